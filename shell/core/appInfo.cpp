@@ -1,0 +1,6 @@
+#include "shell/core/appInfo.h"
+
+QString AppTitle()
+{
+    return QStringLiteral("Dravex");
+}
