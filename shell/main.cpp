@@ -1,19 +1,25 @@
 #include <QApplication>
 #include <QStyleFactory>
 
-#include "shell/core/appInfo.h"
+#include "platform/ui/widgetPrompts.h"
 #include "shell/ui/mainWindow.h"
+#include "shell/ui/startup.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setApplicationName(AppTitle());
+    ui::WidgetPrompts prompts;
+    ui::setPrompts(&prompts);
 
-    Form1 = new TForm1;
+    PrepareApplication();
+    CreateApplicationObjects();
+    // Other windows may still be open when the main window closes: leaving it ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(Form1, &TForm1::closedForGood, &app, &QApplication::quit, Qt::QueuedConnection);
     Form1->show();
-    int rc = QApplication::exec();
-    delete Form1;
-    Form1 = nullptr;
+    const int rc = QApplication::exec();
+    DestroyApplicationObjects();
+    ui::setPrompts(nullptr);
     return rc;
 }

@@ -1,13 +1,761 @@
 #include "shell/ui/mainWindow.h"
 
+#include "platform/ini/iniFile.h"
+#include "platform/text/dayNumber.h"
+#include "platform/ui/prompts.h"
 #include "shell/core/appInfo.h"
+#include "shell/core/bgrColor.h"
+#include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
+#include "shell/core/logon.h"
+#include "shell/core/openDatabase.h"
+#include "shell/core/schemaUpgrade.h"
+#include "shell/core/session.h"
+#include "shell/core/sessionLists.h"
+#include "shell/core/settingsFile.h"
+#include "shell/ui/about.h"
+#include "shell/ui/windowFactory.h"
+#include "shell/ui/windowOpening.h"
+#include "shell/ui/windowRegistry.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
 TForm1 *Form1 = nullptr;
 
+std::function<bool()> TForm1::StartupExpiryCheck;
+std::function<void()> TForm1::ChartIntakeOne;
+std::function<void()> TForm1::ChartIntakeMany;
+
+namespace {
+
+QWidget *win(const char *name)
+{
+    return windows().window(QString::fromLatin1(name));
+}
+
+// Text of the selected row of a list control of another window (a list, a combo box or a grid).
+QString selectedRowText(QWidget *list)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(list))
+        return combo->currentIndex() >= 0 ? combo->currentText() : QString();
+    if (auto *listWidget = qobject_cast<QListWidget *>(list))
+        return listWidget->currentItem() && listWidget->currentItem()->isSelected() ? listWidget->currentItem()->text()
+                                                                                    : QString();
+    if (auto *view = qobject_cast<QAbstractItemView *>(list))
+        return view->currentIndex().isValid() ? view->currentIndex().data().toString() : QString();
+    return {};
+}
+
+int selectedRowId(QWidget *owner, const char *listName)
+{
+    const QString row = selectedRowText(owner->findChild<QWidget *>(QString::fromLatin1(listName)));
+    if (row.isEmpty())
+        return -1;
+    bool ok = false;
+    const int id = GetField(row, 2).trimmed().toInt(&ok);
+    return ok ? id : -1;
+}
+
+QToolButton *bigButton(const QString &name, const QString &caption, const QString &note, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setAccessibleName(caption);
+    b->setToolTip(note);
+    b->setMinimumSize(190, 100);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px solid #23507a; border-radius: 6px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3f7fbf, stop:1 #22588f); }"
+        "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5898d8, stop:1 #2d6aa8); }"
+        "QToolButton:pressed { background: #1b4670; }"
+        "QLabel { color: white; background: transparent; }"));
+    // The caption and, under it, its note line.
+    auto *layout = new QVBoxLayout(b);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(4);
+    auto *title = new QLabel(caption, b);
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() + 8);
+    big.setBold(true);
+    title->setFont(big);
+    auto *line = new QLabel(note, b);
+    line->setStyleSheet(QStringLiteral("color: #d8e6f5;"));
+    for (QLabel *l : {title, line}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    layout->addStretch();
+    layout->addWidget(title);
+    layout->addWidget(line);
+    layout->addStretch();
+    return b;
+}
+
+} // namespace
+
+bool SettingChecked(const char *name)
+{
+    QWidget *options = win("opcijeForm");
+    if (!options)
+        return false;
+    auto *box = options->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    return box && box->isChecked();
+}
+
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
+    , LogonUserId(CurrentSession.LogonUserId)
+    , LogonUserName(CurrentSession.LogonUserName)
+    , PcName(CurrentSession.PcName)
+    , PcAddress(CurrentSession.PcAddress)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(AppTitle());
-    resize(1024, 700);
+    LogonIsAdmin = false;
+    LogonUserId = -1;
+    FirstShow = true;
+    buildActions();
+    buildMenus();
+    buildFace();
+    resize(900, 560);
+    readChartThresholds();
+    readHostAndAddress();
+}
+
+TForm1::~TForm1()
+{
+    FreeAtrForms();
+}
+
+// --- Creation ----------------------------------------------------------------------------------
+
+void TForm1::readChartThresholds()
+{
+    ini::IniFile file(QDir(SettingsFolder()).filePath(QStringLiteral("atrpostavke.dat")));
+    AtrInt1 = file.ReadInteger(QStringLiteral("Postavke"), QStringLiteral("Int1"), 170);
+    AtrInt2 = file.ReadInteger(QStringLiteral("Postavke"), QStringLiteral("Int2"), 220);
+}
+
+void TForm1::readHostAndAddress()
+{
+    QString host;
+    QString ip;
+    QString error;
+    bool ok = false;
+    try {
+        ok = GetHostNameAndIp(host, ip, error);
+    } catch (...) {
+        ok = false;
+    }
+    if (ok) {
+        PcName = host;
+        PcAddress = ip;
+    } else {
+        PcName = QStringLiteral("ERR-") + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yy|hh:mm:ss"));
+        PcAddress.clear();
+    }
+}
+
+QAction *TForm1::addAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
+                           std::function<void()> handler)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    if (handler)
+        connect(a, &QAction::triggered, this, [handler] { handler(); });
+    else
+        a->setEnabled(false);
+    QMainWindow::addAction(a);
+    m_actions << a;
+    return a;
+}
+
+QAction *TForm1::action(const QString &name) const
+{
+    for (QAction *a : m_actions)
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void TForm1::buildActions()
+{
+    const auto key = [](const char *k) { return QKeySequence(QString::fromLatin1(k)); };
+    addAction(QStringLiteral("Action2"), QStringLiteral("Vozači"), {}, [this] { Action2Execute(); });
+    addAction(QStringLiteral("Action3"), QStringLiteral("Vozila"), {}, [this] { Action3Execute(); });
+    addAction(QStringLiteral("Action29"), QStringLiteral("Države"), {}, [this] { Action29Execute(); });
+    addAction(QStringLiteral("Action30"), QStringLiteral("Mjesta"), {}, [this] { Action30Execute(); });
+    addAction(QStringLiteral("Action19"), QStringLiteral("Pronađi..."), key("Ctrl+F"), [this] { Action19Execute(); });
+    // Fines, the inspection entries, the inspector's own data and the logoff have no behaviour of
+    // their own: inspections open from the search results, the logoff is written at exit.
+    addAction(QStringLiteral("Action26"), QStringLiteral("Kazne"), {}, nullptr);
+    addAction(QStringLiteral("Action24"), QStringLiteral("Nova"), key("Ctrl+I"), nullptr);
+    addAction(QStringLiteral("Action25"), QStringLiteral("Pregled i obrada"), key("Ctrl+Alt+I"), nullptr);
+    addAction(QStringLiteral("Action28"), QStringLiteral("Čitanje kontrolnog .ddd"), {}, [this] { Action28Execute(); });
+    addAction(QStringLiteral("InspektorPodaci"), QStringLiteral("Moji podaci"), {}, nullptr);
+    addAction(QStringLiteral("LogoffAction"), QStringLiteral("Odjava..."), {}, nullptr);
+    addAction(QStringLiteral("Action4"), QStringLiteral("Postavke"), {}, [this] { Action4Execute(); });
+    addAction(QStringLiteral("Action5"), QStringLiteral("Autor/proizvođač"), {}, [this] { Action5Execute(); });
+    addAction(QStringLiteral("Action1"), QStringLiteral("Izlazak iz programa"), key("Ctrl+Alt+X"),
+              [this] { Action1Execute(); });
+
+    addAction(QStringLiteral("BitBtn1"), QStringLiteral("Pregled"), key("F6"), [this] { BitBtn1Click(); });
+    addAction(QStringLiteral("BitBtn4"), QStringLiteral("Pregled po vozačima"), key("Ctrl+F6"), [this] { BitBtn4Click(); });
+    addAction(QStringLiteral("Action18"), QStringLiteral("Aktivnosti po vozilu"), key("Shift+F12"),
+              [this] { Action18Execute(); });
+    addAction(QStringLiteral("BitBtn2"), QStringLiteral("Ručni unos"), {}, [this] { BitBtn2Click(); });
+    addAction(QStringLiteral("Action12"), QStringLiteral("Ručni unos - sken"), key("F9"), [this] { Action12Execute(); });
+    addAction(QStringLiteral("Action15"), QStringLiteral("Unos više skenova"), key("Ctrl+F9"), [this] { Action15Execute(); });
+    addAction(QStringLiteral("BitBtn3"), QStringLiteral("Unos iz .ddd zapisa"), key("Ctrl+F8"), [this] { BitBtn3Click(); });
+    addAction(QStringLiteral("Action17"), QStringLiteral("Čitanje ddd zapisa vozila"), key("Ctrl+F7"),
+              [this] { Action17Execute(); });
+    addAction(QStringLiteral("Action13"), QStringLiteral("Unos"), key("Ctrl+A"), [this] { Action13Execute(); });
+    addAction(QStringLiteral("Action14"), QStringLiteral("Pregled"), {}, [this] { Action14Execute(); });
+    addAction(QStringLiteral("Action20"), QStringLiteral("Vozači - zadnji unosi"), {}, [this] { Action20Execute(); });
+    addAction(QStringLiteral("Action21"), QStringLiteral("Vozila - zadnji unosi"), {}, [this] { Action21Execute(); });
+    addAction(QStringLiteral("Action22"), QStringLiteral("Kontrola isteka"), key("Alt+F2"), [this] { Action22Execute(); });
+    addAction(QStringLiteral("Action23"), QStringLiteral("Kompletna evidencija"), key("Ctrl+F2"),
+              [this] { Action23Execute(); });
+    addAction(QStringLiteral("Action31"), QStringLiteral("Servisi"), {}, [this] { Action31Execute(); });
+    addAction(QStringLiteral("Action32"), QStringLiteral("Osiguranja"), {}, [this] { Action32Execute(); });
+    addAction(QStringLiteral("Action33"), QStringLiteral("Registracije"), {}, [this] { Action33Execute(); });
+    addAction(QStringLiteral("Action34"), QStringLiteral("Ostalo"), {}, [this] { Action34Execute(); });
+    addAction(QStringLiteral("Action35"), QStringLiteral("Provjera isteka"), key("Alt+F3"), [this] { Action35Execute(); });
+    addAction(QStringLiteral("Action6"), QStringLiteral("Evidencija radnog vremena NN 43/09"), {},
+              [this] { Action6Execute(); });
+    addAction(QStringLiteral("Action16"), QStringLiteral("Grupna izvješća"), key("Ctrl+F11"), [this] { Action16Execute(); });
+    addAction(QStringLiteral("RefreshPopisiAction"), QStringLiteral("Obnovi popise"), key("F5"),
+              [this] { RefreshPopisiActionExecute(); });
+}
+
+void TForm1::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("ActionMainMenuBar1"));
+    const auto add = [this](QMenu *menu, const char *name) { menu->addAction(action(QString::fromLatin1(name))); };
+    const auto hiddenEntry = [](QMenu *menu, const QString &caption, const QKeySequence &shortcut = {}) {
+        QAction *a = menu->addAction(caption);
+        a->setShortcut(shortcut);
+        a->setVisible(false);
+    };
+
+    QMenu *podaci = bar->addMenu(QStringLiteral("Podaci"));
+    add(podaci, "Action2");
+    add(podaci, "Action3");
+    hiddenEntry(podaci, QStringLiteral("Tvrtke i vozači"));
+    hiddenEntry(podaci, QStringLiteral("Tvrtke i vozila"));
+    add(podaci, "Action29");
+    add(podaci, "Action30");
+    podaci->addSeparator();
+    add(podaci, "Action19");
+    add(podaci, "Action26");
+    QMenu *inspekcija = podaci->addMenu(QStringLiteral("Inspekcija"));
+    add(inspekcija, "Action24");
+    add(inspekcija, "Action25");
+    add(inspekcija, "Action28");
+    add(podaci, "InspektorPodaci");
+    add(podaci, "LogoffAction");
+    podaci->addSeparator();
+    add(podaci, "Action4");
+    add(podaci, "Action5");
+    podaci->addSeparator();
+    add(podaci, "Action1");
+
+    QMenu *evidencija = bar->addMenu(QStringLiteral("Evidencija"));
+    add(evidencija, "BitBtn1");
+    add(evidencija, "BitBtn4");
+    add(evidencija, "Action18");
+    hiddenEntry(evidencija, QStringLiteral("Korištenje vozila"), QKeySequence(QStringLiteral("Ctrl+F10")));
+    evidencija->addSeparator();
+    add(evidencija, "BitBtn2");
+    add(evidencija, "Action12");
+    add(evidencija, "Action15");
+    add(evidencija, "BitBtn3");
+    add(evidencija, "Action17");
+    QMenu *aetr = evidencija->addMenu(QStringLiteral("AETR potvrda"));
+    add(aetr, "Action13");
+    add(aetr, "Action14");
+    evidencija->addSeparator();
+    QMenu *istek = evidencija->addMenu(QStringLiteral("Istek rokova"));
+    add(istek, "Action20");
+    add(istek, "Action21");
+    add(istek, "Action22");
+    add(istek, "Action23");
+    QMenu *periodike = evidencija->addMenu(QStringLiteral("Periodike"));
+    add(periodike, "Action31");
+    add(periodike, "Action32");
+    add(periodike, "Action33");
+    add(periodike, "Action34");
+    periodike->addSeparator();
+    add(periodike, "Action35");
+
+    QMenu *izvjestaji = bar->addMenu(QStringLiteral("Izvještaji"));
+    add(izvjestaji, "Action6");
+    add(izvjestaji, "Action16");
+    hiddenEntry(izvjestaji, QStringLiteral("Protokol aktivnosti vozača"));
+    hiddenEntry(izvjestaji, QStringLiteral("Izvještaj o prekršajima"));
+}
+
+void TForm1::buildFace()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MainPanel"));
+    central->setAutoFillBackground(true);
+    QPalette back = central->palette();
+    back.setColor(QPalette::Window, bgrToColor(0xF7EFE8));
+    central->setPalette(back);
+
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(28, 20, 28, 12);
+    layout->setSpacing(16);
+
+    auto *title = new QLabel(AppTitle(), central);
+    title->setObjectName(QStringLiteral("TitleLabel"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 14);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    QPalette titlePalette = title->palette();
+    titlePalette.setColor(QPalette::WindowText, bgrToColor(0x6B3A1E));
+    title->setPalette(titlePalette);
+    auto *subtitle = new QLabel(QStringLiteral("Evidencija radnog vremena i aktivnosti vozača"), central);
+    QPalette grey = subtitle->palette();
+    grey.setColor(QPalette::WindowText, bgrToColor(0x606060));
+    subtitle->setPalette(grey);
+    layout->addWidget(title);
+    layout->addWidget(subtitle);
+
+    auto *buttons = new QGridLayout;
+    buttons->setSpacing(16);
+    AdvGlowButton1 = bigButton(QStringLiteral("AdvGlowButton1"), QStringLiteral("Listići"),
+                               QStringLiteral("unos skeniranih tahografskih listića"), central);
+    AdvGlowButton2 = bigButton(QStringLiteral("AdvGlowButton2"), QStringLiteral("Kartice"),
+                               QStringLiteral("unos iz .ddd zapisa kartice"), central);
+    AdvGlowButton3 = bigButton(QStringLiteral("AdvGlowButton3"), QStringLiteral("Vozači"),
+                               QStringLiteral("pregled po vozačima"), central);
+    AdvGlowButton4 = bigButton(QStringLiteral("AdvGlowButton4"), QStringLiteral("Evidencija"),
+                               QStringLiteral("pregled unesenih podataka"), central);
+    buttons->addWidget(AdvGlowButton1, 0, 0);
+    buttons->addWidget(AdvGlowButton2, 0, 1);
+    buttons->addWidget(AdvGlowButton3, 1, 0);
+    buttons->addWidget(AdvGlowButton4, 1, 1);
+    layout->addLayout(buttons, 1);
+    connect(AdvGlowButton1, &QToolButton::clicked, this, [this] { Action12Execute(AdvGlowButton1); });
+    connect(AdvGlowButton2, &QToolButton::clicked, this, [this] { BitBtn3Click(); });
+    connect(AdvGlowButton3, &QToolButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(AdvGlowButton4, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setSpacing(10);
+    const auto panel = [central](const QString &name, const QString &caption, quint32 color) {
+        auto *p = new QFrame(central);
+        p->setObjectName(name);
+        p->setFrameShape(QFrame::StyledPanel);
+        p->setAutoFillBackground(true);
+        QPalette pal = p->palette();
+        pal.setColor(QPalette::Window, bgrToColor(color));
+        pal.setColor(QPalette::WindowText, Qt::white);
+        p->setPalette(pal);
+        auto *l = new QHBoxLayout(p);
+        l->setContentsMargins(14, 4, 14, 4);
+        auto *text = new QLabel(caption, p);
+        QFont f = text->font();
+        f.setBold(true);
+        text->setFont(f);
+        l->addWidget(text);
+        p->setToolTip(QStringLiteral("Dvostruki klik: provjera isteka"));
+        p->hide();
+        return p;
+    };
+    IstekPanel = panel(QStringLiteral("IstekPanel"), QStringLiteral("ISTEK"), 0x0000FF);
+    HideLumeno = panel(QStringLiteral("HideLumeno"), QStringLiteral("VIRKO"), 0x808000);
+    IstekPanel->installEventFilter(this);
+    HideLumeno->installEventFilter(this);
+    bottom->addWidget(IstekPanel);
+    bottom->addWidget(HideLumeno);
+    bottom->addStretch();
+    Image3 = new QLabel(QStringLiteral("dravex.hr"), central);
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3->setCursor(Qt::PointingHandCursor);
+    Image3->setPalette(grey);
+    Image3->installEventFilter(this);
+    bottom->addWidget(Image3);
+    layout->addLayout(bottom);
+
+    setCentralWidget(central);
+}
+
+// --- Showing and closing -----------------------------------------------------------------------
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TForm1::FormShow()
+{
+    if (!OpenDatabase()) {
+        ui::showMessage(QStringLiteral("Pristup bazi nije moguć!"));
+        // Closing runs the exit question; the window is not fully shown until this handler returns.
+        QTimer::singleShot(0, this, [this] { close(); });
+    } else {
+        invokeIfPresent(win("opcijeForm"), "ResetCompanyCombo");
+        LoadCountries();
+        LoadPlaces();
+        LoadSessionLists();
+        if (FirstShow && SettingChecked("AutoStatus") && StartupExpiryCheck && StartupExpiryCheck())
+            IstekPanel->setVisible(true);
+    }
+    FirstShow = false;
+}
+
+bool TForm1::FormCloseQuery()
+{
+    if (!ui::askYesNo(QStringLiteral("Jeste li sigurni da želite izaći iz programa?")))
+        return false;
+    if (AboutForm)
+        showModal(AboutForm);
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closedForGood();
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Image3->update();
+    QMainWindow::changeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == IstekPanel || watched == HideLumeno) && event->type() == QEvent::MouseButtonDblClick) {
+        IstekPanelDblClick();
+        return true;
+    }
+    if (watched == Image3 && event->type() == QEvent::MouseButtonRelease) {
+        QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.dravex.hr")));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- Lists -------------------------------------------------------------------------------------
+
+void TForm1::LoadCountries()
+{
+    CountryList.clear();
+    if (DataModule1 && DataModule1->DB.connected())
+        DataModule1->QueryList(QString::fromLatin1(sessionSql::countries), QStringLiteral("||"), CountryList);
+}
+
+void TForm1::LoadPlaces()
+{
+    PlaceList.clear();
+    if (DataModule1 && DataModule1->DB.connected())
+        DataModule1->QueryList(QString::fromLatin1(sessionSql::places), QStringLiteral("||"), PlaceList);
+}
+
+void TForm1::LoadSessionLists()
+{
+    CompanyList.clear();
+    InspectorList.clear();
+    AllDriverList.clear();
+    CompanyDriverLinkList.clear();
+    if (!DataModule1 || !DataModule1->DB.connected())
+        return;
+    const QString sep = QStringLiteral("||");
+    DataModule1->QueryList(QString::fromLatin1(sessionSql::companies), sep, CompanyList);
+    DataModule1->QueryList(QString::fromLatin1(sessionSql::inspectors), sep, InspectorList);
+    DataModule1->QueryList(QString::fromLatin1(sessionSql::allDrivers), sep, AllDriverList);
+    DataModule1->QueryList(QString::fromLatin1(sessionSql::driverLinks), sep, CompanyDriverLinkList);
+}
+
+void TForm1::LoadCompanyDrivers(int companyId)
+{
+    CompanyDriverList.clear();
+    if (companyId > 0) {
+        if (DataModule1)
+            DataModule1->QueryList(sessionSql::companyDrivers(companyId), QStringLiteral("||"), CompanyDriverList);
+    } else {
+        CompanyDriverList = AllDriverList;
+    }
+}
+
+void TForm1::FilterCompanyDrivers(int companyId)
+{
+    ::FilterCompanyDrivers(companyId, CompanyDriverLinkList, AllDriverList, CompanyLinkRows, CompanyDriverList);
+}
+
+void TForm1::FreeAtrForms()
+{
+    const QList<QPointer<QWidget>> forms = AtrForms;
+    AtrForms.clear();
+    for (const QPointer<QWidget> &form : forms)
+        delete form.data();
+}
+
+void TForm1::ForgetAtrForm(QWidget *form)
+{
+    for (int i = AtrForms.size() - 1; i >= 0; --i)
+        if (AtrForms[i] == form)
+            AtrForms[i] = nullptr;
+}
+
+// --- Database ----------------------------------------------------------------------------------
+
+bool TForm1::OpenDatabase()
+{
+    if (!DataModule1)
+        return false;
+    return ::OpenDatabase(*DataModule1, QCoreApplication::applicationDirPath(), QDir::currentPath(),
+                          [this] { UpgradeSchema(); });
+}
+
+void TForm1::UpgradeSchema()
+{
+    if (DataModule1)
+        ::UpgradeSchema(*DataModule1);
+}
+
+// --- Logon -------------------------------------------------------------------------------------
+
+int TForm1::CheckLogon(const QString &userName, const QString &password, bool &isAdmin, bool &active,
+                       QString &firstName, QString &surname)
+{
+    return ::CheckLogon(*DataModule1, userName, password, isAdmin, active, firstName, surname);
+}
+
+void TForm1::WriteLogonRecord()
+{
+    LogonTime = text::dateTimeToDays(QDateTime::currentDateTime());
+    ::WriteLogonRecord(*DataModule1, LogonUserName, LogonUserId, LogonTime, LogonFirstName, LogonSurname);
+}
+
+void TForm1::WriteLogoffRecord()
+{
+    if (DataModule1)
+        ::WriteLogoffRecord(*DataModule1, LogonUserName, LogonUserId, LogonTime,
+                            text::dateTimeToDays(QDateTime::currentDateTime()));
+}
+
+void TForm1::WriteFailedLogon(const QString &userName, const QString &password, const QString &code)
+{
+    ::WriteFailedLogon(*DataModule1, userName, password, code, text::dateTimeToDays(QDateTime::currentDateTime()));
+}
+
+// --- Dispatch ----------------------------------------------------------------------------------
+
+void TForm1::Action1Execute()
+{
+    if (LogonUserId != -1)
+        WriteLogoffRecord();
+    close();
+}
+
+void TForm1::Action2Execute() { showModal(win("DjelatniciForm")); }
+void TForm1::Action3Execute() { showModal(win("VozilaForm")); }
+void TForm1::Action4Execute() { showModal(win("opcijeForm")); }
+void TForm1::Action5Execute() { showModal(win("AboutForm")); }
+void TForm1::Action6Execute() { showModal(win("ERSatiForma2")); }
+void TForm1::Action16Execute() { showModal(win("grupniIzvjestaji")); }
+void TForm1::Action17Execute() { showModeless(win("frmVURead")); }
+void TForm1::Action19Execute() { showModeless(win("FindForm")); }
+void TForm1::Action28Execute() { showModal(win("frmCCRead")); }
+void TForm1::BitBtn3Click() { showModal(win("frmDDDOpen")); }
+
+void TForm1::Action29Execute()
+{
+    LoadCountries();
+    showModal(win("drzaveForm"));
+}
+
+void TForm1::Action30Execute()
+{
+    LoadPlaces();
+    showModal(win("gradoviForm"));
+}
+
+void TForm1::Action12Execute(QObject *sender)
+{
+    if (sender == AdvGlowButton1 && SettingChecked("ButtonMulti")) {
+        Action15Execute();
+        return;
+    }
+    if (ChartIntakeOne)
+        ChartIntakeOne();
+    else
+        showModal(win("izborSken"));
+}
+
+void TForm1::Action15Execute()
+{
+    if (ChartIntakeMany)
+        ChartIntakeMany();
+    else
+        showModal(win("multiIzborSken"));
+}
+
+void TForm1::Action13Execute()
+{
+    QWidget *attestation = CreateOnDemand(QStringLiteral("TPAktivnostiForm"), this);
+    attestation->setProperty("TemplateId", -1);
+    setTag(attestation, -1);
+    showModeless(attestation);
+}
+
+void TForm1::Action14Execute()
+{
+    QWidget *overview = win("frmAETROverview");
+    if (overview && overview->isVisible())
+        bringToFront(overview);
+    else
+        showModal(overview);
+}
+
+void TForm1::showUnosControl(int tagValue, int filterItem)
+{
+    QWidget *w = win("UnosControlForm");
+    if (!w)
+        return;
+    setTag(w, tagValue);
+    if (auto *filter = w->findChild<QComboBox *>(QStringLiteral("NxComboBox1")))
+        filter->setCurrentIndex(filterItem);
+    invokeIfPresent(w, "Refresh");
+    if (w->isVisible())
+        bringToFront(w);
+    else
+        showModeless(w);
+}
+
+void TForm1::Action20Execute() { showUnosControl(1, 4); }
+void TForm1::Action21Execute() { showUnosControl(10, 7); }
+void TForm1::Action22Execute() { showUnosControl(11, 2); }
+void TForm1::Action23Execute() { showUnosControl(111, 0); }
+
+void TForm1::showFleetList(const QString &name)
+{
+    QWidget *w = windows().window(name);
+    if (!w)
+        return;
+    if (w->isVisible()) {
+        invokeIfPresent(w, "RefreshList");
+        bringToFront(w);
+    } else {
+        showModeless(w);
+    }
+}
+
+void TForm1::Action31Execute() { showFleetList(QStringLiteral("ServisiForm")); }
+void TForm1::Action32Execute() { showFleetList(QStringLiteral("OsiguranjaForm")); }
+void TForm1::Action33Execute() { showFleetList(QStringLiteral("RegistracijeForm")); }
+void TForm1::Action34Execute() { showFleetList(QStringLiteral("PeriodicneForm")); }
+
+void TForm1::Action35Execute()
+{
+    QWidget *w = win("StatusProvjeraForm");
+    setTag(w, -1);
+    showModal(w);
+}
+
+void TForm1::Action18Execute()
+{
+    QWidget *w = win("vStatistikaForm");
+    setTag(w, -1);
+    showModeless(w);
+}
+
+void TForm1::BitBtn1Click()
+{
+    QWidget *overview = win("frmOverview");
+    if (!overview)
+        return;
+    if (overview->isVisible()) {
+        bringToFront(overview);
+        invokeIfPresent(overview, "BitBtn2Click");
+    } else {
+        setTag(overview, 0);
+        showModeless(overview);
+    }
+}
+
+void TForm1::BitBtn4Click()
+{
+    QWidget *hub = win("VozacEvidencija");
+    if (!hub)
+        return;
+    // Start at the driver list.
+    if (QObject *pages = hub->findChild<QObject *>(QStringLiteral("PageControl1")))
+        setTag(pages, -1);
+    else
+        hub->setProperty("PageControl1Tag", -1);
+    showModeless(hub);
+}
+
+void TForm1::BitBtn2Click()
+{
+    QWidget *entry = CreateOnDemand(QStringLiteral("TfrmRucniUnos"), this);
+    setTag(entry, -1);
+    entry->setProperty("DayId", -1);
+    QWidget *last = LastManualEntry.data();
+    if (last && last->isVisible()) {
+        QDate date;
+        if (auto *edit = last->findChild<QDateEdit *>(QStringLiteral("Datum")))
+            date = edit->date();
+        else
+            date = last->property("EntryDate").toDate();
+        entry->setProperty("Prefill", true);
+        entry->setProperty("PrefillDate", date.isValid() ? date.addDays(1) : QDate());
+        entry->setProperty("PrefillDriverId", selectedRowId(last, "Djelatnici"));
+        entry->setProperty("PrefillVehicleId", selectedRowId(last, "Vozila"));
+    }
+    showModeless(entry);
+    LastManualEntry = entry;
+}
+
+void TForm1::RefreshPopisiActionExecute()
+{
+    LoadCountries();
+    LoadPlaces();
+}
+
+void TForm1::IstekPanelDblClick()
+{
+    IstekPanel->hide();
+    Action35Execute();
 }

@@ -1,0 +1,119 @@
+#pragma once
+// The analysis run of both generations (TAnalizaForm::RunAnalysis, TAnaliza2015Form::RunAnalysis): loads a
+// driver's intervals for a period, prepares the timeline and hands it to the checking stages, which write
+// their result lines into the caller's output list.
+#include "analysis/core/analysisOptions.h"
+#include "analysis/core/intervalGrid.h"
+#include "analysis/core/intervalLines.h"
+#include "analysis/core/intervalLoading.h"
+#include "analysis/core/intervalRows.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace analysis {
+
+// What an analysis window keeps of its runs. Every run empties and refills the interval lists, the log
+// (obradaBox), tmpDnevna and, in the 2015 window, PerfInfo; test3 and TjObracun grow by one block per run.
+struct AnalysisWindowState {
+    explicit AnalysisWindowState(Generation g) : generation(g) {}
+
+    Generation generation;
+
+    QStringList OriginalIntervals;
+    QStringList WorkingIntervals;
+    QStringList Intervals;
+
+    QStringList obradaBox; // "Tijek obrade"
+    QStringList tmpDnevna;
+    QStringList PerfInfo;  // 2015: time of each phase
+    QStringList TjObracun; // 2015
+    QStringList test3;     // 2015
+    QStringList NightWorkResults; // 2015: emptied by the run before its stages
+
+    int analizaBoxTag = 0;              // day number of the time base of the last run (analizaBox.Tag)
+    double FirstAccountingDayStart = 0; // 2015: set by the daily checks
+
+    // The interval tables and, in the 2015 window, how many of their first rows are hidden (the rows before
+    // the first accounting day).
+    std::vector<IntervalGridRow> orgTablica;
+    std::vector<IntervalGridRow> obrTablica;
+    int orgTablicaHiddenRows = 0;
+    int obrTablicaHiddenRows = 0;
+};
+
+// The state of one run, shared with the stages it calls.
+struct AnalysisRunContext {
+    AnalysisRunContext(AnalysisWindowState &w, const AnalysisOptions &o, QStringList &output)
+        : window(w), options(o), Output(output), generation(w.generation)
+    {
+    }
+
+    AnalysisWindowState &window;
+    const AnalysisOptions &options;
+    QStringList &Output;
+    Generation generation;
+
+    int DriverId = -1;
+    bool Flag = true;
+    double D1 = 0;
+    double D2 = 0;
+
+    int B = 0;               // day number of the time base (its 00:00)
+    int FirstPeriodRow = -1; // index in Intervals of the first interval on the day of D1
+    double WeeklyEnd = 0;    // first run: D2 + 1
+    double D2Plus2 = 0;      // 2015 run: D2 + 2, not moved
+    int H = 0;               // 2015 run: horizon day (the Sunday on or after D2 + 2)
+    qint64 HorizonMinute = 0;
+    int L = 0;               // 2015 run: load start (B - 112)
+    QStringList NightWindows; // 2015 run
+
+    // The interval being handled; the stages use these as their own working variables.
+    qint64 CurrentStart = 0;
+    qint64 CurrentEnd = 0;
+    int CurrentActivity = 0;
+    int CurrentStatus = 0;
+    qint64 CurrentDay = 0;
+    qint64 PreviousDay = -1;
+
+    // The prepared lists as numbers, for the stages (the same content as the window's lists).
+    std::vector<Interval> intervals;
+
+    QElapsedTimer clock; // started at the beginning of the run
+
+    // Appends a line to the processing log when Flag is set.
+    void log(const QString &line)
+    {
+        if (Flag)
+            window.obradaBox.append(line);
+    }
+};
+
+// A checking stage: works on the run context, returns the milliseconds it took.
+using AnalysisStage = std::function<int(AnalysisRunContext &)>;
+
+struct AnalysisStages {
+    // The weekly stage of the run's generation; it calls the daily checks (TAnalizaForm::RunWeeklyChecks,
+    // TAnaliza2015Form::RunWeeklyChecks).
+    AnalysisStage RunWeeklyChecks;
+    // 2015 run: night work and working time (TAnaliza2015Form::CheckNightWork), before the weekly stage.
+    AnalysisStage CheckNightWork;
+};
+
+// The run. Empties Output and fills it through the stages; returns the milliseconds it took.
+// Database errors leave it as fb::Error.
+int RunAnalysis(AnalysisWindowState &window, const AnalysisSource &source, const AnalysisOptions &options,
+                const AnalysisStages &stages, int DriverId, bool Flag, double D1, double D2, QStringList &Output);
+
+// The steps of the run, for callers that load or time them apart.
+void StartRun(AnalysisRunContext &context, int DriverId, bool Flag, double D1, double D2);
+// Loads the rows (and, in the 2015 run, the night-work windows into the context).
+std::vector<IntervalRow> LoadIntervals(AnalysisRunContext &context, const AnalysisSource &source);
+// Prepares the loaded rows into the window's interval lists and the context's intervals.
+void PrepareIntervals(AnalysisRunContext &context, const std::vector<IntervalRow> &rows);
+// Fills the interval tables and finds FirstPeriodRow (with Flag only).
+void FillIntervalTables(AnalysisRunContext &context);
+
+} // namespace analysis

@@ -1,0 +1,105 @@
+#include "analysis/core/intervalLoading.h"
+
+#include "platform/fb/fbStatement.h"
+#include "platform/fb/fbTransaction.h"
+#include "platform/text/dayNumber.h"
+
+namespace analysis {
+
+namespace {
+
+// The joins are inner and the day range is a half-open range on DATUM itself: the same rows as outer joins
+// with CAST(DUNOS.DATUM AS DATE) BETWEEN the days (the WHERE clause drops the rows an outer join would add),
+// but the indexes on UNOS.IDVOZAC, DUNOS.IDUNOS, DUNOS.DATUM and SATIUNOS.IDVOZAC can be used.
+const char *const kFirstIntervalsSql =
+    "SELECT TOD,TDO,TAKT,SCP,DATUM FROM SATIUNOS"
+    " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
+    " JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
+    " WHERE DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END AND UNOS.IDVOZAC=:IDVOZAC"
+    " ORDER BY DATUM,TOD,TDO";
+
+const char *const k2015IntervalsSql =
+    "SELECT TOD,TDO,TAKT,SCP,DATUM,DUNOS.O AS OUTO FROM SATIUNOS"
+    " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
+    " WHERE DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END"
+    " AND SATIUNOS.IDVOZAC=:IDVOZAC"
+    " ORDER BY DATUM,TOD,TDO";
+
+const char *const kNightWindowsSql =
+    "SELECT DISTINCT DNOD,DNDO FROM DUNOS JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
+    " WHERE UNOS.IDVOZAC=:IDVOZAC"
+    " AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END";
+
+const char *const kNightWindowDaysSql =
+    "SELECT DISTINCT DUNOS.DATUM,DNOD,DNDO FROM DUNOS JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
+    " WHERE UNOS.IDVOZAC=:IDVOZAC"
+    " AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END"
+    " ORDER BY 1,2,3";
+
+void bindRange(fb::Statement &statement, int driverId, int fromDay, int toDay)
+{
+    statement.param(QStringLiteral("IDVOZAC")).setInteger(driverId);
+    statement.param(QStringLiteral("D1")).setDayNumber(fromDay);
+    statement.param(QStringLiteral("D2END")).setDayNumber(toDay + 1);
+}
+
+} // namespace
+
+std::vector<IntervalRow> LoadIntervalRows(const AnalysisSource &source, Generation generation, int driverId,
+                                          int fromDay, int toDay)
+{
+    source.read.ensureStarted();
+    fb::Statement statement(source.database, source.read);
+    const bool y2015 = generation == Generation::Y2015;
+    statement.setSql(QString::fromLatin1(y2015 ? k2015IntervalsSql : kFirstIntervalsSql));
+    bindRange(statement, driverId, fromDay, toDay);
+    statement.execute();
+
+    std::vector<IntervalRow> rows;
+    for (; !statement.eof(); statement.next()) {
+        IntervalRow row;
+        row.TOD = statement.field(0).asInteger();
+        row.TDO = statement.field(1).asInteger();
+        const fb::Field activity = statement.field(2);
+        if (!activity.isNull())
+            row.TAKT = activity.asInteger();
+        row.SCP = statement.field(3).asInteger();
+        row.DATUM = statement.field(4).asDayNumber();
+        if (y2015)
+            row.OUT = statement.field(5).asInteger() == 1;
+        rows.push_back(row);
+    }
+    statement.close();
+    return rows;
+}
+
+std::vector<NightWindowRow> LoadNightWindowRows(const AnalysisSource &source, int driverId, int fromDay, int toDay)
+{
+    source.read.ensureStarted();
+    fb::Statement statement(source.database, source.read);
+    statement.setSql(QString::fromLatin1(kNightWindowsSql));
+    bindRange(statement, driverId, fromDay, toDay);
+    statement.execute();
+    std::vector<NightWindowRow> rows;
+    for (; !statement.eof(); statement.next())
+        rows.push_back(NightWindowRow{0, statement.field(0).asInteger(), statement.field(1).asInteger()});
+    statement.close();
+    return rows;
+}
+
+std::vector<NightWindowRow> LoadNightWindowDayRows(const AnalysisSource &source, int driverId, int fromDay, int toDay)
+{
+    source.read.ensureStarted();
+    fb::Statement statement(source.database, source.read);
+    statement.setSql(QString::fromLatin1(kNightWindowDaysSql));
+    bindRange(statement, driverId, fromDay, toDay);
+    statement.execute();
+    std::vector<NightWindowRow> rows;
+    for (; !statement.eof(); statement.next())
+        rows.push_back(NightWindowRow{statement.field(0).asDayNumber(), statement.field(1).asInteger(),
+                                      statement.field(2).asInteger()});
+    statement.close();
+    return rows;
+}
+
+} // namespace analysis

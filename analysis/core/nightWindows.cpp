@@ -1,0 +1,34 @@
+#include "analysis/core/nightWindows.h"
+
+#include "analysis/core/minuteArithmetic.h"
+
+namespace analysis {
+
+namespace {
+QString windowLine(const QString &key, int start, int end)
+{
+    return key + QStringLiteral("||") + QString::number(start) + QStringLiteral("||") + QString::number(end);
+}
+} // namespace
+
+QStringList BuildNightWindows(const std::vector<NightWindowRow> &windowRows, const std::vector<NightWindowRow> &dayRows,
+                              int settingsStart, int settingsEnd, QStringList &test3)
+{
+    QStringList windows;
+    if (windowRows.size() == 1) {
+        windows.append(windowLine(QStringLiteral("XXX"), windowRows.back().DNOD, windowRows.back().DNDO));
+    } else if (windowRows.size() > 1) {
+        for (const NightWindowRow &row : dayRows)
+            windows.append(windowLine(QString::number(wholeDay(row.DATUM)), row.DNOD, row.DNDO));
+    }
+    test3.append(QStringLiteral("NOC OD-DO DEFINICIJE U RAZODBLJU, ZA VOZACA"));
+    test3.append(windows);
+    if (windows.isEmpty()) {
+        test3.append(QStringLiteral("NEDEFINRANO!  - inicijalne postavke!"));
+        windows.append(windowLine(QStringLiteral("XXX"), settingsStart, settingsEnd));
+        test3.append(windows);
+    }
+    return windows;
+}
+
+} // namespace analysis

@@ -1,0 +1,33 @@
+#pragma once
+// Preparation of a driver's loaded intervals into the timeline the checks read: availability as rest where
+// the options ask for it, holes and unrecorded days filled, short rests between work turned into other
+// work, neighbouring lines of one day merged. Pure: rows in, interval lists and log lines out.
+#include "analysis/core/analysisOptions.h"
+#include "analysis/core/intervalLines.h"
+#include "analysis/core/intervalRows.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace analysis {
+
+struct PreparationSettings {
+    Generation generation = Generation::First;
+    int baseDay = 0;          // day number of the time base
+    qint64 horizonMinute = 0; // 2015: the timeline is filled with whole-day rests up to here
+    bool flag = true;         // write the log lines
+    AnalysisOptions options;
+};
+
+struct PreparedTimeline {
+    std::vector<Interval> original;  // OriginalIntervals: every interval as loaded (2015: fifth field = OUT)
+    std::vector<Interval> working;   // WorkingIntervals: after availability as rest (and ExcludeOUT)
+    std::vector<Interval> intervals; // Intervals: the prepared timeline
+};
+
+// Runs the conversion of the rows, the day walk, the end fill, the merge pass and the removal.
+// Log lines are appended to log when settings.flag is set and log is given.
+PreparedTimeline PrepareTimeline(const std::vector<IntervalRow> &rows, const PreparationSettings &settings,
+                                 QStringList *log);
+
+} // namespace analysis

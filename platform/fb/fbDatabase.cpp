@@ -1,0 +1,183 @@
+#include "platform/fb/fbDatabase.h"
+
+#include "platform/fb/fbDatabaseImpl.h"
+#include "platform/fb/fbInternal.h"
+#include "platform/fb/fbStatement.h"
+#include "platform/fb/fbTransaction.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+
+namespace fb {
+
+namespace detail {
+Firebird::IMaster *master()
+{
+    static Firebird::IMaster *instance = Firebird::fb_get_master_interface();
+    return instance;
+}
+} // namespace detail
+
+using namespace detail;
+
+Database::Database() : d(std::make_unique<Impl>()) {}
+
+Database::~Database()
+{
+    close();
+    for (Statement *statement : d->statements)
+        statement->connectionClosing(true);
+    for (Transaction *transaction : d->transactions)
+        transaction->forgetHandle(true);
+}
+
+void Database::setDatabaseName(const QString &name) { d->name = name; }
+QString Database::databaseName() const { return d->name; }
+void Database::setUserName(const QString &userName) { d->user = userName; }
+void Database::setPassword(const QString &password) { d->password = password; }
+void Database::setCharacterSet(const QString &charSet) { d->charSet = charSet; }
+QString Database::userName() const { return d->user; }
+QString Database::password() const { return d->password; }
+QString Database::characterSet() const { return d->charSet; }
+bool Database::connected() const { return d->attachment != nullptr; }
+Firebird::IAttachment *Database::attachment() const { return d->attachment; }
+Firebird::IMaster *Database::master() { return detail::master(); }
+Firebird::IUtil *Database::util() { return detail::util(); }
+
+namespace {
+
+// The connection parameters; pageSize > 0 adds those of a new database.
+QByteArray connectionBlock(const QString &user, const QString &password, const QString &charSet, int pageSize)
+{
+    return call([&](Firebird::ThrowStatusWrapper *status) {
+        Firebird::IXpbBuilder *dpb = util()->getXpbBuilder(status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        try {
+            if (!user.isEmpty())
+                dpb->insertString(status, isc_dpb_user_name, user.toUtf8().constData());
+            if (!password.isEmpty())
+                dpb->insertString(status, isc_dpb_password, password.toUtf8().constData());
+            if (!charSet.isEmpty())
+                dpb->insertString(status, isc_dpb_lc_ctype, charSet.toLatin1().constData());
+            if (pageSize > 0) {
+                dpb->insertInt(status, isc_dpb_page_size, pageSize);
+                dpb->insertInt(status, isc_dpb_sql_dialect, 3);
+                dpb->insertString(status, isc_dpb_set_db_charset, "NONE");
+            }
+            QByteArray bytes(reinterpret_cast<const char *>(dpb->getBuffer(status)), int(dpb->getBufferLength(status)));
+            dpb->dispose();
+            return bytes;
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+    });
+}
+
+} // namespace
+
+void Database::open()
+{
+    if (connected())
+        return;
+    if (d->name.trimmed().isEmpty())
+        throw Error(QStringLiteral("Naziv baze podataka nije zadan."));
+    QByteArray dpb = connectionBlock(d->user, d->password, d->charSet, 0);
+    QByteArray path = d->name.toUtf8();
+    d->attachment = call([&](Firebird::ThrowStatusWrapper *status) {
+        Firebird::IProvider *provider = detail::master()->getDispatcher();
+        try {
+            Firebird::IAttachment *attachment = provider->attachDatabase(
+                status, path.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char *>(dpb.constData()));
+            provider->release();
+            return attachment;
+        } catch (...) {
+            provider->release();
+            throw;
+        }
+    });
+}
+
+void Database::create(int pageSize)
+{
+    if (connected())
+        throw Error(QStringLiteral("Veza s bazom je već otvorena."));
+    QByteArray dpb = connectionBlock(d->user, d->password, d->charSet, pageSize > 0 ? pageSize : 8192);
+    QByteArray path = d->name.toUtf8();
+    d->attachment = call([&](Firebird::ThrowStatusWrapper *status) {
+        Firebird::IProvider *provider = detail::master()->getDispatcher();
+        try {
+            Firebird::IAttachment *attachment = provider->createDatabase(
+                status, path.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char *>(dpb.constData()));
+            provider->release();
+            return attachment;
+        } catch (...) {
+            provider->release();
+            throw;
+        }
+    });
+}
+
+void Database::releaseAll()
+{
+    for (Statement *statement : d->statements)
+        statement->connectionClosing(false);
+    for (Transaction *transaction : d->transactions)
+        transaction->forgetHandle(false);
+}
+
+void Database::close()
+{
+    if (!d->attachment)
+        return;
+    releaseAll();
+    try {
+        call([&](Firebird::ThrowStatusWrapper *status) { d->attachment->detach(status); });
+        d->attachment = nullptr; // detach released it
+    } catch (const Error &) {
+        release(d->attachment);
+    }
+}
+
+void Database::drop()
+{
+    if (!d->attachment)
+        return;
+    releaseAll();
+    call([&](Firebird::ThrowStatusWrapper *status) { d->attachment->dropDatabase(status); });
+    d->attachment = nullptr;
+}
+
+QStringList Database::tableNames()
+{
+    Transaction transaction(*this, true);
+    transaction.start();
+    Statement statement(*this, transaction);
+    statement.setSql(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                                    "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL "
+                                    "ORDER BY RDB$RELATION_NAME"));
+    QStringList names;
+    for (statement.execute(); !statement.eof(); statement.next())
+        names << statement.field(0).asString();
+    statement.close();
+    transaction.commit();
+    return names;
+}
+
+QStringList Database::columnNames(const QString &table)
+{
+    Transaction transaction(*this, true);
+    transaction.start();
+    Statement statement(*this, transaction);
+    statement.setSql(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                    "WHERE RDB$RELATION_NAME = :T ORDER BY RDB$FIELD_POSITION"));
+    statement.param(QStringLiteral("T")).setString(table.toUpper());
+    QStringList names;
+    for (statement.execute(); !statement.eof(); statement.next())
+        names << statement.field(0).asString();
+    statement.close();
+    transaction.commit();
+    return names;
+}
+
+} // namespace fb

@@ -1,0 +1,64 @@
+#pragma once
+// One connection to a Firebird database: a local file through the embedded engine or host:path on a server.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace Firebird {
+class IAttachment;
+class IMaster;
+class IUtil;
+}
+
+namespace fb {
+
+class Transaction;
+class Statement;
+
+class Database {
+public:
+    Database();
+    ~Database(); // closes the connection; active transactions are rolled back
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // A file path (embedded engine) or "host:path" / "host/port:path" (server).
+    void setDatabaseName(const QString &name);
+    QString databaseName() const;
+
+    // Connection parameters; the defaults are user SYSDBA, no password, character set NONE.
+    void setUserName(const QString &userName);
+    void setPassword(const QString &password);
+    void setCharacterSet(const QString &charSet);
+    QString userName() const;
+    QString password() const;
+    QString characterSet() const;
+
+    void open();  // attaches; throws fb::Error
+    void close(); // rolls back active transactions, frees statements, detaches; never throws
+    bool connected() const;
+
+    // Creates the database file (dialect 3, default character set NONE) and leaves it connected.
+    void create(int pageSize = 8192);
+    // Drops the connected database (tests and tools only).
+    void drop();
+
+    // Names of the user tables (no system tables, no views), upper case, sorted.
+    QStringList tableNames();
+    // Column names of one table in their position order, upper case; empty when the table does not exist.
+    QStringList columnNames(const QString &table);
+
+    // For this layer's classes.
+    Firebird::IAttachment *attachment() const;
+    static Firebird::IMaster *master();
+    static Firebird::IUtil *util();
+
+private:
+    friend class Transaction;
+    friend class Statement;
+    void releaseAll(); // ends the engine's objects of every statement and transaction
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace fb

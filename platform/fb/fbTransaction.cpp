@@ -1,0 +1,136 @@
+#include "platform/fb/fbTransaction.h"
+
+#include "platform/fb/fbDatabase.h"
+#include "platform/fb/fbDatabaseImpl.h"
+#include "platform/fb/fbInternal.h"
+#include "platform/fb/fbStatement.h"
+
+#include <ibase.h>
+
+namespace fb {
+
+using namespace detail;
+
+struct Transaction::Impl {
+    Database *database;
+    bool readOnly;
+    Firebird::ITransaction *handle = nullptr;
+    QByteArray tpb;
+};
+
+Transaction::Transaction(Database &database, bool readOnly) : d(std::make_unique<Impl>())
+{
+    d->database = &database;
+    d->readOnly = readOnly;
+    database.d->transactions.push_back(this);
+}
+
+Transaction::~Transaction()
+{
+    if (d->handle) {
+        try {
+            rollback();
+        } catch (const Error &) {
+            release(d->handle);
+        }
+    }
+    if (d->database) {
+        for (Statement *statement : d->database->d->statements)
+            if (statement->usesTransaction(this))
+                statement->transactionGone();
+        Database::Impl::remove(d->database->d->transactions, this);
+    }
+}
+
+Database &Transaction::database() const
+{
+    if (!d->database)
+        throw Error(QStringLiteral("Veza s bazom više ne postoji."));
+    return *d->database;
+}
+
+bool Transaction::readOnly() const { return d->readOnly; }
+bool Transaction::inTransaction() const { return d->handle != nullptr; }
+Firebird::ITransaction *Transaction::handle() const { return d->handle; }
+
+void Transaction::start()
+{
+    if (d->handle)
+        throw Error(QStringLiteral("Transakcija je već pokrenuta."));
+    Database &db = database();
+    if (!db.connected())
+        throw Error(QStringLiteral("Veza s bazom nije otvorena."));
+    if (d->tpb.isEmpty()) {
+        d->tpb = call([&](Firebird::ThrowStatusWrapper *status) {
+            Firebird::IXpbBuilder *tpb = util()->getXpbBuilder(status, Firebird::IXpbBuilder::TPB, nullptr, 0);
+            tpb->insertTag(status, d->readOnly ? isc_tpb_read : isc_tpb_write);
+            tpb->insertTag(status, isc_tpb_read_committed);
+            tpb->insertTag(status, isc_tpb_rec_version);
+            tpb->insertTag(status, isc_tpb_nowait);
+            QByteArray bytes(reinterpret_cast<const char *>(tpb->getBuffer(status)), int(tpb->getBufferLength(status)));
+            tpb->dispose();
+            return bytes;
+        });
+    }
+    d->handle = call([&](Firebird::ThrowStatusWrapper *status) {
+        return db.attachment()->startTransaction(status, unsigned(d->tpb.size()),
+                                                 reinterpret_cast<const unsigned char *>(d->tpb.constData()));
+    });
+}
+
+void Transaction::closeCursors()
+{
+    if (!d->database)
+        return;
+    for (Statement *statement : d->database->d->statements)
+        if (statement->usesTransaction(this))
+            statement->transactionEnding();
+}
+
+void Transaction::commit()
+{
+    if (!d->handle)
+        throw Error(QStringLiteral("Transakcija nije pokrenuta."));
+    closeCursors();
+    call([&](Firebird::ThrowStatusWrapper *status) { d->handle->commit(status); });
+    d->handle = nullptr; // commit released it
+}
+
+void Transaction::commitRetaining()
+{
+    if (!d->handle)
+        throw Error(QStringLiteral("Transakcija nije pokrenuta."));
+    call([&](Firebird::ThrowStatusWrapper *status) { d->handle->commitRetaining(status); }); // cursors stay open
+}
+
+void Transaction::rollback()
+{
+    if (!d->handle)
+        throw Error(QStringLiteral("Transakcija nije pokrenuta."));
+    closeCursors();
+    call([&](Firebird::ThrowStatusWrapper *status) { d->handle->rollback(status); });
+    d->handle = nullptr;
+}
+
+void Transaction::rollbackRetaining()
+{
+    if (!d->handle)
+        throw Error(QStringLiteral("Transakcija nije pokrenuta."));
+    call([&](Firebird::ThrowStatusWrapper *status) { d->handle->rollbackRetaining(status); });
+}
+
+void Transaction::forgetHandle(bool databaseDestroyed)
+{
+    if (d->handle) {
+        try {
+            call([&](Firebird::ThrowStatusWrapper *status) { d->handle->rollback(status); });
+            d->handle = nullptr;
+        } catch (const Error &) {
+            release(d->handle);
+        }
+    }
+    if (databaseDestroyed)
+        d->database = nullptr;
+}
+
+} // namespace fb

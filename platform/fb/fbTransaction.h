@@ -1,0 +1,49 @@
+#pragma once
+// A transaction: read committed, record version, no wait; optionally read only.
+#include <memory>
+
+namespace Firebird {
+class ITransaction;
+}
+
+namespace fb {
+
+class Database;
+
+class Transaction {
+public:
+    explicit Transaction(Database &database, bool readOnly = false);
+    ~Transaction(); // an active transaction is rolled back
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    Database &database() const;
+    bool readOnly() const;
+
+    // Each throws fb::Error. Open cursors of statements on this transaction are closed first.
+    void start();          // throws when already active
+    void commit();
+    void commitRetaining(); // commits and stays active
+    void rollback();
+    void rollbackRetaining();
+    bool inTransaction() const;
+
+    // Starts when not active (the pattern of every write operation).
+    void ensureStarted()
+    {
+        if (!inTransaction())
+            start();
+    }
+
+    Firebird::ITransaction *handle() const; // nullptr when not active
+
+private:
+    friend class Database;
+    friend class Statement;
+    void forgetHandle(bool databaseDestroyed); // the connection closes under it
+    void closeCursors();
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace fb

@@ -1,0 +1,42 @@
+#pragma once
+// The one seam for every message box, question and file, folder, colour or printer dialog.
+// Windows and core code ask through prompts(); the program installs the widget implementation
+// at start-up, tests install scripted answers and read what was asked.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+
+enum class MessageKind { Information, Warning, Error };
+
+class Prompts
+{
+public:
+    virtual ~Prompts() = default;
+
+    virtual void message(const QString &text, MessageKind kind = MessageKind::Information) = 0;
+    // Yes/No question; true for "Da".
+    virtual bool askYesNo(const QString &text) = 0;
+    // File dialogs: the chosen path, or an empty text when cancelled. Filter as Qt writes it.
+    virtual QString openFile(const QString &title, const QString &folder, const QString &filter) = 0;
+    virtual QStringList openFiles(const QString &title, const QString &folder, const QString &filter) = 0;
+    virtual QString saveFile(const QString &title, const QString &suggestedPath, const QString &filter) = 0;
+    virtual QString chooseFolder(const QString &title, const QString &folder) = 0;
+    // The chosen colour, or an invalid colour when cancelled.
+    virtual QColor chooseColor(const QColor &initial) = 0;
+    // The chosen printer's name, or an empty text when cancelled.
+    virtual QString choosePrinter(const QString &current) = 0;
+};
+
+// The seam in force. Before anything is installed, a silent one that answers "no" and "cancel".
+Prompts &prompts();
+// Installs an implementation (not owned); nullptr restores the silent one. Returns the previous one.
+Prompts *setPrompts(Prompts *implementation);
+
+// Shorthands for the common cases.
+inline void showMessage(const QString &text) { prompts().message(text); }
+inline void showError(const QString &text) { prompts().message(text, MessageKind::Error); }
+inline bool askYesNo(const QString &text) { return prompts().askYesNo(text); }
+
+} // namespace ui

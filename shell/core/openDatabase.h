@@ -1,0 +1,21 @@
+#pragma once
+// Opening the program's database: "DRAVEX.FDB" in the program's folder, or the database named in the file
+// "ORVDB.DAT" of the current folder (a path or host:path), as SYSDBA with character set NONE.
+#include <QString>
+#include <functional>
+
+class TDataModule1;
+
+// The administrator password every connection uses.
+inline constexpr const char *kDatabasePassword = "derivuvor";
+inline constexpr const char *kRedirectFileName = "ORVDB.DAT";
+
+// The database name: programFolder + "DRAVEX.FDB", replaced by the trimmed text of ORVDB.DAT in currentFolder
+// when that file exists (an ORVDB.DAT of blanks gives an empty name).
+QString DatabaseName(const QString &programFolder, const QString &currentFolder);
+
+// Closes the connection when it is open, connects to DatabaseName() and runs upgrade on the open connection.
+// Shows nothing: a failure to connect returns false; an error that escapes upgrade is swallowed and the
+// connection stays open. Returns whether the database is connected.
+bool OpenDatabase(TDataModule1 &module, const QString &programFolder, const QString &currentFolder,
+                  const std::function<void()> &upgrade);

@@ -1,0 +1,3 @@
+#include "shell/core/session.h"
+
+Session CurrentSession;

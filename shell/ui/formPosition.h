@@ -1,0 +1,12 @@
+#pragma once
+// A window's position in "postavke.dat", in the section named after the window.
+#include <QString>
+
+class QWidget;
+
+// Stores the window's "Top", "Left", "Width" and "Height". False when the file cannot be written;
+// errorText gets the message.
+bool SaveFormPosition(const QWidget *window, QString *errorText = nullptr);
+// Restores the stored position (a missing key keeps the current value) and keeps the window on the
+// primary screen.
+void LoadFormPosition(QWidget *window);

@@ -1,0 +1,57 @@
+#pragma once
+#include <QDialog>
+
+#include "shell/core/splashProgress.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+// The splash: start-up progress (Tag 0), full-screen logon (Tag 1) or windowed logon (Tag 2).
+class TLogSplashForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TLogSplashForm(QWidget *parent = nullptr);
+
+    int Tag = 0;
+    SplashProgress Progress;
+
+    void InitProgress();
+    void StepProgress();
+    // Width of the bar PB and of its strip, in pixels.
+    int barWidth() const;
+    int stripWidth() const;
+
+    QFrame *VersionPanel;
+    QLabel *XCaption;
+    QFrame *MainPanel;
+    QLabel *MainPanelCaption; // the big "DRAVEX" of the main panel
+    QLabel *MainCaption;
+    QFrame *LogonPanel;
+    QLabel *KorisnikLabel;
+    QLineEdit *Korisnik;
+    QLabel *LozinkaLabel;
+    QLineEdit *Lozinka;
+    QLabel *LogonInfo;
+    QFrame *ProgressPanel;
+    QFrame *PB;
+    QFrame *BottomPanel;
+
+    // Enter in the user name and the password edits.
+    void KorisnikEnter();
+    void LozinkaEnter();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void MainPanelResize();
+    void VersionPanelResize();
+    void layoutLogonPanel();
+    void paintBar();
+};

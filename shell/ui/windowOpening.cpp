@@ -1,0 +1,94 @@
+#include "shell/ui/windowOpening.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+// Ends a local event loop when the watched window is hidden or destroyed.
+class HideWatcher : public QObject
+{
+public:
+    HideWatcher(QWidget *window, QEventLoop *loop)
+        : m_loop(loop)
+    {
+        window->installEventFilter(this);
+        connect(window, &QObject::destroyed, loop, &QEventLoop::quit);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_loop->quit();
+        return false;
+    }
+
+private:
+    QEventLoop *m_loop;
+};
+
+} // namespace
+
+void showModeless(QWidget *window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+int showModal(QWidget *window)
+{
+    if (!window)
+        return 0;
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        return dialog->exec();
+    QPointer<QWidget> guard(window);
+    const Qt::WindowModality before = window->windowModality();
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    HideWatcher watcher(window, &loop);
+    window->show();
+    window->raise();
+    loop.exec(QEventLoop::DialogExec);
+    if (guard)
+        guard->setWindowModality(before);
+    return 0;
+}
+
+void bringToFront(QWidget *window)
+{
+    if (!window)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+void setTag(QObject *window, int tag)
+{
+    if (window)
+        window->setProperty("Tag", tag);
+}
+
+int tag(const QObject *window)
+{
+    return window ? window->property("Tag").toInt() : 0;
+}
+
+bool invokeIfPresent(QObject *window, const char *method)
+{
+    if (!window)
+        return false;
+    const QMetaObject *meta = window->metaObject();
+    if (meta->indexOfMethod(QMetaObject::normalizedSignature((QByteArray(method) + "()").constData())) < 0)
+        return false;
+    return QMetaObject::invokeMethod(window, method, Qt::DirectConnection);
+}

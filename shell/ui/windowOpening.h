@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+class QObject;
+class QWidget;
+
+// The ways the main window opens the program's windows.
+
+// Shows the existing window without blocking.
+void showModeless(QWidget *window);
+// Shows the window modally and waits until it is closed; the dialog's result (0 for a plain window).
+int showModal(QWidget *window);
+// Brings a visible window to the front.
+void bringToFront(QWidget *window);
+
+// The window's Tag, an integer that tells it what to open; windows that are not built yet keep it
+// as a property so the value survives until they are.
+void setTag(QObject *window, int tag);
+int tag(const QObject *window);
+
+// Runs a parameterless method the window offers (a refresh, a reload); false when it has none.
+bool invokeIfPresent(QObject *window, const char *method);

@@ -1,0 +1,286 @@
+#include "analysis/core/analysisRun.h"
+#include "platform/text/dayNumber.h"
+#include "tests/analysis/qtPrinters.h"
+#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/scriptedPrompts.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace analysis;
+
+namespace {
+
+int day(int y, int m, int d)
+{
+    return text::dayNumber(QDate(y, m, d));
+}
+
+// The driver's records written the way the import and the manual entry write them.
+class Records {
+public:
+    explicit Records(TDataModule1 &module) : module_(module), sql_(module.DB, module.IBTransaction1) {}
+
+    int entry(int driver)
+    {
+        run(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP) VALUES (:ID,:DRIVER,1,1)"),
+            {{"ID", nextEntry_}, {"DRIVER", driver}});
+        return nextEntry_++;
+    }
+
+    int dayRow(int entry, int dayNumber, int nightFrom = 0, int nightTo = 300, bool out = false)
+    {
+        run(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DNOD,DNDO,O) VALUES (:ID,:ENTRY,:DATUM,:NOD,:NDO,:O)"),
+            {{"ID", nextDay_}, {"ENTRY", entry}, {"DATUM", text::dateOfDay(dayNumber)}, {"NOD", nightFrom},
+             {"NDO", nightTo}, {"O", out ? QVariant(1) : QVariant()}});
+        return nextDay_++;
+    }
+
+    void interval(int dayRow, int driver, int from, int to, std::optional<int> activity, std::optional<int> status = 0)
+    {
+        run(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,SCP,IDVOZILO) "
+                           "VALUES (:DAY,:DRIVER,:TOD,:TDO,:TAKT,:SCP,-1)"),
+            {{"DAY", dayRow}, {"DRIVER", driver}, {"TOD", from}, {"TDO", to},
+             {"TAKT", activity ? QVariant(*activity) : QVariant()}, {"SCP", status ? QVariant(*status) : QVariant()}});
+    }
+
+    void commit() { module_.IBTransaction1.commit(); }
+
+private:
+    void run(const QString &sql, const std::vector<std::pair<const char *, QVariant>> &params)
+    {
+        module_.IBTransaction1.ensureStarted();
+        sql_.setSql(sql);
+        for (const auto &[name, value] : params)
+            sql_.param(QString::fromLatin1(name)).setValue(value);
+        sql_.execute();
+        sql_.close();
+    }
+
+    TDataModule1 &module_;
+    fb::Statement sql_;
+    // Shared by every test of the suite, which share one database.
+    static inline int nextEntry_ = 1;
+    static inline int nextDay_ = 1;
+};
+
+// One database for the suite (creating one takes seconds); every test uses its own driver.
+class AnalysisRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        prompts = new ScriptedPrompts;
+        database = new TempDatabase;
+    }
+    static void TearDownTestSuite()
+    {
+        delete database;
+        delete prompts;
+    }
+    void SetUp() override { ASSERT_TRUE(database->isOpen()) << database->errorText().toStdString(); }
+
+    AnalysisSource source() { return AnalysisSource{database->module().DB, database->module().Read}; }
+    TDataModule1 &module() { return database->module(); }
+
+    static inline ScriptedPrompts *prompts = nullptr;
+    static inline TempDatabase *database = nullptr;
+    const int base = day(2024, 3, 4);   // time base of the period below
+    const double d1 = day(2024, 3, 18); // Monday
+    const double d2 = day(2024, 3, 24); // Sunday
+};
+
+QStringList withoutTime(const QStringList &log)
+{
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d(?=[\\t\\x08])"));
+    QStringList lines;
+    for (QString line : log)
+        lines.append(line.remove(time));
+    return lines;
+}
+
+TEST_F(AnalysisRun, BothGenerationsLoadTheirRangeAndDriver)
+{
+    Records records(module());
+    const int own = records.entry(7);
+    const int other = records.entry(8);
+    const int foreign = records.entry(9); // an entry of another driver holding an interval of driver 7
+    records.interval(records.dayRow(own, base - 1), 7, 600, 700, 3);      // before B: 2015 only
+    records.interval(records.dayRow(own, base), 7, 480, 540, 2);          // the base day
+    const int monday = records.dayRow(own, day(2024, 3, 18));
+    records.interval(monday, 7, 360, 600, 3, 2);
+    records.interval(monday, 7, 600, 1440, 0, 0);
+    records.interval(records.dayRow(own, day(2024, 3, 25)), 7, 0, 60, 3);  // D2 + 1: both
+    records.interval(records.dayRow(own, day(2024, 3, 26)), 7, 0, 60, 2);  // after D2 + 1: 2015 only (H is 31.03)
+    records.interval(records.dayRow(own, day(2024, 4, 1)), 7, 0, 60, 2);   // after H: neither
+    records.interval(records.dayRow(other, day(2024, 3, 18)), 8, 0, 1440, 3);
+    records.interval(records.dayRow(foreign, day(2024, 3, 19)), 7, 0, 30, 1);
+    records.commit();
+
+    int firstPeriodRow = -2;
+    int weeklyCalls = 0;
+    AnalysisStages stages;
+    stages.RunWeeklyChecks = [&](AnalysisRunContext &context) {
+        ++weeklyCalls;
+        firstPeriodRow = context.FirstPeriodRow;
+        context.Output.append(QStringLiteral("HHH||NISU PRONAĐENI PREKRŠAJI||0"));
+        return 0;
+    };
+
+    AnalysisWindowState first(Generation::First);
+    QStringList output = {"stale line"};
+    RunAnalysis(first, source(), {}, stages, 7, true, d1 + 0.4, d2 + 0.9, output);
+    EXPECT_EQ(first.analizaBoxTag, base);
+    EXPECT_EQ(output, QStringList{"HHH||NISU PRONAĐENI PREKRŠAJI||0"});
+    EXPECT_EQ(first.OriginalIntervals,
+              (QStringList{"480||540||2||0", "20520||20760||3||2", "20760||21600||0||0", "30240||30300||3||0"}));
+    EXPECT_EQ(first.Intervals.first(), QStringLiteral("0||480||0||1"));
+    EXPECT_EQ(first.Intervals.last(), QStringLiteral("30300||31680||0||1"));
+    EXPECT_EQ(weeklyCalls, 1);
+    EXPECT_EQ(firstPeriodRow, first.Intervals.indexOf(QStringLiteral("20160||20520||0||1")));
+    EXPECT_EQ(first.obrTablica.size(), size_t(first.Intervals.size()));
+    EXPECT_EQ(first.orgTablica.at(1).Datum, QStringLiteral("18.03.2024."));
+    EXPECT_EQ(first.orgTablica.at(1).Posada, 1);
+    const QStringList log = withoutTime(first.obradaBox);
+    EXPECT_EQ(log.first(), QStringLiteral("\tPočetak obrade"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Analiza aktivnosti prema danima: 0s 0ms")));
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Trajanje prilagodbi i obrade: ")));
+
+    AnalysisWindowState y2015(Generation::Y2015);
+    weeklyCalls = 0;
+    RunAnalysis(y2015, source(), {}, stages, 7, true, d1, d2, output);
+    EXPECT_EQ(y2015.analizaBoxTag, base);
+    EXPECT_EQ(y2015.OriginalIntervals,
+              (QStringList{"-840||-740||3||0||0", "480||540||2||0||0", "20520||20760||3||2||0", "20760||21600||0||0||0",
+                           "21600||21630||1||0||0", "30240||30300||3||0||0", "31680||31740||2||0||0"}));
+    EXPECT_EQ(y2015.Intervals.first(), QStringLiteral("0||480||0||1||0"));
+    EXPECT_EQ(y2015.Intervals.last(), QStringLiteral("37440||38880||0||1||0")); // up to Sunday 31.03.2024
+    EXPECT_EQ(weeklyCalls, 1);
+    EXPECT_EQ(y2015.PerfInfo.mid(0, 2), (QStringList{"d2Dnevni=26.03.2024. 2", "d2(Tjedni)=31.03.2024. 7"}));
+    EXPECT_EQ(y2015.TjObracun, QStringList{"obrsve 0"});
+}
+
+TEST_F(AnalysisRun, NullStatusReadsAsZeroAndNullActivityIsSkipped)
+{
+    Records records(module());
+    const int monday = records.dayRow(records.entry(17), day(2024, 3, 18));
+    records.interval(monday, 17, 0, 600, 0, std::nullopt);
+    records.interval(monday, 17, 600, 700, std::nullopt, 2);
+    records.interval(monday, 17, 700, 1440, 3, 2);
+    records.commit();
+
+    for (Generation generation : {Generation::First, Generation::Y2015}) {
+        AnalysisWindowState window(generation);
+        QStringList output;
+        RunAnalysis(window, source(), {}, {}, 17, true, d1, d2, output);
+        const QString fifth = generation == Generation::Y2015 ? "||0" : "";
+        EXPECT_EQ(window.OriginalIntervals, (QStringList{"20160||20760||0||0" + fifth, "20860||21600||3||2" + fifth}));
+        EXPECT_TRUE(window.Intervals.contains("20760||20860||0||2" + fifth)) << window.Intervals.join(u' ').toStdString();
+        EXPECT_TRUE(withoutTime(window.obradaBox)
+                        .contains(QStringLiteral("\tPreskočen interval bez aktivnosti - 18.03.2024  10:00-11:40")));
+    }
+}
+
+TEST_F(AnalysisRun, NightWindowsOneSeveralOrFromTheSettings)
+{
+    AnalysisOptions options;
+    options.NightWindowStart = 1320;
+    options.NightWindowEnd = 360;
+    QStringList output;
+    std::vector<QStringList> seen;
+    AnalysisStages stages;
+    stages.CheckNightWork = [&](AnalysisRunContext &context) {
+        seen.push_back(context.NightWindows);
+        return 0;
+    };
+
+    // No day row of the driver: the settings' window.
+    AnalysisWindowState window(Generation::Y2015);
+    RunAnalysis(window, source(), options, stages, 27, true, d1, d2, output);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.back(), QStringList{"XXX||1320||360"});
+    EXPECT_EQ(window.test3, (QStringList{"NOC OD-DO DEFINICIJE U RAZODBLJU, ZA VOZACA", "NEDEFINRANO!  - inicijalne postavke!",
+                                         "XXX||1320||360"}));
+
+    // One window for the whole range, on several days.
+    Records records(module());
+    const int entry = records.entry(27);
+    records.interval(records.dayRow(entry, day(2024, 3, 18), 0, 300), 27, 0, 1440, 0);
+    records.interval(records.dayRow(entry, day(2024, 3, 19), 0, 300), 27, 0, 1440, 0);
+    records.commit();
+    RunAnalysis(window, source(), options, stages, 27, true, d1, d2, output);
+    EXPECT_EQ(seen.back(), QStringList{"XXX||0||300"});
+    EXPECT_EQ(window.test3.mid(3), (QStringList{"NOC OD-DO DEFINICIJE U RAZODBLJU, ZA VOZACA", "XXX||0||300"}));
+
+    // Different windows: one line per day (and per window of a day), a day before the base included.
+    const int second = records.entry(27);
+    records.dayRow(second, day(2024, 3, 19), 1320, 360);
+    records.dayRow(entry, base - 7, 60, 360);
+    records.commit();
+    RunAnalysis(window, source(), options, stages, 27, true, d1, d2, output);
+    const QString mon = QString::number(day(2024, 3, 18));
+    const QString tue = QString::number(day(2024, 3, 19));
+    EXPECT_EQ(seen.back(), (QStringList{QString::number(base - 7) + "||60||360", mon + "||0||300", tue + "||0||300",
+                                        tue + "||1320||360"}));
+}
+
+TEST_F(AnalysisRun, StagesRunAsTheGenerationAndTheOptionsSay)
+{
+    std::vector<std::string> calls;
+    AnalysisStages stages;
+    stages.CheckNightWork = [&](AnalysisRunContext &) { calls.push_back("night"); return 0; };
+    stages.RunWeeklyChecks = [&](AnalysisRunContext &context) {
+        calls.push_back("weekly");
+        context.window.FirstAccountingDayStart = d1 + 0.25; // 06:00 of D1
+        return 0;
+    };
+    QStringList output;
+
+    // First run without intervals: no stage, nothing in the output.
+    AnalysisWindowState first(Generation::First);
+    RunAnalysis(first, source(), {}, stages, 37, true, d1, d2, output);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(first.Intervals.isEmpty());
+    EXPECT_TRUE(output.isEmpty());
+
+    // 2015 run: the timeline is never empty; night work first, unless skipped.
+    Records records(module());
+    const int monday = records.dayRow(records.entry(37), day(2024, 3, 18));
+    records.interval(monday, 37, 0, 360, 0);
+    records.interval(monday, 37, 360, 1440, 3);
+    records.commit();
+    AnalysisWindowState y2015(Generation::Y2015);
+    y2015.NightWorkResults = QStringList{"stale"};
+    RunAnalysis(y2015, source(), {}, stages, 37, true, d1, d2, output);
+    EXPECT_EQ(calls, (std::vector<std::string>{"night", "weekly"}));
+    EXPECT_TRUE(y2015.NightWorkResults.isEmpty());
+    // Rows before the first accounting day are hidden: the base weeks and the Monday's rest up to 06:00.
+    EXPECT_EQ(y2015.obrTablicaHiddenRows, y2015.Intervals.indexOf(QStringLiteral("20520||21600||3||0||0")));
+    EXPECT_EQ(y2015.orgTablicaHiddenRows, 1);
+
+    AnalysisOptions skip;
+    skip.SkipNocno2016 = true;
+    calls.clear();
+    RunAnalysis(y2015, source(), skip, stages, 37, true, d1, d2, output);
+    EXPECT_EQ(calls, std::vector<std::string>{"weekly"});
+}
+
+TEST_F(AnalysisRun, ReadsWithoutCommittingAnotherWindowsPendingWrite)
+{
+    TDataModule1 &module = this->module();
+    module.IBTransaction1.ensureStarted();
+    fb::Statement pending(module.DB, module.IBTransaction1);
+    pending.setSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (4711,'NEDOVRSENO')"));
+    pending.execute();
+
+    for (Generation generation : {Generation::First, Generation::Y2015}) {
+        AnalysisWindowState window(generation);
+        QStringList output;
+        RunAnalysis(window, source(), {}, {}, 47, true, d1, d2, output);
+    }
+    EXPECT_TRUE(module.IBTransaction1.inTransaction());
+    module.IBTransaction1.rollback();
+    EXPECT_EQ(module.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DJELATNICI WHERE IDDJ=4711")), 0);
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+// The walk through the cyclic day records of the driver's activity.
+#include "ddd/core/dddFunctions.h"
+#include "platform/text/dayNumber.h"
+#include "tests/ddd/dddFileBuilder.h"
+
+#include <gtest/gtest.h>
+
+using namespace dddtest;
+
+namespace {
+
+const QDate kDay(2024, 3, 11);
+
+struct Walk {
+    int days = 0;
+    double firstDay = -1;
+    double lastDay = -1;
+    QString totals;
+    QStringList dayDates;
+    QStringList dayLines;
+};
+
+Walk walk(const QByteArray &data, const QStringList &vehicles = {})
+{
+    Walk w;
+    w.days = ParseDriverActivity(data, w.firstDay, w.lastDay, vehicles, w.totals, w.dayDates, w.dayLines);
+    return w;
+}
+
+QString dayText(QDate date)
+{
+    return QString::number(text::dayNumber(date));
+}
+
+QString header(QDate date, int km, int rest, int availability, int work, int driving)
+{
+    return QStringLiteral("0||%1||%2||%3||%4||%5||%6").arg(dayText(date)).arg(km).arg(rest).arg(availability).arg(work).arg(driving);
+}
+
+QString line(QDate date, int activity, int from, int to, int card = 0, int crew = 0, int slot = 0)
+{
+    const double day = text::dayNumber(date);
+    return QStringLiteral("1||%1||%2||%3||%4||%5||%6||%7||%8")
+        .arg(activity).arg(from).arg(to).arg(slot).arg(crew).arg(card)
+        .arg(FormatFieldNumber(day + from / 1440.0), FormatFieldNumber(day + to / 1440.0));
+}
+
+QString vehicleRow(QDateTime first, QDateTime last)
+{
+    return QStringLiteral("ZG1234AB||25||%1||%2||1000||1200")
+        .arg(FormatFieldNumber(text::dateTimeToDays(first)), FormatFieldNumber(text::dateTimeToDays(last)));
+}
+
+QDateTime at(QDate date, int hour, int minute, int second = 0)
+{
+    return QDateTime(date, QTime(hour, minute, second));
+}
+
+TEST(DddActivity, WalkCrossesTheEndOfTheBufferFromOldestToNewest)
+{
+    const QByteArray day1 = dayRecord(kDay, 100, {{Rest, 0}, {Driving, 600}});
+    const QByteArray day2 = dayRecord(kDay.addDays(1), 200, {{Rest, 0}, {OtherWork, 480}, {Rest, 1000}});
+    const QByteArray day3 = dayRecord(kDay.addDays(2), 30, {{Driving, 0}, {Rest, 60}});
+    // day1 at 70, day2 wraps round the end of the 100-byte buffer, day3 (the newest) at 4.
+    const QByteArray buffer = cyclicBuffer(100, 70, day1 + day2 + day3);
+    const Walk w = walk(driverActivity(70, 4, buffer));
+
+    EXPECT_EQ(w.days, 3);
+    EXPECT_EQ(w.dayDates, QStringList({dayText(kDay), dayText(kDay.addDays(1)), dayText(kDay.addDays(2))}));
+    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 100, 600, 0, 0, 840), header(kDay.addDays(1), 200, 920, 0, 520, 0),
+                                       header(kDay.addDays(2), 30, 1380, 0, 0, 60)}));
+    EXPECT_EQ(w.firstDay, text::dayNumber(kDay));
+    EXPECT_EQ(w.lastDay, text::dayNumber(kDay.addDays(2)));
+    EXPECT_EQ(w.totals, "2900||0||520||900||330");
+}
+
+TEST(DddActivity, BothPointersZeroYieldNoDay)
+{
+    const QByteArray records = dayRecord(kDay, 100, {{Driving, 0}});
+    Walk w;
+    w.firstDay = 123;
+    w.days = ParseDriverActivity(driverActivity(0, 0, cyclicBuffer(60, 0, records)), w.firstDay, w.lastDay, {},
+                                 w.totals, w.dayDates, w.dayLines);
+    EXPECT_EQ(w.days, 0);
+    EXPECT_TRUE(w.dayLines.isEmpty());
+    EXPECT_EQ(w.firstDay, 123);
+    EXPECT_EQ(w.lastDay, 25569); // 1.1.1970
+    EXPECT_EQ(w.totals, "0||0||0||0||0");
+}
+
+TEST(DddActivity, CardOutWithUnknownActivityCountsOnlyAfterMidnight)
+{
+    const QDate next = kDay.addDays(1);
+    const QByteArray records =
+        dayRecord(kDay, 0, {{Rest, 0, 1, 0}, {Driving, 300}, {Rest, 600, 1, 0}})
+        + dayRecord(next, 0, {{Availability, 0, 1, 1}, {Rest, 120}});
+    const QStringList vehicles = {vehicleRow(at(kDay, 0, 0), at(next, 23, 59, 59))};
+    const Walk w = walk(driverActivity(0, records.size() - 16, cyclicBuffer(200, 0, records)), vehicles);
+
+    // The 00:00 interval without card and with the activity unknown is neither summed nor listed;
+    // the same state from 10:00 is summed, and listed within the vehicle use; a known activity
+    // entered by hand at 00:00 counts.
+    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 0, 840, 0, 0, 300), line(kDay, Driving, 300, 600),
+                                       line(kDay, Rest, 600, 1440, 1), header(next, 0, 1320, 120, 0, 0),
+                                       line(next, Availability, 0, 120, 1, 1), line(next, Rest, 120, 1440)}));
+}
+
+TEST(DddActivity, MinuteZeroAfterTheFirstWordIsTheEndOfTheDay)
+{
+    const QByteArray records = dayRecord(kDay, 0, {{Rest, 0}, {Driving, 1200}, {Rest, 0}});
+    const QStringList vehicles = {vehicleRow(at(kDay, 0, 0), at(kDay, 23, 59, 59))};
+    const Walk w = walk(driverActivity(0, 0 + 1, cyclicBuffer(40, 0, records)), vehicles);
+
+    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 0, 1200, 0, 0, 240), line(kDay, Rest, 0, 1200),
+                                       line(kDay, Driving, 1200, 1440)}));
+    EXPECT_EQ(w.dayLines.at(2).split("||").at(8), dayText(kDay.addDays(1))); // ends at the next day's 00:00
+}
+
+TEST(DddActivity, OnlyIntervalsWithinAVehicleUseAreListed)
+{
+    const QDate next = kDay.addDays(1);
+    const QByteArray records =
+        dayRecord(kDay, 50, {{Rest, 0}, {Driving, 480}, {OtherWork, 600}, {Rest, 720}, {Driving, 800}})
+        + dayRecord(next, 20, {{Rest, 0}, {Driving, 1200}});
+    const QStringList vehicles = {vehicleRow(at(kDay, 8, 0, 30), at(kDay, 12, 0, 59)),
+                                  vehicleRow(at(next, 20, 0), at(next, 23, 59, 30))};
+    const Walk w = walk(driverActivity(0, 22, cyclicBuffer(100, 0, records)), vehicles);
+
+    // Seconds are dropped, and an interval ending at 24:00 lies within a use ending at 23:59.
+    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 50, 560, 0, 120, 760), line(kDay, Driving, 480, 600),
+                                       line(kDay, OtherWork, 600, 720), header(next, 20, 1200, 0, 0, 240),
+                                       line(next, Driving, 1200, 1440)}));
+}
+
+TEST(DddActivity, AVehicleUseOverMidnightListsTheIntervalsOfBothDays)
+{
+    const QDate next = kDay.addDays(1);
+    const QByteArray records = dayRecord(kDay, 80, {{Rest, 0}, {Driving, 1320}})
+                               + dayRecord(next, 300, {{Driving, 0}, {Rest, 360}});
+    const QStringList vehicles = {vehicleRow(at(kDay, 22, 0), at(next, 6, 0))};
+    const Walk w = walk(driverActivity(0, 16, cyclicBuffer(100, 0, records)), vehicles);
+
+    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 80, 1320, 0, 0, 120), line(kDay, Driving, 1320, 1440),
+                                       header(next, 300, 1080, 0, 0, 360), line(next, Driving, 0, 360)}));
+}
+
+TEST(DddActivity, ABrokenDayRecordEndsTheWalkAndKeepsWhatCameBefore)
+{
+    const QByteArray good = dayRecord(kDay, 10, {{Driving, 0}});
+    const QByteArray after = dayRecord(kDay.addDays(2), 10, {{Driving, 0}});
+    const struct {
+        const char *name;
+        QByteArray broken;
+    } cases[] = {
+        {"length below the header", dayRecord(kDay.addDays(1), 10, {{Rest, 0}}, 6)},
+        {"length zero", dayRecord(kDay.addDays(1), 10, {{Rest, 0}}, 0)},
+        {"length past the buffer", dayRecord(kDay.addDays(1), 10, {{Rest, 0}}, 500)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray records = good + c.broken + after;
+        const Walk w = walk(driverActivity(0, good.size() + c.broken.size(), cyclicBuffer(100, 0, records)));
+        EXPECT_EQ(w.days, 1);
+        EXPECT_EQ(w.dayLines, QStringList({header(kDay, 10, 0, 0, 0, 1440)}));
+        EXPECT_EQ(w.lastDay, text::dayNumber(kDay));
+    }
+}
+
+TEST(DddActivity, DataShorterThanThePointersYieldNoDay)
+{
+    for (int size = 0; size <= 5; ++size) {
+        const Walk w = walk(QByteArray(size, '\0'));
+        EXPECT_EQ(w.days, 0);
+        EXPECT_EQ(w.totals, "0||0||0||0||0");
+    }
+}
+
+} // namespace

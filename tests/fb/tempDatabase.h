@@ -1,0 +1,22 @@
+#pragma once
+// A new empty database in a temporary folder, connected, with a write transaction.
+#include "platform/fb/fbDatabase.h"
+#include "platform/fb/fbTransaction.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class TempDatabase {
+public:
+    TempDatabase();
+    QString path() const;
+    fb::Database &db() { return db_; }
+    fb::Transaction &tr() { return *transaction_; }
+    // Runs a statement in a transaction of its own and commits.
+    void exec(const QString &sql);
+
+private:
+    QTemporaryDir dir_;
+    fb::Database db_;
+    std::unique_ptr<fb::Transaction> transaction_;
+};

@@ -1,0 +1,68 @@
+#include "shell/core/commonFunctions.h"
+#include "shell/core/settingsFile.h"
+#include "shell/ui/formPosition.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormPosition : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetSettingsFolder(dir.path());
+        window.setObjectName("DayForm");
+        window.move(40, 30);
+        window.resize(300, 200);
+    }
+    void TearDown() override { SetSettingsFolder(QString()); }
+
+    QTemporaryDir dir;
+    QWidget window;
+};
+
+TEST_F(FormPosition, SavedPositionComesBack)
+{
+    window.move(120, 90);
+    window.resize(420, 310);
+    ASSERT_TRUE(SaveFormPosition(&window));
+    QWidget other;
+    other.setObjectName("DayForm");
+    LoadFormPosition(&other);
+    EXPECT_EQ(other.pos(), QPoint(120, 90));
+    EXPECT_EQ(other.size(), QSize(420, 310));
+}
+
+TEST_F(FormPosition, WithoutStoredKeysTheWindowStaysWhereItIs)
+{
+    LoadFormPosition(&window);
+    EXPECT_EQ(window.pos(), QPoint(40, 30));
+    EXPECT_EQ(window.size(), QSize(300, 200));
+}
+
+TEST_F(FormPosition, PlacedOnThePrimaryScreen)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    ASSERT_TRUE(SaveFormPosition("DayForm", QRect(screen.width() - 20, screen.height() - 10, 400, 300)));
+    LoadFormPosition(&window);
+    EXPECT_EQ(window.pos(), QPoint(screen.width() - 400, screen.height() - 300 - 32));
+    EXPECT_EQ(window.size(), QSize(400, 300));
+}
+
+TEST_F(FormPosition, TheSizeTheWindowAcceptsDecidesThePlacement)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    window.setMinimumSize(500, 300);
+    ASSERT_TRUE(SaveFormPosition("DayForm", QRect(screen.width() - 450, 0, 400, 300)));
+    LoadFormPosition(&window);
+    EXPECT_EQ(window.width(), 500);
+    EXPECT_EQ(window.x(), screen.width() - 500);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "platform/text/codePage.h"
+#include "shell/core/DBModule.h"
+#include "shell/core/openDatabase.h"
+#include "shell/core/schemaUpgrade.h"
+#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/scriptedPrompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(OpenDatabase, NameComesFromTheProgramFolderOrTheRedirectFile)
+{
+    QTemporaryDir program, current;
+    EXPECT_EQ(DatabaseName(program.path(), current.path()), QDir(program.path()).filePath("DRAVEX.FDB"));
+
+    struct Case {
+        QByteArray content;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"server:/srv/baze/DRAVEX.FDB", "server:/srv/baze/DRAVEX.FDB"},
+        {"  \t192.168.1.5:C:\\Baze\\DRAVEX.FDB \r\n\r\n", "192.168.1.5:C:\\Baze\\DRAVEX.FDB"},
+        {text::toCp1250(QStringLiteral("/srv/Čakovec/ured baza.fdb\r\n")), QStringLiteral("/srv/Čakovec/ured baza.fdb")},
+        {" \r\n\t ", ""},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        writeFile(QDir(current.path()).filePath("ORVDB.DAT"), c.content);
+        EXPECT_EQ(DatabaseName(program.path(), current.path()), c.expected) << c.content.toStdString();
+    }
+}
+
+TEST(OpenDatabase, BlankRedirectFileFailsWithoutUpgrade)
+{
+    ScriptedPrompts prompts;
+    QTemporaryDir program, current;
+    CreateBaseDatabase(QDir(program.path()).filePath("DRAVEX.FDB"));
+    writeFile(QDir(current.path()).filePath("ORVDB.DAT"), "   \r\n");
+    TDataModule1 module;
+    int upgrades = 0;
+    EXPECT_FALSE(OpenDatabase(module, program.path(), current.path(), [&] { ++upgrades; }));
+    EXPECT_FALSE(module.DB.connected());
+    EXPECT_EQ(upgrades, 0);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST(OpenDatabase, OpensTheProgramDatabaseOrTheRedirectedOneAndUpgradesIt)
+{
+    ScriptedPrompts prompts;
+    QTemporaryDir program, current, elsewhere;
+    CreateBaseDatabase(QDir(program.path()).filePath("DRAVEX.FDB"));
+    TDataModule1 module;
+
+    // From any current folder without ORVDB.DAT: the file next to the program.
+    ASSERT_TRUE(OpenDatabase(module, program.path(), current.path(), [&] { UpgradeSchema(module); }));
+    EXPECT_EQ(module.DB.databaseName(), QDir(program.path()).filePath("DRAVEX.FDB"));
+    EXPECT_EQ(module.DB.tableNames().size(), 29);
+
+    // ORVDB.DAT names another database; the open connection is closed first.
+    const QString other = QDir(elsewhere.path()).filePath("OTHER.FDB");
+    CreateBaseDatabase(other);
+    writeFile(QDir(current.path()).filePath("ORVDB.DAT"), (" " + other + "\r\n").toLocal8Bit());
+    ASSERT_TRUE(OpenDatabase(module, program.path(), current.path(), [&] { UpgradeSchema(module); }));
+    EXPECT_EQ(module.DB.databaseName(), other);
+    EXPECT_EQ(module.QueryInt("SELECT COUNT(*) FROM DEFSTATE"), 55);
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    module.DB.close();
+}
+
+TEST(OpenDatabase, MissingDatabaseFailsAndAStoppedUpgradeKeepsTheConnection)
+{
+    ScriptedPrompts prompts;
+    QTemporaryDir program, current;
+    TDataModule1 module;
+    EXPECT_FALSE(OpenDatabase(module, program.path(), current.path(), [] {}));
+    EXPECT_FALSE(module.DB.connected());
+
+    CreateBaseDatabase(QDir(program.path()).filePath("DRAVEX.FDB"));
+    EXPECT_TRUE(OpenDatabase(module, program.path(), current.path(), [] { throw std::runtime_error("stopped"); }));
+    EXPECT_TRUE(module.DB.connected());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    module.DB.close();
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "tests/shell/database/tempDatabase.h"
+
+#include "platform/fb/fbError.h"
+#include "shell/core/openDatabase.h"
+#include "shell/core/schemaUpgrade.h"
+#include "tests/support/testPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+QString BaseSchemaPath()
+{
+    return QDir(sourceDir()).filePath(QStringLiteral("shell/core/base-schema.sql"));
+}
+
+void CreateBaseDatabase(const QString &path)
+{
+    QFile file(BaseSchemaPath());
+    if (!file.open(QIODevice::ReadOnly))
+        throw fb::Error(QStringLiteral("Cannot read ") + file.fileName());
+    const QStringList statements = fb::splitScript(QString::fromUtf8(file.readAll()));
+
+    fb::Database db;
+    db.setDatabaseName(path);
+    db.setPassword(QString::fromLatin1(kDatabasePassword));
+    db.create();
+    fb::Transaction transaction(db);
+    fb::Statement statement(db, transaction);
+    statement.setParamCheck(false);
+    // One transaction per statement, as isql runs DDL.
+    for (const QString &sql : statements) {
+        if (sql.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0)
+            continue;
+        transaction.start();
+        statement.setSql(sql);
+        statement.execute();
+        statement.close();
+        transaction.commit();
+    }
+    db.close();
+}
+
+bool CreateBaseDatabaseWithIsql(const QString &path, QString *errorText)
+{
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    auto fail = [&](const QString &text) {
+        if (errorText)
+            *errorText = text;
+        return false;
+    };
+    if (isql.isEmpty())
+        return fail(QStringLiteral("isql-fb not found"));
+    QProcess create;
+    create.start(isql, {QStringLiteral("-q")});
+    create.write(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET NONE;\n")
+                     .arg(path)
+                     .toUtf8());
+    create.closeWriteChannel();
+    if (!create.waitForFinished(60000) || create.exitCode() != 0)
+        return fail(QString::fromLocal8Bit(create.readAllStandardError()));
+    QProcess schema;
+    schema.start(isql, {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                        QStringLiteral("-i"), BaseSchemaPath(), path});
+    if (!schema.waitForFinished(60000) || schema.exitCode() != 0)
+        return fail(QString::fromLocal8Bit(schema.readAllStandardError()));
+    return true;
+}
+
+TempDatabase::TempDatabase(Mode mode)
+{
+    module_ = std::make_unique<TDataModule1>();
+    previous_ = DataModule1;
+    DataModule1 = module_.get();
+    try {
+        CreateBaseDatabase(path());
+        reopen();
+    } catch (const fb::Error &e) {
+        error_ = e.message();
+        return;
+    }
+    if (mode == Upgraded && !upgrade())
+        error_ = QStringLiteral("the schema upgrade ended early");
+}
+
+TempDatabase::~TempDatabase()
+{
+    module_->DB.close();
+    DataModule1 = previous_;
+}
+
+bool TempDatabase::isOpen() const
+{
+    return error_.isEmpty() && module_->DB.connected();
+}
+
+QString TempDatabase::path() const
+{
+    return QDir(dir_.path()).filePath(QStringLiteral("DRAVEX.FDB"));
+}
+
+bool TempDatabase::upgrade()
+{
+    return UpgradeSchema(*module_);
+}
+
+void TempDatabase::reopen()
+{
+    // The temporary folder stands for the program's folder; no ORVDB.DAT is in it.
+    if (!OpenDatabase(*module_, dir_.path(), dir_.path(), nullptr))
+        throw fb::Error(QStringLiteral("cannot open ") + path());
+}
