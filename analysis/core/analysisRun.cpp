@@ -119,7 +119,7 @@ void PrepareIntervals(AnalysisRunContext &context, const std::vector<IntervalRow
     window.orgTablicaHiddenRows = 0;
     window.obrTablicaHiddenRows = 0;
     if (context.Flag)
-        window.orgTablica = IntervalGridRows(timeline.original, context.B);
+        window.orgTablica = std::move(timeline.original);
 
     if (is2015(context))
         window.PerfInfo.append(QStringLiteral("Priprema obrSve... ") + msText(clock.elapsed()));
@@ -130,7 +130,7 @@ void FillIntervalTables(AnalysisRunContext &context)
     if (!context.Flag)
         return;
     AnalysisWindowState &window = context.window;
-    window.obrTablica = IntervalGridRows(context.intervals, context.B);
+    window.obrTablica = context.intervals;
     context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.B, wholeDay(context.D1));
 }
 

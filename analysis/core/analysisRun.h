@@ -36,10 +36,11 @@ struct AnalysisWindowState {
     int analizaBoxTag = 0;              // day number of the time base of the last run (analizaBox.Tag)
     double FirstAccountingDayStart = 0; // 2015: set by the daily checks
 
-    // The interval tables and, in the 2015 window, how many of their first rows are hidden (the rows before
-    // the first accounting day).
-    std::vector<IntervalGridRow> orgTablica;
-    std::vector<IntervalGridRow> obrTablica;
+    // The rows of the interval tables ("Originalni podaci": OriginalIntervals, "Prilagođeni podaci": Intervals)
+    // as numbers; the tables show them through IntervalGridRowOf. In the 2015 window the rows before the first
+    // accounting day are hidden.
+    std::vector<Interval> orgTablica;
+    std::vector<Interval> obrTablica;
     int orgTablicaHiddenRows = 0;
     int obrTablicaHiddenRows = 0;
 };
@@ -78,7 +79,7 @@ struct AnalysisRunContext {
     qint64 CurrentDay = 0;
     qint64 PreviousDay = -1;
 
-    // The prepared lists as numbers, for the stages (the same content as the window's lists).
+    // Intervals as numbers, for the stages (the same content as the window's list).
     std::vector<Interval> intervals;
 
     QElapsedTimer clock; // started at the beginning of the run

@@ -4,27 +4,21 @@
 
 namespace analysis {
 
-std::vector<IntervalGridRow> IntervalGridRows(const std::vector<Interval> &intervals, int baseDay)
+IntervalGridRow IntervalGridRowOf(const Interval &interval, int baseDay)
 {
-    std::vector<IntervalGridRow> rows;
-    rows.reserve(intervals.size());
-    for (const Interval &interval : intervals) {
-        const qint64 day = dayOfMinute(interval.start);
-        const qint64 from = minuteOfDay(interval.start);
-        const qint64 to = interval.end - day * kMinutesPerDay;
-        IntervalGridRow row;
-        row.Datum = dayText(baseDay + day, true);
-        row.Aktivnost = interval.activity;
-        row.Od = hourMinuteText(from);
-        row.Do = hourMinuteText(to);
-        row.Trajanje = hourMinuteText(to - from);
-        row.Posada = (interval.status & Crew) ? 1 : 0;
-        row.V = (interval.status & CoDriver) ? -1 : 0;
-        row.startMinute = interval.start;
-        row.start = double(baseDay + day) + double(from) / double(kMinutesPerDay);
-        rows.push_back(row);
-    }
-    return rows;
+    const qint64 day = dayOfMinute(interval.start);
+    const qint64 from = minuteOfDay(interval.start);
+    const qint64 to = interval.end - day * kMinutesPerDay;
+    IntervalGridRow row;
+    row.Datum = dayText(baseDay + day, true);
+    row.Aktivnost = interval.activity;
+    row.Od = hourMinuteText(from);
+    row.Do = hourMinuteText(to);
+    row.Trajanje = hourMinuteText(to - from);
+    row.Posada = (interval.status & Crew) ? 1 : 0;
+    row.V = (interval.status & CoDriver) ? -1 : 0;
+    row.start = double(baseDay + day) + double(from) / double(kMinutesPerDay);
+    return row;
 }
 
 int FindFirstPeriodRow(const std::vector<Interval> &intervals, int baseDay, int day)
@@ -35,10 +29,10 @@ int FindFirstPeriodRow(const std::vector<Interval> &intervals, int baseDay, int 
     return -1;
 }
 
-int RowsBefore(const std::vector<IntervalGridRow> &rows, qint64 minute)
+int RowsBefore(const std::vector<Interval> &rows, qint64 minute)
 {
     for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].startMinute >= minute)
+        if (rows[i].start >= minute)
             return int(i);
     return int(rows.size());
 }

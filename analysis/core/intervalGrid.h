@@ -16,16 +16,16 @@ struct IntervalGridRow {
     int Posada = 0;    // column "?": 1 when the status has the crew bit ("Posada"), else 0 ("Samostalno")
     int V = 0;         // column "V": -1 (no image) with the co-driver bit, else 0
     double start = 0;  // the start as a date-time (2015 column 10)
-    qint64 startMinute = 0;
 };
 
-std::vector<IntervalGridRow> IntervalGridRows(const std::vector<Interval> &intervals, int baseDay);
+// The cells of one table row; the tables hold thousands of rows, so a table model asks row by row.
+IntervalGridRow IntervalGridRowOf(const Interval &interval, int baseDay);
 
 // Index of the first interval whose day is the given day; -1 when there is none.
 int FindFirstPeriodRow(const std::vector<Interval> &intervals, int baseDay, int day);
 
 // Rows before the first one starting at or after the given moment (minutes from the time base); all rows
 // when none does.
-int RowsBefore(const std::vector<IntervalGridRow> &rows, qint64 minute);
+int RowsBefore(const std::vector<Interval> &rows, qint64 minute);
 
 } // namespace analysis

@@ -8,32 +8,33 @@ namespace analysis {
 
 namespace {
 
-// The joins are inner and the day range is a half-open range on DATUM itself: the same rows as outer joins
-// with CAST(DUNOS.DATUM AS DATE) BETWEEN the days (the WHERE clause drops the rows an outer join would add),
-// but the indexes on UNOS.IDVOZAC, DUNOS.IDUNOS, DUNOS.DATUM and SATIUNOS.IDVOZAC can be used.
+// The same rows as outer joins filtered by CAST(DUNOS.DATUM AS DATE) between the two days: the WHERE clause
+// drops every row an outer join would add, and a day is DATUM from its 00:00 to the next day's 00:00. Inner
+// joins let the engine start from the driver (UNOS.IDVOZAC, SATIUNOS.IDVOZAC); "DATUM+0" keeps it from
+// starting at the DATUM index instead, which reads every driver's days of the range.
 const char *const kFirstIntervalsSql =
     "SELECT TOD,TDO,TAKT,SCP,DATUM FROM SATIUNOS"
     " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
     " JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
-    " WHERE DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END AND UNOS.IDVOZAC=:IDVOZAC"
+    " WHERE DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END AND UNOS.IDVOZAC=:IDVOZAC"
     " ORDER BY DATUM,TOD,TDO";
 
 const char *const k2015IntervalsSql =
     "SELECT TOD,TDO,TAKT,SCP,DATUM,DUNOS.O AS OUTO FROM SATIUNOS"
     " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
-    " WHERE DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END"
+    " WHERE DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END"
     " AND SATIUNOS.IDVOZAC=:IDVOZAC"
     " ORDER BY DATUM,TOD,TDO";
 
 const char *const kNightWindowsSql =
     "SELECT DISTINCT DNOD,DNDO FROM DUNOS JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
     " WHERE UNOS.IDVOZAC=:IDVOZAC"
-    " AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END";
+    " AND DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END";
 
 const char *const kNightWindowDaysSql =
     "SELECT DISTINCT DUNOS.DATUM,DNOD,DNDO FROM DUNOS JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
     " WHERE UNOS.IDVOZAC=:IDVOZAC"
-    " AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END"
+    " AND DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END"
     " ORDER BY 1,2,3";
 
 void bindRange(fb::Statement &statement, int driverId, int fromDay, int toDay)
@@ -82,7 +83,8 @@ std::vector<NightWindowRow> LoadNightWindowRows(const AnalysisSource &source, in
     statement.execute();
     std::vector<NightWindowRow> rows;
     for (; !statement.eof(); statement.next())
-        rows.push_back(NightWindowRow{0, statement.field(0).asInteger(), statement.field(1).asInteger()});
+        rows.push_back(NightWindowRow{0, statement.field(0).asInteger(), statement.field(1).asInteger(),
+                                      statement.field(0).isNull() || statement.field(1).isNull()});
     statement.close();
     return rows;
 }
@@ -97,7 +99,8 @@ std::vector<NightWindowRow> LoadNightWindowDayRows(const AnalysisSource &source,
     std::vector<NightWindowRow> rows;
     for (; !statement.eof(); statement.next())
         rows.push_back(NightWindowRow{statement.field(0).asDayNumber(), statement.field(1).asInteger(),
-                                      statement.field(2).asInteger()});
+                                      statement.field(2).asInteger(),
+                                      statement.field(1).isNull() || statement.field(2).isNull()});
     statement.close();
     return rows;
 }

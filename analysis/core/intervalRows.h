@@ -20,6 +20,7 @@ struct NightWindowRow {
     double DATUM = 0;
     int DNOD = 0;
     int DNDO = 0;
+    bool windowNull = false; // DNOD or DNDO is NULL: the day takes the settings' window
 };
 
 } // namespace analysis

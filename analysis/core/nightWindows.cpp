@@ -15,11 +15,15 @@ QStringList BuildNightWindows(const std::vector<NightWindowRow> &windowRows, con
                               int settingsStart, int settingsEnd, QStringList &test3)
 {
     QStringList windows;
+    // A day row without a window of its own takes the settings' window.
+    auto line = [&](const QString &key, const NightWindowRow &row) {
+        return row.windowNull ? windowLine(key, settingsStart, settingsEnd) : windowLine(key, row.DNOD, row.DNDO);
+    };
     if (windowRows.size() == 1) {
-        windows.append(windowLine(QStringLiteral("XXX"), windowRows.back().DNOD, windowRows.back().DNDO));
+        windows.append(line(QStringLiteral("XXX"), windowRows.back()));
     } else if (windowRows.size() > 1) {
         for (const NightWindowRow &row : dayRows)
-            windows.append(windowLine(QString::number(wholeDay(row.DATUM)), row.DNOD, row.DNDO));
+            windows.append(line(QString::number(wholeDay(row.DATUM)), row));
     }
     test3.append(QStringLiteral("NOC OD-DO DEFINICIJE U RAZODBLJU, ZA VOZACA"));
     test3.append(windows);

@@ -24,7 +24,7 @@ qint64 dayOffset(double datum, const PreparationSettings &settings)
 class Preparation {
 public:
     Preparation(const PreparationSettings &settings, QStringList *log)
-        : settings_(settings), log_(settings.flag ? log : nullptr)
+        : settings_(settings), log_(settings.flag ? log : nullptr), now_(log_ ? nowText() : QString())
     {
     }
 
@@ -40,6 +40,8 @@ public:
 private:
     const PreparationSettings &settings_;
     QStringList *log_;
+    // The time written in front of log lines; the preparation takes milliseconds, so it is read once.
+    const QString now_;
 
     QString date(qint64 dayIndex) const { return dayText(settings_.baseDay + dayIndex); }
     void log(const QString &line)
@@ -48,7 +50,7 @@ private:
             log_->append(line);
     }
 
-    // Step 2: loaded rows into the original and the working intervals.
+    // Loaded rows into the original and the working intervals.
     void convertRows(const std::vector<IntervalRow> &rows, PreparedTimeline &timeline)
     {
         const bool y2015 = settings_.generation == Generation::Y2015;
@@ -63,7 +65,7 @@ private:
                 // An interval without an activity cannot be placed on the timeline; it is left out, not fatal.
                 if (log_) {
                     const qint64 d = dayOfMinute(interval.start);
-                    log(nowText() + kTab + QStringLiteral("Preskočen interval bez aktivnosti - ") + date(d) + QStringLiteral("  ") +
+                    log(now_ + kTab + QStringLiteral("Preskočen interval bez aktivnosti - ") + date(d) + QStringLiteral("  ") +
                         hourMinuteText(interval.start) + u'-' + hourMinuteText(interval.end));
                 }
                 continue;
@@ -91,7 +93,7 @@ private:
         }
     }
 
-    // Steps 4 and 5: the working intervals into a timeline without holes, day by day.
+    // The working intervals into a timeline without holes, day by day, up to its end.
     void walkDays(const std::vector<Interval> &working, std::vector<Interval> &out)
     {
         out.reserve(working.size() * 2 + 16);
@@ -127,13 +129,13 @@ private:
                 if (p != -1 && e < (p + 1) * kMinutesPerDay) {
                     addRest(e, (p + 1) * kMinutesPerDay);
                     if (log_)
-                        log(nowText() + kTab + QStringLiteral("Odmor do kraja dana - ") + date(p) + QStringLiteral("  ") +
+                        log(now_ + kTab + QStringLiteral("Odmor do kraja dana - ") + date(p) + QStringLiteral("  ") +
                             hourMinuteText(e - p * kMinutesPerDay));
                 }
                 if (d * kMinutesPerDay < s) {
                     addRest(d * kMinutesPerDay, s);
                     if (log_)
-                        log(nowText() + kTab + QStringLiteral("Odmor na početku dana - ") + date(d) + QStringLiteral("  ") +
+                        log(now_ + kTab + QStringLiteral("Odmor na početku dana - ") + date(d) + QStringLiteral("  ") +
                             hourMinuteText(s - d * kMinutesPerDay));
                 }
                 shortRestRule("X1");
@@ -145,7 +147,7 @@ private:
                         continue;
                     addRest(u * kMinutesPerDay, u * kMinutesPerDay + kMinutesPerDay);
                     if (log_)
-                        log(nowText() + kTab + QStringLiteral("Neevidentiran dan - cjelodnevni odmor - ") + date(u));
+                        log(now_ + kTab + QStringLiteral("Neevidentiran dan - cjelodnevni odmor - ") + date(u));
                 }
                 if (d * kMinutesPerDay < s)
                     addRest(d * kMinutesPerDay, s);
@@ -155,7 +157,7 @@ private:
                 if (s - e <= 15) {
                     out.push_back(Interval{e, s, Availability, w.status, 0});
                     if (log_)
-                        log(nowText() + kTab + QStringLiteral("Spremnost \"rupa\" - ") + date(d) + QStringLiteral("  ") +
+                        log(now_ + kTab + QStringLiteral("Spremnost \"rupa\" - ") + date(d) + QStringLiteral("  ") +
                             hourMinuteText(e - d * kMinutesPerDay) + u'-' + hourMinuteText(s - d * kMinutesPerDay));
                 } else {
                     out.push_back(Interval{e, s, Rest, w.status, 0});
@@ -182,7 +184,7 @@ private:
                     continue;
                 addRest(u * kMinutesPerDay, u * kMinutesPerDay + kMinutesPerDay);
                 if (log_)
-                    log(nowText() + kTab + QStringLiteral("Neevidentiran dan - cjelodnevni odmor - ") + date(u));
+                    log(now_ + kTab + QStringLiteral("Neevidentiran dan - cjelodnevni odmor - ") + date(u));
             }
         }
     }
@@ -197,7 +199,7 @@ private:
                hourMinuteText(to - de * kMinutesPerDay);
     }
 
-    // Steps 6 and 7: following lines of one day with the same activity (and status) grow the first line
+    // Following lines of one day with the same activity (and status) grow the first line
     // of the group and are removed; lines before the time base (2015) are removed too.
     void mergeAndRemove(std::vector<Interval> &intervals)
     {
@@ -226,13 +228,13 @@ private:
                 merged = true;
                 removed[j] = 1;
                 if (log_)
-                    log(nowText() + kBackspace + QStringLiteral("Brisanje aktivnosti (grupirano") + group + QStringLiteral(") - ") +
+                    log(now_ + kBackspace + QStringLiteral("Brisanje aktivnosti (grupirano") + group + QStringLiteral(") - ") +
                         spanText(next.start, next.end));
             }
             if (merged) {
                 line.end = x;
                 if (log_)
-                    log(nowText() + kBackspace + QStringLiteral("Grupirana aktivnost - ") + spanText(s, x));
+                    log(now_ + kBackspace + QStringLiteral("Grupirana aktivnost - ") + spanText(s, x));
             }
         }
 

@@ -121,7 +121,7 @@ void setLabel(benchmark::State &state)
     state.SetLabel(state.range(0) == 0 ? "first" : "2015");
 }
 
-// Steps 2 and 3 of the run: the queries and the rows.
+// The load of the run: the queries and the rows.
 void BM_Load(benchmark::State &state)
 {
     DriverYear &year = driverYear();

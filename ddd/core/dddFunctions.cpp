@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <charconv>
 #include <optional>
 
 using namespace ddd_detail;
@@ -261,11 +262,20 @@ QString FormatFieldNumber(double value)
 
 double ReadFieldNumber(const QString &text, double fallback)
 {
-    QString plain = text.trimmed();
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = plain.toDouble(&ok);
-    return ok ? value : fallback;
+    const QString plain = text.trimmed();
+    char digits[64];
+    if (plain.isEmpty() || plain.size() > qsizetype(sizeof digits))
+        return fallback;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const char16_t c = plain.at(i).unicode();
+        if (c >= 0x80)
+            return fallback;
+        digits[i] = c == u',' ? '.' : static_cast<char>(c);
+    }
+    double value = 0;
+    const char *end = digits + plain.size();
+    const auto [ptr, error] = std::from_chars(digits, end, value);
+    return error == std::errc() && ptr == end ? value : fallback;
 }
 
 QString CodePagedText(QByteArrayView field)

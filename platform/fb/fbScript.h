@@ -25,8 +25,9 @@ public:
     QStringList statements() const; // the split script
 
     // Prepares every statement without running any (starting the transaction when needed). On failure returns
-    // false with errorMessage() (Firebird's text) and failedStatement() set. Statements that name tables the
-    // script itself creates cannot be prepared before it ran: only DDL is prepared for such scripts.
+    // false with errorMessage() (Firebird's text) and failedStatement() set. Firebird checks DDL only for its
+    // syntax here (names are resolved when it runs); a data statement after DDL that names a table or column
+    // the script is yet to create passes validation and is checked when it runs.
     bool validate();
 
     // Runs every statement in the transaction (started when not active) and commits at the end; on the first

@@ -676,6 +676,10 @@ void Param::setDateTime(const QDateTime &value)
 
 void Param::setDayNumber(double days)
 {
+    if (!std::isfinite(days) || std::fabs(days) > 3e6) { // no date-time: beyond 9999 either way
+        setNull();
+        return;
+    }
     statement_->setParamValue(slot_, dayNumberToWallClock(days), KindDateTime);
 }
 

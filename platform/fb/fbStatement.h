@@ -24,7 +24,7 @@ public:
     void setString(const QString &value);     // stored as Windows-1250 bytes
     void setBytes(const QByteArray &value);   // raw bytes, no conversion
     void setDate(QDate value);                // invalid gives NULL
-    void setDateTime(const QDateTime &value); // wall-clock date and time, milliseconds kept; invalid gives NULL
+    void setDateTime(const QDateTime &value); // its date() and time() as they stand, to the millisecond; no date gives NULL
     void setDayNumber(double days);           // days since 30.12.1899, as a TIMESTAMP (a DATE column keeps the day)
     void setBoolean(bool value);              // 1/0 for number columns, TRUE/FALSE for BOOLEAN
     void setNull();

@@ -422,6 +422,10 @@ RETURNS (
     M1 INTEGER, M2 INTEGER, M01 INTEGER, M02 INTEGER)
 AS
 DECLARE VARIABLE Q VARCHAR(4000);
+DECLARE VARIABLE DAY1 VARCHAR(20);
+DECLARE VARIABLE DAY2 VARCHAR(20);
+DECLARE VARIABLE DAY3 VARCHAR(20);
+DECLARE VARIABLE DAY4 VARCHAR(20);
 BEGIN
     /* Dynamic because N1 and N2 are columns that the upgrade adds. Values go in as typed literals. */
     Q = 'SELECT SUM(D.DKM), CAST(D.DATUM AS DATE), SUM(D.S1), SUM(D.S2), SUM(D.S3), SUM(D.S4), SUM(D.N1), SUM(D.N2), '
@@ -438,20 +442,21 @@ BEGIN
         ELSE
             Q = Q || ' AND U.TIP=' || UTIP;
     END
+    /* Days as DATE literals; a missing end day is the start day. */
+    DAY1 = 'DATE ''' || CAST(CAST(D1 AS DATE) AS VARCHAR(10)) || '''';
+    DAY2 = 'DATE ''' || CAST(CAST(COALESCE(D2, D1) AS DATE) AS VARCHAR(10)) || '''';
+    DAY3 = 'DATE ''' || CAST(CAST(D3 AS DATE) AS VARCHAR(10)) || '''';
+    DAY4 = 'DATE ''' || CAST(CAST(COALESCE(D4, D3) AS DATE) AS VARCHAR(10)) || '''';
     IF (D1 IS NOT NULL) THEN
-        Q = Q || ' AND CAST(U.DV AS DATE) BETWEEN CAST(''' || CAST(D1 AS VARCHAR(30)) || ''' AS DATE)'
-              || ' AND CAST(''' || COALESCE(CAST(D2 AS VARCHAR(30)), CAST(D1 AS VARCHAR(30))) || ''' AS DATE)';
+        Q = Q || ' AND CAST(U.DV AS DATE) BETWEEN ' || DAY1 || ' AND ' || DAY2;
     IF (D3 IS NOT NULL) THEN
-        Q = Q || ' AND CAST(D.DATUM AS DATE) BETWEEN CAST(''' || CAST(D3 AS VARCHAR(30)) || ''' AS DATE)'
-              || ' AND CAST(''' || COALESCE(CAST(D4 AS VARCHAR(30)), CAST(D3 AS VARCHAR(30))) || ''' AS DATE)';
+        Q = Q || ' AND CAST(D.DATUM AS DATE) BETWEEN ' || DAY3 || ' AND ' || DAY4;
     IF (COALESCE(GRUPA, 0) > 0) THEN
         Q = Q || ' AND U.IDVOZAC IN (SELECT G.IDVOZAC FROM GRVOZACI G WHERE G.IDGR=' || GRUPA || ')';
     Q = Q || ' GROUP BY U.IDVOZAC, CAST(D.DATUM AS DATE)';
     IF (D3 IS NOT NULL) THEN
-        Q = Q || ' HAVING (MIN(CAST(D.DATUM AS DATE)) <= CAST(''' || CAST(D3 AS VARCHAR(30)) || ''' AS DATE)'
-              || ' OR MIN(CAST(D.DATUM AS DATE)) <= CAST(''' || COALESCE(CAST(D4 AS VARCHAR(30)), CAST(D3 AS VARCHAR(30))) || ''' AS DATE))'
-              || ' AND (MAX(CAST(D.DATUM AS DATE)) >= CAST(''' || CAST(D3 AS VARCHAR(30)) || ''' AS DATE)'
-              || ' OR MAX(CAST(D.DATUM AS DATE)) >= CAST(''' || COALESCE(CAST(D4 AS VARCHAR(30)), CAST(D3 AS VARCHAR(30))) || ''' AS DATE))';
+        Q = Q || ' HAVING (MIN(CAST(D.DATUM AS DATE)) <= ' || DAY3 || ' OR MIN(CAST(D.DATUM AS DATE)) <= ' || DAY4 || ')'
+              || ' AND (MAX(CAST(D.DATUM AS DATE)) >= ' || DAY3 || ' OR MAX(CAST(D.DATUM AS DATE)) >= ' || DAY4 || ')';
     FOR EXECUTE STATEMENT Q
         INTO :DKM, :DATUM, :S1, :S2, :S3, :S4, :N1, :N2, :IDVOZAC, :IMEPREZIME, :SUK, :BR
     DO
@@ -479,6 +484,10 @@ RETURNS (
     REG VARCHAR(40), NREG INTEGER)
 AS
 DECLARE VARIABLE Q VARCHAR(4000);
+DECLARE VARIABLE DAY1 VARCHAR(20);
+DECLARE VARIABLE DAY2 VARCHAR(20);
+DECLARE VARIABLE DAY3 VARCHAR(20);
+DECLARE VARIABLE DAY4 VARCHAR(20);
 DECLARE VARIABLE FIRSTVEHICLE INTEGER;
 BEGIN
     /* Dynamic because N1, N2, DNOD and DNDO are columns that the upgrade adds. */
@@ -496,12 +505,15 @@ BEGIN
         ELSE
             Q = Q || ' AND U.TIP=' || UTIP;
     END
+    /* Days as DATE literals; a missing end day is the start day. */
+    DAY1 = 'DATE ''' || CAST(CAST(D1 AS DATE) AS VARCHAR(10)) || '''';
+    DAY2 = 'DATE ''' || CAST(CAST(COALESCE(D2, D1) AS DATE) AS VARCHAR(10)) || '''';
+    DAY3 = 'DATE ''' || CAST(CAST(D3 AS DATE) AS VARCHAR(10)) || '''';
+    DAY4 = 'DATE ''' || CAST(CAST(COALESCE(D4, D3) AS DATE) AS VARCHAR(10)) || '''';
     IF (D1 IS NOT NULL) THEN
-        Q = Q || ' AND CAST(U.DV AS DATE) BETWEEN CAST(''' || CAST(D1 AS VARCHAR(30)) || ''' AS DATE)'
-              || ' AND CAST(''' || COALESCE(CAST(D2 AS VARCHAR(30)), CAST(D1 AS VARCHAR(30))) || ''' AS DATE)';
+        Q = Q || ' AND CAST(U.DV AS DATE) BETWEEN ' || DAY1 || ' AND ' || DAY2;
     IF (D3 IS NOT NULL) THEN
-        Q = Q || ' AND CAST(D.DATUM AS DATE) BETWEEN CAST(''' || CAST(D3 AS VARCHAR(30)) || ''' AS DATE)'
-              || ' AND CAST(''' || COALESCE(CAST(D4 AS VARCHAR(30)), CAST(D3 AS VARCHAR(30))) || ''' AS DATE)';
+        Q = Q || ' AND CAST(D.DATUM AS DATE) BETWEEN ' || DAY3 || ' AND ' || DAY4;
     IF (COALESCE(GRUPA, 0) > 0) THEN
         Q = Q || ' AND U.IDVOZAC IN (SELECT G.IDVOZAC FROM GRVOZACI G WHERE G.IDGR=' || GRUPA || ')';
     FOR EXECUTE STATEMENT Q

@@ -2,6 +2,7 @@
 
 #include "shell/core/appInfo.h"
 #include "shell/core/bgrColor.h"
+#include "shell/ui/mainWindow.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -83,7 +84,11 @@ TAboutForm::TAboutForm(QWidget *parent)
     }
     QLabel *hidden = makeLink(QStringLiteral("Link4"), QString::fromLatin1(makerPage), QString());
     hidden->hide();
-    layout->addLayout(links);
+    auto *linksRow = new QHBoxLayout;
+    linksRow->addStretch();
+    linksRow->addLayout(links);
+    linksRow->addStretch();
+    layout->addLayout(linksRow);
 
     auto *author = new QLabel(QStringLiteral("Autor: razvojni tim Dravex"), this);
     auto *rights = new QLabel(QStringLiteral("Sva prava pridržana."), this);
@@ -98,6 +103,14 @@ TAboutForm::TAboutForm(QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignCenter);
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
+}
+
+void TAboutForm::showEvent(QShowEvent *event)
+{
+    // Centred on the main window.
+    if (Form1 && Form1->isVisible())
+        move(Form1->frameGeometry().center() - rect().center());
+    QDialog::showEvent(event);
 }
 
 QLabel *TAboutForm::makeLink(const QString &name, const QString &url, const QString &)

@@ -10,6 +10,9 @@ class TAboutForm : public QDialog
 public:
     explicit TAboutForm(QWidget *parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QLabel *makeLink(const QString &name, const QString &url, const QString &tag);
 };

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -81,19 +82,21 @@ TLogSplashForm::TLogSplashForm(QWidget *parent)
     auto *mainLayout = new QVBoxLayout(MainPanel);
     mainLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->setSpacing(0);
-    mainLayout->addStretch(2);
+    // The big faint word with the title over it.
+    auto *captions = new QGridLayout;
+    captions->setContentsMargins(0, 0, 0, 0);
     MainPanelCaption = new QLabel(QStringLiteral("DRAVEX"), MainPanel);
     MainPanelCaption->setObjectName(QStringLiteral("MainPanelCaption"));
     MainPanelCaption->setAlignment(Qt::AlignCenter);
     QPalette faint = MainPanelCaption->palette();
-    faint.setColor(QPalette::WindowText, bgrToColor(0x8A6A4E));
+    faint.setColor(QPalette::WindowText, bgrToColor(0x6A4A30));
     MainPanelCaption->setPalette(faint);
-    mainLayout->addWidget(MainPanelCaption);
     MainCaption = new QLabel(MainPanel);
     MainCaption->setObjectName(QStringLiteral("MainCaption"));
     MainCaption->setAlignment(Qt::AlignCenter);
-    mainLayout->addWidget(MainCaption);
-    mainLayout->addStretch(3);
+    captions->addWidget(MainPanelCaption, 0, 0);
+    captions->addWidget(MainCaption, 0, 0);
+    mainLayout->addLayout(captions, 1);
 
     ProgressPanel = new QFrame(MainPanel);
     ProgressPanel->setObjectName(QStringLiteral("ProgressPanel"));
@@ -269,11 +272,13 @@ bool TLogSplashForm::eventFilter(QObject *watched, QEvent *event)
 
 void TLogSplashForm::MainPanelResize()
 {
-    const int height = qMin(MainPanel->height() * 2 / 5, 220);
+    // The big word must also fit the width of a narrow screen.
+    const int height = qMin(qMin(MainPanel->height() * 2 / 5, 220), MainPanel->width() * 2 / 9);
     MainPanelCaption->setFont(pixelFont(font(), height - 15, true));
-    MainCaption->setFont(pixelFont(font(), height / 3, true));
+    MainCaption->setFont(pixelFont(font(), height / 2, true));
     if (Tag == 1) {
-        LogonPanel->setFixedHeight(qMax(70, MainCaption->height() / 4 + 40));
+        // Never lower than the edits and their labels need.
+        LogonPanel->setFixedHeight(qMax(MainCaption->height() / 4, 90));
         MainPanelCaption->clear();
     } else if (Tag == 2) {
         LogonPanel->setFixedHeight(90);
@@ -283,7 +288,7 @@ void TLogSplashForm::MainPanelResize()
 
 void TLogSplashForm::VersionPanelResize()
 {
-    XCaption->setFont(pixelFont(font(), qMax(10, VersionPanel->height() / 2 + 4), true));
+    XCaption->setFont(pixelFont(font(), VersionPanel->height() / 2 - 4, true));
 }
 
 void TLogSplashForm::layoutLogonPanel()

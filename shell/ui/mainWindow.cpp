@@ -33,7 +33,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -183,8 +182,9 @@ QAction *TForm1::addAction(const QString &name, const QString &caption, const QK
     auto *a = new QAction(caption, this);
     a->setObjectName(name);
     if (!shortcut.isEmpty()) {
+        // Only while the main window is active: other windows keep Ctrl+A, Ctrl+F and the like for their edits.
         a->setShortcut(shortcut);
-        a->setShortcutContext(Qt::ApplicationShortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
     }
     if (handler)
         connect(a, &QAction::triggered, this, [handler] { handler(); });

@@ -139,8 +139,11 @@ TEST_F(AnalysisRun, BothGenerationsLoadTheirRangeAndDriver)
     EXPECT_EQ(weeklyCalls, 1);
     EXPECT_EQ(firstPeriodRow, first.Intervals.indexOf(QStringLiteral("20160||20520||0||1")));
     EXPECT_EQ(first.obrTablica.size(), size_t(first.Intervals.size()));
-    EXPECT_EQ(first.orgTablica.at(1).Datum, QStringLiteral("18.03.2024."));
-    EXPECT_EQ(first.orgTablica.at(1).Posada, 1);
+    const IntervalGridRow mondayRow = IntervalGridRowOf(first.orgTablica.at(1), first.analizaBoxTag);
+    EXPECT_EQ(mondayRow.Datum, QStringLiteral("18.03.2024."));
+    EXPECT_EQ(mondayRow.Od, QStringLiteral("06:00"));
+    EXPECT_EQ(mondayRow.Trajanje, QStringLiteral("04:00"));
+    EXPECT_EQ(mondayRow.Posada, 1);
     const QStringList log = withoutTime(first.obradaBox);
     EXPECT_EQ(log.first(), QStringLiteral("\tPočetak obrade"));
     EXPECT_TRUE(log.contains(QStringLiteral("Analiza aktivnosti prema danima: 0s 0ms")));
@@ -263,6 +266,35 @@ TEST_F(AnalysisRun, StagesRunAsTheGenerationAndTheOptionsSay)
     calls.clear();
     RunAnalysis(y2015, source(), skip, stages, 37, true, d1, d2, output);
     EXPECT_EQ(calls, std::vector<std::string>{"weekly"});
+}
+
+TEST_F(AnalysisRun, RecordsOnlyBeforeD1LeaveNoFirstPeriodRow)
+{
+    Records records(module());
+    records.interval(records.dayRow(records.entry(57), day(2024, 3, 11)), 57, 300, 900, 3);
+    records.commit();
+    std::vector<int> seen;
+    AnalysisStages stages;
+    stages.RunWeeklyChecks = [&](AnalysisRunContext &context) {
+        seen.push_back(context.FirstPeriodRow);
+        return 0;
+    };
+    QStringList output;
+    AnalysisWindowState window(Generation::First);
+    RunAnalysis(window, source(), {}, stages, 57, true, d1, d2, output);
+    EXPECT_EQ(seen, std::vector<int>{-1}); // the weekly stage runs, the daily checks will not
+    EXPECT_EQ(window.Intervals.last(), QStringLiteral("10980||11520||0||1"));
+
+    // Without Flag: no log, no tables, and so no FirstPeriodRow either.
+    Records more(module());
+    more.interval(more.dayRow(more.entry(57), day(2024, 3, 18)), 57, 300, 900, 3);
+    more.commit();
+    AnalysisWindowState quiet(Generation::First);
+    RunAnalysis(quiet, source(), {}, stages, 57, false, d1, d2, output);
+    EXPECT_EQ(seen.back(), -1);
+    EXPECT_TRUE(quiet.obradaBox.isEmpty());
+    EXPECT_TRUE(quiet.obrTablica.empty());
+    EXPECT_TRUE(quiet.Intervals.contains(QStringLiteral("20460||21060||3||0")));
 }
 
 TEST_F(AnalysisRun, ReadsWithoutCommittingAnotherWindowsPendingWrite)

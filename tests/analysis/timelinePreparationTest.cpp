@@ -232,6 +232,15 @@ TEST(Timeline, AvailabilityAsRestByOptionAndCardStatus)
     }
 }
 
+TEST(Timeline, IntervalLinesReadBack)
+{
+    const Interval before{-1441, -60, 3, 262, 1};
+    EXPECT_EQ(intervalLine(before, Generation::Y2015), QStringLiteral("-1441||-60||3||262||1"));
+    EXPECT_EQ(parseIntervalLine(intervalLine(before, Generation::Y2015)), before);
+    const Interval first{20160, 21600, 0, 1, 0};
+    EXPECT_EQ(parseIntervalLine(intervalLine(first, Generation::First)), first);
+}
+
 TEST(Timeline, IntervalWithoutActivityIsSkippedWithALogLine)
 {
     IntervalRow missing = row(0, 600, 700, 0);

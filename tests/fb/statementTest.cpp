@@ -366,6 +366,26 @@ TEST(Database, OpenCloseAndCatalogue)
     EXPECT_THROW(unnamed.open(), fb::Error);
 }
 
+TEST(Database, CreatesDialect3WithCharacterSetNone)
+{
+    QTemporaryDir dir;
+    fb::Database db;
+    db.setDatabaseName(dir.filePath(QStringLiteral("BIG.FDB")));
+    db.create(16384);
+    fb::Transaction tr(db, true);
+    tr.start();
+    fb::Statement s(db, tr);
+    s.setSql(QStringLiteral("SELECT M.MON$PAGE_SIZE, M.MON$SQL_DIALECT, TRIM(D.RDB$CHARACTER_SET_NAME), "
+                            "TRIM(A.MON$REMOTE_PROTOCOL) FROM MON$DATABASE M, RDB$DATABASE D, MON$ATTACHMENTS A "
+                            "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    s.execute();
+    EXPECT_EQ(s.field(0).asInteger(), 16384);
+    EXPECT_EQ(s.field(1).asInteger(), 3);
+    EXPECT_EQ(s.field(2).asString(), QStringLiteral("NONE"));
+    EXPECT_TRUE(s.field(3).isNull()); // embedded: no network protocol
+    EXPECT_THROW(db.create(), fb::Error); // already connected
+}
+
 TEST(Database, ObjectsOutlivingTheirOwnersFailCleanly)
 {
     auto temp = std::make_unique<TempDatabase>();

@@ -185,6 +185,22 @@ TEST(SchemaUpgrade, LegacyRecordsAreFilledIn)
     EXPECT_EQ(listOf(QStringLiteral("SELECT IDP,PRE1,PRE2,IME2 FROM AKTPOTVRDA ORDER BY IDP")),
               (QStringList{"1||Kovač Petra||Horvat Ivan||Ivan Horvat", "2||||Jurić||Jurić"}));
 
+    // The base schema's procedures over the upgraded records.
+    EXPECT_EQ(listOf(QStringLiteral("SELECT * FROM DNEVNAEVIDENCIJA(10,-1,-1,-1,NULL,NULL,NULL,NULL)")),
+              QStringList{"120,5||42373||600||0||120||720||||||10||Horvat Ivan Marko||1440||1||0||1440||300||1140"});
+    EXPECT_EQ(listOf(QStringLiteral("SELECT IDVOZAC,DATUM FROM DNEVNAEVIDENCIJA(-1,-1,-1,-1,NULL,NULL,"
+                                    "'2016-01-05','2016-01-05')")),
+              QStringList{"11||42374"});
+    EXPECT_EQ(listOf(QStringLiteral("SELECT DISTINCT IDVOZAC FROM DNEVNAEVIDENCIJA(-1,-1,-1,-1,'2016-01-05',"
+                                    "'2016-01-05',NULL,NULL)")),
+              QStringList{"10"});
+    db.module().ExecSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,OZNAKA) VALUES (5,'ZG-1-AA')"));
+    db.module().ExecSql(QStringLiteral("UPDATE SATIUNOS SET IDVOZILO=5 WHERE IDDUNOS=101"));
+    EXPECT_EQ(listOf(QStringLiteral("SELECT IDD,DNOD,DNDO,M01,REG,NREG,DV FROM DNEVNAEVIDENCIJAP(11,0,1,-1,NULL,NULL,NULL,NULL) "
+                                    "ORDER BY IDD")),
+              (QStringList{"101||1320||360||-1||ZG-1-AA||1||06.01.2016. 10:00:00", "102||1320||360||-1||||0||06.01.2016. 10:00:00"}));
+    EXPECT_TRUE(listOf(QStringLiteral("SELECT IDD FROM DNEVNAEVIDENCIJAP(11,1,-1,-1,NULL,NULL,NULL,NULL)")).isEmpty());
+
     // The next start repeats only the split of names that are still incomplete.
     db.module().ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (13,'Novak Luka')"));
     db.module().ExecSql(QStringLiteral("UPDATE DJELATNICI SET IMEPREZIME='Promijenjeno Ime' WHERE IDDJ=10"));

@@ -3,7 +3,6 @@
 #include "platform/fb/fbError.h"
 #include "shell/core/openDatabase.h"
 #include "shell/core/schemaUpgrade.h"
-#include "tests/support/testPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +11,8 @@
 
 QString BaseSchemaPath()
 {
-    return QDir(sourceDir()).filePath(QStringLiteral("shell/core/base-schema.sql"));
+    const QString sources = qEnvironmentVariable("DRAVEX_SOURCE_DIR", QStringLiteral(DRAVEX_SOURCE_DIR_DEFAULT));
+    return QDir(sources).filePath(QStringLiteral("shell/core/base-schema.sql"));
 }
 
 void CreateBaseDatabase(const QString &path)

@@ -1,0 +1,481 @@
+#include "analysis/core/accountingDaysFirst.h"
+
+#include "analysis/core/minuteArithmetic.h"
+#include "platform/text/dayNumber.h"
+
+#include <algorithm>
+
+namespace analysis::first {
+
+namespace {
+
+const QString kSep = QStringLiteral("||");
+
+QString num(qint64 value)
+{
+    return QString::number(value);
+}
+
+bool isWork(int activity)
+{
+    return activity == OtherWork || activity == Driving;
+}
+
+QString pieceText(const DayPiece &piece)
+{
+    QString text = num(piece.start) + kSep + num(piece.end) + kSep + num(piece.activity) + kSep + num(piece.status);
+    if (piece.fifth)
+        text += kSep + num(*piece.fifth);
+    return text;
+}
+
+DayPiece pieceOf(const Interval &interval)
+{
+    return DayPiece{interval.start, interval.end, interval.activity, interval.status, std::nullopt};
+}
+
+// "dd.mm HH:MM" of a minute.
+QString shortMoment(int baseDay, qint64 minute)
+{
+    const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
+    return QStringLiteral("%1.%2 %3")
+        .arg(date.day(), 2, 10, QChar(u'0'))
+        .arg(date.month(), 2, 10, QChar(u'0'))
+        .arg(hourMinuteText(minute));
+}
+
+QString dayHeading(int baseDay, qint64 start, qint64 end, const QString &mark)
+{
+    return num(start) + u' ' + num(end) + QStringLiteral("  ") + shortMoment(baseDay, start) + mark;
+}
+
+} // namespace
+
+DayStatistics ComputeDayStatistics(std::span<const DayPiece> pieces, qint64 dayStart, qint64 dayEnd,
+                                   const StatisticsRules &rules)
+{
+    DayStatistics s;
+    const size_t n = pieces.size();
+    auto leftOut = [&](const DayPiece &piece) {
+        return rules.skipPastDayEnd && piece.start >= dayEnd && piece.end > dayEnd;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const DayPiece &piece = pieces[i];
+        if (leftOut(piece))
+            continue;
+        const qint64 length = piece.end - piece.start;
+        switch (piece.activity) {
+        case Driving: s.driving += length; break;
+        case OtherWork: s.otherWork += length; break;
+        case Availability: s.availability += length; break;
+        default: break;
+        }
+        if (piece.activity != Rest) {
+            s.lastNonRestEnd = piece.end;
+            if (piece.activity == Driving)
+                s.lastDrivingEnd = piece.end;
+            if (isWork(piece.activity))
+                s.lastWorkEnd = piece.end;
+        }
+        if (piece.activity != Rest && piece.activity != Driving)
+            continue;
+
+        // The run taken at this piece: the piece and the following ones of the same activity.
+        qint64 run = length;
+        qint64 runEnd = piece.end;
+        if (!rules.ownRuns) {
+            for (size_t j = i + 1; j < n; ++j) {
+                const DayPiece &next = pieces[j];
+                if (leftOut(next))
+                    continue;
+                if (next.activity != piece.activity)
+                    break;
+                run += next.end - next.start;
+                runEnd = next.end;
+            }
+        }
+
+        if (piece.activity == Driving) {
+            if (run > s.longestDriving) {
+                s.longestDriving = run;
+                s.longestDrivingStart = piece.start;
+                s.longestDrivingEnd = runEnd;
+            }
+            continue;
+        }
+        bool changed = false;
+        if (run > s.longestRest) {
+            s.secondRest = s.longestRest;
+            s.secondRestStart = s.longestRestStart;
+            s.secondRestEnd = s.longestRestEnd;
+            s.longestRest = run;
+            s.longestRestStart = piece.start;
+            s.longestRestEnd = runEnd;
+            changed = true;
+        } else if (run > s.secondRest) {
+            s.secondRest = run;
+            s.secondRestStart = piece.start;
+            s.secondRestEnd = runEnd;
+            changed = true;
+        }
+        if (changed && s.secondRestStart < s.longestRestStart) {
+            s.earlierRest = s.secondRest;
+            s.earlierRestStart = s.secondRestStart;
+        }
+        if (piece.start == dayStart)
+            s.restAtStart = run;
+        if (piece.end == dayEnd)
+            s.restAtEnd = run;
+    }
+    return s;
+}
+
+void FillFromStatistics(DayLine &line, const DayStatistics &s, const QString &prefix)
+{
+    line.driving = s.driving;
+    line.otherWork = s.otherWork;
+    line.availability = s.availability;
+    line.longestDriving = s.longestDriving;
+    line.longestRest = s.longestRest;
+    line.earlierRest = s.earlierRest;
+    line.restAtStart = s.restAtStart;
+    line.restAtEnd = s.restAtEnd;
+    line.diagnostic = prefix + QStringLiteral("   ") + num(s.secondRest) + u' ' + num(s.earlierRest) +
+                      QStringLiteral("--") + num(s.longestRestStart) + u'-' + num(s.secondRestStart) + u'-' +
+                      num(s.earlierRestStart);
+    line.longestDrivingStart = s.longestDrivingStart;
+    line.longestDrivingEnd = s.longestDrivingEnd;
+    line.longestRestEnd = s.longestRestEnd;
+    line.secondRestEnd = s.secondRestEnd;
+}
+
+QString CalendarDayText(const DayLine &l)
+{
+    return QStringList{num(l.day), num(l.driving), num(l.otherWork), num(l.availability), num(l.longestDriving),
+                       num(l.longestRest), num(l.earlierRest), num(l.restAtStart), num(l.restAtEnd), l.diagnostic,
+                       num(l.longestDrivingStart), num(l.longestDrivingEnd), num(l.longestRestEnd),
+                       num(l.secondRestEnd)}
+        .join(kSep);
+}
+
+QString AccountingDayText(const DayLine &l, bool v2)
+{
+    QString text = CalendarDayText(l) + kSep + num(l.start) + kSep + num(l.end);
+    if (v2)
+        text += kSep + num(l.continuation) + kSep + num(l.restAfterWork) + kSep + num(l.crewNext);
+    return text;
+}
+
+std::vector<CalendarDay> BuildCalendarDays(const std::vector<Interval> &intervals, int baseDay, bool scpGroup)
+{
+    std::vector<CalendarDay> days;
+    std::vector<DayPiece> pieces;
+    const size_t n = intervals.size();
+    size_t i = 0;
+    while (i < n) {
+        const qint64 d = dayOfMinute(intervals[i].start);
+        pieces.clear();
+        for (; i < n && dayOfMinute(intervals[i].start) == d; ++i)
+            pieces.push_back(pieceOf(intervals[i]));
+        const DayStatistics s = ComputeDayStatistics(pieces, d * kMinutesPerDay, (d + 1) * kMinutesPerDay,
+                                                     StatisticsRules{false, scpGroup});
+        CalendarDay day;
+        day.dayIndex = d;
+        day.line.day = baseDay + d;
+        FillFromStatistics(day.line, s, num(floorDiv(d, 7) + 1));
+        day.line.start = d * kMinutesPerDay;
+        day.line.end = (d + 1) * kMinutesPerDay;
+        day.lastDrivingEnd = s.lastDrivingEnd;
+        day.lastWorkEnd = s.lastWorkEnd;
+        days.push_back(std::move(day));
+    }
+    return days;
+}
+
+int FindStartInterval(const std::vector<Interval> &intervals, int firstPeriodRow)
+{
+    const int n = int(intervals.size());
+    if (firstPeriodRow < 0 || firstPeriodRow >= n)
+        return -1;
+    int i = firstPeriodRow;
+    if (isWork(intervals[size_t(i)].activity)) {
+        while (i > 0 && isWork(intervals[size_t(i - 1)].activity))
+            --i;
+        return i;
+    }
+    for (++i; i < n; ++i)
+        if (isWork(intervals[size_t(i)].activity))
+            return i;
+    return -1;
+}
+
+std::vector<DayLine> BuildDaysV1(const std::vector<Interval> &intervals, int startIndex, int baseDay,
+                                 QStringList *trace, QStringList *test1)
+{
+    std::vector<DayLine> lines;
+    const int n = int(intervals.size());
+    if (startIndex < 0 || startIndex >= n)
+        return lines;
+    const qint64 anchor = intervals[size_t(startIndex)].start;
+    std::optional<DayPiece> carried;
+    std::vector<DayPiece> pieces;
+    int N = startIndex;
+    while (N < n) {
+        const qint64 S = anchor + floorDiv(intervals[size_t(N)].start - anchor, kMinutesPerDay) * kMinutesPerDay;
+        const qint64 E = S + kMinutesPerDay;
+        pieces.clear();
+        if (carried && carried->start >= S && carried->end <= E)
+            pieces.push_back(*carried);
+        carried.reset();
+
+        int next = n;
+        for (int j = N; j < n; ++j) {
+            const Interval &interval = intervals[size_t(j)];
+            if (interval.start > E) {
+                next = j; // never skip an interval (unreachable while the list has no holes)
+                break;
+            }
+            if (interval.end <= E) {
+                pieces.push_back(pieceOf(interval));
+                continue;
+            }
+            pieces.push_back(DayPiece{interval.start, E, interval.activity, interval.status, std::nullopt});
+            carried = DayPiece{E, interval.end, interval.activity, interval.status, std::nullopt};
+            next = j + 1;
+            break;
+        }
+
+        if (trace || test1) {
+            QStringList block{dayHeading(baseDay, S, E, QStringLiteral("****"))};
+            for (const DayPiece &piece : pieces)
+                block.append(pieceText(piece));
+            if (trace)
+                trace->append(block);
+            if (test1)
+                test1->append(block);
+        }
+
+        DayLine line;
+        line.day = baseDay + dayOfMinute(S);
+        FillFromStatistics(line, ComputeDayStatistics(pieces, S, E, StatisticsRules{}), QString());
+        line.start = S;
+        line.end = E;
+        lines.push_back(std::move(line));
+        N = next;
+    }
+    if (trace) {
+        trace->append(QStringLiteral("****DNEVNI*****"));
+        for (const DayLine &line : lines)
+            trace->append(AccountingDayText(line, false));
+    }
+    return lines;
+}
+
+qint64 RestFrom(const std::vector<Interval> &intervals, qint64 minute)
+{
+    auto it = std::lower_bound(intervals.begin(), intervals.end(), minute,
+                               [](const Interval &interval, qint64 m) { return interval.start < m; });
+    size_t pos = size_t(it - intervals.begin());
+    if (pos > 0)
+        --pos;
+    qint64 at = minute;
+    qint64 total = 0;
+    for (; pos < intervals.size(); ++pos) {
+        const Interval &interval = intervals[pos];
+        if (interval.end <= at)
+            continue;
+        if (interval.start > at || interval.activity != Rest)
+            break;
+        total += interval.end - at;
+        at = interval.end;
+    }
+    return total;
+}
+
+std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int startIndex,
+                                 const DaysV2Settings &settings, QStringList *trace)
+{
+    std::vector<DayLine> lines;
+    const int n = int(intervals.size());
+    if (startIndex < 0 || startIndex >= n)
+        return lines;
+    // Days that start at or after this minute (00:00 of D2) are dropped.
+    const qint64 dropFrom = (qint64(wholeDay(settings.D2)) - settings.baseDay) * kMinutesPerDay;
+
+    qint64 S = intervals[size_t(startIndex)].start;
+    qint64 E = S;
+    int N = startIndex;
+    int previousSearch = -1;
+    std::optional<DayPiece> carried;
+    bool stretchOpen = false; // the rest stretch of the 11-hour rule
+    qint64 stretchLength = 0, stretchEnd = 0;
+    std::vector<DayPiece> pieces;
+
+    while (N < n) {
+        // 1-2. The pieces of the day.
+        pieces.clear();
+        if (carried)
+            pieces.push_back(*carried);
+        carried.reset();
+        const qint64 limit = S + kMinutesPerDay;
+        int stop = n;
+        for (int i = N; i < n; ++i) {
+            const Interval &interval = intervals[size_t(i)];
+            const qint64 s = interval.start, e = interval.end;
+            if (s > limit) {
+                stop = i;
+                break;
+            }
+            if (e <= limit) {
+                if (settings.korekt2013) {
+                    if (interval.activity == Rest) {
+                        if (stretchOpen && s == stretchEnd) {
+                            stretchLength += e - s;
+                        } else {
+                            stretchOpen = true;
+                            stretchLength = e - s;
+                        }
+                        stretchEnd = e;
+                    } else {
+                        stretchOpen = false;
+                        stretchLength = 0;
+                    }
+                }
+                DayPiece piece = pieceOf(interval);
+                if (i == n - 1)
+                    piece.fifth = -kMinutesPerDay;
+                pieces.push_back(piece);
+                E = e;
+                if (settings.korekt2013 && stretchOpen && stretchLength >= 660) {
+                    E = e - stretchLength + 660;
+                    pieces.back() = DayPiece{s, E, interval.activity, interval.status, 660};
+                    stretchOpen = false; // the day ends with it; the next day begins with work
+                    stretchLength = 0;
+                    if (trace)
+                        trace->append(QStringLiteral("17.7.2013 - kracenje dana nakon 11h pauze i pocetak novog!"));
+                    stop = i;
+                    break;
+                }
+                continue;
+            }
+            if (interval.activity == Driving) {
+                // A driving interval that crosses the 24-hour limit begins the next day.
+                E = s;
+                stop = i;
+                break;
+            }
+            pieces.push_back(DayPiece{s, limit, interval.activity, interval.status, e - s});
+            carried = DayPiece{limit, e, interval.activity, interval.status, std::nullopt};
+            E = limit;
+            if (trace)
+                trace->append(QStringLiteral("16.2.2012 - dodan element na kraj tmpD - prelazak u sljedeci dan?"));
+            stop = i;
+            break;
+        }
+
+        // 3. Where the search for the next day begins; it always moves on.
+        const int search = std::max(stop, previousSearch + 1);
+        previousSearch = search;
+
+        // 4. Days from D2 on are dropped, and so are all after them.
+        if (S >= dropFrom) {
+            if (trace) {
+                trace->append(dayHeading(settings.baseDay, S, E, QStringLiteral("**v2**")));
+                trace->append(QStringLiteral("16.2.2012 - obrisano jer je pocetak iza krajnjeg datuma!"));
+            }
+            break;
+        }
+        if (trace) {
+            trace->append(dayHeading(settings.baseDay, S, E, QStringLiteral("**v2**")));
+            for (const DayPiece &piece : pieces)
+                trace->append(pieceText(piece));
+        }
+
+        // 5. The next day: it begins with the first activity other than rest at or after E; field 19 from
+        // the first work at or after E.
+        std::optional<int> firstActivity;
+        int crewNext = -1;
+        for (int j = search; j < n; ++j) {
+            const Interval &interval = intervals[size_t(j)];
+            if (interval.start < E)
+                continue;
+            if (!firstActivity && interval.activity != Rest)
+                firstActivity = j;
+            if (crewNext == -1 && isWork(interval.activity)) {
+                if (interval.start >= E + kMinutesPerDay)
+                    crewNext = 0;
+                else
+                    crewNext = (interval.status & (Crew | CoDriver)) ? 1 : 0;
+            }
+            if (firstActivity && crewNext != -1)
+                break;
+        }
+        qint64 nextS = E;
+        int nextN = search;
+        if (firstActivity && crewNext != -1) {
+            nextS = intervals[size_t(*firstActivity)].start;
+            nextN = *firstActivity; // the day's availability and rest before its first work stay in it
+        } else if (firstActivity) {
+            nextS = intervals[size_t(*firstActivity)].start;
+            nextN = n; // no work follows: the days end
+        } else if (carried) {
+            nextN = std::max(search, stop + 1); // the carried part must not be read a second time
+        }
+
+        // 6. The pieces normalised to the day.
+        std::vector<DayPiece> day;
+        day.reserve(pieces.size());
+        for (DayPiece piece : pieces) {
+            if (piece.end <= S)
+                continue;
+            if (piece.start < S) {
+                piece.start = S;
+                if (piece.end != E) {
+                    piece.end = std::min(piece.end, E);
+                    piece.fifth = piece.fifth.value_or(0);
+                }
+            }
+            day.push_back(piece);
+        }
+
+        // 7. Statistics, fields 17 and 18.
+        if (!day.empty()) {
+            DayLine line;
+            line.day = settings.baseDay + dayOfMinute(S);
+            const DayStatistics statistics = ComputeDayStatistics(day, S, E, StatisticsRules{true, false});
+            FillFromStatistics(line, statistics, QString());
+            line.continuation = 0;
+            for (const DayPiece &piece : day)
+                if (piece.activity == Rest && piece.end == E)
+                    line.continuation = piece.fifth.value_or(0);
+            qint64 end = E;
+            if (statistics.lastNonRestEnd) {
+                const qint64 t = *statistics.lastNonRestEnd;
+                if (settings.korekt2013 && end - t >= 660) {
+                    end = t + 660;
+                    line.restAfterWork = 660;
+                } else {
+                    line.restAfterWork = end - t;
+                }
+            }
+            line.start = S;
+            line.end = end;
+            line.crewNext = crewNext;
+            if (line.continuation > 0)
+                line.following = RestFrom(intervals, end);
+            lines.push_back(std::move(line));
+        }
+
+        // 8.
+        S = nextS;
+        N = nextN;
+    }
+    if (trace) {
+        trace->append(QStringLiteral("****DNEVNI v2*****"));
+        for (const DayLine &line : lines)
+            trace->append(AccountingDayText(line, true));
+    }
+    return lines;
+}
+
+} // namespace analysis::first

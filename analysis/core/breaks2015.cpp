@@ -1,0 +1,269 @@
+#include "analysis/core/breaks2015.h"
+
+#include "analysis/core/minuteArithmetic.h"
+#include "analysis/core/resultLines.h"
+#include "platform/text/dayNumber.h"
+
+namespace analysis::y2015 {
+
+namespace {
+
+constexpr qint64 kDrivingLimit = 270;
+
+struct Slot {
+    qint64 start = -1;
+    qint64 length = -1;
+    bool taken() const { return start != -1; }
+};
+
+// "d.m. hh:mm" of a minute from the time base.
+QString breakStartText(int baseDay, qint64 minute)
+{
+    const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
+    return QString::number(date.day()) + u'.' + QString::number(date.month()) + QStringLiteral(". ") +
+           hourMinuteText(minute);
+}
+
+QString blockTrace(const std::vector<Interval> &block)
+{
+    return intervalLine(block.front(), Generation::Y2015);
+}
+
+} // namespace
+
+void CheckDrivingBreaks(AnalysisRunContext &context, WindowLists &lists, int startIndex)
+{
+    const std::vector<Interval> &intervals = context.intervals;
+    const bool mode2013 = context.options.Prekidi2013;
+    const bool scpGroup = context.options.SCPGroup;
+    const bool trace = context.Flag;
+    const int n = int(intervals.size());
+    std::vector<Interval> block;
+    int k = std::max(startIndex, 0);
+    while (k < n - 1) {
+        if (intervals[size_t(k)].activity != Driving) {
+            ++k;
+            continue;
+        }
+        block.assign(1, intervals[size_t(k)]);
+        qint64 D = intervals[size_t(k)].end - intervals[size_t(k)].start;
+        qint64 O = 0, Q = 0;
+        qint64 stretchLength = 0, stretchEnd = -1; // the current rest stretch; end -1: none
+        bool firstBreak = false;
+        int endIndex = n; // n: the intervals ran out
+        for (int j = k + 1; j < n; ++j) {
+            const Interval &line = intervals[size_t(j)];
+            const qint64 length = line.end - line.start;
+            Interval &last = block.back();
+            if (last.activity == line.activity && last.end == line.start && (scpGroup || last.status == line.status)) {
+                last.end = line.end;
+                last.status = line.status;
+            } else {
+                block.push_back(line);
+            }
+            if (line.activity == Driving) {
+                D += length;
+            } else if (line.activity == Rest) {
+                if (mode2013) {
+                    if (length >= 15)
+                        O += length;
+                    if (stretchEnd != -1 && line.start == stretchEnd) {
+                        stretchLength += length;
+                    } else {
+                        stretchLength = length;
+                    }
+                    stretchEnd = line.end;
+                    if (stretchLength >= 15 && !firstBreak) {
+                        firstBreak = true;
+                        Q += stretchLength;
+                    } else if (stretchLength >= 30) {
+                        Q += stretchLength;
+                    }
+                } else {
+                    O += length;
+                }
+            }
+            if (line.activity != Rest)
+                stretchEnd = -1;
+            if (line.activity != Driving) {
+                const bool ends = mode2013 ? (D >= kDrivingLimit || Q >= 45 || O >= 540)
+                                           : (D >= kDrivingLimit || O >= 45);
+                if (ends) {
+                    endIndex = j;
+                    break;
+                }
+            }
+        }
+        k = endIndex + 1; // past the end when the intervals ran out
+
+        // The 4.5-hour point.
+        qint64 M = -1, total = 0;
+        for (const Interval &line : block) {
+            if (line.activity != Driving)
+                continue;
+            const qint64 before = total;
+            total += line.end - line.start;
+            if (before < kDrivingLimit && total >= kDrivingLimit) {
+                M = line.end - (total - kDrivingLimit);
+                break;
+            }
+        }
+        if (trace) {
+            lists.TjPregled.append(QStringLiteral("---") + QString::number(block.front().start) + QStringLiteral("||") +
+                                   QString::number(block.back().end) + QStringLiteral("||voznja=") + QString::number(D) +
+                                   QStringLiteral("||oSve=") + QString::number(O) + QStringLiteral(",oLast=") +
+                                   QString::number(Q) + QStringLiteral("||") + blockTrace(block));
+            for (const Interval &line : block)
+                lists.TjPregled.append(intervalLine(line, Generation::Y2015));
+            if (block.back().end - block.front().start <= kMinutesPerDay && D > 540)
+                lists.TjPregled.append(QStringLiteral("Vožnja dulja od 9 sati unutar obračunskog dana"));
+            if (D >= kDrivingLimit && O < 45)
+                lists.TjPregled.append(QStringLiteral("Manje od 45 minuta odmora, a više od 4.5h vožnje"));
+            lists.TjPregled.append(QStringLiteral("Blok45 = ") + QString::number(M));
+        }
+        if (M <= 0) // no 4.5-hour point, or one at minute 0
+            continue;
+
+        const qint64 day = context.B + dayOfMinute(M);
+        qint64 sum = 0;
+        QStringList lengths, starts;
+        QString classicList;
+        Slot slot15, slot30, slot45;
+        for (const Interval &line : block) {
+            if (line.activity != Rest || line.start > M)
+                continue;
+            const qint64 length = line.end - line.start;
+            if (!mode2013) {
+                sum += length;
+                classicList += QStringLiteral(" + ") + QString::number(length);
+                continue;
+            }
+            if (length < 15)
+                continue;
+            sum += length;
+            lengths.append(QString::number(length));
+            starts.append(breakStartText(context.B, line.start));
+            if (!slot15.taken()) {
+                if (length >= 45)
+                    slot45 = Slot{line.start, length};
+                else
+                    slot15 = Slot{line.start, length};
+            } else if (length >= 30) {
+                slot30 = Slot{line.start, length};
+            }
+        }
+        if (!mode2013) {
+            if (sum < 45) {
+                lists.BreakResults.append(ResultLine(300, day, M, ResultCodeText(300), sum, QStringList{classicList}));
+                if (trace) {
+                    lists.TjPregled.append(QStringLiteral("Imamo ") + QString::number(sum) +
+                                           QStringLiteral(" odmora unutar 4.5h voznje"));
+                    lists.TjPregled.append(momentText(context.B, M) + QStringLiteral(" Prekrsaj "));
+                }
+            }
+            continue;
+        }
+        int code = 351;
+        QString text = ResultCodeText(351);
+        if (!slot45.taken()) {
+            if (!slot15.taken() || !slot30.taken()) {
+                code = sum < 45 ? 300 : 301;
+                text = sum < 45 ? ResultCodeText(300, true) : ResultCodeText(301);
+                if (trace) {
+                    lists.TjPregled.append(QStringLiteral(" o15=") + QString::number(slot15.start) +
+                                           QStringLiteral(",o30=") + QString::number(slot30.start) +
+                                           QStringLiteral(",o45=") + QString::number(slot45.start));
+                    lists.TjPregled.append(momentText(context.B, M) +
+                                           QStringLiteral(" Prekrsaj - PREKIDI VOŽNJE o15,o30=-1 (2634) "));
+                }
+            } else {
+                text = ResultCodeText(351, true);
+            }
+        }
+        const QString list = lengths.join(QStringLiteral(" + ")) + QStringLiteral(" | ") + starts.join(u' ');
+        lists.BreakResults.append(ResultLine(
+            code, day, M, text, sum,
+            QStringList{list, QString::number(slot15.start), QString::number(slot30.start),
+                        QString::number(slot45.start), QString::number(slot15.length),
+                        QString::number(slot30.length), QString::number(slot45.length)}));
+    }
+}
+
+namespace {
+
+struct WorkLimit {
+    int code;
+    qint64 workOver;    // the work passes this many minutes ...
+    qint64 breaksUnder; // ... while the breaks are under this
+};
+
+// One walk: blocks of work opened by a non-rest line, ended by a rest line once ends(W, B) holds.
+template <typename Ends>
+void workWalk(AnalysisRunContext &context, WindowLists &lists, qint64 reportFrom, const WorkLimit &limit, Ends ends,
+              bool traceBlocks)
+{
+    const std::vector<Interval> &intervals = context.intervals;
+    const int n = int(intervals.size());
+    const QString text = ResultCodeText(limit.code);
+    int k = 0;
+    while (k < n - 1) {
+        const Interval &first = intervals[size_t(k)];
+        if (first.activity == Rest) {
+            ++k;
+            continue;
+        }
+        const qint64 blockStart = first.start;
+        qint64 blockEnd = first.end;
+        qint64 W = 0, B = 0;
+        bool reported = false;
+        // Adds work and notes the minute at which it passes the limit while the breaks are short.
+        auto addWork = [&](const Interval &line) {
+            const qint64 before = W;
+            W += line.end - line.start;
+            if (!reported && before <= limit.workOver && W > limit.workOver && B < limit.breaksUnder) {
+                reported = true;
+                const qint64 moment = line.start + (limit.workOver - before);
+                if (moment >= reportFrom)
+                    lists.DailyWorkResults.append(
+                        ResultLine(limit.code, context.B + dayOfMinute(moment), moment, text, blockStart, {0, 0}));
+            }
+        };
+        addWork(first);
+        int endIndex = n;
+        for (int j = k + 1; j < n; ++j) {
+            const Interval &line = intervals[size_t(j)];
+            if (line.activity != Rest) {
+                addWork(line);
+                continue;
+            }
+            const qint64 length = line.end - line.start;
+            if (length > 15)
+                B += length;
+            if (ends(W, B)) {
+                blockEnd = line.end;
+                endIndex = j;
+                break;
+            }
+        }
+        if (traceBlocks && context.Flag)
+            context.window.tmpDnevna.append(QStringLiteral("---") + QString::number(blockStart) + QStringLiteral("||") +
+                                            QString::number(blockEnd) + QStringLiteral("||Rad trajao ") +
+                                            QString::number(W) + QStringLiteral("|| Odmor") + QString::number(B) +
+                                            QStringLiteral("||") + intervalLine(first, Generation::Y2015));
+        k = endIndex + 1;
+    }
+}
+
+} // namespace
+
+void CheckDailyWorkingTime(AnalysisRunContext &context, WindowLists &lists, int startIndex)
+{
+    if (startIndex < 0 || startIndex >= int(context.intervals.size()))
+        return;
+    const qint64 reportFrom = context.intervals[size_t(startIndex)].start;
+    workWalk(context, lists, reportFrom, WorkLimit{600, 360, 30},
+             [](qint64 W, qint64 B) { return W > 540 || B >= 30; }, false);
+    workWalk(context, lists, reportFrom, WorkLimit{601, 540, 45}, [](qint64, qint64 B) { return B >= 45; }, true);
+}
+
+} // namespace analysis::y2015

@@ -1,0 +1,173 @@
+#include "analysis/core/dailyFirst.h"
+
+#include "analysis/core/accountingDaysFirst.h"
+#include "analysis/core/dailyRestFirst.h"
+#include "analysis/core/drivingBlocksFirst.h"
+#include "analysis/core/minuteArithmetic.h"
+#include "platform/text/dayNumber.h"
+#include "shell/core/commonFunctions.h"
+
+namespace analysis::first {
+
+namespace {
+
+const QString kSep = QStringLiteral("||");
+
+QString num(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString hm(qint64 minutes)
+{
+    return MinutesToHHMM(int(minutes));
+}
+
+// Start, end and activity of an interval, its start as "dd.mm.yyyy HH:MM:SS" and the time base.
+QString startTrace(const Interval &interval, int baseDay)
+{
+    return num(interval.start) + u' ' + num(interval.end) + u' ' + num(interval.activity) + u' ' +
+           momentText(baseDay, interval.start) + QStringLiteral(":00  (prvi=") + dayText(baseDay, true) + u')';
+}
+
+// "d.m.yy hh:mm".
+QString compactMoment(int baseDay, qint64 minute)
+{
+    const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
+    return QString::number(date.day()) + u'.' + QString::number(date.month()) + u'.' +
+           QStringLiteral("%1").arg(date.year() % 100, 2, 10, QChar(u'0')) + u' ' + hourMinuteText(minute);
+}
+
+// Per-activity sums in consecutive 24-hour windows from the start interval (diagnostic only).
+void traceFixedWindows(const std::vector<Interval> &intervals, int startIndex, int baseDay, QStringList &trace)
+{
+    const qint64 anchor = intervals[size_t(startIndex)].start;
+    const qint64 lastEnd = intervals.back().end;
+    qint64 ws = anchor;
+    size_t i = size_t(startIndex);
+    while (ws < lastEnd) {
+        const qint64 we = ws + kMinutesPerDay;
+        qint64 sums[4] = {0, 0, 0, 0};
+        while (i < intervals.size() && intervals[i].end <= ws)
+            ++i;
+        for (size_t j = i; j < intervals.size() && intervals[j].start < we; ++j) {
+            const qint64 overlap = std::min(intervals[j].end, we) - std::max(intervals[j].start, ws);
+            if (overlap > 0 && intervals[j].activity >= 0 && intervals[j].activity <= 3)
+                sums[intervals[j].activity] += overlap;
+        }
+        trace.append(compactMoment(baseDay, ws) + u' ' + compactMoment(baseDay, we) + kSep + num(ws) + kSep + num(we) +
+                     kSep + num(sums[Driving]) + kSep + num(sums[Rest]) + kSep + num(sums[Availability]) + kSep +
+                     num(sums[OtherWork]));
+        ws = we;
+    }
+    trace.append(num(lastEnd) + QStringLiteral("  ") + num(ws - kMinutesPerDay) + QStringLiteral("  ") + num(ws));
+}
+
+constexpr int kDayTableColumns = 18;
+
+TableRow dayRow(const DayLine &line, int baseDay)
+{
+    TableRow row(kDayTableColumns);
+    row[0] = PeriodMomentText(baseDay, line.start) + u'-' + PeriodMomentText(baseDay, line.end);
+    row[1] = hm(line.driving);
+    row[2] = hm(line.longestDriving);
+    row[3] = hm(line.otherWork);
+    row[4] = hm(line.availability);
+    row[5] = hm(1440 - line.driving - line.otherWork - line.availability);
+    row[6] = hm(line.longestRest);
+    row[7] = hm(line.earlierRest);
+    row[10] = line.diagnostic;
+    return row;
+}
+
+} // namespace
+
+QString PeriodMomentText(int baseDay, qint64 minute)
+{
+    const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
+    return QStringLiteral("%1.%2. ")
+               .arg(date.day(), 2, 10, QChar(u'0'))
+               .arg(date.month(), 2, 10, QChar(u'0')) +
+           hourMinuteText(minute);
+}
+
+void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
+{
+    const std::vector<Interval> &intervals = context.intervals;
+    const AnalysisOptions &options = context.options;
+    const int base = context.B;
+    QStringList &tmpDnevna = context.window.tmpDnevna;
+    lists.BreakResults.clear();
+    lists.DailyWorkResults.clear();
+    lists.DailyDrivingResultsV1.clear();
+    lists.DailyRestResultsV1.clear();
+    lists.DailyDrivingResults.clear();
+    lists.DailyRestResults.clear();
+    lists.obTablica.clear();
+    lists.obTablica2.clear();
+
+    const int i0 = context.FirstPeriodRow;
+    if (i0 < 0 || i0 >= int(intervals.size()))
+        return;
+    tmpDnevna.append(startTrace(intervals[size_t(i0)], base));
+    const int startIndex = FindStartInterval(intervals, i0);
+    if (startIndex < 0)
+        return;
+    tmpDnevna.append(startTrace(intervals[size_t(startIndex)], base));
+    traceFixedWindows(intervals, startIndex, base, tmpDnevna);
+
+    const qint64 firstDay = wholeDay(context.D1);
+    const qint64 firstMinute = (firstDay - base) * kMinutesPerDay;
+
+    // Variant v1.
+    lists.test1.clear();
+    lists.test2.clear();
+    const std::vector<DayLine> v1 = BuildDaysV1(intervals, startIndex, base, &tmpDnevna, &lists.test1);
+    lists.CalendarDayLines.clear();
+    qint64 total = 0;
+    lists.obTablica.reserve(v1.size());
+    for (int k = 0; k < int(v1.size()); ++k) {
+        const DayLine &line = v1[size_t(k)];
+        lists.CalendarDayLines.append(AccountingDayText(line, false));
+        lists.obTablica.push_back(dayRow(line, base));
+        total += line.driving;
+        if (line.day >= firstDay) {
+            CheckDailyDriving(v1, k, 400, lists.DailyDrivingResultsV1);
+            CheckDailyRestV1(v1, k, 500, lists.DailyRestResultsV1);
+        }
+    }
+    lists.VoznjaUk1 = hm(total);
+
+    // Variant v2.
+    const std::vector<DayLine> v2 =
+        BuildDaysV2(intervals, startIndex, DaysV2Settings{base, context.D2, options.KorektObracunskiDan2013}, &tmpDnevna);
+    lists.test3.clear();
+    lists.CalendarDayLines.clear();
+    lists.TjPregled.clear();
+    lists.obTablica2KorekcijaShown = options.DnevniSljedeci;
+    total = 0;
+    lists.obTablica2.reserve(v2.size());
+    for (int k = 0; k < int(v2.size()); ++k) {
+        const DayLine &line = v2[size_t(k)];
+        lists.CalendarDayLines.append(AccountingDayText(line, true));
+        TableRow row = dayRow(line, base);
+        row[15] = momentText(base, line.start);
+        total += line.driving;
+        if (line.start >= firstMinute) {
+            row[12] = hm(line.longestRestEnd) + u' ' + hm(line.restAtEnd);
+            row[13] = line.continuation == -1440 ? QStringLiteral("??") : hm(line.continuation);
+            row[14] = hm(line.restAfterWork);
+            row[16] = line.crewNext == 1 ? QStringLiteral("+") : QString();
+            CheckDailyDriving(v2, k, 400, lists.DailyDrivingResults);
+            CheckDailyRestV2(v2, k, options, lists.DailyRestResults, &row[17], &lists.TjPregled);
+        }
+        lists.obTablica2.push_back(std::move(row));
+    }
+    lists.VoznjaUk2 = hm(total);
+
+    // Driving blocks and breaks, then working time.
+    CheckDrivingBlocks(context, lists, startIndex);
+    CheckWorkingTime(context, lists);
+}
+
+} // namespace analysis::first

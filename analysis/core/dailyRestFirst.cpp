@@ -1,0 +1,222 @@
+#include "analysis/core/dailyRestFirst.h"
+
+#include "analysis/core/resultLines.h"
+#include "shell/core/commonFunctions.h"
+
+#include <optional>
+
+namespace analysis::first {
+
+namespace {
+
+bool isExtendedDriving(const DayLine &line)
+{
+    return line.driving > 540 && line.driving <= 600;
+}
+
+bool isReducedRest(const DayLine &line)
+{
+    return line.longestRest >= 540 && line.longestRest < 660;
+}
+
+} // namespace
+
+void CheckDailyDriving(const std::vector<DayLine> &lines, int k, int base, QStringList &out)
+{
+    const DayLine &l = lines[size_t(k)];
+    if (l.longestDriving > 270)
+        out.append(ResultLine(base, l.day, l.longestDrivingStart, ResultCodeText(base), l.longestDriving,
+                              {l.longestDrivingEnd}));
+    if (isExtendedDriving(l)) {
+        const int count = CountEarlierInWeek(lines, k, isExtendedDriving);
+        if (count > 1)
+            out.append(ResultLine(base + 10, l.day, 0, ResultCodeText(base + 10), l.driving, {0}));
+        else
+            out.append(ResultLine(base + 11, l.day, 0, DailyDrivingAllowedText(count + 1), l.driving, {0}));
+    }
+    if (l.driving > 600)
+        out.append(ResultLine(base + 12, l.day, 0, ResultCodeText(base + 12), l.driving, {0}));
+}
+
+void CheckDailyRestV1(const std::vector<DayLine> &lines, int k, int base, QStringList &out)
+{
+    const DayLine &l = lines[size_t(k)];
+    const qint64 Lr = l.longestRest, Rr = l.earlierRest;
+    if (Lr >= 540 && Lr + Rr >= 720 && Rr >= 180)
+        return;
+    if (Lr < 540) {
+        out.append(ResultLine(base, l.day, l.longestRestEnd, ResultCodeText(base), Lr, {0}));
+        return;
+    }
+    if (Lr >= 660)
+        return;
+    if (CountEarlierInWeek(lines, k, isReducedRest) > 2)
+        out.append(ResultLine(base + 1, l.day, l.longestRestEnd, ResultCodeText(base + 1), Lr, {0}));
+    else if (Lr + Rr < 720)
+        // Both generations' calendar and v1 days keep the wording "(drugi kraći od 12h)".
+        out.append(ResultLine(base + 2, l.day, l.longestRestEnd, ResultCodeText(202), Lr, {Rr, l.secondRestEnd}));
+    else
+        out.append(ResultLine(base + 3, l.day, l.longestRestEnd, ResultCodeText(base + 3), Lr, {Rr, l.secondRestEnd}));
+}
+
+void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOptions &options,
+                      QStringList &out, QString *korekcija, QStringList *trace)
+{
+    const DayLine &l = lines[size_t(k)];
+    qint64 Lr = l.longestRest, Rr = l.earlierRest, Le = l.longestRestEnd, Re = l.secondRestEnd;
+    const qint64 E = l.end, c = l.continuation, C = l.following;
+
+    // 1. The whole rests that go on past the day end.
+    std::optional<qint64> X, Y;
+    if (options.DnevniSljedeci) {
+        if (Le == E && c > 0 && c <= 1440)
+            X = Lr + C;
+        if (l.restAfterWork > 0 && c > 0)
+            Y = l.restAfterWork + C;
+    }
+    // 2. Correction of the working copies.
+    if (options.DnevniSljedeci && options.korektSljedeci) {
+        if (c > 0) {
+            const bool longestEnds = Le == E, secondEnds = Re == E;
+            if (longestEnds)
+                Lr += C;
+            if (secondEnds)
+                Rr += C;
+        }
+        if (Lr < Rr) {
+            std::swap(Lr, Rr);
+            std::swap(Le, Re);
+        }
+        if (Y) {
+            if (*Y > Lr) {
+                Rr = Lr;
+                Re = Le;
+                Lr = *Y;
+                Le = E;
+            } else if (*Y > Rr) {
+                Rr = *Y;
+                Re = E;
+            }
+        }
+    }
+    // 3. The "korekcija" column.
+    if (korekcija)
+        *korekcija = options.DnevniSljedeci ? MinutesToHHMM(int(Lr)) + u' ' + MinutesToHHMM(int(Rr)) : QStringLiteral("-");
+
+    // 4.
+    if (Lr >= 540 && Lr + Rr >= 720 && Rr >= 180)
+        return;
+
+    const bool endsDay = Le == E || Re == E;
+    // The continuation note for X, else for Y, when it reaches 11 hours.
+    auto continued = [&](int &code, QString &note, int noticeCode) {
+        if (X && *X >= 660) {
+            code = noticeCode;
+            note = ContinuedNextDaySuffix(int(*X));
+        } else if (Y && *Y >= 660) {
+            code = noticeCode;
+            note = ContinuedNextDaySuffix(int(*Y));
+        }
+    };
+
+    // 5. Under 9 hours.
+    if (Lr < 540) {
+        int code = 500;
+        QString note;
+        if (Le == E) {
+            if (c == 1440) {
+                code = 550;
+                note = FreeDayAfterReturnQuestionSuffix();
+            } else if (c == -1440) {
+                note = NoNextDayDataSuffix();
+            }
+        } else if (c == 1440) {
+            note = FreeNextDaySuffix();
+        } else if (c == -1440) {
+            note = NoNextDayDataSuffix();
+        }
+        continued(code, note, 550);
+        out.append(ResultLine(code, l.day, Le, ResultCodeText(500) + note, Lr, {0}));
+        return;
+    }
+    // 8. 11 hours or more.
+    if (Lr >= 660)
+        return;
+
+    // 6. A reduced rest.
+    if (options.Posada9 && l.crewNext == 1) {
+        out.append(ResultLine(571, l.day, Le, ResultCodeText(571, true) + CrewRestOver9Suffix(), Lr, {Rr, Re}));
+        return;
+    }
+    const qint64 day = l.day;
+    const qint64 monday = day - (dayOfWeek(day) - 1);
+    const int weekday = dayOfWeek(day);
+    if (trace)
+        trace->append(QStringLiteral("Obrada datum od - ") + QString::number(day) + dayText(day, true) +
+                      QStringLiteral("  - dan = ") + QString::number(weekday));
+    int count = 0;
+    for (int p = k; p >= 0 && p >= k - (weekday - 1); --p) {
+        const DayLine &other = lines[size_t(p)];
+        if (trace)
+            trace->append(QStringLiteral(" - datum - ") + QString::number(other.day) + QStringLiteral("  ") +
+                          QString::number(other.longestRest) + QStringLiteral(" (maxOdmor)"));
+        const qint64 offset = other.day - monday;
+        if (offset >= 0 && offset < 7 && isReducedRest(other) && other.longestRest + other.earlierRest < 720) {
+            ++count;
+            if (trace)
+                trace->append(QStringLiteral(" tjcnt = ") + QString::number(count) + QStringLiteral("  ") +
+                              dayText(other.day, true));
+        }
+    }
+    if (count > 3) {
+        int code = 501;
+        QString note;
+        if (endsDay && c == 1440) {
+            code = 551;
+            note = FreeDayAfterReturnQuestionSuffix();
+        }
+        continued(code, note, 551);
+        out.append(ResultLine(code, day, Le, ResultCodeText(501) + note, Lr, {0}));
+    } else if (count >= 1) {
+        int code = 521;
+        QString note;
+        if (endsDay && c == 1440) {
+            code = 571;
+            note = FreeDayAfterReturnQuestionSuffix();
+        }
+        continued(code, note, 571);
+        if (options.Posada9 && l.crewNext == 1) {
+            code = 571;
+            note = CrewRestAtLeast9Suffix();
+        }
+        out.append(ResultLine(code, day, Le, ReducedDailyRestAllowedText(count) + note, Lr, {0}));
+        return;
+    }
+
+    // 7. A split rest.
+    if (Lr + Rr < 720) {
+        int code = 502;
+        QString note;
+        if (endsDay && c == 1440) {
+            code = 552;
+            note = FreeDayAfterReturnQuestionSuffix();
+        }
+        continued(code, note, 552);
+        if (options.Posada9 && l.crewNext == 1 && Lr > 540) {
+            code = 552;
+            note = CrewRestAtLeast9Suffix();
+        }
+        out.append(ResultLine(code, day, Le, ResultCodeText(502) + note, Lr, {Rr, Re}));
+    } else if (Rr < 180) {
+        int code = 503;
+        QString note;
+        if (endsDay && c == 1440) {
+            code = 553;
+            note = FreeDayAfterReturnSuffix();
+        }
+        continued(code, note, 553);
+        out.append(ResultLine(code, day, Le, ResultCodeText(503) + note, Lr, {Rr, Re}));
+    }
+}
+
+} // namespace analysis::first

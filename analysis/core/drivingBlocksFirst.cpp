@@ -1,0 +1,305 @@
+#include "analysis/core/drivingBlocksFirst.h"
+
+#include "analysis/core/minuteArithmetic.h"
+#include "analysis/core/resultLines.h"
+#include "platform/text/dayNumber.h"
+
+namespace analysis::first {
+
+namespace {
+
+const QString kSep = QStringLiteral("||");
+
+QString num(qint64 value)
+{
+    return QString::number(value);
+}
+
+bool isWork(int activity)
+{
+    return activity == OtherWork || activity == Driving;
+}
+
+// "d.m. hh:mm" of a break's start.
+QString breakStartText(int baseDay, qint64 minute)
+{
+    const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
+    return QString::number(date.day()) + u'.' + QString::number(date.month()) + QStringLiteral(". ") +
+           hourMinuteText(minute);
+}
+
+struct Slot {
+    qint64 start = -1;
+    qint64 length = -1;
+    bool empty() const { return start == -1 && length == -1; }
+};
+
+struct Block {
+    std::vector<Interval> elements;
+    qint64 driving = 0;     // D
+    qint64 breaks = 0;      // O
+    qint64 counted = 0;     // Q
+};
+
+// The breaks before the 4.5-hour point M of a block.
+void checkBreaks(AnalysisRunContext &context, WindowLists &lists, const Block &block, qint64 M)
+{
+    const int base = context.B;
+    const qint64 day = base + dayOfMinute(M);
+    QStringList &trace = lists.TjPregled;
+    if (!context.options.Prekidi2013) {
+        qint64 sum = 0;
+        QString list;
+        for (const Interval &e : block.elements) {
+            if (e.activity != Rest || e.start > M)
+                continue;
+            sum += e.end - e.start;
+            list += QStringLiteral(" + ") + num(e.end - e.start);
+        }
+        if (sum < 45) {
+            trace.append(QStringLiteral("Imamo ") + num(sum) + QStringLiteral(" odmora unutar 4.5h voznje"));
+            trace.append(QStringLiteral(" Prekrsaj ") + momentText(base, M));
+            lists.BreakResults.append(ResultLine(300, day, M, ResultCodeText(300), sum, QStringList{list}));
+        }
+        return;
+    }
+
+    qint64 sum = 0;
+    QStringList lengths, starts;
+    Slot s15, s30, s45;
+    for (const Interval &e : block.elements) {
+        const qint64 length = e.end - e.start;
+        if (e.activity != Rest || e.start > M || length < 15)
+            continue;
+        sum += length;
+        lengths.append(num(length));
+        starts.append(breakStartText(base, e.start));
+        if (s15.empty()) {
+            if (length >= 45)
+                s45 = Slot{e.start, length};
+            else
+                s15 = Slot{e.start, length};
+        } else if (length >= 30) {
+            s30 = Slot{e.start, length};
+        }
+    }
+    const QString list = lengths.join(QStringLiteral(" + ")) + QStringLiteral(" | ") + starts.join(u' ');
+    int code;
+    QString text;
+    if (!s45.empty()) {
+        code = 351;
+        text = ResultCodeText(351);
+    } else if (s15.empty() || s30.empty()) {
+        trace.append(QStringLiteral(" o15=") + num(s15.start) + QStringLiteral(",o30=") + num(s30.start) +
+                     QStringLiteral(",o45=") + num(s45.start));
+        trace.append(QStringLiteral(" Prekrsaj - PREKIDI VOŽNJE o15,o30=-1 (2634) ") + momentText(base, M));
+        if (sum < 45) {
+            code = 300;
+            text = ResultCodeText(300, true);
+        } else {
+            code = 301;
+            text = ResultCodeText(301);
+        }
+    } else if (s15.start > s30.start) {
+        code = 301;
+        text = ResultCodeText(301, true);
+    } else {
+        code = 351;
+        text = ResultCodeText(351, true);
+    }
+    lists.BreakResults.append(ResultLine(code, day, M, text, sum,
+                                         QStringList{list, num(s15.start), num(s30.start), num(s45.start),
+                                                     num(s15.length), num(s30.length), num(s45.length)}));
+}
+
+} // namespace
+
+void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int startIndex)
+{
+    const std::vector<Interval> &intervals = context.intervals;
+    const int n = int(intervals.size());
+    const bool mode2013 = context.options.Prekidi2013;
+    const bool scpGroup = context.options.SCPGroup;
+    const int base = context.B;
+    const QString text1420 = ResultCodeText(1420);
+    const QString text1400 = ResultCodeText(1400);
+    int k = std::max(startIndex, 0);
+    while (k < n - 1) {
+        const Interval &first = intervals[size_t(k)];
+        if (first.activity != Driving) {
+            ++k;
+            continue;
+        }
+        Block block;
+        block.elements.push_back(first);
+        block.driving = first.end - first.start;
+        bool stretchOpen = false, firstBreak = false;
+        qint64 stretchLength = 0, stretchEnd = 0;
+        int endIndex = -1;
+        for (int j = k + 1; j < n; ++j) {
+            const Interval &x = intervals[size_t(j)];
+            const qint64 length = x.end - x.start;
+            Interval &last = block.elements.back();
+            if (x.activity == last.activity && last.end == x.start && (scpGroup || last.status == x.status)) {
+                last.end = x.end;
+                last.status = x.status;
+            } else {
+                block.elements.push_back(x);
+            }
+            if (x.activity == Driving) {
+                block.driving += length;
+                continue;
+            }
+            if (x.activity == Rest) {
+                if (mode2013) {
+                    if (length >= 15)
+                        block.breaks += length;
+                    if (stretchOpen && x.start == stretchEnd) {
+                        stretchLength += length;
+                    } else {
+                        stretchOpen = true;
+                        stretchLength = length;
+                    }
+                    stretchEnd = x.end;
+                    if (stretchLength >= 15 && !firstBreak) {
+                        firstBreak = true;
+                        block.counted += stretchLength;
+                    } else if (stretchLength >= 30) {
+                        block.counted += stretchLength;
+                    }
+                } else {
+                    block.breaks += length;
+                    block.counted = length;
+                }
+            } else {
+                stretchOpen = false;
+            }
+            const bool ends = mode2013 ? (block.driving >= 270 || block.counted >= 45 || block.breaks >= 540)
+                                       : (block.driving >= 270 || block.breaks >= 45);
+            if (ends) {
+                endIndex = j;
+                break;
+            }
+        }
+
+        // Driving passes: 1420 where the block's driving passes 9 hours, 1400 on a run of driving elements over
+        // 4.5 hours, and the 4.5-hour point M.
+        qint64 T = 0, S = 0, M = -1;
+        for (size_t i = 0; i < block.elements.size(); ++i) {
+            const Interval &e = block.elements[i];
+            if (e.activity != Driving)
+                continue;
+            const qint64 length = e.end - e.start;
+            const qint64 before = T;
+            if (T + length > 540 && T < 540) {
+                context.window.tmpDnevna.append(QStringLiteral("Više od 9h vožnje u obračunskom danu - ") + num(e.start) +
+                                                u'-' + num(e.end));
+                lists.DailyDrivingResultsV1.append(
+                    ResultLine(1420, base + dayOfMinute(e.start), e.start, text1420, T + length, {e.end, 0}));
+            }
+            T += length;
+            if (i == 0 || block.elements[i - 1].activity == Driving) {
+                S += length;
+                if (S > 270) {
+                    context.window.tmpDnevna.append(QStringLiteral("Blok vožnje dulji od 4.5h ") + num(e.start) + u'-' +
+                                                    num(e.end));
+                    lists.DailyDrivingResultsV1.append(
+                        ResultLine(1400, base + dayOfMinute(e.end - S), e.end - S, text1400, S, {e.end, 0}));
+                }
+            } else {
+                S = length;
+            }
+            if (T >= 270 && before < 270)
+                M = e.end - (T - 270);
+        }
+
+        // Trace of the block.
+        QStringList &trace = lists.TjPregled;
+        const qint64 blockStart = block.elements.front().start, blockEnd = block.elements.back().end;
+        trace.append(QStringLiteral("---") + num(blockStart) + kSep + num(blockEnd) + QStringLiteral("||voznja=") +
+                     num(block.driving) + QStringLiteral("||oSve=") + num(block.breaks) + QStringLiteral(",oLast=") +
+                     num(block.counted) + kSep + intervalLine(first, Generation::First));
+        for (const Interval &e : block.elements)
+            trace.append(intervalLine(e, Generation::First));
+        if (blockEnd - blockStart <= 1440 && block.driving > 540)
+            trace.append(QStringLiteral("Vožnja dulja od 9 sati unutar obračunskog dana"));
+        if (block.driving >= 270 && block.breaks < 45)
+            trace.append(QStringLiteral("Manje od 45 minuta odmora, a više od 4.5h vožnje"));
+        trace.append(QStringLiteral("Blok45 = ") + num(M));
+
+        if (M > 0)
+            checkBreaks(context, lists, block, M);
+
+        k = endIndex < 0 ? n : endIndex + 1;
+    }
+}
+
+namespace {
+
+struct WorkLimit {
+    int code;
+    qint64 workOver;
+    qint64 breaksUnder;
+};
+
+template <typename Ends>
+void workWalk(AnalysisRunContext &context, WindowLists &lists, const WorkLimit &limit, Ends ends, bool traceBlocks)
+{
+    const std::vector<Interval> &intervals = context.intervals;
+    const int n = int(intervals.size());
+    const QString text = ResultCodeText(limit.code);
+    int k = 0;
+    while (k < n - 1) {
+        const Interval &first = intervals[size_t(k)];
+        if (!isWork(first.activity)) {
+            ++k;
+            continue;
+        }
+        const qint64 blockStart = first.start;
+        qint64 blockEnd = first.end;
+        qint64 W = 0, R = 0;
+        bool reported = false;
+        auto addWork = [&](const Interval &line) {
+            const qint64 before = W;
+            W += line.end - line.start;
+            if (!reported && before <= limit.workOver && W > limit.workOver && R < limit.breaksUnder) {
+                reported = true;
+                const qint64 moment = line.start + (limit.workOver - before);
+                lists.DailyWorkResults.append(
+                    ResultLine(limit.code, context.B + dayOfMinute(moment), moment, text, blockStart, {0, 0}));
+            }
+        };
+        addWork(first);
+        int endIndex = n;
+        for (int j = k + 1; j < n; ++j) {
+            const Interval &line = intervals[size_t(j)];
+            if (isWork(line.activity)) {
+                addWork(line);
+                continue;
+            }
+            const qint64 length = line.end - line.start;
+            if (line.activity == Rest && length > 15)
+                R += length;
+            if (ends(W, R)) {
+                blockEnd = line.end;
+                endIndex = j;
+                break;
+            }
+        }
+        if (traceBlocks && context.Flag)
+            context.window.tmpDnevna.append(QStringLiteral("---") + num(blockStart) + kSep + num(blockEnd) +
+                                            QStringLiteral("||Rad trajao ") + num(W) + QStringLiteral("|| Odmor") +
+                                            num(R) + kSep + intervalLine(first, Generation::First));
+        k = endIndex + 1;
+    }
+}
+
+} // namespace
+
+void CheckWorkingTime(AnalysisRunContext &context, WindowLists &lists)
+{
+    workWalk(context, lists, WorkLimit{600, 360, 30}, [](qint64 W, qint64 R) { return W > 540 || R >= 30; }, false);
+    workWalk(context, lists, WorkLimit{601, 540, 45}, [](qint64, qint64 R) { return R >= 45; }, true);
+}
+
+} // namespace analysis::first

@@ -1,0 +1,228 @@
+#include "analysis/core/weekly2015.h"
+
+#include "analysis/core/daily2015.h"
+#include "analysis/core/minuteArithmetic.h"
+#include "analysis/core/resultLines.h"
+#include "analysis/core/sections2015.h"
+
+#include <QElapsedTimer>
+
+namespace analysis::y2015 {
+
+namespace {
+
+constexpr qint64 kDaysPerWeek = 7;
+
+// Week 1 is the week of the time base.
+int weekOfMinute(qint64 minute)
+{
+    return int(floorDiv(dayOfMinute(minute), kDaysPerWeek)) + 1;
+}
+
+int weekOfDay(int dayNumber, int baseDay)
+{
+    return int(floorDiv(dayNumber - baseDay, kDaysPerWeek)) + 1;
+}
+
+QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+// A value of week w; weeks outside the tables have none.
+qint64 at(const std::vector<qint64> &table, int week)
+{
+    return week >= 1 && week <= int(table.size()) ? table[size_t(week - 1)] : 0;
+}
+
+// The weekly-rest rules for every week of the period.
+void checkWeeklyRest(const AnalysisRunContext &context, const WeekTables &weeks, WindowLists &lists,
+                     QStringList &trace)
+{
+    for (int w = 1; w <= weeks.lastWeek; ++w) {
+        const qint64 weekStart = qint64(w - 1) * kMinutesPerWeek;
+        const qint64 monday = context.B + (w - 1) * kDaysPerWeek;
+        const qint64 R = at(weeks.longestRest, w);
+        trace.append(QStringLiteral("tjedan ") + number(w) + QStringLiteral("  ") + momentText(context.B, weekStart) +
+                     QStringLiteral("  ") + number(R) + QStringLiteral("  ") + number(at(weeks.restStart, w)) + u'-' +
+                     number(at(weeks.longestRestEnd, w)));
+        if (double(monday) > context.D2 || double(monday + kDaysPerWeek) < context.D1)
+            continue;
+        const qint64 previous = at(weeks.longestRest, w - 1);
+        if (R < 1440) {
+            const QString line = ResultLine(901, monday, weekStart, ResultCodeText(901), R, {0, 0});
+            lists.WeeklyRestResults.append(line);
+            trace.append(line);
+        } else if (R < 2700) {
+            if (w > 1 && previous < 2700) {
+                const QString line = ResultLine(910, monday, weekStart, ResultCodeText(910), R, {previous, 0});
+                lists.WeeklyRestResults.append(line);
+                trace.append(line);
+                continue;
+            }
+            lists.WeeklyRestResults.append(ResultLine(902, monday, weekStart, ResultCodeText(902), R, {0, 0}));
+            trace.append(ResultLine(902, monday, weekStart, QStringLiteral("Skraćeni INFO"), R, {0, 0}));
+            int compensating = 0;
+            for (int x = w + 1; x <= w + 3 && x <= weeks.lastWeek; ++x) {
+                if (at(weeks.longestRest, x) >= 3240) {
+                    compensating = x;
+                    break;
+                }
+            }
+            if (compensating > 0) {
+                const qint64 xMonday = context.B + (compensating - 1) * kDaysPerWeek;
+                const qint64 xRest = at(weeks.longestRest, compensating);
+                lists.WeeklyRestResults.append(ResultLine(903, xMonday, weekStart, ResultCodeText(903), xRest, {0, 0}));
+                trace.append(ResultLine(903, xMonday, weekStart, QStringLiteral("Skraćeni nadoknađen INFO"), xRest, {0, 0}));
+            } else if (weeks.timelineEnd >= qint64(w + 3) * kMinutesPerWeek) {
+                // Uncompensated only when the three weeks are all known.
+                lists.WeeklyRestResults.append(
+                    ResultLine(920, monday, weekStart, ResultCodeText(920), R, {previous, 0}));
+                trace.append(ResultLine(910, monday, weekStart, QStringLiteral("Skraćeni nije nadoknađen"), R, {previous, 0}));
+            }
+        }
+    }
+}
+
+void checkWeeklySums(const AnalysisRunContext &context, const WeekTables &weeks, WindowLists &lists,
+                     QStringList &trace)
+{
+    lists.WeeklyDrivingResults.clear();
+    lists.WeeklyWorkResults.clear();
+    const int from = weekOfDay(wholeDay(context.D1), context.B);
+    const int to = weekOfDay(context.H, context.B);
+    qint64 workSum = 0;
+    for (int w = 1; w < from && w <= to; ++w)
+        workSum += at(weeks.work, w);
+    for (int w = from; w <= to; ++w) {
+        const qint64 lastDayStart = at(weeks.lastDayStart, w);
+        const qint64 day = context.B + dayOfMinute(lastDayStart);
+        const qint64 driving = at(weeks.driving, w);
+        const qint64 work = at(weeks.work, w);
+        const qint64 lastWorkEnd = at(weeks.lastWorkEnd, w);
+        workSum += work;
+        trace.append(momentText(context.B, lastDayStart).remove(6, 2) + QStringLiteral("   ") + number(lastWorkEnd) +
+                     QStringLiteral("   voznja: ") + number(driving) + QStringLiteral("   rad: ") + number(work));
+        if (driving > 3360)
+            lists.WeeklyDrivingResults.append(ResultLine(800, day, at(weeks.lastDrivingEnd, w), ResultCodeText(800),
+                                                         driving, {0, 0, 0}));
+        if (work > 3600)
+            lists.WeeklyWorkResults.append(ResultLine(810, day, lastWorkEnd, ResultCodeText(810), work, {0, 0}));
+        if (w > 1) {
+            const qint64 previousDriving = at(weeks.driving, w - 1);
+            if (driving + previousDriving > 5400)
+                lists.WeeklyDrivingResults.append(ResultLine(801, day, lastWorkEnd, ResultCodeText(801),
+                                                             driving + previousDriving, {driving, previousDriving, 0}));
+            if (double(workSum) / w > 2880.0)
+                lists.WeeklyWorkResults.append(ResultLine(820, day, lastWorkEnd, WeeklyAverageText(w), workSum, {0, 0}));
+        }
+    }
+}
+
+} // namespace
+
+void WeekTables::ensure(int week)
+{
+    if (week <= int(longestRest.size()))
+        return;
+    const size_t size = size_t(week);
+    for (std::vector<qint64> *table : {&longestRest, &restStart, &longestRestEnd, &driving, &work, &lastDrivingEnd,
+                                       &lastWorkEnd, &lastDayStart})
+        table->resize(size, 0);
+}
+
+WeekTables MeasureWeeks(const std::vector<Interval> &intervals)
+{
+    WeekTables weeks;
+    if (intervals.empty())
+        return weeks;
+    weeks.ensure(weekOfMinute(intervals.back().end));
+
+    // Longest rest per week: a run of touching rest lines, restarted at every Monday 00:00.
+    qint64 runLength = 0, runEnd = -1;
+    for (const Interval &line : intervals) {
+        const int endWeek = weekOfMinute(line.end);
+        weeks.ensure(endWeek);
+        weeks.lastWeek = std::max(weeks.lastWeek, endWeek);
+        weeks.timelineEnd = std::max(weeks.timelineEnd, line.end);
+        if (line.activity != Rest)
+            continue;
+        const int week = weekOfMinute(line.start);
+        if (week < 1)
+            continue;
+        if (runEnd == -1 || line.start != runEnd) {
+            runLength = 0;
+            weeks.restStart[size_t(week - 1)] = line.start;
+        }
+        runLength += line.end - line.start;
+        runEnd = line.end;
+        if (runLength > weeks.longestRest[size_t(week - 1)]) {
+            weeks.longestRest[size_t(week - 1)] = runLength;
+            weeks.longestRestEnd[size_t(week - 1)] = line.end;
+        }
+        if (floorMod(line.end, kMinutesPerWeek) == 0) {
+            runLength = 0;
+            if (endWeek <= int(weeks.restStart.size()))
+                weeks.restStart[size_t(endWeek - 1)] = line.end;
+        }
+    }
+
+    // Calendar-day sums, added to the week of the day when the day is complete.
+    size_t i = 0;
+    while (i < intervals.size()) {
+        const qint64 day = dayOfMinute(intervals[i].start);
+        qint64 driving = 0, otherWork = 0, availability = 0, lastDrivingEnd = 0, lastWorkEnd = 0;
+        for (; i < intervals.size() && dayOfMinute(intervals[i].start) == day; ++i) {
+            const Interval &line = intervals[i];
+            const qint64 length = line.end - line.start;
+            switch (line.activity) {
+            case Driving:
+                driving += length;
+                lastDrivingEnd = line.end;
+                break;
+            case OtherWork: otherWork += length; break;
+            case Availability: availability += length; break;
+            default: break;
+            }
+            if (line.activity != Rest)
+                lastWorkEnd = line.end;
+        }
+        const int week = int(floorDiv(day, kDaysPerWeek)) + 1;
+        if (week < 1)
+            continue;
+        weeks.ensure(week);
+        const size_t w = size_t(week - 1);
+        weeks.driving[w] += driving;
+        weeks.work[w] += driving + otherWork + availability;
+        weeks.lastDrivingEnd[w] = lastDrivingEnd;
+        weeks.lastWorkEnd[w] = lastWorkEnd;
+        weeks.lastDayStart[w] = day * kMinutesPerDay;
+    }
+    return weeks;
+}
+
+int RunWeeklyChecks(AnalysisRunContext &context, WindowLists &lists)
+{
+    QElapsedTimer clock;
+    clock.start();
+    AnalysisWindowState &window = context.window;
+    lists.DayLines.clear();
+    lists.WeeklyRestResults.clear();
+    window.TjObracun.append(QStringLiteral("obrsve ") + QString::number(window.Intervals.size()));
+    window.TjObracun.append(window.Intervals);
+
+    const WeekTables weeks = MeasureWeeks(context.intervals);
+    checkWeeklyRest(context, weeks, lists, window.tmpDnevna);
+
+    lists.clearDaily();
+    if (context.FirstPeriodRow >= 0)
+        RunDailyChecks(context, lists);
+    const int elapsed = int(clock.elapsed());
+
+    AppendDailySections(context.Output, lists, window.NightWorkResults, context.options);
+    checkWeeklySums(context, weeks, lists, window.tmpDnevna);
+    AppendWeeklySections(context.Output, lists, context.options);
+    return elapsed;
+}
+
+} // namespace analysis::y2015

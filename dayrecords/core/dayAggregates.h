@@ -1,0 +1,32 @@
+#pragma once
+// The sums and first/last activity minutes every day row (DUNOS) carries, computed from its activity
+// intervals (SATIUNOS). Every writer of day rows uses these, so the overviews and analyses read the same
+// figures whoever wrote the day.
+#include <QList>
+
+namespace fb {
+class Statement;
+}
+
+// Activity codes of SATIUNOS.TAKT.
+enum DayActivity { ActivityRest = 0, ActivityAvailability = 1, ActivityOtherWork = 2, ActivityDriving = 3 };
+
+// S1 to S6, N1 and N2 of one day, summed interval by interval.
+struct DaySums
+{
+    int activity[4] = {0, 0, 0, 0}; // S1 rest, S2 availability, S3 other work, S4 driving
+    int nightWork = 0;              // S5: night minutes of every activity but rest
+    int nightTotal = 0;             // S6: night minutes of all intervals
+    int nightDriving = 0;           // N1
+    int nightOtherWork = 0;         // N2
+
+    // Adds one interval (minutes of the day, to = 1440 at midnight) against the night-work window.
+    // An activity outside 0..3 counts towards nothing.
+    void add(int activityCode, int from, int to, int nightFrom, int nightTo);
+    int activityTotal() const { return activity[0] + activity[1] + activity[2] + activity[3]; }
+};
+
+// Sets M1, M2, M10, M20, M100 and M200 of each day row from its intervals, on the caller's statement and
+// inside its transaction (which must be active); no commit. The statement's text is replaced. A day without
+// the intervals a column asks for gets NULL there.
+void UpdateDayAggregates(fb::Statement &statement, const QList<int> &dayIds);

@@ -1,0 +1,83 @@
+#pragma once
+// A driver-card download on its way into the database: what the import window loads and shows, and what
+// the store writes. The window keeps one of these; tests and benchmarks drive the same steps without it.
+//
+// Lists are field lines ("a||b||c"); date-times are day numbers written by FormatFieldNumber.
+//   DayLines     UTC day headers "0"||day||km||rest||availability||other work||driving and interval lines
+//                "1"||activity||from||to||slot||crew||card||start||end, as the decoder gives them.
+//   LocalDays    local day headers "0"||day||km||rest||availability||other work||driving||night work||
+//                night total||night driving||night other work||zone, each followed by its local interval
+//                lines "1"||activity||from||to||slot||crew||card||start||end||registration||zone.
+#include <QString>
+#include <QStringList>
+#include <QList>
+
+// The settings the import reads (the settings window's controls).
+struct CardImportOptions
+{
+    int zone = -200;                 // hours from UTC of the chosen time-zone entry; -200 when none is chosen
+    int nightFrom = 0;               // night-work window, minutes of the day
+    int nightTo = 300;
+    bool linkVehicles = true;        // VoziloConnect: tie each interval to its vehicle
+    bool fromLastStored = true;      // OdZadnjeg: ignore days before the last stored card day
+    bool replaceLastDay = false;     // AutoZadnji: replace a differing last stored day without asking
+    bool keepOriginals = false;      // SnimiOriginal: copies into ORGDUNOS/ORGSATIUNOS
+    bool moveFile = true;            // MoveFile: move the file into "Obradeno" after a store
+    QString folder;                  // DDDFolder: where the file dialog starts
+};
+
+struct CardImport
+{
+    QString FileName;
+    QByteArray FileBytes;
+    int DriverId = -1;
+    QStringList DriverCandidates; // IDDJ||IMEPREZIME||DATROD||KARTICA||score
+
+    int CardNation = 0;
+    QString CardNumber, CardAuthority;
+    double CardIssueDate = 0, CardValidFrom = 0, CardExpiry = 0;
+    QString Surname, FirstNames;
+    double BirthDate = 0;
+    QString Language;
+    double LastDownload = 0;
+    QString LicenceNumber = QStringLiteral("N/A"), LicenceAuthority;
+    int LicenceNation = -1;
+    double FirstActivityDay = 0, LastActivityDay = 0;
+    QString Totals;               // rest||availability||other work||driving||km of all days
+    int DayCount = 0;
+
+    QStringList Info;             // label||value lines of the summary list
+    QStringList UtcDays;          // the UTC days as the decoder lists them
+    QStringList DayLines;
+    QStringList VehiclesUsed;     // registration||nation||first use||last use||km at first||km at last (UTC)
+    QStringList LocalVehicles;    // the same with first and last use in local time
+    QStringList Registrations;    // distinct trimmed registrations; the store makes them registration||IDVOZ
+    QStringList KnownVehicles;    // OZNAKA||IDVOZ of every vehicle
+    QStringList LocalDays;
+    QList<int> LocalDayList;      // the local days, in order (the local day list of the window)
+
+    int Zone = -200;
+    int NightFrom = 0, NightTo = 300;
+
+    // Forgets the loaded file (as the window does when it is shown again).
+    void clear();
+};
+
+// Loading (cardLoading.cpp). Reads and decodes fileName into import, builds the local days and loads the
+// match lists. Messages go through the prompts seam. False when the file cannot be used (missing, not a
+// driver card, no identification); import then holds what was read up to that point.
+bool LoadCardFile(CardImport &import, const QString &fileName, const CardImportOptions &options);
+
+// Local days (localDays.cpp). Rebuilds LocalDays, LocalDayList, LocalVehicles and Registrations from
+// DayLines and VehiclesUsed with import.Zone and the night window. Shows "Pogrešno definirana vremenska
+// zona!" and changes nothing when the zone is outside -12..13. Returns the milliseconds taken.
+qint64 BuildLocalDays(CardImport &import, bool linkVehicles);
+
+// Match lists (driverMatch.cpp).
+// How well a registered employee matches the card: one point each for the name (either order, folded),
+// the birth date and the first 14 characters of the card number (folded). A missing birth date never
+// matches.
+int DriverMatchScore(const QString &storedName, double storedBirthDate, const QString &storedCard,
+                     const QString &surname, const QString &firstNames, double birthDate, const QString &cardNumber);
+// DriverCandidates (rows scoring 2 or 3) and KnownVehicles, read through the data module; commits.
+void LoadMatchLists(CardImport &import);

@@ -1,0 +1,131 @@
+// Reading a driver-card download into the import's state and its summary lines.
+#include "ddd/core/cardImport.h"
+
+#include "ddd/core/dddFunctions.h"
+#include "platform/text/dayNumber.h"
+#include "platform/text/formats.h"
+#include "platform/ui/prompts.h"
+#include "shell/core/DBModule.h"
+#include "shell/core/commonFunctions.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString dateText(double days)
+{
+    return text::formatShortDate(text::daysToDate(days));
+}
+
+// "Ukupno vožnja": whole days as "N dana", then the rest as hh:mm.
+QString drivingTotalText(int minutes)
+{
+    const int days = minutes / 1440;
+    const QString d = days >= 1 ? QString::number(days) + QStringLiteral(" dana") : QString();
+    return d + QLatin1Char(' ') + MinutesToHHMM(minutes % 1440);
+}
+
+} // namespace
+
+bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOptions &options)
+{
+    const int zone = s.Zone;
+    const int nightFrom = s.NightFrom, nightTo = s.NightTo;
+    s.clear();
+    s.Zone = zone;
+    s.NightFrom = nightFrom;
+    s.NightTo = nightTo;
+    s.FileName = fileName;
+    if (fileName.trimmed().isEmpty() || !QFileInfo::exists(fileName)) {
+        ui::showMessage(QStringLiteral("Datoteka ne postoji!"));
+        return false;
+    }
+    try {
+        s.FileBytes = LoadFileBytes(fileName);
+    } catch (const DddFileError &error) {
+        ui::showError(QString::fromUtf8(error.what()));
+        return false;
+    }
+    QStringList index;
+    if (IndexCardDownload(index, s.FileBytes) != kDriverCardType) {
+        ui::showMessage(QStringLiteral("Ne radi se o zapisu s kartice vozača!"));
+        return false;
+    }
+    const auto identification = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidIdentification));
+    DriverIdentification id;
+    if (!identification || !ParseDriverIdentification(*identification, id))
+        return false;
+    s.CardNation = id.nation;
+    s.CardNumber = id.cardNumber;
+    s.CardAuthority = id.authority;
+    s.CardIssueDate = id.issueDate;
+    s.CardValidFrom = id.validFrom;
+    s.CardExpiry = id.expiry;
+    s.Surname = id.surname;
+    s.FirstNames = id.firstNames;
+    s.BirthDate = id.birthDate;
+    s.Language = id.language;
+
+    if (const auto download = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidCardDownload)))
+        ReadTimeReal(*download, s.LastDownload);
+    DrivingLicenceInfo licence;
+    const auto licenceData = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidDrivingLicenceInfo));
+    if (licenceData && ParseDrivingLicenceInfo(*licenceData, licence)) {
+        s.LicenceNumber = licence.licenceNumber;
+        s.LicenceAuthority = licence.authority;
+        s.LicenceNation = licence.nation;
+    }
+
+    const QString sep = QStringLiteral("||");
+    s.Info << QStringLiteral("Prezime i ime:||") + s.Surname + QLatin1Char(' ') + s.FirstNames
+           << QStringLiteral("Datum rođenja:||") + dateText(s.BirthDate)
+           << QStringLiteral("Kartica:||") + s.CardNumber
+           << QStringLiteral("Izdana:||") + dateText(s.CardIssueDate) + QLatin1Char(' ') + s.CardAuthority
+           << QStringLiteral("Vrijedi od-do:||") + dateText(s.CardValidFrom) + QLatin1Char('-') + dateText(s.CardExpiry)
+           << QStringLiteral("Zadnje preuzimanje:||") + dateText(s.LastDownload) + QLatin1Char(' ')
+                  + text::formatTime(text::daysToTime(s.LastDownload))
+           << QStringLiteral("Vozačka:||") + s.LicenceNumber
+           << QStringLiteral("Izdana od:||") + s.LicenceAuthority;
+
+    if (const auto vehicles = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidVehiclesUsed))) {
+        if (ParseVehiclesUsed(*vehicles, s.VehiclesUsed) > 0)
+            s.Info << QStringLiteral("Korištenje vozila:||") + QString::number(s.VehiclesUsed.size());
+    }
+    if (const auto activity = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidDriverActivityData))) {
+        s.DayCount = ParseDriverActivity(*activity, s.FirstActivityDay, s.LastActivityDay, s.VehiclesUsed, s.Totals,
+                                         s.UtcDays, s.DayLines);
+        s.Info << QString();
+    }
+    if (s.DayCount < 1) {
+        s.Info << QStringLiteral("Nema evidentiranih aktivnosti!");
+    } else {
+        const QStringList totals = s.Totals.split(sep);
+        const int driving = totals.value(3).toInt();
+        const QString km = totals.value(4);
+        s.Info << QStringLiteral("Evidentirano aktivnosti:||") + QString::number(s.DayCount)
+               << QStringLiteral("Aktivnosti - razdoblje (GMT0):||") + dateText(s.FirstActivityDay) + QLatin1Char('-')
+                      + text::daysToDate(s.LastActivityDay).toString(QStringLiteral("dd.MM.yyyy"))
+               << QStringLiteral("Ukupno kilometara:||") + FormatAmountZero(km)
+               << QStringLiteral("Ukupno vožnja:||") + drivingTotalText(driving);
+        if (driving > 0)
+            s.Info << QStringLiteral("Prosjek km/h:||")
+                          + FormatAmount(text::formatFloat(km.toDouble() / (driving / 60.0)));
+        else
+            s.Info << QStringLiteral("Prosjek km/h:||N/A (nema vožnji?)");
+    }
+
+    BuildLocalDays(s, options.linkVehicles);
+    if (s.LocalDays.size() > 1) {
+        const QStringList first = s.LocalDays.at(1).split(sep);
+        const QStringList last = s.LocalDays.last().split(sep);
+        const auto at = [](const QString &days) {
+            const double d = ReadFieldNumber(days);
+            return dateText(d) + QLatin1Char(' ') + text::formatShortTime(text::daysToTime(d));
+        };
+        s.Info << QStringLiteral("Aktivnosti - prva:||") + at(first.value(7))
+               << QStringLiteral("Aktivnosti - zadnja:||") + at(last.value(8));
+    }
+    if (DataModule1)
+        LoadMatchLists(s);
+    return true;
+}

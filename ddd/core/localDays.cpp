@@ -1,0 +1,231 @@
+// Cutting the card's UTC days into local calendar days.
+#include "ddd/core/cardImport.h"
+
+#include "dayrecords/core/dayAggregates.h"
+#include "ddd/core/dddFunctions.h"
+#include "ddd/core/vehicleRow.h"
+#include "platform/text/dayNumber.h"
+#include "platform/text/formats.h"
+#include "platform/ui/prompts.h"
+#include "shell/core/commonFunctions.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const QString kSep = QStringLiteral("||");
+
+// Whole minutes since day zero, seconds dropped (rounded to the second first, so 08:00 never reads 07:59).
+qint64 wholeMinutes(double days)
+{
+    const qint64 seconds = std::llround(days * 86400.0);
+    return seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60);
+}
+
+int dayOf(double days)
+{
+    return static_cast<int>(std::floor(days + 1e-9));
+}
+
+// Summer time by the date alone, the bounds of the last year asked kept between calls.
+class SummerTime
+{
+public:
+    bool at(double days)
+    {
+        const int day = dayOf(days);
+        if (day < m_yearStart || day >= m_nextYear) {
+            double start = 0, end = 0;
+            IsSummerTime(start, end, days);
+            m_start = static_cast<int>(start);
+            m_end = static_cast<int>(end);
+            const int year = text::dateOfDay(day).year();
+            m_yearStart = text::dayNumber(QDate(year, 1, 1));
+            m_nextYear = text::dayNumber(QDate(year + 1, 1, 1));
+        }
+        return day >= m_start && day < m_end;
+    }
+
+private:
+    int m_start = 0, m_end = 0, m_yearStart = 1, m_nextYear = 0;
+};
+
+// A vehicle use as minutes, for tying intervals to the use that contains them.
+struct Use
+{
+    qint64 first;
+    qint64 last;
+    QString registration;
+};
+
+// The first use (in the order of the rows) that contains the interval by full date-time, as the decoder
+// decides which intervals lie within a vehicle use: a use passing midnight holds the intervals of both days.
+const Use *containingUse(const std::vector<Use> &uses, qint64 start, qint64 end)
+{
+    const qint64 firstAtMost = std::min(start, end - 1);
+    const qint64 lastAtLeast = std::max(start + 1, end);
+    for (const Use &use : uses)
+        if (use.first <= firstAtMost && use.last >= lastAtLeast)
+            return &use;
+    return nullptr;
+}
+
+int normalized(int minutes)
+{
+    if (minutes < 0)
+        minutes += 1440;
+    else if (minutes >= 1440)
+        minutes -= 1440;
+    return minutes;
+}
+
+struct LocalLine
+{
+    int activity;
+    int from;
+    int to;
+    QString bits; // slot||crew||card
+    double start;
+    double end;
+    QString registration;
+    int zone;
+    QString text() const
+    {
+        return QStringLiteral("1||") + QString::number(activity) + kSep + QString::number(from) + kSep
+               + QString::number(to) + kSep + bits + kSep + FormatFieldNumber(start) + kSep
+               + FormatFieldNumber(end) + kSep + registration + kSep + QString::number(zone);
+    }
+};
+
+} // namespace
+
+qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (s.Zone < -12 || s.Zone > 13) {
+        ui::showMessage(QStringLiteral("Pogrešno definirana vremenska zona!"));
+        return timer.elapsed();
+    }
+    s.LocalDays.clear();
+    s.LocalDayList.clear();
+    s.LocalVehicles.clear();
+    s.Registrations.clear();
+    const int offset = s.Zone * 60;
+    const double offsetDays = offset / 1440.0;
+    const double hour = 60 / 1440.0;
+    SummerTime summer;
+
+    std::vector<Use> uses;
+    uses.reserve(s.VehiclesUsed.size());
+    for (const QString &row : s.VehiclesUsed) {
+        const VehicleRow v = ParseVehicleRow(row);
+        if (!v.valid) {
+            s.LocalVehicles << row;
+            continue;
+        }
+        const double first = v.firstUse + offsetDays + (summer.at(v.firstUse) ? hour : 0);
+        const double last = v.lastUse + offsetDays + (summer.at(v.lastUse) ? hour : 0);
+        s.LocalVehicles << v.registration + kSep + v.nation + kSep + FormatFieldNumber(first) + kSep
+                               + FormatFieldNumber(last) + kSep + v.kmFirst + kSep + v.kmLast;
+        if (!s.Registrations.contains(v.registration))
+            s.Registrations << v.registration;
+        uses.push_back({wholeMinutes(v.firstUse), wholeMinutes(v.lastUse), v.registration});
+    }
+
+    QHash<int, QString> kmOfDay; // UTC day -> km
+    std::vector<LocalLine> lines;
+    lines.reserve(s.DayLines.size());
+    const QString noVehicle = QStringLiteral("N/A");
+    for (const QString &dayLine : s.DayLines) {
+        const QStringList f = dayLine.split(kSep);
+        if (f.value(0) == QLatin1String("0")) {
+            kmOfDay.insert(dayOf(ReadFieldNumber(f.value(1))), f.value(2));
+            continue;
+        }
+        if (f.value(0) != QLatin1String("1") || f.size() < 9)
+            continue;
+        const int activity = f.at(1).toInt();
+        const int from = f.at(2).toInt();
+        const int to = f.at(3).toInt();
+        const double start = ReadFieldNumber(f.at(7));
+        const double end = ReadFieldNumber(f.at(8));
+
+        QString registration = noVehicle;
+        if (linkVehicles) {
+            if (s.Registrations.size() == 1) {
+                registration = s.Registrations.first();
+            } else if (const Use *use = containingUse(uses, wholeMinutes(start),
+                                                      // a day's last interval is held to 23:59, as the decoder does
+                                                      wholeMinutes(end) - (to == 1440 ? 1 : 0))) {
+                registration = use->registration;
+            } else {
+                ui::showMessage(QStringLiteral("Greska! Nemoguce povezati s vozilom ") + text::formatDateTime(start)
+                                + QStringLiteral("\r") + dayLine + QStringLiteral("\r")
+                                + text::formatDateTime(start) + QStringLiteral("-") + text::formatDateTime(end));
+            }
+        }
+
+        const bool startSummer = summer.at(start);
+        const bool endSummer = summer.at(end);
+        const int fromL = normalized(from + offset + (startSummer ? 60 : 0));
+        int toL = normalized(to + offset + (endSummer ? 60 : 0));
+        if (toL == 0)
+            toL = 1440;
+        double startL = start + offsetDays;
+        if (summer.at(startL))
+            startL += hour;
+        double endL = end + offsetDays;
+        int zone = s.Zone;
+        if (summer.at(endL)) {
+            endL += hour;
+            zone = s.Zone + 1;
+        }
+        const QString bits = f.at(4) + kSep + f.at(5) + kSep + f.at(6);
+        const int startDay = dayOf(startL);
+        const int endDay = dayOf(endL);
+        if (startDay == endDay || toL == 1440 || fromL == 0) {
+            lines.push_back({activity, fromL, toL, bits, startL, endL, registration, zone});
+        } else if (endDay > startDay) {
+            // Cut at local midnight.
+            if (fromL < 1440)
+                lines.push_back({activity, fromL, 1440, bits, startL, double(endDay), registration, zone});
+            if (toL > 0)
+                lines.push_back({activity, 0, toL, bits, double(endDay), endL, registration, zone});
+        }
+    }
+
+    // One local day per run of lines starting on the same date. A day is emitted with its header when
+    // its run ends; the last one only when it holds any activity time.
+    s.LocalDays.reserve(int(lines.size()) + 64);
+    size_t groupBegin = 0;
+    while (groupBegin < lines.size()) {
+        const int day = dayOf(lines[groupBegin].start);
+        size_t groupEnd = groupBegin;
+        DaySums sums;
+        while (groupEnd < lines.size() && dayOf(lines[groupEnd].start) == day) {
+            const LocalLine &l = lines[groupEnd];
+            sums.add(l.activity, l.from, l.to, s.NightFrom, s.NightTo);
+            ++groupEnd;
+        }
+        const bool last = groupEnd == lines.size();
+        if (!last || sums.activityTotal() > 0) {
+            const QString km = kmOfDay.value(day, QStringLiteral("0"));
+            s.LocalDays << QStringLiteral("0||") + QString::number(day) + kSep + km + kSep
+                               + QString::number(sums.activity[0]) + kSep + QString::number(sums.activity[1]) + kSep
+                               + QString::number(sums.activity[2]) + kSep + QString::number(sums.activity[3]) + kSep
+                               + QString::number(sums.nightWork) + kSep + QString::number(sums.nightTotal) + kSep
+                               + QString::number(sums.nightDriving) + kSep + QString::number(sums.nightOtherWork)
+                               + kSep + QString::number(lines[groupEnd - 1].zone);
+            for (size_t i = groupBegin; i < groupEnd; ++i)
+                s.LocalDays << lines[i].text();
+            s.LocalDayList << day;
+        }
+        groupBegin = groupEnd;
+    }
+    return timer.elapsed();
+}

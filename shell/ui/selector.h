@@ -1,0 +1,66 @@
+#pragma once
+// "Odaberite": the shared dialog in which the user picks one row out of a list, as a drop-down box (mode 0), a
+// list (mode 1) or a list with a text filter (mode 2). Callers fill the public fields, show it modally and read
+// the chosen row from ComboSelect or ListSelect.
+#include <QDialog>
+#include <QStringList>
+
+class OwnerDrawComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class TSelectorForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TSelectorForm(QWidget *parent = nullptr);
+    ~TSelectorForm() override;
+
+    QStringList Items;
+    QStringList SourceItems;
+    int Mode = 0;
+    int DrawStyle = 0;
+    int DefaultIndex = 0;
+    int KeyField = 1;
+    int PreselectId = 0;
+    int FilterFieldDefault = -1;
+    int ActiveFilterField = -1;
+    QString AppliedFilter;
+    QString ItemsSql;
+
+    OwnerDrawComboBox *ComboSelect;
+    QListWidget *ListSelect;
+    QFrame *FPanel;
+    QLineEdit *FilterEdit;
+    QLabel *FilterLabel;  // its "Tag" is the active-only switch: 0 off, 1 on
+    QLabel *FilterStatus;
+    QPushButton *SelectButton;
+    QPushButton *CancelButton;
+
+    int FilterState() const;
+    // Applies the active-only switch to the rows shown.
+    void ApplyActiveFilter();
+    // Filters the rows by the filter edit's text (mode 2).
+    void ApplyTextFilter();
+    // A double click on a switch label: the switch flips.
+    void ToggleActiveFilter();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    void loadFromSql();
+    void showItems(int selected);
+    int selectedKey() const;
+    void paintEntry(QPainter *painter, const QRect &rect, const QString &entry, bool selected,
+                    const QPalette &palette) const;
+};
+
+extern TSelectorForm *SelectorForm;

@@ -1,0 +1,98 @@
+#pragma once
+// A prepared 2015 timeline written minute by minute, and a run context around it, for the tests of the
+// 2015 checking stages without a database.
+#include "analysis/core/analysis2015.h"
+#include "analysis/core/intervalGrid.h"
+#include "analysis/core/minuteArithmetic.h"
+#include "analysis/core/timeBase.h"
+#include "platform/text/dayNumber.h"
+
+#include <QDate>
+#include <memory>
+
+namespace analysis::testing2015 {
+
+inline int dayOf(int y, int m, int d)
+{
+    return text::dayNumber(QDate(y, m, d));
+}
+
+// Lines appended one after another from minute 0 of the time base, split at every midnight.
+class Timeline {
+public:
+    Timeline &add(int activity, qint64 minutes, int status = 0)
+    {
+        while (minutes > 0) {
+            const qint64 midnight = (dayOfMinute(now_) + 1) * kMinutesPerDay;
+            const qint64 end = std::min(now_ + minutes, midnight);
+            lines.push_back(Interval{now_, end, activity, status, 0});
+            minutes -= end - now_;
+            now_ = end;
+        }
+        return *this;
+    }
+    Timeline &rest(qint64 minutes, int status = 0) { return add(Rest, minutes, status); }
+    Timeline &drive(qint64 minutes, int status = 0) { return add(Driving, minutes, status); }
+    Timeline &work(qint64 minutes, int status = 0) { return add(OtherWork, minutes, status); }
+    Timeline &available(qint64 minutes, int status = 0) { return add(Availability, minutes, status); }
+    // Rest up to the given minute from the time base.
+    Timeline &restUntil(qint64 minute, int status = 0) { return rest(minute - now_, status); }
+    // Rest up to day index d at the given time of day.
+    Timeline &restUntil(qint64 day, int hour, int minute) { return restUntil(day * kMinutesPerDay + hour * 60 + minute); }
+    qint64 now() const { return now_; }
+
+    std::vector<Interval> lines;
+
+private:
+    qint64 now_ = 0;
+};
+
+// The period of the tests: 18.03.2024 (Monday) to 24.03.2024; the time base is 04.03.2024, day index 14 is
+// D1 and the horizon day (31.03.2024) has day index 27.
+struct Run2015 {
+    static constexpr int kD1 = 14;
+    static constexpr int kD2 = 20;
+    static constexpr int kHorizon = 27;
+
+    Run2015() : context(window, options, output)
+    {
+        context.B = dayOf(2024, 3, 4);
+        context.D1 = context.B + kD1;
+        context.D2 = context.B + kD2;
+        context.D2Plus2 = context.D2 + 2;
+        context.H = horizonDay(context.D2);
+        context.HorizonMinute = horizonMinute(context.B, context.H);
+        context.NightWindows = QStringList{QStringLiteral("XXX||0||300")};
+    }
+
+    // Takes the timeline, filled with rest up to the horizon when it ends before it.
+    void set(Timeline timeline, bool fillToHorizon = true)
+    {
+        if (fillToHorizon && timeline.now() < context.HorizonMinute)
+            timeline.restUntil(context.HorizonMinute, 1);
+        context.intervals = timeline.lines;
+        window.Intervals = intervalLines(context.intervals, Generation::Y2015);
+        context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.B, wholeDay(context.D1));
+    }
+
+    qint64 day(int index) const { return context.B + index; }
+
+    AnalysisWindowState window{Generation::Y2015};
+    AnalysisOptions options;
+    QStringList output;
+    AnalysisRunContext context;
+    y2015::WindowLists lists;
+};
+
+// Lines of a list whose code is one of the given.
+inline QStringList withCodes(const QStringList &lines, std::initializer_list<int> codes)
+{
+    QStringList found;
+    for (const QString &line : lines)
+        for (int code : codes)
+            if (line.startsWith(QString::number(code) + QStringLiteral("||")))
+                found.append(line);
+    return found;
+}
+
+} // namespace analysis::testing2015

@@ -1,0 +1,710 @@
+// The first analysis on built timelines: accounting days, daily and weekly checks and the output.
+#include "analysis/core/accountingDaysFirst.h"
+#include "analysis/core/analysisFirst.h"
+#include "analysis/core/dailyRestFirst.h"
+#include "analysis/core/drivingBlocksFirst.h"
+#include "analysis/core/intervalGrid.h"
+#include "analysis/core/minuteArithmetic.h"
+#include "analysis/core/resultLines.h"
+#include "analysis/core/weeklyFirst.h"
+#include "platform/text/dayNumber.h"
+#include "tests/analysis/qtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace analysis;
+using namespace analysis::first;
+
+namespace {
+
+constexpr qint64 kDay = 1440;
+const int kBase = text::dayNumber(QDate(2024, 3, 4)); // Monday; the time base of the period below
+const double kD1 = kBase + 14;                         // Monday 18.03.2024
+const double kD2 = kBase + 20;                         // Sunday 24.03.2024
+
+qint64 at(qint64 day, qint64 hour, qint64 minute = 0)
+{
+    return day * kDay + hour * 60 + minute;
+}
+
+// A gap-free timeline as the run prepares it: lines within one calendar day, neighbours of the same activity
+// and status within a day merged.
+class Timeline {
+public:
+    Timeline &to(qint64 end, int activity, int status = 0)
+    {
+        while (at_ < end) {
+            const qint64 dayEnd = (dayOfMinute(at_) + 1) * kDay;
+            const qint64 pieceEnd = std::min(end, dayEnd);
+            if (!lines_.empty() && lines_.back().end == at_ && lines_.back().activity == activity &&
+                lines_.back().status == status && minuteOfDay(at_) != 0)
+                lines_.back().end = pieceEnd;
+            else
+                lines_.push_back(Interval{at_, pieceEnd, activity, status, 0});
+            at_ = pieceEnd;
+        }
+        return *this;
+    }
+    Timeline &rest(qint64 minutes, int status = 0) { return to(at_ + minutes, Rest, status); }
+    Timeline &drive(qint64 minutes, int status = 0) { return to(at_ + minutes, Driving, status); }
+    Timeline &work(qint64 minutes, int status = 0) { return to(at_ + minutes, OtherWork, status); }
+    Timeline &avail(qint64 minutes, int status = 0) { return to(at_ + minutes, Availability, status); }
+    // Days of 12 hours of other work from 06:00 and 12 hours of rest, up to 06:00 of the day given.
+    Timeline &workDaysUntil(qint64 day)
+    {
+        while (at_ < at(day, 6)) {
+            to(at(dayOfMinute(at_), 6), Rest);
+            if (at_ >= at(day, 6))
+                break;
+            work(720).rest(720);
+        }
+        return *this;
+    }
+    qint64 now() const { return at_; }
+    const std::vector<Interval> &lines() const { return lines_; }
+
+private:
+    qint64 at_ = 0;
+    std::vector<Interval> lines_;
+};
+
+// The weekly stage (and with it the daily stage) over a timeline, as the run calls it.
+struct FirstRun {
+    AnalysisOptions options;
+    AnalysisWindowState window{Generation::First};
+    WindowLists lists;
+    QStringList output;
+
+    void run(const std::vector<Interval> &intervals, double d1 = kD1, double d2 = kD2)
+    {
+        AnalysisRunContext context(window, options, output);
+        context.B = kBase;
+        context.D1 = d1;
+        context.D2 = d2;
+        context.intervals = intervals;
+        context.FirstPeriodRow = FindFirstPeriodRow(intervals, kBase, wholeDay(d1));
+        RunWeeklyChecks(context, lists);
+    }
+    // The context alone, for the block and working-time walks.
+    void runBlocks(const std::vector<Interval> &intervals, int startIndex = 0)
+    {
+        AnalysisRunContext context(window, options, output);
+        context.B = kBase;
+        context.D1 = kD1;
+        context.D2 = kD2;
+        context.intervals = intervals;
+        CheckDrivingBlocks(context, lists, startIndex);
+        CheckWorkingTime(context, lists);
+    }
+};
+
+QStringList codes(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &line : lines)
+        out.append(IsHeaderLine(line) ? GetField(line, 2) : GetField(line, 1));
+    return out;
+}
+
+QStringList linesWithCode(const QStringList &lines, int code)
+{
+    QStringList out;
+    for (const QString &line : lines)
+        if (ResultCode(line) == code)
+            out.append(line);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Start interval and accounting days.
+
+TEST(FirstStartInterval, WorkRunBackwardsOrNextWork)
+{
+    struct Case {
+        const char *name;
+        std::vector<Interval> lines;
+        int firstPeriodRow;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"driving at 00:00 after rest", {{0, 100, Rest, 0}, {100, 200, Driving, 0}}, 1, 1},
+        {"driving continued from the day before, other work before it",
+         {{0, 50, Rest, 0}, {50, 1440, OtherWork, 0}, {1440, 1500, Driving, 0}, {1500, 1600, Driving, 2}}, 3, 1},
+        {"rest first: the next work", {{0, 100, Rest, 0}, {100, 150, Availability, 0}, {150, 200, OtherWork, 0}}, 0, 2},
+        {"availability stops the walk back", {{0, 50, Availability, 0}, {50, 100, Driving, 0}}, 1, 1},
+        {"no work after it", {{0, 50, Driving, 0}, {50, 100, Rest, 0}, {100, 200, Availability, 0}}, 1, -1},
+        {"no period row", {{0, 50, Driving, 0}}, -1, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FindStartInterval(c.lines, c.firstPeriodRow), c.expected) << c.name;
+}
+
+TEST(FirstAccountingDays, NoWorkFromTheFirstPeriodDayGivesNoDays)
+{
+    Timeline t;
+    t.workDaysUntil(10).to(at(22, 0), Rest);
+    FirstRun run;
+    run.run(t.lines());
+    EXPECT_TRUE(run.lists.obTablica.empty());
+    EXPECT_TRUE(run.lists.obTablica2.empty());
+    for (const QStringList *list : {&run.lists.DailyDrivingResultsV1, &run.lists.DailyRestResultsV1,
+                                    &run.lists.DailyDrivingResults, &run.lists.DailyRestResults,
+                                    &run.lists.BreakResults, &run.lists.DailyWorkResults})
+        EXPECT_TRUE(list->isEmpty());
+    // The calendar days are still there and checked: 22 days, a full week of rest gives no daily finding.
+    EXPECT_EQ(run.lists.dnTablica.size(), size_t(22));
+    EXPECT_TRUE(run.lists.DailyRestResultsV0.isEmpty());
+}
+
+TEST(FirstAccountingDays, V1DaysRunFromTheAnchorWhateverTheDriverDoes)
+{
+    Timeline t;
+    t.to(at(14, 6), Rest).drive(240).rest(45).drive(200).work(60).to(at(15, 2), Rest);
+    t.work(300).rest(120).drive(300).to(at(16, 3), Rest).drive(500).to(at(17, 0), Rest);
+    const int start = FindStartInterval(t.lines(), FindFirstPeriodRow(t.lines(), kBase, kBase + 14));
+    const std::vector<DayLine> days = BuildDaysV1(t.lines(), start, kBase, nullptr, nullptr);
+    ASSERT_EQ(days.size(), size_t(3));
+    for (size_t k = 0; k < days.size(); ++k) {
+        EXPECT_EQ(days[k].start, at(14 + qint64(k), 6));
+        EXPECT_EQ(days[k].end, at(15 + qint64(k), 6));
+        EXPECT_EQ(days[k].day, kBase + 14 + qint64(k));
+    }
+    EXPECT_EQ(days[0].driving, 440);
+    EXPECT_EQ(days[0].otherWork, 60);
+    EXPECT_EQ(days[1].driving, 300 + 180); // the drive from 03:00 is cut at 06:00
+    EXPECT_EQ(days[1].longestDriving, 300);
+    EXPECT_EQ(days[2].driving, 320);
+}
+
+TEST(FirstAccountingDays, V1ZeroLengthPieceAndCarriedInterval)
+{
+    // Anchor 06:00; a rest that ends exactly at the day end, then driving from 06:00.
+    Timeline t;
+    t.to(at(14, 6), Rest).drive(240).to(at(15, 0), Rest).to(at(15, 6), Rest, 2).drive(120).to(at(16, 0), Rest);
+    QStringList test1;
+    const std::vector<DayLine> days = BuildDaysV1(t.lines(), 1, kBase, nullptr, &test1);
+    ASSERT_GE(days.size(), size_t(2));
+    EXPECT_EQ(days[0].driving, 240);
+    EXPECT_EQ(days[0].restAtEnd, 0); // the zero-length rest... is driving here: field 9 stays with the rest before
+    const QString zeroPiece = QStringLiteral("%1||%1||3||0").arg(at(15, 6));
+    const int firstDayEnd = int(test1.indexOf(QRegularExpression(QStringLiteral("^%1 %2  ").arg(at(15, 6)).arg(at(16, 6)))));
+    ASSERT_GT(firstDayEnd, 0) << test1.join(u'\n').toStdString();
+    EXPECT_EQ(test1.indexOf(zeroPiece), firstDayEnd - 1); // the last piece of the first day
+    EXPECT_EQ(days[1].driving, 120);                      // carried over whole
+    EXPECT_EQ(days[1].longestDrivingStart, at(15, 6));
+}
+
+TEST(FirstAccountingDays, V2DrivingAcrossTheLimitBeginsTheNextDay)
+{
+    Timeline t;
+    t.to(at(14, 6), Rest).drive(240).rest(60).work(540).to(at(15, 5), Rest).drive(120).rest(600).work(60)
+        .to(at(17, 0), Rest);
+    const std::vector<DayLine> days = BuildDaysV2(t.lines(), 1, DaysV2Settings{kBase, kD2, true}, nullptr);
+    ASSERT_GE(days.size(), size_t(2));
+    EXPECT_EQ(days[0].start, at(14, 6));
+    EXPECT_EQ(days[0].end, at(15, 5));
+    EXPECT_EQ(days[0].restAfterWork, 540);
+    EXPECT_EQ(days[1].start, at(15, 5));
+    EXPECT_EQ(days[1].longestDrivingStart, at(15, 5));
+}
+
+TEST(FirstAccountingDays, V2ElevenHourRuleClosesTheDay)
+{
+    Timeline t;
+    t.to(at(14, 9), Rest).work(600).to(at(15, 8), Rest).drive(120).to(at(16, 0), Rest);
+    QStringList trace;
+    const std::vector<DayLine> days = BuildDaysV2(t.lines(), 1, DaysV2Settings{kBase, kD2, true}, &trace);
+    ASSERT_GE(days.size(), size_t(2));
+    EXPECT_EQ(days[0].end, at(15, 6));
+    EXPECT_EQ(days[0].continuation, 660);
+    EXPECT_EQ(days[0].restAfterWork, 660);
+    EXPECT_EQ(days[0].following, 120); // the rest goes on from 06:00 to 08:00
+    EXPECT_TRUE(trace.contains(QStringLiteral("%1||%2||0||0||660").arg(at(15, 0)).arg(at(15, 6))));
+    EXPECT_TRUE(trace.contains(QStringLiteral("17.7.2013 - kracenje dana nakon 11h pauze i pocetak novog!")));
+    EXPECT_EQ(days[1].start, at(15, 8));
+}
+
+TEST(FirstAccountingDays, V2CutRestCarriesItsWholeLength)
+{
+    Timeline t;
+    t.to(at(14, 7), Rest).work(720).to(at(15, 8), Rest).drive(120).to(at(16, 0), Rest);
+    const std::vector<DayLine> days = BuildDaysV2(t.lines(), 1, DaysV2Settings{kBase, kD2, false}, nullptr);
+    ASSERT_GE(days.size(), size_t(2));
+    EXPECT_EQ(days[0].end, at(15, 7));
+    EXPECT_EQ(days[0].continuation, 480); // the rest 00:00-08:00 was cut at 07:00
+    EXPECT_EQ(days[0].longestRest, 300 + 420);
+    EXPECT_EQ(days[0].following, 60);
+    // The next day begins at 08:00; the carried hour 07:00-08:00 lies before it.
+    EXPECT_EQ(days[1].start, at(15, 8));
+    EXPECT_EQ(days[1].restAtStart, 0);
+}
+
+TEST(FirstAccountingDays, V2DaysFromD2OnAreDropped)
+{
+    Timeline t;
+    t.to(at(14, 6), Rest).workDaysUntil(22).to(at(22, 0) + 0, Rest);
+    const std::vector<DayLine> days = BuildDaysV2(t.lines(), 1, DaysV2Settings{kBase, kD2, true}, nullptr);
+    ASSERT_FALSE(days.empty());
+    EXPECT_EQ(days.back().start, at(19, 6)); // Saturday; the Sunday (D2) day is dropped
+}
+
+TEST(FirstAccountingDays, V2AvailabilityBeforeTheFirstWorkBelongsToTheDay)
+{
+    Timeline t;
+    t.to(at(14, 6), Rest).drive(600).to(at(15, 4), Rest).avail(30).to(at(15, 6), Rest).work(120).to(at(16, 0), Rest);
+    const std::vector<DayLine> days = BuildDaysV2(t.lines(), 1, DaysV2Settings{kBase, kD2, true}, nullptr);
+    ASSERT_GE(days.size(), size_t(2));
+    EXPECT_EQ(days[1].start, at(15, 4));
+    EXPECT_EQ(days[1].availability, 30);
+    EXPECT_EQ(days[1].otherWork, 120);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Daily checks on day lines.
+
+DayLine dayLine(qint64 dayIndex, qint64 driving, qint64 longestRest = 720, qint64 earlierRest = 0)
+{
+    DayLine line;
+    line.day = kBase + dayIndex;
+    line.driving = driving;
+    line.longestRest = longestRest;
+    line.earlierRest = earlierRest;
+    line.start = at(dayIndex, 6);
+    line.end = at(dayIndex + 1, 6);
+    line.longestRestEnd = at(dayIndex, 23);
+    line.secondRestEnd = at(dayIndex, 12);
+    return line;
+}
+
+TEST(FirstDailyChecks, DrivingLimitsAndTheWeeklyCountOfLongDays)
+{
+    struct Case {
+        qint64 longestDriving;
+        qint64 driving;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {270, 540, {}},
+        {271, 540, {"400"}},
+        {200, 541, {"411"}},
+        {200, 600, {"411"}},
+        {200, 601, {"412"}},
+    };
+    for (const Case &c : cases) {
+        std::vector<DayLine> lines{dayLine(14, c.driving)};
+        lines[0].longestDriving = c.longestDriving;
+        QStringList out;
+        CheckDailyDriving(lines, 0, 400, out);
+        EXPECT_EQ(codes(out), c.expected) << c.longestDriving << " " << c.driving;
+    }
+
+    // Three days of 9 h 30 in one week: 1/2, 2/2, then 410.
+    const std::vector<DayLine> week{dayLine(14, 570), dayLine(15, 570), dayLine(16, 570)};
+    QStringList out;
+    for (int k = 0; k < 3; ++k)
+        CheckDailyDriving(week, k, 400, out);
+    EXPECT_EQ(out, (QStringList{
+                       QString("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, 1/2 tjedno - DOZVOLJENO||570||0").arg(kBase + 14),
+                       QString("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, 2/2 tjedno - DOZVOLJENO||570||0").arg(kBase + 15),
+                       QString("410||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, iskoristeno 2x tjedno||570||0").arg(kBase + 16)}));
+
+    // Long days of the week before do not count, even when days in between are missing from the list.
+    const std::vector<DayLine> gap{dayLine(11, 570), dayLine(12, 570), dayLine(16, 570)};
+    out.clear();
+    CheckDailyDriving(gap, 2, 100, out);
+    EXPECT_EQ(out, QStringList{QString("111||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, 1/2 tjedno - DOZVOLJENO||570||0")
+                                   .arg(kBase + 16)});
+}
+
+TEST(FirstDailyChecks, RestOfCalendarAndV1Days)
+{
+    struct Case {
+        qint64 longest, earlier;
+        QString expected; // code, "" for none
+    };
+    const std::vector<Case> cases = {
+        {539, 0, "500"}, {540, 180, ""}, {540, 179, "502"}, {560, 170, "503"}, {660, 0, ""}, {659, 0, "502"},
+    };
+    for (const Case &c : cases) {
+        const std::vector<DayLine> lines{dayLine(16, 0, c.longest, c.earlier)};
+        QStringList v1, v0;
+        CheckDailyRestV1(lines, 0, 500, v1);
+        CheckDailyRestV1(lines, 0, 200, v0);
+        EXPECT_EQ(v1.join(u'\n').section(QStringLiteral("||"), 0, 0), c.expected) << c.longest << "+" << c.earlier;
+        EXPECT_EQ(v0.size(), v1.size());
+    }
+    const std::vector<DayLine> split{dayLine(16, 0, 540, 179)};
+    QStringList out;
+    CheckDailyRestV1(split, 0, 500, out);
+    EXPECT_EQ(out.value(0), QString("502||%1||%2||Prekratki neprekidni dnevni odmor - najdulji neprekidni kraći od 11h, "
+                                    "dva neprekidna (drugi kraći od 12h)||540||179||%3")
+                                .arg(kBase + 16)
+                                .arg(at(16, 23))
+                                .arg(at(16, 12)));
+
+    // The fourth reduced rest of a week is 501; the third still 502.
+    const std::vector<DayLine> week{dayLine(14, 0, 600), dayLine(15, 0, 600), dayLine(16, 0, 600), dayLine(17, 0, 600)};
+    out.clear();
+    for (int k = 0; k < 4; ++k)
+        CheckDailyRestV1(week, k, 500, out);
+    EXPECT_EQ(codes(out), (QStringList{"502", "502", "502", "501"}));
+}
+
+AnalysisOptions restOptions(bool dnevniSljedeci = false, bool korektSljedeci = false, bool posada9 = false)
+{
+    AnalysisOptions options;
+    options.DnevniSljedeci = dnevniSljedeci;
+    options.korektSljedeci = korektSljedeci;
+    options.Posada9 = posada9;
+    return options;
+}
+
+QString v2Rest(const std::vector<DayLine> &lines, int k, const AnalysisOptions &options, QString *cell = nullptr)
+{
+    QStringList out;
+    QString korekcija;
+    CheckDailyRestV2(lines, k, options, out, &korekcija, nullptr);
+    if (cell)
+        *cell = korekcija;
+    return out.join(u'\n');
+}
+
+TEST(FirstDailyChecks, RestOfV2Days)
+{
+    struct Case {
+        qint64 longest, earlier;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {539, 0, "500"}, {540, 180, ""}, {540, 179, "521"}, {560, 170, "503"}, {660, 0, ""},
+    };
+    for (const Case &c : cases) {
+        const std::vector<DayLine> lines{dayLine(16, 0, c.longest, c.earlier)};
+        EXPECT_EQ(v2Rest(lines, 0, restOptions()).section(QStringLiteral("||"), 0, 0), c.expected)
+            << c.longest << "+" << c.earlier;
+    }
+    const std::vector<DayLine> one{dayLine(16, 0, 600)};
+    EXPECT_EQ(v2Rest(one, 0, restOptions()),
+              QString("521||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu||600||0").arg(kBase + 16).arg(at(16, 23)));
+
+    // The fourth reduced rest: 501 and the split-rest line of the same day.
+    const std::vector<DayLine> week{dayLine(14, 0, 600), dayLine(15, 0, 600), dayLine(16, 0, 600), dayLine(17, 0, 600)};
+    QStringList found;
+    for (int k = 0; k < 4; ++k)
+        found.append(v2Rest(week, k, restOptions()).split(u'\n'));
+    EXPECT_EQ(codes(found), (QStringList{"521", "521", "521", "501", "502"}));
+    EXPECT_TRUE(found[2].contains(QStringLiteral("3/3 u tjednu")));
+
+    // Crew work next day.
+    std::vector<DayLine> crew{dayLine(16, 0, 540)};
+    crew[0].crewNext = 1;
+    EXPECT_EQ(v2Rest(crew, 0, restOptions(false, false, true)),
+              QString("571||%1||%2||Prekratki neprekidni dnevni odmor - najdulji neprekidni kraći od 11h, dva neprekidna "
+                      "(drugi kraći od 9h) - OK (posada - odmor >9h)||540||0||%3")
+                  .arg(kBase + 16)
+                  .arg(at(16, 23))
+                  .arg(at(16, 12)));
+    EXPECT_EQ(v2Rest(crew, 0, restOptions(false, false, false)).left(3), QStringLiteral("521"));
+}
+
+TEST(FirstDailyChecks, V2RestNotesOfTheNextDay)
+{
+    struct Case {
+        bool endsDay;
+        qint64 continuation;
+        QString expected;
+    };
+    const QString under9 = QStringLiteral("Prekratki neprekidni dnevni odmor - kraći od 9h");
+    const std::vector<Case> cases = {
+        {true, 1440, "550||" + under9 + " - OK? (slobodni dan nakon povratka!)"},
+        {false, 1440, "500||" + under9 + " (slobodan sljedeći dan)"},
+        {true, -1440, "500||" + under9 + " (nema podataka o sljedećem danu)"},
+        {true, 0, "500||" + under9},
+    };
+    for (const Case &c : cases) {
+        std::vector<DayLine> lines{dayLine(16, 0, 480)};
+        lines[0].continuation = c.continuation;
+        if (c.endsDay)
+            lines[0].longestRestEnd = lines[0].end;
+        QString cell;
+        const QStringList fields = v2Rest(lines, 0, restOptions(), &cell).split(QStringLiteral("||"));
+        ASSERT_GE(fields.size(), 4);
+        EXPECT_EQ(fields[0] + "||" + fields[3], c.expected);
+        EXPECT_EQ(cell, QStringLiteral("-"));
+    }
+
+    // With DnevniSljedeci the rest that goes on into the next day is shown whole.
+    std::vector<DayLine> lines{dayLine(16, 0, 480)};
+    lines[0].longestRestEnd = lines[0].end;
+    lines[0].continuation = 480;
+    lines[0].following = 300;
+    QString cell;
+    const QString line = v2Rest(lines, 0, restOptions(true), &cell);
+    EXPECT_EQ(line.left(4), QStringLiteral("550|"));
+    EXPECT_TRUE(line.contains(QStringLiteral("kraći od 9h - OK (nastavak sljedeći dan - ukupno 13:00)||480||0")));
+    EXPECT_EQ(cell, QStringLiteral("08:00 00:00"));
+    // ...and with korektSljedeci the day's rest is credited with it: no finding.
+    EXPECT_EQ(v2Rest(lines, 0, restOptions(true, true), &cell), QString());
+    EXPECT_EQ(cell, QStringLiteral("13:00 00:00"));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Driving blocks, breaks and working time.
+
+TEST(FirstDrivingBlocks, LongRunsAndNineHours)
+{
+    {
+        FirstRun run;
+        Timeline t;
+        t.to(at(14, 6), Rest).drive(300).rest(60);
+        run.runBlocks(t.lines(), 1);
+        EXPECT_EQ(run.lists.DailyDrivingResultsV1,
+                  QStringList{QString("1400||%1||%2||Neprekidno vrijeme vožnje veće od 4.5h||300||%3||0")
+                                  .arg(kBase + 14)
+                                  .arg(at(14, 6))
+                                  .arg(at(14, 11))});
+    }
+    {
+        // After a 10-minute rest the 300 minutes start a segment of their own and are not tested alone...
+        FirstRun run;
+        Timeline t;
+        t.to(at(14, 6), Rest).drive(100).rest(10).drive(300).rest(60);
+        run.runBlocks(t.lines(), 1);
+        EXPECT_TRUE(linesWithCode(run.lists.DailyDrivingResultsV1, 1400).isEmpty());
+        // ...but a further driving element joined to them is, with the whole segment.
+        FirstRun joined;
+        Timeline u;
+        u.to(at(14, 6), Rest).drive(100).rest(10).drive(300).drive(50, 2).rest(60);
+        joined.runBlocks(u.lines(), 1);
+        EXPECT_EQ(linesWithCode(joined.lists.DailyDrivingResultsV1, 1400),
+                  QStringList{QString("1400||%1||%2||Neprekidno vrijeme vožnje veće od 4.5h||350||%3||0")
+                                  .arg(kBase + 14)
+                                  .arg(at(14, 7, 50))
+                                  .arg(at(14, 13, 40))});
+    }
+    {
+        FirstRun run;
+        Timeline t;
+        t.to(at(14, 6), Rest).drive(300).drive(241, 2).rest(60);
+        run.runBlocks(t.lines(), 1);
+        EXPECT_EQ(linesWithCode(run.lists.DailyDrivingResultsV1, 1420),
+                  QStringList{QString("1420||%1||%2||Više od 9h vožnje u obračunskom danu||541||%3||0")
+                                  .arg(kBase + 14)
+                                  .arg(at(14, 11))
+                                  .arg(at(14, 15, 1))});
+    }
+}
+
+TEST(FirstDrivingBlocks, BreaksInBothModes)
+{
+    auto breaks = [](const Timeline &t, bool mode2013) {
+        FirstRun run;
+        run.options.Prekidi2013 = mode2013;
+        run.runBlocks(t.lines(), 1);
+        return run.lists.BreakResults;
+    };
+    Timeline exact;
+    exact.to(at(14, 6), Rest).drive(270).rest(45).drive(60).rest(600);
+    EXPECT_EQ(breaks(exact, true),
+              QStringList{QString("351||%1||%2||Prekidi vožnje unutar 4.5h vožnje - blok iznad 45min - ispravno||45||45 | "
+                                  "18.3. 10:30||-1||-1||%2||-1||-1||45")
+                              .arg(kBase + 14)
+                              .arg(at(14, 10, 30))});
+    Timeline over;
+    over.to(at(14, 6), Rest).drive(271).rest(45).drive(60).rest(600);
+    EXPECT_EQ(codes(breaks(over, true)), QStringList{"300"});
+    EXPECT_TRUE(breaks(over, true).value(0).contains(QStringLiteral("pogrešna raspodjela prekida||0|| | ||-1||-1||-1")));
+
+    Timeline pattern;
+    pattern.to(at(14, 6), Rest).drive(100).rest(20).drive(100).rest(10).drive(70).rest(35).drive(60).rest(600);
+    EXPECT_EQ(breaks(pattern, true),
+              QStringList{QString("351||%1||%2||Prekidi vožnje unutar 4.5h vožnje - ispravna raspodjela prekida||55||"
+                                  "20 + 35 | 18.3. 07:40 18.3. 11:40||%3||%2||-1||20||35||-1")
+                              .arg(kBase + 14)
+                              .arg(at(14, 11, 40))
+                              .arg(at(14, 7, 40))});
+
+    Timeline classic;
+    classic.to(at(14, 6), Rest).drive(60).rest(10).drive(60).rest(10).drive(60).rest(20).drive(100).rest(60);
+    EXPECT_EQ(breaks(classic, false),
+              QStringList{QString("300||%1||%2||Manje od 45 minuta prekida unutar 4.5h vožnje||40|| + 10 + 10 + 20")
+                              .arg(kBase + 14)
+                              .arg(at(14, 6) + 320)});
+}
+
+TEST(FirstWorkingTime, OneLineWhereTheWorkPassesItsLimit)
+{
+    {
+        FirstRun run;
+        Timeline t;
+        t.to(at(14, 6), Rest).work(400).rest(60).work(10).rest(600);
+        run.runBlocks(t.lines(), 1);
+        EXPECT_EQ(run.lists.DailyWorkResults,
+                  QStringList{QString("600||%1||%2||Manje od 30 minuta odmora unutar 6-9h rada||%3||0||0")
+                                  .arg(kBase + 14)
+                                  .arg(at(14, 12))
+                                  .arg(at(14, 6))});
+    }
+    // A rest of exactly 15 minutes is no working-time break; 16 minutes are.
+    for (int shortRest : {15, 16}) {
+        FirstRun run;
+        Timeline t;
+        t.to(at(14, 6), Rest).work(300).rest(30).drive(200).rest(shortRest).drive(100).rest(600);
+        run.runBlocks(t.lines(), 1);
+        if (shortRest == 15)
+            EXPECT_EQ(run.lists.DailyWorkResults,
+                      QStringList{QString("601||%1||%2||Manje od 45 minuta odmora u više od 9h rada||%3||0||0")
+                                      .arg(kBase + 14)
+                                      .arg(at(14, 6) + 300 + 30 + 200 + 15 + 40)
+                                      .arg(at(14, 6))});
+        else
+            EXPECT_TRUE(run.lists.DailyWorkResults.isEmpty()) << run.lists.DailyWorkResults.join(u'\n').toStdString();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Weekly stage and output.
+
+TEST(FirstWeeklyRest, RestOverMondayAndRunsCreditedToTheirOwnWeeks)
+{
+    // Week 2 ends with a long rest up to Sunday 23:00; work runs over Monday 00:00; week 3 has only 12-hour rests.
+    Timeline t;
+    t.workDaysUntil(12).to(at(12, 18), Rest).to(at(13, 23), Rest).to(at(14, 8), OtherWork).rest(720);
+    t.workDaysUntil(22);
+    FirstRun run;
+    run.run(t.lines());
+    const QStringList weekly = run.lists.WeeklyRestResults;
+    EXPECT_TRUE(weekly.contains(QString("910||%1||10080||U dva uzastopna tjedna (aktualni i prethodni) nema 2 redovita "
+                                        "ili jedan redoviti i jedan skraćeni||%2||720||0")
+                                    .arg(kBase + 7)
+                                    .arg(1440 + 360 + 1380)))
+        << weekly.join(u'\n').toStdString();
+    EXPECT_TRUE(weekly.contains(QString("901||%1||20160||U tjednu nema redovitog ni skraćenog tjednog odmora (manje od "
+                                        "24 sata!)||720||0||0")
+                                    .arg(kBase + 14)))
+        << weekly.join(u'\n').toStdString();
+
+    // A rest from Saturday 06:00 to Monday 18:00 counts 42 hours for the old week and 18 for the new one.
+    Timeline over;
+    over.workDaysUntil(19).to(at(21, 18), Rest).work(600).to(at(23, 0), Rest);
+    FirstRun second;
+    second.run(over.lines(), kD1, kBase + 21);
+    EXPECT_EQ(codes(second.lists.WeeklyRestResults), (QStringList{"901", "910", "901"}));
+    EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[1]).minutes, 2520);
+    EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[2]).minutes, 1080);
+}
+
+TEST(FirstWeeklyRest, LimitsCompensationAndDataEnd)
+{
+    // Week 1 regular; week 2 rest of the given length; week 3 a rest of the given length; data to D2 + 1.
+    auto weekly = [](qint64 week2, qint64 week3, qint64 dataEndDay) {
+        Timeline t;
+        t.to(at(0, 6), Rest).rest(2700).workDaysUntil(9).rest(week2).workDaysUntil(16).rest(week3).workDaysUntil(dataEndDay);
+        FirstRun run;
+        run.run(t.lines());
+        return run.lists.WeeklyRestResults;
+    };
+    // Week 2 (judged: it ends on D1) and week 3; the week 3 rests shown are those that pass 720.
+    EXPECT_EQ(codes(weekly(1439, 2700, 22)), (QStringList{"901"}));
+    EXPECT_EQ(codes(weekly(1440, 3240, 22)), (QStringList{"902", "903"}));
+    EXPECT_EQ(codes(weekly(1440, 3239, 22)), (QStringList{"902"})); // the weeks after it are not all in the data
+    EXPECT_EQ(codes(weekly(2700, 2699, 22)), (QStringList{"902"}));
+    EXPECT_EQ(codes(weekly(2699, 2699, 22)), (QStringList{"902", "910"}));
+    const QStringList compensated = weekly(1440, 3240, 22);
+    EXPECT_EQ(compensated.value(1),
+              QString("903||%1||10080||Nadoknađeni skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||3240||0||0").arg(kBase + 14));
+}
+
+TEST(FirstWeeklyRest, UncompensatedWithinTheDataGives920)
+{
+    Timeline t;
+    t.to(at(0, 6), Rest).rest(2700).workDaysUntil(9).rest(1440).workDaysUntil(44);
+    FirstRun run;
+    run.run(t.lines());
+    EXPECT_EQ(codes(run.lists.WeeklyRestResults), (QStringList{"902", "920", "901"}));
+}
+
+TEST(FirstWeeklyDriving, WeekSumsAndAverage)
+{
+    // Week 3 (the period week): six days of 9 h 20 driving: 3360 is no finding, a seventh minute is.
+    for (qint64 extra : {0, 1}) {
+        Timeline t;
+        t.workDaysUntil(14);
+        for (int d = 14; d < 20; ++d)
+            t.to(at(d, 6), Rest).drive(d == 14 ? 560 + extra : 560).rest(1440 - 560 - (d == 14 ? extra : 0) - 360 + 360 - 360);
+        t.to(at(22, 0), Rest);
+        FirstRun run;
+        run.run(t.lines());
+        EXPECT_EQ(codes(linesWithCode(run.lists.WeeklyDrivingResults, 800)), extra ? QStringList{"800"} : QStringList{})
+            << extra;
+    }
+}
+
+TEST(FirstOutput, VariantMatrix)
+{
+    // A period with findings in every daily variant: long driving, short rests.
+    Timeline t;
+    t.workDaysUntil(14);
+    for (int d = 14; d < 21; ++d)
+        t.to(at(d, 6), Rest).drive(300).rest(30).drive(330).rest(480).work(300);
+    t.to(at(22, 0), Rest);
+
+    struct Case {
+        bool neSve;
+        int driving;
+        int rest;
+        QStringList titles;
+    };
+    const QString dv = QStringLiteral("DNEVNO VRIJEME VOŽNJE");
+    const QString dr = QStringLiteral("DNEVNI ODMOR");
+    const std::vector<Case> cases = {
+        {false, 2, 2, {dv + " v0", dv + " v1", dv + " v2", dr + " v0", dr + " v1", dr}},
+        {true, 0, 0, {dv, dr}},
+        {true, 1, 1, {dv, dr}},
+        {true, 2, 2, {dv, dr}},
+        {true, 3, 1, {dr}},
+    };
+    for (const Case &c : cases) {
+        FirstRun run;
+        run.options.AnalizaNeSve = c.neSve;
+        run.options.DVoznjaObracun = c.driving;
+        run.options.DOdmorObracun = c.rest;
+        run.run(t.lines());
+        QStringList titles;
+        for (const QString &line : run.output)
+            if (IsHeaderLine(line) && (line.contains(dv) || line.contains(dr)))
+                titles.append(ReadHeaderLine(line).title);
+        EXPECT_EQ(titles, c.titles) << c.neSve << c.driving << c.rest;
+        // Each chosen section is the list of its variant.
+        if (c.neSve && c.driving >= 0 && c.driving <= 2) {
+            const QStringList *chosen[] = {&run.lists.DailyDrivingResultsV0, &run.lists.DailyDrivingResultsV1,
+                                           &run.lists.DailyDrivingResults};
+            const int header = int(run.output.indexOf(HeaderLine(Section::DailyDriving, int(chosen[c.driving]->size()))));
+            ASSERT_GE(header, 0);
+            EXPECT_EQ(run.output.mid(header + 1, chosen[c.driving]->size()), *chosen[c.driving]);
+        }
+    }
+}
+
+TEST(FirstOutput, InformationRowsAndNoFindings)
+{
+    Timeline quiet;
+    quiet.to(at(0, 6), Rest).rest(2700).workDaysUntil(7).rest(2700).workDaysUntil(14).rest(2700).workDaysUntil(22);
+    FirstRun run;
+    run.run(quiet.lines());
+    // 12-hour working days: only the working-time lines.
+    EXPECT_EQ(codes(run.output).first(), QStringLiteral("DNEVNI RAD (obračunski dani)"));
+
+    WindowLists lists;
+    lists.WeeklyRestResults = {ResultLine(902, kBase + 14, 20160, ResultCodeText(902), 1500, {0, 0})};
+    lists.BreakResults = {ResultLine(351, kBase + 14, 20500, ResultCodeText(351), 45, QStringList{"45"})};
+    QStringList output;
+    AnalysisOptions options;
+    WriteOutput(output, lists, options);
+    EXPECT_EQ(codes(output), (QStringList{"PREKIDI VOŽNJE", "351", "TJEDNI ODMOR", "902"}));
+    options.InfoShow = true;
+    WriteOutput(output, lists, options);
+    EXPECT_EQ(output, QStringList{"HHH||NISU PRONAĐENI PREKRŠAJI||0"});
+}
+
+} // namespace

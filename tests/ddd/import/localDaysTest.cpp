@@ -1,0 +1,185 @@
+// Cutting UTC card days into local days: time zone, summer time, midnight cuts, vehicle links, sums.
+#include "ddd/core/cardImport.h"
+#include "ddd/core/dddFunctions.h"
+#include "platform/text/dayNumber.h"
+#include "tests/support/scriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+double at(QDate date, int minute)
+{
+    return text::dayNumber(date) + minute / 1440.0;
+}
+
+QString header(QDate day, int km)
+{
+    return "0||" + FormatFieldNumber(text::dayNumber(day)) + "||" + QString::number(km) + "||0||0||0||0";
+}
+
+// A UTC interval line of the decoder, on day from minute from to minute to (1440 = midnight).
+QString interval(QDate day, int activity, int from, int to, const char *bits = "0||0||0")
+{
+    return "1||" + QString::number(activity) + "||" + QString::number(from) + "||" + QString::number(to) + "||"
+           + bits + "||" + FormatFieldNumber(at(day, from)) + "||" + FormatFieldNumber(at(day, to));
+}
+
+QString vehicle(const QString &registration, double first, double last)
+{
+    return registration + "||25||" + FormatFieldNumber(first) + "||" + FormatFieldNumber(last) + "||1000||1200";
+}
+
+// The local lines as day||from||to||activity||registration||zone, headers as "day: sums".
+QStringList summary(const CardImport &s)
+{
+    QStringList out;
+    for (const QString &line : s.LocalDays) {
+        const QStringList f = line.split("||");
+        if (f[0] == "0")
+            out << text::dateOfDay(f[1].toInt()).toString("dd.MM.") + " km " + f[2] + " sums " + f.mid(3, 8).join(",")
+                       + " zone " + f[11];
+        else
+            out << f[2] + "-" + f[3] + " a" + f[1] + " " + f[9] + " z" + f[10];
+    }
+    return out;
+}
+
+class LocalDaysTest : public ::testing::Test
+{
+protected:
+    CardImport s;
+    ScriptedPrompts prompts;
+    void SetUp() override
+    {
+        s.Zone = 1;
+        s.NightFrom = 0;
+        s.NightTo = 300;
+    }
+};
+
+const QDate kSummer(2024, 7, 10);
+const QDate kWinter(2024, 1, 10);
+
+TEST_F(LocalDaysTest, SummerTimeMovesLateIntervalIntoNextLocalDay)
+{
+    s.DayLines << header(kSummer, 150) << interval(kSummer, 3, 1350, 1440);
+    BuildLocalDays(s, false);
+    EXPECT_EQ(summary(s), QStringList({"11.07. km 0 sums 0,0,0,90,90,90,90,0 zone 2", "30-120 a3 N/A z2"}));
+    EXPECT_EQ(s.LocalDayList, QList<int>({text::dayNumber(kSummer.addDays(1))}));
+    // The local date-times moved with the minutes.
+    const QStringList f = s.LocalDays.at(1).split("||");
+    EXPECT_NEAR(ReadFieldNumber(f[7]), at(kSummer.addDays(1), 30), 1e-6);
+    EXPECT_NEAR(ReadFieldNumber(f[8]), at(kSummer.addDays(1), 120), 1e-6);
+}
+
+TEST_F(LocalDaysTest, IntervalPassingLocalMidnightIsCutInTwo)
+{
+    s.DayLines << header(kSummer, 150) << interval(kSummer, 2, 0, 1260) << interval(kSummer, 3, 1260, 1410);
+    BuildLocalDays(s, false);
+    EXPECT_EQ(summary(s), QStringList({"10.07. km 150 sums 0,0,1260,60,180,180,0,180 zone 2", "120-1380 a2 N/A z2",
+                                       "1380-1440 a3 N/A z2", "11.07. km 0 sums 0,0,0,90,90,90,90,0 zone 2",
+                                       "0-90 a3 N/A z2"}));
+}
+
+TEST_F(LocalDaysTest, WinterIntervalEndingAtLocalMidnightStaysWhole)
+{
+    s.DayLines << header(kWinter, 10) << interval(kWinter, 0, 0, 1380) << interval(kWinter, 1, 1380, 1440);
+    BuildLocalDays(s, false);
+    // 23:00-24:00 UTC is 00:00-01:00 of the next local day; 22:00 UTC ends the first local day at 1440.
+    EXPECT_EQ(summary(s), QStringList({"10.01. km 10 sums 1380,0,0,0,0,240,0,0 zone 1", "60-1440 a0 N/A z1",
+                                       "11.01. km 0 sums 0,60,0,0,60,60,0,0 zone 1", "0-60 a1 N/A z1"}));
+}
+
+TEST_F(LocalDaysTest, RestOnlyLastDayKeepsItsHeaderAndNoEmptyDayIsMade)
+{
+    s.Zone = 0;
+    s.DayLines << header(kWinter, 0) << interval(kWinter, 0, 0, 1440);
+    BuildLocalDays(s, false);
+    ASSERT_EQ(s.LocalDays.size(), 2);
+    EXPECT_EQ(s.LocalDays.first(), "0||" + QString::number(text::dayNumber(kWinter))
+                                       + "||0||1440||0||0||0||0||300||0||0||0");
+    // A day with no lines at all gets no header, so no day of 30.12.1899 can appear.
+    s.DayLines = {header(kWinter, 0)};
+    BuildLocalDays(s, false);
+    EXPECT_TRUE(s.LocalDays.isEmpty());
+    EXPECT_TRUE(s.LocalDayList.isEmpty());
+}
+
+TEST_F(LocalDaysTest, WrongZoneLeavesTheTablesAndSaysSo)
+{
+    s.DayLines << header(kWinter, 0) << interval(kWinter, 0, 0, 1440);
+    s.LocalDays = {"kept"};
+    s.Zone = -200;
+    BuildLocalDays(s, false);
+    EXPECT_EQ(s.LocalDays, QStringList({"kept"}));
+    EXPECT_EQ(prompts.messages, QStringList({"Pogrešno definirana vremenska zona!"}));
+}
+
+TEST_F(LocalDaysTest, IntervalsAreTiedToTheUseThatContainsThemAcrossMidnight)
+{
+    s.Zone = 0;
+    const QDate d = kWinter;
+    // The first use runs over midnight; an interval after midnight belongs to it, not to the later use.
+    s.VehiclesUsed << vehicle("ZG1234AB", at(d, 1320), at(d.addDays(1), 120))
+                   << vehicle("RI555CC", at(d.addDays(1), 600), at(d.addDays(1), 700));
+    s.DayLines << header(d, 0) << interval(d, 3, 1320, 1440) << header(d.addDays(1), 0)
+               << interval(d.addDays(1), 3, 0, 120) << interval(d.addDays(1), 2, 600, 700);
+    BuildLocalDays(s, true);
+    EXPECT_EQ(summary(s), QStringList({"10.01. km 0 sums 0,0,0,120,0,0,0,0 zone 0", "1320-1440 a3 ZG1234AB z0",
+                                       "11.01. km 0 sums 0,0,100,120,120,120,120,0 zone 0",
+                                       "0-120 a3 ZG1234AB z0", "600-700 a2 RI555CC z0"}));
+    EXPECT_EQ(s.Registrations, QStringList({"ZG1234AB", "RI555CC"}));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    // A use that ends in the day's last minute holds the interval that ends at midnight.
+    s.VehiclesUsed = {vehicle("ZG9", at(d, 1200), at(d, 1439.5)), vehicle("RI1", at(d, 10), at(d, 20))};
+    s.DayLines = {header(d, 0), interval(d, 3, 1320, 1440)};
+    BuildLocalDays(s, true);
+    EXPECT_TRUE(s.LocalDays.at(1).contains("||ZG9||"));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+
+    // One registration in the whole file: every interval is tied to it without a search.
+    s.VehiclesUsed = {vehicle("ZG1234AB", at(d, 0), at(d, 1))};
+    s.DayLines << header(d.addDays(1), 0) << interval(d.addDays(1), 2, 600, 700);
+    BuildLocalDays(s, true);
+    EXPECT_TRUE(s.LocalDays.at(1).contains("||ZG1234AB||"));
+    EXPECT_TRUE(s.LocalDays.last().contains("||ZG1234AB||"));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST_F(LocalDaysTest, VehicleTimesMoveToLocalTime)
+{
+    s.VehiclesUsed << vehicle(" ZG1 ", at(kSummer, 600), at(kWinter, 600));
+    BuildLocalDays(s, true);
+    const QStringList f = s.LocalVehicles.first().split("||");
+    EXPECT_EQ(f[0], "ZG1");
+    EXPECT_NEAR(ReadFieldNumber(f[2]), at(kSummer, 720), 1e-6); // +1 zone, +1 summer
+    EXPECT_NEAR(ReadFieldNumber(f[3]), at(kWinter, 660), 1e-6);
+}
+
+TEST(DriverMatchScore, CountsNameBirthDateAndCard)
+{
+    const double birth = text::dayNumber(QDate(1975, 3, 14));
+    struct Case {
+        const char *name;
+        double birth;
+        const char *card;
+        int score;
+    } cases[] = {
+        {"Horvat Ivan", birth, "HR12345678901234", 3},
+        {"IVAN HORVAT", birth, "hr12345678901299", 3}, // other order, case, the 15th and 16th characters
+        {"Horvat Ivan", birth + 0.5, "", 2},             // the time of the stored date does not count
+        {"Horvat Ivan", 0, "HR12345678901234", 2},      // no stored birth date
+        {"Horvat Ivo", birth, "HR12345678901234", 2},
+        {"Horvat Ivo", birth, "HR99", 1},
+        {"Horvat Ivo", 0, "", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DriverMatchScore(c.name, c.birth, c.card, "Horvat", "Ivan", birth, "HR12345678901234"), c.score)
+            << c.name << " " << c.card;
+    // A card without a birth date matches nobody's missing one.
+    EXPECT_EQ(DriverMatchScore("X", 0, "", "Y", "Z", 0, "HR1"), 0);
+}
+
+} // namespace

@@ -1,0 +1,408 @@
+#include "shell/core/DBModule.h"
+#include "shell/core/session.h"
+#include "shell/core/settingsFile.h"
+#include "shell/ui/logsplash.h"
+#include "shell/ui/mainWindow.h"
+#include "shell/ui/startup.h"
+#include "shell/ui/windowRegistry.h"
+#include "tests/shell/database/tempDatabase.h"
+#include "tests/shell/ui/modalCloser.h"
+#include "tests/support/scriptedPrompts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const exitQuestion = "Jeste li sigurni da želite izaći iz programa?";
+
+// One base database for the whole program; each test starts the program over in its own folder,
+// with ORVDB.DAT in the current folder naming the database.
+class MainWindow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        baseDir = new QTemporaryDir;
+        CreateBaseDatabase(baseDir->filePath("BASE.FDB"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete baseDir;
+        baseDir = nullptr;
+    }
+
+    void SetUp() override
+    {
+        previousCurrent = QDir::currentPath();
+        SetSettingsFolder(dir.path());
+        QDir::setCurrent(dir.path());
+        databasePath = dir.filePath("DRAVEX.FDB");
+        ASSERT_TRUE(QFile::copy(baseDir->filePath("BASE.FDB"), databasePath));
+        pointTo(databasePath);
+        CreateApplicationObjects(0);
+    }
+
+    void TearDown() override
+    {
+        DestroyApplicationObjects();
+        QDir::setCurrent(previousCurrent);
+        SetSettingsFolder(QString());
+    }
+
+    void pointTo(const QString &path)
+    {
+        QFile file(dir.filePath("ORVDB.DAT"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(path.toUtf8() + "\r\n");
+    }
+
+    void showMain()
+    {
+        Form1->show();
+        QTest::qWait(20);
+    }
+
+    static QTemporaryDir *baseDir;
+    QTemporaryDir dir;
+    QString previousCurrent;
+    QString databasePath;
+    ScriptedPrompts prompts;
+};
+
+QTemporaryDir *MainWindow::baseDir = nullptr;
+
+TEST_F(MainWindow, FirstShowingOpensAndUpgradesTheDatabase)
+{
+    EXPECT_TRUE(Form1->FirstShow);
+    showMain();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join("\n"));
+    ASSERT_TRUE(DataModule1->DB.connected());
+    EXPECT_TRUE(DataModule1->DB.columnNames("GRUPE").contains("TTIP")) << "the upgrade ran";
+    EXPECT_TRUE(DataModule1->DB.tableNames().contains("DEFSTATE"));
+    EXPECT_FALSE(Form1->FirstShow);
+    EXPECT_EQ(Form1->CountryList.size(), DataModule1->QueryInt("SELECT COUNT(*) FROM DEFSTATE WHERE ID>0"));
+    EXPECT_EQ(Form1->PlaceList.size(), DataModule1->QueryInt("SELECT COUNT(*) FROM DEFPLACE WHERE ID>0"));
+    EXPECT_FALSE(Form1->IstekPanel->isVisible());
+    EXPECT_EQ(Form1->LogonUserId, -1);
+    EXPECT_EQ(CurrentSession.LogonUserId, -1);
+    EXPECT_FALSE(Form1->PcName.isEmpty());
+    EXPECT_TRUE(prompts.questions.isEmpty());
+}
+
+TEST_F(MainWindow, UnreachableDatabaseShowsTheMessageThenTheExitQuestion)
+{
+    pointTo(dir.filePath("missing/NONE.FDB"));
+    prompts.answers.enqueue(false);
+    showMain();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.questions.isEmpty(); }, 2000));
+    EXPECT_EQ(prompts.messages, QStringList({"Pristup bazi nije moguć!"}));
+    EXPECT_EQ(prompts.questions, QStringList({exitQuestion}));
+    EXPECT_FALSE(DataModule1->DB.connected());
+    // Refused: the program goes on with every window intact.
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(windows().count(), 75);
+    EXPECT_NE(DataModule1, nullptr);
+    for (const QString &name : windows().instanceNames().mid(1))
+        EXPECT_NE(windows().object(name), nullptr) << qPrintable(name);
+}
+
+TEST_F(MainWindow, ConfirmedExitShowsTheAboutBoxAndCloses)
+{
+    showMain();
+    QSignalSpy closed(Form1, &TForm1::closedForGood);
+    ModalCloser closer;
+    prompts.answers.enqueue(true);
+    Form1->action("Action1")->trigger();
+    EXPECT_EQ(prompts.questions, QStringList({exitQuestion}));
+    EXPECT_EQ(closer.closed, QStringList({"AboutForm"}));
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM SLOGON"), 0) << "nobody logged on, nothing written";
+}
+
+TEST_F(MainWindow, CloseBoxAsksTheSameQuestion)
+{
+    showMain();
+    ModalCloser closer;
+    EXPECT_FALSE(Form1->close());
+    EXPECT_EQ(prompts.questions, QStringList({exitQuestion}));
+    EXPECT_TRUE(closer.closed.isEmpty());
+    EXPECT_TRUE(Form1->isVisible());
+}
+
+struct Dispatch
+{
+    const char *action;
+    const char *target;
+    bool modal;
+    const char *shortcut;
+};
+
+TEST_F(MainWindow, EveryActionOpensItsWindow)
+{
+    showMain();
+    const Dispatch table[] = {
+        {"Action2", "DjelatniciForm", true, ""},
+        {"Action3", "VozilaForm", true, ""},
+        {"Action29", "drzaveForm", true, ""},
+        {"Action30", "gradoviForm", true, ""},
+        {"Action19", "FindForm", false, "Ctrl+F"},
+        {"Action28", "frmCCRead", true, ""},
+        {"Action4", "opcijeForm", true, ""},
+        {"Action5", "AboutForm", true, ""},
+        {"BitBtn1", "frmOverview", false, "F6"},
+        {"BitBtn4", "VozacEvidencija", false, "Ctrl+F6"},
+        {"Action18", "vStatistikaForm", false, "Shift+F12"},
+        {"Action12", "izborSken", true, "F9"},
+        {"Action15", "multiIzborSken", true, "Ctrl+F9"},
+        {"BitBtn3", "frmDDDOpen", true, "Ctrl+F8"},
+        {"Action17", "frmVURead", false, "Ctrl+F7"},
+        {"Action14", "frmAETROverview", true, ""},
+        {"Action20", "UnosControlForm", false, ""},
+        {"Action22", "UnosControlForm", false, "Alt+F2"},
+        {"Action23", "UnosControlForm", false, "Ctrl+F2"},
+        {"Action31", "ServisiForm", false, ""},
+        {"Action32", "OsiguranjaForm", false, ""},
+        {"Action33", "RegistracijeForm", false, ""},
+        {"Action34", "PeriodicneForm", false, ""},
+        {"Action35", "StatusProvjeraForm", true, "Alt+F3"},
+        {"Action6", "ERSatiForma2", true, ""},
+        {"Action16", "grupniIzvjestaji", true, "Ctrl+F11"},
+    };
+    ModalCloser closer;
+    for (const Dispatch &d : table) {
+        SCOPED_TRACE(d.action);
+        QAction *action = Form1->action(d.action);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(d.shortcut)));
+        QWidget *target = windows().window(d.target);
+        ASSERT_NE(target, nullptr);
+        target->hide();
+        closer.closed.clear();
+        action->trigger();
+        if (d.modal) {
+            EXPECT_EQ(closer.closed, QStringList({d.target}));
+            EXPECT_FALSE(target->isVisible());
+        } else {
+            EXPECT_TRUE(closer.closed.isEmpty());
+            EXPECT_TRUE(target->isVisible());
+            target->hide();
+        }
+    }
+    EXPECT_EQ(windows().window("UnosControlForm")->property("Tag").toInt(), 111);
+    EXPECT_EQ(windows().window("StatusProvjeraForm")->property("Tag").toInt(), -1);
+    EXPECT_EQ(windows().window("vStatistikaForm")->property("Tag").toInt(), -1);
+    EXPECT_EQ(windows().window("VozacEvidencija")->property("PageControl1Tag").toInt(), -1);
+    EXPECT_EQ(Form1->action("RefreshPopisiAction")->shortcut(), QKeySequence("F5"));
+    EXPECT_EQ(Form1->action("Action1")->shortcut(), QKeySequence("Ctrl+Alt+X"));
+    EXPECT_EQ(Form1->action("Action13")->shortcut(), QKeySequence("Ctrl+A"));
+}
+
+TEST_F(MainWindow, ShortcutKeysReachTheirActions)
+{
+    showMain();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    ModalCloser closer;
+    QTest::keyClick(Form1, Qt::Key_F6);
+    EXPECT_TRUE(windows().window("frmOverview")->isVisible());
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    QTest::keyClick(Form1, Qt::Key_F11, Qt::ControlModifier);
+    EXPECT_EQ(closer.closed, QStringList({"grupniIzvjestaji"}));
+}
+
+TEST_F(MainWindow, BigButtonsAndTheExpiryPanelRunTheirActions)
+{
+    showMain();
+    ModalCloser closer;
+    QTest::mouseClick(Form1->AdvGlowButton2, Qt::LeftButton);
+    QTest::mouseClick(Form1->AdvGlowButton1, Qt::LeftButton);
+    EXPECT_EQ(closer.closed, QStringList({"frmDDDOpen", "izborSken"}));
+    QTest::mouseClick(Form1->AdvGlowButton3, Qt::LeftButton);
+    EXPECT_TRUE(windows().window("VozacEvidencija")->isVisible());
+    QTest::mouseClick(Form1->AdvGlowButton4, Qt::LeftButton);
+    EXPECT_TRUE(windows().window("frmOverview")->isVisible());
+
+    Form1->IstekPanel->show();
+    closer.closed.clear();
+    QTest::mouseDClick(Form1->IstekPanel, Qt::LeftButton);
+    EXPECT_FALSE(Form1->IstekPanel->isVisible());
+    EXPECT_EQ(closer.closed, QStringList({"StatusProvjeraForm"}));
+}
+
+TEST_F(MainWindow, ExpiryCheckRunsOnlyAtTheFirstShowingWhenTheSettingAsks)
+{
+    int scans = 0;
+    bool due = true;
+    TForm1::StartupExpiryCheck = [&] {
+        ++scans;
+        return due;
+    };
+    // The settings window's check box "provjeri kod pokretanja programa i signaliziraj!".
+    auto *autoStatus = new QCheckBox(windows().window("opcijeForm"));
+    autoStatus->setObjectName("AutoStatus");
+    autoStatus->setChecked(true);
+
+    showMain();
+    EXPECT_EQ(scans, 1);
+    EXPECT_TRUE(Form1->IstekPanel->isVisible());
+    Form1->hide();
+    Form1->IstekPanel->hide();
+    showMain();
+    EXPECT_EQ(scans, 1) << "a later showing never scans";
+    EXPECT_FALSE(Form1->IstekPanel->isVisible());
+    TForm1::StartupExpiryCheck = nullptr;
+}
+
+TEST_F(MainWindow, ExpiryCheckWithNothingDueLeavesThePanelHidden)
+{
+    int scans = 0;
+    TForm1::StartupExpiryCheck = [&] {
+        ++scans;
+        return false;
+    };
+    auto *autoStatus = new QCheckBox(windows().window("opcijeForm"));
+    autoStatus->setObjectName("AutoStatus");
+    autoStatus->setChecked(true);
+    showMain();
+    EXPECT_EQ(scans, 1);
+    EXPECT_FALSE(Form1->IstekPanel->isVisible());
+    TForm1::StartupExpiryCheck = nullptr;
+}
+
+TEST_F(MainWindow, NewManualEntryTakesTheNextDayDriverAndVehicleOfTheLastOne)
+{
+    showMain();
+    Form1->action("BitBtn2")->trigger();
+    QWidget *first = Form1->LastManualEntry;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->parentWidget(), Form1);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->property("Prefill").toBool());
+    EXPECT_EQ(first->property("Tag").toInt(), -1);
+
+    // What a manual-entry window holds: its date and the chosen driver and vehicle rows.
+    auto *date = new QDateEdit(QDate(2024, 2, 29), first);
+    date->setObjectName("Datum");
+    auto *drivers = new QListWidget(first);
+    drivers->setObjectName("Djelatnici");
+    drivers->addItems({"Horvat Ana||12", "Kovač Ivo||31"});
+    drivers->setCurrentRow(1);
+    auto *vehicles = new QListWidget(first);
+    vehicles->setObjectName("Vozila");
+    vehicles->addItem("ZG-123-AB||x");
+    vehicles->setCurrentRow(0);
+
+    Form1->action("BitBtn2")->trigger();
+    QWidget *second = Form1->LastManualEntry;
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(second->property("Prefill").toBool());
+    EXPECT_EQ(second->property("PrefillDate").toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(second->property("PrefillDriverId").toInt(), 31);
+    EXPECT_EQ(second->property("PrefillVehicleId").toInt(), -1);
+
+    // Once the last one is gone, nothing is proposed.
+    second->close();
+    QTest::qWait(10);
+    Form1->action("BitBtn2")->trigger();
+    EXPECT_FALSE(Form1->LastManualEntry->property("Prefill").toBool());
+}
+
+TEST_F(MainWindow, CompanyDriversCountANullActiveFlagAsActive)
+{
+    showMain();
+    ASSERT_TRUE(DataModule1->DB.connected());
+    DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,VIME,VPRE,OIB,AKTIVNOALL,KARTICA) VALUES (5,'Ana','Horvat','111',NULL,'C5')");
+    DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,VIME,VPRE,OIB,AKTIVNOALL,KARTICA) VALUES (7,'Ivo','Kovač','222',0,NULL)");
+    DataModule1->ExecSql("INSERT INTO GRUPE (IDGR,NAZIV,OIB,TTIP) VALUES (3,'Prijevoz d.o.o.','999',1)");
+    DataModule1->ExecSql("INSERT INTO GRVOZACI (IDGR,IDVOZAC) VALUES (3,7)");
+    DataModule1->ExecSql("INSERT INTO GRVOZACI (IDGR,IDVOZAC) VALUES (3,5)");
+    DataModule1->ExecSql("INSERT INTO INSPEKTOR (ID,USR,PSWD,AKT,ISADMIN,IME,PREZIME,OIB,KONTAKT) VALUES (4,'ana','x',1,0,'Ana','Inspektor','44','tel')");
+    Form1->LoadSessionLists();
+
+    Form1->LoadCompanyDrivers(3);
+    QStringList loaded = Form1->CompanyDriverList;
+    loaded.sort();
+    EXPECT_EQ(loaded, QStringList({"Ana||Horvat||5||111||||1||C5", "Ivo||Kovač||7||222||||0||"}));
+
+    Form1->FilterCompanyDrivers(3);
+    EXPECT_EQ(Form1->CompanyDriverList, QStringList({"Ivo||Kovač||7||222||||0||", "Ana||Horvat||5||111||||1||C5"}));
+    Form1->LoadCompanyDrivers(0);
+    EXPECT_EQ(Form1->CompanyDriverList, Form1->AllDriverList);
+    EXPECT_EQ(Form1->CompanyList, QStringList({"Prijevoz d.o.o.||3||999||||||||1"}));
+    EXPECT_EQ(Form1->InspectorList, QStringList({"Ana||Inspektor||4||44||tel||1"}));
+}
+
+TEST_F(MainWindow, LogonThroughTheSplashThenLogoffAtExit)
+{
+    showMain();
+    ASSERT_TRUE(DataModule1->DB.connected());
+    TLogSplashForm splash;
+    splash.Tag = 2;
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    EXPECT_TRUE(splash.LogonPanel->isVisible());
+    EXPECT_FALSE(splash.ProgressPanel->isVisible());
+    EXPECT_EQ(splash.size(), QSize(640, 360));
+
+    QTest::keyClicks(splash.Korisnik, "nitko");
+    QTest::keyClick(splash.Korisnik, Qt::Key_Return);
+    QTest::keyClicks(splash.Lozinka, "tajna-lozinka");
+    QTest::keyClick(splash.Lozinka, Qt::Key_Return);
+    EXPECT_EQ(splash.LogonInfo->text(), "Korisničko ime i lozinka nisu evidentirani u bazi...");
+    QStringList failed;
+    DataModule1->QueryList("SELECT DJELATNIK,PASS,APP,COD FROM FLOGON", "||", failed);
+    EXPECT_EQ(failed, QStringList({"nitko||||DRAVEXApp||FAIL"})) << "the typed password is never stored";
+    QTest::keyClick(splash.Korisnik, Qt::Key_A);
+    EXPECT_TRUE(splash.LogonInfo->text().isEmpty());
+
+    // The user name moves on to the password only when it holds more than blanks.
+    splash.Korisnik->setText("   ");
+    splash.Korisnik->setFocus();
+    QTest::keyClick(splash.Korisnik, Qt::Key_Return);
+    EXPECT_FALSE(splash.Lozinka->hasFocus());
+
+    splash.Korisnik->setText("divaza");
+    splash.Lozinka->setText("DorvK5");
+    QTest::keyClick(splash.Lozinka, Qt::Key_Return);
+    EXPECT_EQ(splash.result(), 1);
+    EXPECT_EQ(Form1->LogonUserId, -1000);
+    EXPECT_EQ(CurrentSession.LogonUserId, -1000);
+    EXPECT_EQ(CurrentSession.LogonUserName, "divaza");
+    EXPECT_TRUE(Form1->LogonIsAdmin);
+    EXPECT_EQ(Form1->LogonSurname, "(divaza)");
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM SLOGON WHERE DJID=-1000 AND LOFF IS NULL"), 1);
+
+    ModalCloser closer;
+    prompts.answers.enqueue(true);
+    Form1->action("Action1")->trigger();
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM SLOGON WHERE DJID=-1000 AND LOFF IS NOT NULL"), 1);
+
+    // The close glyph abandons a logon.
+    TLogSplashForm again;
+    again.Tag = 1;
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    QTest::mouseClick(again.XCaption, Qt::LeftButton);
+    EXPECT_EQ(again.result(), 2);
+    EXPECT_FALSE(again.isVisible());
+    Form1->LogonUserId = -1;
+    Form1->LogonUserName.clear();
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "shell/ui/about.h"
+#include "shell/ui/napredak.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The 2-second interval is the window's; the tests shorten it to keep the run quick.
+class ProgressWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EXPECT_EQ(window.Timer1->interval(), 2000);
+        EXPECT_FALSE(window.Timer1->isActive());
+        window.Timer1->setInterval(80);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    Tprogress window;
+};
+
+TEST_F(ProgressWindow, ClosesItselfAfterTheInterval)
+{
+    window.StartAutoClose();
+    QTest::qWait(30);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
+    EXPECT_FALSE(window.Timer1->isActive());
+}
+
+TEST_F(ProgressWindow, AClickOnTheListKeepsItOpenUntilOk)
+{
+    window.LB->addItem("Učitavanje = 12ms");
+    window.StartAutoClose();
+    QTest::mouseClick(window.LB->viewport(), Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::qWait(250);
+    EXPECT_TRUE(window.isVisible());
+    // Armed again, it closes again.
+    window.StartAutoClose();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 2000));
+    window.show();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(AboutBox, CaptionAndVersion)
+{
+    TAboutForm about;
+    EXPECT_EQ(about.windowTitle(), "O programu");
+    auto labels = about.findChildren<QLabel *>();
+    bool version = false;
+    for (QLabel *l : labels)
+        version = version || l->text() == "v 1.12 (2023.1)";
+    EXPECT_TRUE(version);
+}
+
+} // namespace
