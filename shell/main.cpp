@@ -4,6 +4,7 @@
 #include "platform/ui/widgetPrompts.h"
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/startup.h"
+#include "shell/ui/terminationSignals.h"
 
 int main(int argc, char *argv[])
 {
@@ -17,7 +18,8 @@ int main(int argc, char *argv[])
     // Other windows may still be open when the main window closes: leaving it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(Form1, &TForm1::closedForGood, &app, &QApplication::quit, Qt::QueuedConnection);
-    Form1->show();
+    Form1->show(); // opens the database
+    InstallTerminationHandler();
     const int rc = QApplication::exec();
     DestroyApplicationObjects();
     ui::setPrompts(nullptr);

@@ -82,8 +82,8 @@ void FillFromStatistics(DayLine &line, const DayStatistics &statistics, const QS
 QString CalendarDayText(const DayLine &line);   // 14 fields
 QString AccountingDayText(const DayLine &line, bool v2); // 16 or 19 fields
 
-// The calendar days of a list: one line per day index that holds intervals. lastDrivingEnd and
-// lastWorkEnd of each day come back through the second list.
+// The calendar days of a list: one line per day index that holds intervals, with the ends of the day's last
+// driving and last work for the weekly sums.
 struct CalendarDay {
     DayLine line;
     qint64 dayIndex = 0;

@@ -198,10 +198,9 @@ std::vector<AccountingDay> BuildAccountingDays(const std::vector<Interval> &inte
                         restEnd = line.end;
                     }
                 }
-                Interval piece = line;
+                L.push_back(line);
                 if (j == n - 1)
-                    piece.fifth = int(kListEndMark);
-                L.push_back(piece);
+                    L.back().fifth = int(kListEndMark);
                 E = line.end;
                 if (settings.korekt2013 && restLength >= kElevenHours) {
                     // The day ends 11 hours after the rest began. The line is replaced by its part up to
@@ -234,10 +233,10 @@ std::vector<AccountingDay> BuildAccountingDays(const std::vector<Interval> &inte
             stop = previousStop + 1;
         previousStop = stop;
 
-        const QString startTrace = number(S) + u' ' + number(E) + QStringLiteral("  ") +
-                                   shortMomentText(settings.baseDay, S).replace(QStringLiteral(". "), QStringLiteral(" ")) +
-                                   QStringLiteral("**v2**");
-        log(startTrace);
+        if (trace) // S, E and S as "dd.mm HH:MM"
+            log(number(S) + u' ' + number(E) + QStringLiteral("  ") +
+                shortMomentText(settings.baseDay, S).replace(QStringLiteral(". "), QStringLiteral(" ")) +
+                QStringLiteral("**v2**"));
         if (S > lastStartMinute) {
             L.clear();
             log(QStringLiteral("16.2.2012 - obrisano jer je pocetak iza krajnjeg datuma!"));

@@ -55,6 +55,7 @@ struct CardImport
     QStringList KnownVehicles;    // OZNAKA||IDVOZ of every vehicle
     QStringList LocalDays;
     QList<int> LocalDayList;      // the local days, in order (the local day list of the window)
+    qint64 LocalDaysMs = 0;       // how long building the local days took
 
     int Zone = -200;
     int NightFrom = 0, NightTo = 300;

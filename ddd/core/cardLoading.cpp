@@ -114,7 +114,7 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
             s.Info << QStringLiteral("Prosjek km/h:||N/A (nema vožnji?)");
     }
 
-    BuildLocalDays(s, options.linkVehicles);
+    s.LocalDaysMs = BuildLocalDays(s, options.linkVehicles);
     if (s.LocalDays.size() > 1) {
         const QStringList first = s.LocalDays.at(1).split(sep);
         const QStringList last = s.LocalDays.last().split(sep);

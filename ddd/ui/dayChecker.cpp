@@ -51,6 +51,12 @@ TcheckerForma::TcheckerForma(QWidget *parent) : QDialog(parent)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+TcheckerForma::~TcheckerForma()
+{
+    if (checkerForma == this)
+        checkerForma = nullptr;
+}
+
 void TcheckerForma::FillList()
 {
     const QSignalBlocker quiet(Lista);

@@ -15,6 +15,7 @@ class TcheckerForma : public QDialog
     Q_OBJECT
 public:
     explicit TcheckerForma(QWidget *parent = nullptr);
+    ~TcheckerForma() override;
 
     QStringList Rows;
     QLabel *Opis;

@@ -1,21 +1,21 @@
 #pragma once
 // The settings window "Postavke": its controls are the program's live settings. It reads "postavke.dat" once,
 // when it is created, and writes it whole on "Zapamti"; other windows read its controls when they need them.
+// The control headers come along, so readers of the settings can use the controls directly.
 #include "shell/core/settingsModel.h"
+#include "shell/ui/colorPanel.h"
+#include "shell/ui/ownerDraw.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <functional>
-
-class ColorPanel;
-class OwnerDrawComboBox;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 
 class TopcijeForm : public QDialog
 {

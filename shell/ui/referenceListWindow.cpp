@@ -78,7 +78,7 @@ void ReferenceListWindow::reload()
 void ReferenceListWindow::showEvent(QShowEvent *event)
 {
     // Without the main window's lists the window keeps its own, fresh at every showing.
-    if (m_tableKind == 0 ? !referenceLists().countries : !referenceLists().places)
+    if (!UsingMainWindowLists())
         reload();
     FillGrid();
     QDialog::showEvent(event);

@@ -2,6 +2,7 @@
 
 #include "shell/core/DBModule.h"
 #include "shell/core/sessionLists.h"
+#include "shell/ui/mainWindow.h"
 
 namespace {
 
@@ -26,34 +27,33 @@ void load(const char *sql, QStringList &list)
 
 } // namespace
 
-ReferenceLists &referenceLists()
+bool UsingMainWindowLists()
 {
-    static ReferenceLists lists;
-    return lists;
+    return Form1 != nullptr;
 }
 
 QStringList CurrentCountries()
 {
-    return referenceLists().countries ? referenceLists().countries() : ownCountries();
+    return Form1 ? Form1->CountryList : ownCountries();
 }
 
 QStringList CurrentPlaces()
 {
-    return referenceLists().places ? referenceLists().places() : ownPlaces();
+    return Form1 ? Form1->PlaceList : ownPlaces();
 }
 
 void ReloadCountries()
 {
-    if (referenceLists().reloadCountries)
-        referenceLists().reloadCountries();
+    if (Form1)
+        Form1->LoadCountries();
     else
         load(sessionSql::countries, ownCountries());
 }
 
 void ReloadPlaces()
 {
-    if (referenceLists().reloadPlaces)
-        referenceLists().reloadPlaces();
+    if (Form1)
+        Form1->LoadPlaces();
     else
         load(sessionSql::places, ownPlaces());
 }

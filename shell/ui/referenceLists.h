@@ -1,20 +1,10 @@
 #pragma once
-// The main window's in-memory lists of countries (CountryList) and places (PlaceList) as the reference windows
-// reach them. The main window installs the four functions at start-up; without them the windows keep lists of
-// their own, loaded from the database.
+// The country and place lists as the reference windows reach them: the main window's `CountryList` and
+// `PlaceList` when it exists, else lists of their own loaded from the database.
 #include <QStringList>
-#include <functional>
 
-struct ReferenceLists
-{
-    std::function<QStringList()> countries;
-    std::function<QStringList()> places;
-    std::function<void()> reloadCountries;
-    std::function<void()> reloadPlaces;
-};
-
-ReferenceLists &referenceLists();
-
+// True when the lists are the main window's (kept fresh by it at its first showing and after edits).
+bool UsingMainWindowLists();
 QStringList CurrentCountries();
 QStringList CurrentPlaces();
 void ReloadCountries();

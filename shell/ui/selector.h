@@ -2,15 +2,16 @@
 // "Odaberite": the shared dialog in which the user picks one row out of a list, as a drop-down box (mode 0), a
 // list (mode 1) or a list with a text filter (mode 2). Callers fill the public fields, show it modally and read
 // the chosen row from ComboSelect or ListSelect.
-#include <QDialog>
-#include <QStringList>
+// The control headers come along, so callers can read the chosen row directly.
+#include "shell/ui/ownerDraw.h"
 
-class OwnerDrawComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringList>
 
 class TSelectorForm : public QDialog
 {

@@ -2,10 +2,16 @@
 
 #include "shell/core/DBModule.h"
 #include "shell/ui/about.h"
+#include "shell/ui/drzave.h"
+#include "shell/ui/export.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/mainWindow.h"
+#include "shell/ui/gradovi.h"
 #include "shell/ui/napredak.h"
+#include "shell/ui/opcije.h"
 #include "shell/ui/placeholderWindow.h"
+#include "shell/ui/selector.h"
+#include "shell/ui/stanica.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QHash>
@@ -15,31 +21,36 @@ namespace {
 
 using WindowMaker = std::function<QWidget *(QWidget *owner)>;
 
+// Points a global at a long-lived window and clears it when the window goes.
+template <class T>
+QWidget *keep(T *&global, T *window)
+{
+    global = window;
+    QObject::connect(window, &QObject::destroyed, [&global, window] {
+        if (global == window)
+            global = nullptr;
+    });
+    return window;
+}
+
 // The windows that exist; every other class is a placeholder until it is built.
 const QHash<QString, WindowMaker> &makers()
 {
     static const QHash<QString, WindowMaker> table = {
-        {QStringLiteral("TForm1"), [](QWidget *) { return Form1 = new TForm1; }},
-        {QStringLiteral("TAboutForm"), [](QWidget *) { return AboutForm = new TAboutForm; }},
-        {QStringLiteral("Tprogress"), [](QWidget *owner) {
-             auto *w = new Tprogress(owner);
-             if (!owner)
-                 progress = w;
-             return static_cast<QWidget *>(w);
+        {QStringLiteral("TForm1"), [](QWidget *) { return keep(Form1, new TForm1); }},
+        {QStringLiteral("TAboutForm"), [](QWidget *) { return keep(AboutForm, new TAboutForm); }},
+        {QStringLiteral("Tprogress"), [](QWidget *owner) -> QWidget * {
+             // The start-up's global instance has no owner; callers' own instances are not global.
+             return owner ? new Tprogress(owner) : keep(progress, new Tprogress);
          }},
+        {QStringLiteral("TopcijeForm"), [](QWidget *) { return keep(opcijeForm, new TopcijeForm); }},
+        {QStringLiteral("TSelectorForm"), [](QWidget *) { return keep(SelectorForm, new TSelectorForm); }},
+        {QStringLiteral("TfrmExport"), [](QWidget *) { return keep(frmExport, new TfrmExport); }},
+        {QStringLiteral("TdrzaveForm"), [](QWidget *) { return keep(drzaveForm, new TdrzaveForm); }},
+        {QStringLiteral("TStanicaForm"), [](QWidget *) { return keep(StanicaForm, new TStanicaForm); }},
+        {QStringLiteral("TgradoviForm"), [](QWidget *) { return keep(gradoviForm, new TgradoviForm); }},
     };
     return table;
-}
-
-// Global pointers the registry must clear when it destroys the object.
-void forgetGlobal(QObject *object)
-{
-    if (object == Form1)
-        Form1 = nullptr;
-    else if (object == AboutForm)
-        AboutForm = nullptr;
-    else if (object == progress)
-        progress = nullptr;
 }
 
 } // namespace
@@ -61,7 +72,6 @@ void CreateLongLived(const CreationStep &step)
     else
         window = new PlaceholderWindow(step.instanceName, step.className);
     window->setObjectName(step.instanceName);
-    QObject::connect(window, &QObject::destroyed, [](QObject *o) { forgetGlobal(o); });
     LoadFormPosition(window);
     windows().add(step.instanceName, step.className, window);
 }

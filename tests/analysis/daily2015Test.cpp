@@ -131,6 +131,16 @@ TEST(Daily2015, ElevenHourRuleEndsTheDay)
     // The next day begins with the work after the rest.
     EXPECT_EQ(field(run.lists.DayLines.at(1), 15), QString::number(start + 480 + 700));
 
+    // A stretch of exactly 11 hours ends the day at its end and is counted once.
+    Run2015 exact;
+    Timeline elevenHours;
+    elevenHours.restUntil(Run2015::kD1, 0, 0).work(480).rest(300, 0).rest(360, 1).work(120);
+    exact.set(elevenHours);
+    y2015::RunDailyChecks(exact.context, exact.lists);
+    EXPECT_EQ(field(exact.lists.DayLines.first(), 16), QString::number(start + 480 + 660));
+    EXPECT_EQ(field(exact.lists.DayLines.first(), 6), QStringLiteral("660"));
+    EXPECT_EQ(field(exact.lists.DayLines.first(), 9), QStringLiteral("360"));
+
     // Without the rule the day runs its 24 hours.
     Run2015 plain;
     plain.options.KorektObracunskiDan2013 = false;
@@ -178,6 +188,21 @@ TEST(Daily2015, RestCutAtTheDayLimitContinuesIntoTheNextDay)
     EXPECT_TRUE(corrected.lists.DailyRestResults.isEmpty());
     EXPECT_EQ(corrected.lists.obTablica2.front()[17], QStringLiteral("12:00 12:00"));
     EXPECT_TRUE(corrected.lists.obTablica2KorekcijaShown);
+}
+
+TEST(Daily2015, DrivingOverTheDayLimitStartsTheNextDay)
+{
+    Run2015 run;
+    Timeline timeline;
+    timeline.restUntil(Run2015::kD1, 6, 0).work(720).rest(600).drive(240); // the driving runs from 04:00 to 08:00
+    run.set(timeline);
+    y2015::RunDailyChecks(run.context, run.lists);
+    ASSERT_GE(run.lists.DayLines.size(), 2);
+    const qint64 drivingStart = (Run2015::kD1 + 1) * 1440 + 240;
+    EXPECT_EQ(field(run.lists.DayLines.at(0), 16), QString::number(drivingStart));
+    EXPECT_EQ(field(run.lists.DayLines.at(0), 2), QStringLiteral("0"));
+    EXPECT_EQ(field(run.lists.DayLines.at(1), 15), QString::number(drivingStart));
+    EXPECT_EQ(field(run.lists.DayLines.at(1), 2), QStringLiteral("240"));
 }
 
 TEST(Daily2015, EndOfDataIsNoted)

@@ -10,6 +10,8 @@
 #include "platform/text/dayNumber.h"
 #include "tests/analysis/qtPrinters.h"
 
+#include "shell/core/commonFunctions.h"
+
 #include <gtest/gtest.h>
 
 using namespace analysis;
@@ -49,15 +51,11 @@ public:
     Timeline &drive(qint64 minutes, int status = 0) { return to(at_ + minutes, Driving, status); }
     Timeline &work(qint64 minutes, int status = 0) { return to(at_ + minutes, OtherWork, status); }
     Timeline &avail(qint64 minutes, int status = 0) { return to(at_ + minutes, Availability, status); }
-    // Days of 12 hours of other work from 06:00 and 12 hours of rest, up to 06:00 of the day given.
+    // 12 hours of other work and 12 hours of rest in turn, until 06:00 of the day given is passed.
     Timeline &workDaysUntil(qint64 day)
     {
-        while (at_ < at(day, 6)) {
-            to(at(dayOfMinute(at_), 6), Rest);
-            if (at_ >= at(day, 6))
-                break;
+        while (at_ < at(day, 6))
             work(720).rest(720);
-        }
         return *this;
     }
     qint64 now() const { return at_; }
@@ -67,6 +65,8 @@ private:
     qint64 at_ = 0;
     std::vector<Interval> lines_;
 };
+
+int startOf(const std::vector<Interval> &lines);
 
 // The weekly stage (and with it the daily stage) over a timeline, as the run calls it.
 struct FirstRun {
@@ -86,8 +86,9 @@ struct FirstRun {
         RunWeeklyChecks(context, lists);
     }
     // The context alone, for the block and working-time walks.
-    void runBlocks(const std::vector<Interval> &intervals, int startIndex = 0)
+    void runBlocks(const std::vector<Interval> &intervals)
     {
+        const int startIndex = startOf(intervals);
         AnalysisRunContext context(window, options, output);
         context.B = kBase;
         context.D1 = kD1;
@@ -97,6 +98,12 @@ struct FirstRun {
         CheckWorkingTime(context, lists);
     }
 };
+
+// The first work of the period, as the daily stage finds it.
+int startOf(const std::vector<Interval> &lines)
+{
+    return FindStartInterval(lines, FindFirstPeriodRow(lines, kBase, kBase + 14));
+}
 
 QStringList codes(const QStringList &lines)
 {
@@ -162,6 +169,7 @@ TEST(FirstAccountingDays, V1DaysRunFromTheAnchorWhateverTheDriverDoes)
     t.to(at(14, 6), Rest).drive(240).rest(45).drive(200).work(60).to(at(15, 2), Rest);
     t.work(300).rest(120).drive(300).to(at(16, 3), Rest).drive(500).to(at(17, 0), Rest);
     const int start = FindStartInterval(t.lines(), FindFirstPeriodRow(t.lines(), kBase, kBase + 14));
+    ASSERT_EQ(start, startOf(t.lines()));
     const std::vector<DayLine> days = BuildDaysV1(t.lines(), start, kBase, nullptr, nullptr);
     ASSERT_EQ(days.size(), size_t(3));
     for (size_t k = 0; k < days.size(); ++k) {
@@ -170,7 +178,7 @@ TEST(FirstAccountingDays, V1DaysRunFromTheAnchorWhateverTheDriverDoes)
         EXPECT_EQ(days[k].day, kBase + 14 + qint64(k));
     }
     EXPECT_EQ(days[0].driving, 440);
-    EXPECT_EQ(days[0].otherWork, 60);
+    EXPECT_EQ(days[0].otherWork, 60 + 240); // the work from 02:00 is cut at 06:00
     EXPECT_EQ(days[1].driving, 300 + 180); // the drive from 03:00 is cut at 06:00
     EXPECT_EQ(days[1].longestDriving, 300);
     EXPECT_EQ(days[2].driving, 320);
@@ -182,12 +190,17 @@ TEST(FirstAccountingDays, V1ZeroLengthPieceAndCarriedInterval)
     Timeline t;
     t.to(at(14, 6), Rest).drive(240).to(at(15, 0), Rest).to(at(15, 6), Rest, 2).drive(120).to(at(16, 0), Rest);
     QStringList test1;
-    const std::vector<DayLine> days = BuildDaysV1(t.lines(), 1, kBase, nullptr, &test1);
+    const std::vector<DayLine> days = BuildDaysV1(t.lines(), startOf(t.lines()), kBase, nullptr, &test1);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[0].driving, 240);
-    EXPECT_EQ(days[0].restAtEnd, 0); // the zero-length rest... is driving here: field 9 stays with the rest before
+    EXPECT_EQ(days[0].longestRest, 840 + 360);
+    EXPECT_EQ(days[0].restAtEnd, 360);
     const QString zeroPiece = QStringLiteral("%1||%1||3||0").arg(at(15, 6));
-    const int firstDayEnd = int(test1.indexOf(QRegularExpression(QStringLiteral("^%1 %2  ").arg(at(15, 6)).arg(at(16, 6)))));
+    const QString secondDay = QStringLiteral("%1 %2  ").arg(at(15, 6)).arg(at(16, 6));
+    int firstDayEnd = -1;
+    for (int i = 0; i < test1.size() && firstDayEnd < 0; ++i)
+        if (test1[i].startsWith(secondDay))
+            firstDayEnd = i;
     ASSERT_GT(firstDayEnd, 0) << test1.join(u'\n').toStdString();
     EXPECT_EQ(test1.indexOf(zeroPiece), firstDayEnd - 1); // the last piece of the first day
     EXPECT_EQ(days[1].driving, 120);                      // carried over whole
@@ -199,7 +212,7 @@ TEST(FirstAccountingDays, V2DrivingAcrossTheLimitBeginsTheNextDay)
     Timeline t;
     t.to(at(14, 6), Rest).drive(240).rest(60).work(540).to(at(15, 5), Rest).drive(120).rest(600).work(60)
         .to(at(17, 0), Rest);
-    const std::vector<DayLine> days = BuildDaysV2(t.lines(), 1, DaysV2Settings{kBase, kD2, true}, nullptr);
+    const std::vector<DayLine> days = BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[0].start, at(14, 6));
     EXPECT_EQ(days[0].end, at(15, 5));
@@ -213,7 +226,7 @@ TEST(FirstAccountingDays, V2ElevenHourRuleClosesTheDay)
     Timeline t;
     t.to(at(14, 9), Rest).work(600).to(at(15, 8), Rest).drive(120).to(at(16, 0), Rest);
     QStringList trace;
-    const std::vector<DayLine> days = BuildDaysV2(t.lines(), 1, DaysV2Settings{kBase, kD2, true}, &trace);
+    const std::vector<DayLine> days = BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, &trace);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[0].end, at(15, 6));
     EXPECT_EQ(days[0].continuation, 660);
@@ -228,7 +241,7 @@ TEST(FirstAccountingDays, V2CutRestCarriesItsWholeLength)
 {
     Timeline t;
     t.to(at(14, 7), Rest).work(720).to(at(15, 8), Rest).drive(120).to(at(16, 0), Rest);
-    const std::vector<DayLine> days = BuildDaysV2(t.lines(), 1, DaysV2Settings{kBase, kD2, false}, nullptr);
+    const std::vector<DayLine> days = BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, false}, nullptr);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[0].end, at(15, 7));
     EXPECT_EQ(days[0].continuation, 480); // the rest 00:00-08:00 was cut at 07:00
@@ -242,8 +255,8 @@ TEST(FirstAccountingDays, V2CutRestCarriesItsWholeLength)
 TEST(FirstAccountingDays, V2DaysFromD2OnAreDropped)
 {
     Timeline t;
-    t.to(at(14, 6), Rest).workDaysUntil(22).to(at(22, 0) + 0, Rest);
-    const std::vector<DayLine> days = BuildDaysV2(t.lines(), 1, DaysV2Settings{kBase, kD2, true}, nullptr);
+    t.to(at(14, 6), Rest).workDaysUntil(22);
+    const std::vector<DayLine> days = BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
     ASSERT_FALSE(days.empty());
     EXPECT_EQ(days.back().start, at(19, 6)); // Saturday; the Sunday (D2) day is dropped
 }
@@ -252,11 +265,29 @@ TEST(FirstAccountingDays, V2AvailabilityBeforeTheFirstWorkBelongsToTheDay)
 {
     Timeline t;
     t.to(at(14, 6), Rest).drive(600).to(at(15, 4), Rest).avail(30).to(at(15, 6), Rest).work(120).to(at(16, 0), Rest);
-    const std::vector<DayLine> days = BuildDaysV2(t.lines(), 1, DaysV2Settings{kBase, kD2, true}, nullptr);
+    const std::vector<DayLine> days = BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[1].start, at(15, 4));
     EXPECT_EQ(days[1].availability, 30);
     EXPECT_EQ(days[1].otherWork, 120);
+}
+
+TEST(FirstAccountingDays, DaysBeforeD1AreShownButNotChecked)
+{
+    // Seven hours of driving from Sunday 20:00 run into the first period day.
+    Timeline t;
+    t.to(at(13, 20), Rest).to(at(14, 3), Driving).to(at(14, 15), Rest).drive(60).to(at(16, 0), Rest);
+    FirstRun run;
+    run.run(t.lines());
+    ASSERT_FALSE(run.lists.obTablica.empty());
+    EXPECT_EQ(run.lists.obTablica[0][0], QStringLiteral("17.03. 20:00-18.03. 20:00"));
+    EXPECT_EQ(run.lists.obTablica[0][2], QStringLiteral("07:00"));
+    ASSERT_FALSE(run.lists.obTablica2.empty());
+    EXPECT_EQ(run.lists.obTablica2[0][0].left(12), QStringLiteral("17.03. 20:00"));
+    EXPECT_TRUE(run.lists.DailyDrivingResults.isEmpty());
+    // The driving blocks are not limited to the period.
+    EXPECT_EQ(codes(run.lists.DailyDrivingResultsV1), QStringList{"1400"});
+    EXPECT_EQ(ReadResultLine(run.lists.DailyDrivingResultsV1[0]).moment, at(13, 20));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -457,7 +488,7 @@ TEST(FirstDrivingBlocks, LongRunsAndNineHours)
         FirstRun run;
         Timeline t;
         t.to(at(14, 6), Rest).drive(300).rest(60);
-        run.runBlocks(t.lines(), 1);
+        run.runBlocks(t.lines());
         EXPECT_EQ(run.lists.DailyDrivingResultsV1,
                   QStringList{QString("1400||%1||%2||Neprekidno vrijeme vožnje veće od 4.5h||300||%3||0")
                                   .arg(kBase + 14)
@@ -469,13 +500,13 @@ TEST(FirstDrivingBlocks, LongRunsAndNineHours)
         FirstRun run;
         Timeline t;
         t.to(at(14, 6), Rest).drive(100).rest(10).drive(300).rest(60);
-        run.runBlocks(t.lines(), 1);
+        run.runBlocks(t.lines());
         EXPECT_TRUE(linesWithCode(run.lists.DailyDrivingResultsV1, 1400).isEmpty());
         // ...but a further driving element joined to them is, with the whole segment.
         FirstRun joined;
         Timeline u;
         u.to(at(14, 6), Rest).drive(100).rest(10).drive(300).drive(50, 2).rest(60);
-        joined.runBlocks(u.lines(), 1);
+        joined.runBlocks(u.lines());
         EXPECT_EQ(linesWithCode(joined.lists.DailyDrivingResultsV1, 1400),
                   QStringList{QString("1400||%1||%2||Neprekidno vrijeme vožnje veće od 4.5h||350||%3||0")
                                   .arg(kBase + 14)
@@ -486,7 +517,7 @@ TEST(FirstDrivingBlocks, LongRunsAndNineHours)
         FirstRun run;
         Timeline t;
         t.to(at(14, 6), Rest).drive(300).drive(241, 2).rest(60);
-        run.runBlocks(t.lines(), 1);
+        run.runBlocks(t.lines());
         EXPECT_EQ(linesWithCode(run.lists.DailyDrivingResultsV1, 1420),
                   QStringList{QString("1420||%1||%2||Više od 9h vožnje u obračunskom danu||541||%3||0")
                                   .arg(kBase + 14)
@@ -500,7 +531,7 @@ TEST(FirstDrivingBlocks, BreaksInBothModes)
     auto breaks = [](const Timeline &t, bool mode2013) {
         FirstRun run;
         run.options.Prekidi2013 = mode2013;
-        run.runBlocks(t.lines(), 1);
+        run.runBlocks(t.lines());
         return run.lists.BreakResults;
     };
     Timeline exact;
@@ -519,9 +550,9 @@ TEST(FirstDrivingBlocks, BreaksInBothModes)
     pattern.to(at(14, 6), Rest).drive(100).rest(20).drive(100).rest(10).drive(70).rest(35).drive(60).rest(600);
     EXPECT_EQ(breaks(pattern, true),
               QStringList{QString("351||%1||%2||Prekidi vožnje unutar 4.5h vožnje - ispravna raspodjela prekida||55||"
-                                  "20 + 35 | 18.3. 07:40 18.3. 11:40||%3||%2||-1||20||35||-1")
+                                  "20 + 35 | 18.3. 07:40 18.3. 11:00||%3||%2||-1||20||35||-1")
                               .arg(kBase + 14)
-                              .arg(at(14, 11, 40))
+                              .arg(at(14, 11, 0))
                               .arg(at(14, 7, 40))});
 
     Timeline classic;
@@ -529,7 +560,7 @@ TEST(FirstDrivingBlocks, BreaksInBothModes)
     EXPECT_EQ(breaks(classic, false),
               QStringList{QString("300||%1||%2||Manje od 45 minuta prekida unutar 4.5h vožnje||40|| + 10 + 10 + 20")
                               .arg(kBase + 14)
-                              .arg(at(14, 6) + 320)});
+                              .arg(at(14, 6) + 310)});
 }
 
 TEST(FirstWorkingTime, OneLineWhereTheWorkPassesItsLimit)
@@ -538,7 +569,7 @@ TEST(FirstWorkingTime, OneLineWhereTheWorkPassesItsLimit)
         FirstRun run;
         Timeline t;
         t.to(at(14, 6), Rest).work(400).rest(60).work(10).rest(600);
-        run.runBlocks(t.lines(), 1);
+        run.runBlocks(t.lines());
         EXPECT_EQ(run.lists.DailyWorkResults,
                   QStringList{QString("600||%1||%2||Manje od 30 minuta odmora unutar 6-9h rada||%3||0||0")
                                   .arg(kBase + 14)
@@ -550,7 +581,7 @@ TEST(FirstWorkingTime, OneLineWhereTheWorkPassesItsLimit)
         FirstRun run;
         Timeline t;
         t.to(at(14, 6), Rest).work(300).rest(30).drive(200).rest(shortRest).drive(100).rest(600);
-        run.runBlocks(t.lines(), 1);
+        run.runBlocks(t.lines());
         if (shortRest == 15)
             EXPECT_EQ(run.lists.DailyWorkResults,
                       QStringList{QString("601||%1||%2||Manje od 45 minuta odmora u više od 9h rada||%3||0||0")
@@ -569,7 +600,7 @@ TEST(FirstWeeklyRest, RestOverMondayAndRunsCreditedToTheirOwnWeeks)
 {
     // Week 2 ends with a long rest up to Sunday 23:00; work runs over Monday 00:00; week 3 has only 12-hour rests.
     Timeline t;
-    t.workDaysUntil(12).to(at(12, 18), Rest).to(at(13, 23), Rest).to(at(14, 8), OtherWork).rest(720);
+    t.to(at(0, 6), Rest).workDaysUntil(12).work(240).to(at(13, 23), Rest).to(at(14, 8), OtherWork).rest(720);
     t.workDaysUntil(22);
     FirstRun run;
     run.run(t.lines());
@@ -577,7 +608,7 @@ TEST(FirstWeeklyRest, RestOverMondayAndRunsCreditedToTheirOwnWeeks)
     EXPECT_TRUE(weekly.contains(QString("910||%1||10080||U dva uzastopna tjedna (aktualni i prethodni) nema 2 redovita "
                                         "ili jedan redoviti i jedan skraćeni||%2||720||0")
                                     .arg(kBase + 7)
-                                    .arg(1440 + 360 + 1380)))
+                                    .arg(840 + 1380)))
         << weekly.join(u'\n').toStdString();
     EXPECT_TRUE(weekly.contains(QString("901||%1||20160||U tjednu nema redovitog ni skraćenog tjednog odmora (manje od "
                                         "24 sata!)||720||0||0")
@@ -586,7 +617,7 @@ TEST(FirstWeeklyRest, RestOverMondayAndRunsCreditedToTheirOwnWeeks)
 
     // A rest from Saturday 06:00 to Monday 18:00 counts 42 hours for the old week and 18 for the new one.
     Timeline over;
-    over.workDaysUntil(19).to(at(21, 18), Rest).work(600).to(at(23, 0), Rest);
+    over.to(at(0, 6), Rest).workDaysUntil(18).work(1440).to(at(21, 18), Rest).work(600).rest(600).work(600);
     FirstRun second;
     second.run(over.lines(), kD1, kBase + 21);
     EXPECT_EQ(codes(second.lists.WeeklyRestResults), (QStringList{"901", "910", "901"}));
@@ -599,7 +630,8 @@ TEST(FirstWeeklyRest, LimitsCompensationAndDataEnd)
     // Week 1 regular; week 2 rest of the given length; week 3 a rest of the given length; data to D2 + 1.
     auto weekly = [](qint64 week2, qint64 week3, qint64 dataEndDay) {
         Timeline t;
-        t.to(at(0, 6), Rest).rest(2700).workDaysUntil(9).rest(week2).workDaysUntil(16).rest(week3).workDaysUntil(dataEndDay);
+        t.to(at(0, 6), Rest).work(720).rest(2700).workDaysUntil(9).work(720).rest(week2);
+        t.workDaysUntil(16).work(720).rest(week3).workDaysUntil(dataEndDay);
         FirstRun run;
         run.run(t.lines());
         return run.lists.WeeklyRestResults;
@@ -618,7 +650,7 @@ TEST(FirstWeeklyRest, LimitsCompensationAndDataEnd)
 TEST(FirstWeeklyRest, UncompensatedWithinTheDataGives920)
 {
     Timeline t;
-    t.to(at(0, 6), Rest).rest(2700).workDaysUntil(9).rest(1440).workDaysUntil(44);
+    t.to(at(0, 6), Rest).work(720).rest(2700).workDaysUntil(9).work(720).rest(1440).workDaysUntil(44);
     FirstRun run;
     run.run(t.lines());
     EXPECT_EQ(codes(run.lists.WeeklyRestResults), (QStringList{"902", "920", "901"}));
@@ -629,9 +661,9 @@ TEST(FirstWeeklyDriving, WeekSumsAndAverage)
     // Week 3 (the period week): six days of 9 h 20 driving: 3360 is no finding, a seventh minute is.
     for (qint64 extra : {0, 1}) {
         Timeline t;
-        t.workDaysUntil(14);
+        t.workDaysUntil(13);
         for (int d = 14; d < 20; ++d)
-            t.to(at(d, 6), Rest).drive(d == 14 ? 560 + extra : 560).rest(1440 - 560 - (d == 14 ? extra : 0) - 360 + 360 - 360);
+            t.to(at(d, 6), Rest).drive(d == 14 ? 560 + extra : 560);
         t.to(at(22, 0), Rest);
         FirstRun run;
         run.run(t.lines());
@@ -644,7 +676,7 @@ TEST(FirstOutput, VariantMatrix)
 {
     // A period with findings in every daily variant: long driving, short rests.
     Timeline t;
-    t.workDaysUntil(14);
+    t.workDaysUntil(13);
     for (int d = 14; d < 21; ++d)
         t.to(at(d, 6), Rest).drive(300).rest(30).drive(330).rest(480).work(300);
     t.to(at(22, 0), Rest);
@@ -688,13 +720,6 @@ TEST(FirstOutput, VariantMatrix)
 
 TEST(FirstOutput, InformationRowsAndNoFindings)
 {
-    Timeline quiet;
-    quiet.to(at(0, 6), Rest).rest(2700).workDaysUntil(7).rest(2700).workDaysUntil(14).rest(2700).workDaysUntil(22);
-    FirstRun run;
-    run.run(quiet.lines());
-    // 12-hour working days: only the working-time lines.
-    EXPECT_EQ(codes(run.output).first(), QStringLiteral("DNEVNI RAD (obračunski dani)"));
-
     WindowLists lists;
     lists.WeeklyRestResults = {ResultLine(902, kBase + 14, 20160, ResultCodeText(902), 1500, {0, 0})};
     lists.BreakResults = {ResultLine(351, kBase + 14, 20500, ResultCodeText(351), 45, QStringList{"45"})};

@@ -434,3 +434,17 @@ TEST_F(CardStoreTest, FailedMoveIsReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CardStoreTest, WithoutVehicleLinksIntervalsHaveNoVehicle)
+{
+    options.linkVehicles = false;
+    ASSERT_EQ(firstImport().outcome, CardStoreOutcome::Stored);
+    EXPECT_GT(count("SELECT COUNT(*) FROM SATIUNOS"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS WHERE IDVOZILO<>-1"), 0);
+    // The vehicles used are still registered and listed.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KVOZILO WHERE IDV IN (SELECT IDVOZ FROM VOZILO)"), s.VehiclesUsed.size());
+}
+
+} // namespace

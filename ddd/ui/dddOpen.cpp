@@ -1,0 +1,540 @@
+#include "ddd/ui/dddOpen.h"
+
+#include "ddd/core/cardStore.h"
+#include "ddd/core/dddFunctions.h"
+#include "ddd/ui/dayChecker.h"
+#include "platform/text/dayNumber.h"
+#include "platform/text/formats.h"
+#include "platform/ui/prompts.h"
+#include "shell/core/commonFunctions.h"
+#include "shell/ui/opcije.h"
+#include "shell/ui/ownerDraw.h"
+#include "shell/ui/selector.h"
+#include "shell/ui/themedGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <exception>
+
+TfrmDDDOpen *frmDDDOpen = nullptr;
+
+CardImportOptions ReadCardImportOptions()
+{
+    CardImportOptions o;
+    if (!opcijeForm) {
+        // No settings window (a window test without the start-up): the settings file's defaults.
+        o.zone = 1;
+        o.folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DravexDDD"));
+        return o;
+    }
+    const QComboBox *zone = opcijeForm->zona;
+    if (zone->currentIndex() < 0) {
+        o.zone = -200;
+    } else {
+        bool ok = false;
+        o.zone = GetField(zone->currentText(), 1).toInt(&ok);
+        if (!ok)
+            o.zone = -200;
+    }
+    opcijeForm->GetNightWindow(o.nightFrom, o.nightTo);
+    o.linkVehicles = opcijeForm->VoziloConnect->isChecked();
+    o.fromLastStored = opcijeForm->OdZadnjeg->isChecked();
+    o.replaceLastDay = opcijeForm->AutoZadnji->isChecked();
+    o.keepOriginals = opcijeForm->SnimiOriginal->isChecked();
+    o.moveFile = opcijeForm->MoveFile->isChecked();
+    o.folder = opcijeForm->Folder->text();
+    return o;
+}
+
+namespace {
+
+const QString kSep = QStringLiteral("||");
+const char *const kActivities[] = {"Odmor", "Spremnost", "Ostali rad", "Vožnja"};
+
+QString activityName(int code)
+{
+    return code >= 0 && code < 4 ? QString::fromUtf8(kActivities[code]) : QString::number(code);
+}
+
+// A sum of minutes: exactly a whole day shows "24:00", longer sums wrap.
+QString sumText(int minutes)
+{
+    return minutes == 1440 ? QStringLiteral("24:00") : MinutesToHHMM(minutes % 1440);
+}
+
+// The summary list: label right-aligned up to 130 pixels, the value in bold dark blue from 135.
+class InfoDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        const QRect r = option.rect;
+        painter->fillRect(r, (index.row() % 2) ? QColor(0xF4, 0xF4, 0xF4) : QColor(Qt::white));
+        const QString line = index.data().toString();
+        const QString first = GetField(line, 1);
+        painter->setPen(Qt::black);
+        if (first == QLatin1String("0") || first == QLatin1String("1")) {
+            painter->drawText(r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, line);
+        } else {
+            painter->drawText(QRect(r.left(), r.top(), 130, r.height()), Qt::AlignRight | Qt::AlignVCenter, first);
+            QFont bold = option.font;
+            bold.setBold(true);
+            painter->setFont(bold);
+            painter->setPen(QColor(0, 0, 0x80));
+            painter->drawText(QRect(r.left() + 135, r.top(), r.width() - 135, r.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter, GetField(line, 2));
+        }
+        painter->restore();
+    }
+};
+
+TDBGrid *makeGrid(const char *name, const QStringList &columns, QWidget *parent)
+{
+    auto *grid = new TDBGrid(parent);
+    grid->setObjectName(QLatin1String(name));
+    auto *model = new QStandardItemModel(0, int(columns.size()), grid);
+    model->setHorizontalHeaderLabels(columns);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return grid;
+}
+
+QLabel *makeLabel(const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QWidget *daysPage(QComboBox *&days, const char *daysName, TDBGrid *grid, QLabel *total, QLabel *km, QLabel *average,
+                  TDBGrid *sums, QWidget *page)
+{
+    days = new QComboBox(page);
+    days->setObjectName(QLatin1String(daysName));
+    auto *group = new QGroupBox(QStringLiteral("Sumarno:"), page);
+    auto *groupLayout = new QVBoxLayout(group);
+    auto *figures = new QHBoxLayout;
+    figures->addWidget(total);
+    figures->addWidget(km);
+    figures->addWidget(average);
+    groupLayout->addLayout(figures);
+    groupLayout->addWidget(sums);
+    auto *right = new QVBoxLayout;
+    right->addWidget(group);
+    auto *row = new QHBoxLayout;
+    row->addWidget(grid, 2);
+    row->addLayout(right, 1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(days);
+    layout->addLayout(row, 1);
+    return page;
+}
+
+// The store's questions answered by the program's dialogs.
+class WindowQuestions : public CardStoreQuestions
+{
+public:
+    explicit WindowQuestions(QWidget *window) : m_window(window) {}
+    bool confirm(const QString &question) override { return ui::askYesNo(question); }
+    int pickDriver(const QStringList &candidates) override
+    {
+        std::unique_ptr<TSelectorForm> own;
+        TSelectorForm *selector = SelectorForm;
+        if (!selector) {
+            own = std::make_unique<TSelectorForm>(m_window);
+            selector = own.get();
+        }
+        selector->setWindowTitle(QStringLiteral("Odaberite vozača s kojim vežete podatke (više odgovara kriteriju)"));
+        selector->Mode = 1;
+        selector->DrawStyle = 1;
+        selector->Items = candidates;
+        selector->KeyField = 1;
+        selector->FilterFieldDefault = -1; // every candidate shown
+        const QRect outer = m_window->geometry();
+        selector->resize(outer.width() / 2, outer.height() / 2);
+        selector->move(outer.center() - QPoint(selector->width() / 2, selector->height() / 2));
+        if (selector->exec() != QDialog::Accepted || !selector->ListSelect->currentItem())
+            return -1;
+        // The chosen row by its key, whatever order the list shows.
+        const QString chosen = selector->ListSelect->currentItem()->text();
+        const int byKey = IndexOfFieldText(candidates, GetField(chosen, 1), 1);
+        return byKey >= 0 ? byKey : selector->ListSelect->currentRow();
+    }
+    bool checkDays(const QString &description, QStringList &rows) override
+    {
+        std::unique_ptr<TcheckerForma> own;
+        TcheckerForma *checker = checkerForma;
+        if (!checker) {
+            own = std::make_unique<TcheckerForma>(m_window);
+            checker = own.get();
+        }
+        return checker->Choose(description, rows);
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+TfrmDDDOpen::TfrmDDDOpen(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDDDOpen"));
+    setWindowTitle(QStringLiteral("Preuzimanje podataka s digitalnog tahografa (kartica vozača)"));
+    buildControls();
+    resize(900, 620); // the start-up restores the stored position and writes it back at the end
+}
+
+TfrmDDDOpen::~TfrmDDDOpen()
+{
+    if (frmDDDOpen == this)
+        frmDDDOpen = nullptr;
+}
+
+void TfrmDDDOpen::buildControls()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    FDat = new QLineEdit(TabSheet1);
+    FDat->setObjectName(QStringLiteral("FDat"));
+    FDat->setReadOnly(true);
+    BitBtn3 = new QPushButton(QStringLiteral("..."), TabSheet1);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3->setToolTip(QStringLiteral("Odredi .ddd datoteku sa podacima"));
+    BitBtn4 = new QPushButton(QStringLiteral("+"), TabSheet1);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn4->setToolTip(QStringLiteral("Dodaj novog djelatnika"));
+    BitBtn4->hide();
+    Info = new QListWidget(TabSheet1);
+    Info->setObjectName(QStringLiteral("Info"));
+    Info->setItemDelegate(new InfoDelegate(Info));
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(FDat, 1);
+    fileRow->addWidget(BitBtn3);
+    fileRow->addWidget(BitBtn4);
+    auto *first = new QVBoxLayout(TabSheet1);
+    first->addLayout(fileRow);
+    first->addWidget(Info, 1);
+    PageControl1->addTab(TabSheet1, QStringLiteral("Datoteka s podacima"));
+
+    const QStringList activityColumns = {QStringLiteral("Aktivnost"), QStringLiteral("Od"), QStringLiteral("Do"),
+                                         QStringLiteral("Trajanje"), QStringLiteral("Km"), QStringLiteral("L"),
+                                         QStringLiteral("Vozač"), QStringLiteral("?")};
+    const QStringList sumColumns = {QStringLiteral("Aktivnost"), QStringLiteral("Trajanje"), QStringLiteral("min")};
+    const QStringList vehicleColumns = {QStringLiteral("Vozilo"), QStringLiteral("Od"), QStringLiteral("Do"),
+                                        QStringLiteral("km"), QStringLiteral("Km od"), QStringLiteral("Km do")};
+
+    // Local days.
+    TabSheet5 = new QWidget;
+    TabSheet5->setObjectName(QStringLiteral("TabSheet5"));
+    details = new QTabWidget(TabSheet5);
+    TabSheet6 = new QWidget;
+    TabSheet6->setObjectName(QStringLiteral("TabSheet6"));
+    aGrid2 = makeGrid("aGrid2",
+                      activityColumns + QStringList{QStringLiteral("Vozilo"), QStringLiteral("GMT"),
+                                                    QStringLiteral("SCP")},
+                      TabSheet6);
+    SumGrid2 = makeGrid("SumGrid2", sumColumns, TabSheet6);
+    UkVrijeme2 = makeLabel("UkVrijeme2", TabSheet6);
+    ukKm2 = makeLabel("ukKm2", TabSheet6);
+    prosjek2 = makeLabel("prosjek2", TabSheet6);
+    daysPage(aDatumi2, "aDatumi2", aGrid2, UkVrijeme2, ukKm2, prosjek2, SumGrid2, TabSheet6);
+    details->addTab(TabSheet6, QStringLiteral("Aktivnosti"));
+    TabSheet7 = new QWidget;
+    TabSheet7->setObjectName(QStringLiteral("TabSheet7"));
+    vGrid2 = makeGrid("vGrid2", vehicleColumns, TabSheet7);
+    (new QVBoxLayout(TabSheet7))->addWidget(vGrid2);
+    details->addTab(TabSheet7, QStringLiteral("Korištena vozila"));
+    (new QVBoxLayout(TabSheet5))->addWidget(details);
+    PageControl1->addTab(TabSheet5, QStringLiteral("Detalji"));
+
+    // UTC days.
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    reading = new QTabWidget(TabSheet2);
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    AGrid = makeGrid("AGrid", activityColumns, TabSheet3);
+    SumGrid = makeGrid("SumGrid", sumColumns, TabSheet3);
+    ukVrijeme = makeLabel("ukVrijeme", TabSheet3);
+    ukKm = makeLabel("ukKm", TabSheet3);
+    prosjek = makeLabel("prosjek", TabSheet3);
+    daysPage(aDatumi, "aDatumi", AGrid, ukVrijeme, ukKm, prosjek, SumGrid, TabSheet3);
+    reading->addTab(TabSheet3, QStringLiteral("Aktivnosti"));
+    TabSheet4 = new QWidget;
+    TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
+    vGrid = makeGrid("vGrid", vehicleColumns, TabSheet4);
+    (new QVBoxLayout(TabSheet4))->addWidget(vGrid);
+    reading->addTab(TabSheet4, QStringLiteral("Korištena vozila"));
+    (new QVBoxLayout(TabSheet2))->addWidget(reading);
+    PageControl1->addTab(TabSheet2, QStringLiteral("Očitanje (GMT 00:00)"));
+
+    for (TDBGrid *grid : {AGrid, aGrid2}) {
+        grid->setColumnHidden(4, true);
+        grid->setColumnHidden(5, true);
+    }
+    aGrid2->setColumnHidden(10, true);
+
+    msView = makeLabel("msView", this);
+    BitBtn1 = new QPushButton(QStringLiteral("Otkaži"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Preuzimanje"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(msView);
+    bottom->addStretch();
+    bottom->addWidget(BitBtn2);
+    bottom->addWidget(BitBtn1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(bottom);
+
+    connect(BitBtn3, &QPushButton::clicked, this, &TfrmDDDOpen::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TfrmDDDOpen::BitBtn3Click);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { done(2); });
+    connect(BitBtn2, &QPushButton::clicked, this, &TfrmDDDOpen::BitBtn2Click);
+    connect(aDatumi, &QComboBox::currentIndexChanged, this, &TfrmDDDOpen::aDatumiSelect);
+    connect(aDatumi2, &QComboBox::currentIndexChanged, this, &TfrmDDDOpen::aDatumi2Select);
+}
+
+QStandardItemModel *TfrmDDDOpen::model(TDBGrid *grid) const
+{
+    return static_cast<QStandardItemModel *>(grid->model());
+}
+
+void TfrmDDDOpen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmDDDOpen::clearDisplay()
+{
+    FDat->clear();
+    Info->clear();
+    {
+        const QSignalBlocker a(aDatumi), b(aDatumi2);
+        aDatumi->clear();
+        aDatumi2->clear();
+    }
+    for (TDBGrid *grid : {AGrid, aGrid2, SumGrid, SumGrid2, vGrid, vGrid2})
+        model(grid)->setRowCount(0);
+    for (QLabel *label : {ukVrijeme, ukKm, prosjek, UkVrijeme2, ukKm2, prosjek2, msView})
+        label->clear();
+}
+
+void TfrmDDDOpen::FormShow()
+{
+    const CardImportOptions options = ReadCardImportOptions();
+    Import.NightFrom = options.nightFrom;
+    Import.NightTo = options.nightTo;
+    if (options.zone == -200)
+        ui::showMessage(QStringLiteral("Niste definirali GMT vremensku zonu u postavkama programa!"));
+    Import.Zone = options.zone;
+    PageControl1->setCurrentWidget(TabSheet1);
+    clearDisplay();
+    Import.DriverId = -1;
+}
+
+void TfrmDDDOpen::BitBtn3Click()
+{
+    const QString configured = ReadCardImportOptions().folder;
+    const QString folder = !configured.isEmpty() && QDir(configured).exists() ? configured
+                                                                              : QCoreApplication::applicationDirPath();
+    const QString file = ui::prompts().openFile(QStringLiteral("Odredite datoteku s zapisima vozačke kartice"), folder,
+                                                QStringLiteral(".ddd datoteka (*.ddd)"));
+    if (file.isEmpty())
+        return;
+    FDat->setText(file);
+    LoadCardFile();
+}
+
+void TfrmDDDOpen::LoadCardFile()
+{
+    Info->clear();
+    const CardImportOptions options = ReadCardImportOptions();
+    bool loaded = false;
+    try {
+        loaded = ::LoadCardFile(Import, FDat->text(), options);
+    } catch (const std::exception &error) {
+        ui::showError(QString::fromUtf8(error.what()));
+    }
+    Info->addItems(Import.Info);
+    msView->setText(QString::number(Import.LocalDaysMs) + QStringLiteral("ms"));
+    if (!loaded)
+        return;
+    {
+        const QSignalBlocker quiet(aDatumi);
+        aDatumi->clear();
+        for (const QString &day : Import.UtcDays)
+            aDatumi->addItem(text::formatShortDate(ReadFieldNumber(day)), day);
+    }
+    if (aDatumi->count() > 0) {
+        aDatumi->setCurrentIndex(0);
+        aDatumiSelect();
+    }
+    FillVehicleGrids();
+    {
+        const QSignalBlocker quiet(aDatumi2);
+        aDatumi2->clear();
+        for (int day : Import.LocalDayList)
+            aDatumi2->addItem(text::formatShortDate(text::dateOfDay(day)), QString::number(day));
+    }
+    if (aDatumi2->count() > 0) {
+        aDatumi2->setCurrentIndex(0);
+        aDatumi2Select();
+    }
+}
+
+void TfrmDDDOpen::LoadMatchLists()
+{
+    try {
+        ::LoadMatchLists(Import);
+    } catch (const std::exception &error) {
+        ui::showError(QString::fromUtf8(error.what()));
+    }
+}
+
+void TfrmDDDOpen::BuildLocalDays()
+{
+    Import.LocalDaysMs = ::BuildLocalDays(Import, ReadCardImportOptions().linkVehicles);
+    msView->setText(QString::number(Import.LocalDaysMs) + QStringLiteral("ms"));
+}
+
+void TfrmDDDOpen::FillVehicleGrids()
+{
+    const auto fill = [](QStandardItemModel *m, const QStringList &rows) {
+        m->setRowCount(0);
+        for (const QString &row : rows) {
+            const QStringList f = row.split(kSep);
+            if (f.size() < 6)
+                continue;
+            const qsizetype n = f.size();
+            const auto when = [](const QString &days) {
+                const double d = ReadFieldNumber(days);
+                return text::daysToDate(d).toString(QStringLiteral("dd.MM.")) + QLatin1Char(' ')
+                       + text::formatTime(text::daysToTime(d));
+            };
+            const double km = ReadFieldNumber(f.at(n - 1)) - ReadFieldNumber(f.at(n - 2));
+            m->appendRow({new QStandardItem(f.mid(0, n - 5).join(kSep)), new QStandardItem(when(f.at(n - 4))),
+                          new QStandardItem(when(f.at(n - 3))), new QStandardItem(FormatFieldNumber(km)),
+                          new QStandardItem(f.at(n - 2)), new QStandardItem(f.at(n - 1))});
+        }
+    };
+    fill(model(vGrid), Import.VehiclesUsed);
+    fill(model(vGrid2), Import.LocalVehicles);
+}
+
+void TfrmDDDOpen::aDatumiSelect() { showDay(false); }
+void TfrmDDDOpen::aDatumi2Select() { showDay(true); }
+
+void TfrmDDDOpen::showDay(bool local)
+{
+    QComboBox *days = local ? aDatumi2 : aDatumi;
+    QStandardItemModel *grid = model(local ? aGrid2 : AGrid);
+    QStandardItemModel *sums = model(local ? SumGrid2 : SumGrid);
+    grid->setRowCount(0);
+    sums->setRowCount(0);
+    const QStringList &lines = local ? Import.LocalDays : Import.DayLines;
+    const QString day = days->currentData().toString();
+    qsizetype i = 0;
+    for (; i < lines.size(); ++i)
+        if (lines.at(i).startsWith(QLatin1String("0||")) && GetField(lines.at(i), 2) == day)
+            break;
+    if (day.isEmpty() || i == lines.size())
+        return;
+    const QStringList header = lines.at(i).split(kSep);
+    for (++i; i < lines.size() && !lines.at(i).startsWith(QLatin1String("0||")); ++i) {
+        const QStringList f = lines.at(i).split(kSep);
+        if (f.size() < 9)
+            continue;
+        const int from = f.at(2).toInt(), to = f.at(3).toInt();
+        const bool coDriver = f.at(4) == QLatin1String("1");
+        const bool crew = f.at(5) == QLatin1String("1");
+        QList<QStandardItem *> row{new QStandardItem(activityName(f.at(1).toInt())),
+                                   new QStandardItem(MinutesToHHMM(from % 1440)),
+                                   new QStandardItem(MinutesToHHMM(to % 1440)),
+                                   new QStandardItem(MinutesToHHMM(to - from)),
+                                   new QStandardItem(),
+                                   new QStandardItem(),
+                                   new QStandardItem(coDriver ? QStringLiteral("Suvozač") : QStringLiteral("Vozač")),
+                                   new QStandardItem(crew ? QStringLiteral("Posada") : QStringLiteral("Samostalno"))};
+        if (local && f.size() >= 11) {
+            const bool cardIn = f.at(6) == QLatin1String("0"); // the bit is set when the card is not inserted
+            QString hint;
+            if (cardIn) {
+                hint = QStringLiteral("Kartica u uređaju!\r\n");
+                hint += f.at(4) == QLatin1String("0")   ? QStringLiteral(" Vozačev slot\r\n")
+                        : f.at(4) == QLatin1String("1") ? QStringLiteral(" Suvozačev slot\r\n")
+                                                        : QStringLiteral(" Nepoznati status\r\n");
+                hint += f.at(5) == QLatin1String("0")   ? QStringLiteral(" Samostalna vožnja")
+                        : f.at(5) == QLatin1String("1") ? QStringLiteral(" Posada")
+                                                        : QStringLiteral(" Nepoznati status (samostalno ili posada?)");
+            } else {
+                hint = QStringLiteral("Kartica NIJE u uređaju!\r\n");
+                hint += f.at(5) == QLatin1String("0")   ? QStringLiteral(" Nepoznata aktivnost")
+                        : f.at(5) == QLatin1String("1") ? QStringLiteral(" Poznata aktivnost - ručni unos")
+                                                        : QStringLiteral(" Nepoznati status");
+            }
+            const int scp = f.at(6).toInt() + 2 * f.at(5).toInt() + 4 * f.at(4).toInt();
+            row << new QStandardItem(f.at(9)) << new QStandardItem(f.at(10)) << new QStandardItem(QString::number(scp));
+            row[7]->setToolTip(hint);
+            row[10]->setToolTip(hint);
+        }
+        grid->appendRow(row);
+    }
+    static const char *const nightNames[] = {"Noćni rad", "Noć ukupno", "Noćna vožnja", "Noćni ostali rad"};
+    const int sumCount = local ? 8 : 4;
+    for (int k = 0; k < sumCount; ++k) {
+        const int minutes = header.value(3 + k).toInt();
+        const QString name = k < 4 ? activityName(k) : QString::fromUtf8(nightNames[k - 4]);
+        sums->appendRow({new QStandardItem(name), new QStandardItem(sumText(minutes)),
+                         new QStandardItem(QString::number(minutes))});
+    }
+    int total = 0;
+    for (int k = 0; k < 4; ++k)
+        total += header.value(3 + k).toInt();
+    const int driving = header.value(6).toInt();
+    const double km = ReadFieldNumber(header.value(2));
+    (local ? UkVrijeme2 : ukVrijeme)->setText(sumText(total));
+    (local ? ukKm2 : ukKm)->setText(header.value(2));
+    (local ? prosjek2 : prosjek)
+        ->setText(driving > 0 ? text::formatFixed(km / (driving / 60.0), 2) : QStringLiteral("N/A"));
+}
+
+void TfrmDDDOpen::BitBtn2Click()
+{
+    const CardImportOptions options = ReadCardImportOptions();
+    WindowQuestions questions(this);
+    try {
+        Import.FileName = FDat->text();
+        const CardStoreResult result = StoreCardImport(Import, options, questions);
+        if (result.outcome == CardStoreOutcome::Stored)
+            done(1);
+    } catch (const std::exception &error) {
+        ui::showError(QString::fromUtf8(error.what()));
+    }
+}

@@ -1,0 +1,218 @@
+// Weekly rest, weekly driving and working time, and the assembled output of the 2015 analysis.
+#include "analysis/core/sections2015.h"
+#include "analysis/core/weekly2015.h"
+#include "tests/analysis/analysis2015Support.h"
+#include "tests/analysis/qtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace analysis;
+using namespace analysis::testing2015;
+
+namespace {
+
+// One week from its Monday 00:00: days of 14 hours of work and 10 hours of rest; with a long rest, Monday's
+// work is followed by that rest and by work up to the next midnight.
+void week(Timeline &t, qint64 longestRest = 0)
+{
+    const qint64 end = t.now() + kMinutesPerWeek;
+    if (longestRest > 0)
+        t.work(840).rest(longestRest);
+    while (t.now() < end) {
+        if (minuteOfDay(t.now()) == 0)
+            t.work(840).rest(600);
+        else
+            t.work(kMinutesPerDay - minuteOfDay(t.now()));
+    }
+}
+
+QStringList weeklyRestOf(std::initializer_list<qint64> longestRests)
+{
+    Run2015 run;
+    Timeline timeline;
+    for (qint64 rest : longestRests)
+        week(timeline, rest);
+    run.set(timeline);
+    y2015::RunWeeklyChecks(run.context, run.lists);
+    return run.lists.WeeklyRestResults;
+}
+
+TEST(Weekly2015, WeeklyRestLimits)
+{
+    const qint64 monday = dayOf(2024, 3, 18); // week 3, the period's week
+    const QString w3 = QString::number(monday) + QStringLiteral("||20160||");
+    const QString reduced = QStringLiteral("902||") + w3 + QStringLiteral("Skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||%1||0||0");
+    const QString late = QStringLiteral("920||") + w3 + QStringLiteral("Skraćeni odmor nije nadoknađen u roku tri tjedna||%1||%2||0");
+
+    EXPECT_EQ(weeklyRestOf({2700, 2700, 1439, 0, 0, 0, 0}),
+              QStringList{QStringLiteral("901||") + w3 +
+                          QStringLiteral("U tjednu nema redovitog ni skraćenog tjednog odmora (manje od 24 sata!)||1439||0||0")});
+    EXPECT_EQ(weeklyRestOf({2700, 2700, 1440, 0, 0, 0, 0}), (QStringList{reduced.arg(1440), late.arg(1440).arg(2700)}));
+    EXPECT_EQ(weeklyRestOf({2700, 2700, 2699, 0, 0, 0, 0}), (QStringList{reduced.arg(2699), late.arg(2699).arg(2700)}));
+    EXPECT_EQ(weeklyRestOf({2700, 2700, 2700, 0, 0, 0, 0}), QStringList());
+    // Compensated in the second week after: 3239 is not enough, 3240 is.
+    EXPECT_EQ(weeklyRestOf({2700, 2700, 1440, 3239, 3240, 0, 0}),
+              (QStringList{reduced.arg(1440),
+                           QStringLiteral("903||%1||20160||Nadoknađeni skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||3240||0||0")
+                               .arg(monday + 14)}));
+    // Uncompensated is known only once the three weeks are all in the data.
+    EXPECT_EQ(weeklyRestOf({2700, 2700, 1440, 0, 0}), QStringList{reduced.arg(1440)});
+}
+
+TEST(Weekly2015, TwoReducedWeeksInARow)
+{
+    const qint64 monday2 = dayOf(2024, 3, 11);
+    EXPECT_EQ(weeklyRestOf({2700, 1440, 1500, 0, 0, 0, 0}),
+              (QStringList{QStringLiteral("902||%1||10080||Skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||1440||0||0").arg(monday2),
+                           QStringLiteral("920||%1||10080||Skraćeni odmor nije nadoknađen u roku tri tjedna||1440||2700||0")
+                               .arg(monday2),
+                           QStringLiteral("910||%1||20160||U dva uzastopna tjedna (aktualni i prethodni) nema 2 redovita ili "
+                                          "jedan redoviti i jedan skraćeni||1500||1440||0")
+                               .arg(monday2 + 7)}));
+}
+
+TEST(Weekly2015, RestOverTheWeekEndCountsForEachWeekApart)
+{
+    Timeline timeline;
+    for (int d = 0; d < 5; ++d)
+        timeline.work(840).rest(600);
+    timeline.work(840).restUntil(7, 6, 0).work(360); // Saturday 14:00 to Monday 06:00
+    const y2015::WeekTables weeks = y2015::MeasureWeeks(timeline.lines);
+    EXPECT_EQ(weeks.longestRest, (std::vector<qint64>{2040, 360}));
+    EXPECT_EQ(weeks.lastWeek, 2);
+}
+
+// A week of the given driving and other work per day, Monday to Sunday, from 06:00.
+void workWeek(Timeline &t, const std::vector<std::pair<qint64, qint64>> &days)
+{
+    const qint64 monday = t.now();
+    for (size_t d = 0; d < 7; ++d) {
+        t.restUntil(monday + qint64(d) * kMinutesPerDay + 360);
+        if (d < days.size())
+            t.drive(days[d].first).work(days[d].second);
+    }
+    t.restUntil(monday + kMinutesPerWeek);
+}
+
+QStringList weeklySums(const std::vector<std::vector<std::pair<qint64, qint64>>> &weeks)
+{
+    Run2015 run;
+    Timeline timeline;
+    for (const auto &days : weeks)
+        workWeek(timeline, days);
+    run.set(timeline);
+    y2015::RunWeeklyChecks(run.context, run.lists);
+    return run.lists.WeeklyDrivingResults + run.lists.WeeklyWorkResults;
+}
+
+TEST(Weekly2015, WeeklyDrivingAndWorkLimits)
+{
+    const qint64 sunday = dayOf(2024, 3, 24);
+    using Days = std::vector<std::pair<qint64, qint64>>;
+    const Days none;
+    const Days full(7, {480, 0});
+    Days over = full;
+    over[6] = {481, 0};
+    EXPECT_EQ(weeklySums({none, none, full}), QStringList());
+    EXPECT_EQ(weeklySums({none, none, over}),
+              QStringList{QStringLiteral("800||%1||29641||Vise od 56 sati voznje u tjednu||3361||0||0||0").arg(sunday)});
+
+    Days work = full;
+    work[6] = {480, 240};
+    EXPECT_EQ(weeklySums({none, none, work}), QStringList());
+    work[6] = {480, 241};
+    EXPECT_EQ(weeklySums({none, none, work}),
+              QStringList{QStringLiteral("810||%1||29881||Vise od 60 radnih sati u tjednu||3601||0||0").arg(sunday)});
+
+    // 2700 and 2701 hours of driving in two weeks; the Sunday without work gives the moment 0.
+    const Days week2(5, {540, 0});
+    Days week3 = week2;
+    week3[4] = {541, 0};
+    EXPECT_EQ(weeklySums({none, week2, week2}), QStringList());
+    EXPECT_EQ(weeklySums({none, week2, week3}),
+              QStringList{QStringLiteral("801||%1||0||Dvostruki tjedan vise od 90 sati voznje||5401||2701||2700||0").arg(sunday)});
+
+    // The average over the weeks from the time base: 48 hours is in order, a minute more is not.
+    const Days average(6, {0, 480});
+    Days more = average;
+    more[5] = {0, 481};
+    EXPECT_EQ(weeklySums({average, average, average}), QStringList());
+    EXPECT_EQ(weeklySums({average, average, more}),
+              QStringList{QStringLiteral("820||%1||0||Prosjek vise od 48 radnih sati u zadnjih 3 tjedana||8641||0||0").arg(sunday)});
+}
+
+TEST(Weekly2015, SectionOrderAndFilters)
+{
+    y2015::WindowLists lists;
+    lists.DailyDrivingResults = {QStringLiteral("412||1||0||a||601||0")};
+    lists.DailyRestResults = {QStringLiteral("500||1||0||b||100||0"), QStringLiteral("550||1||0||c||100||0")};
+    lists.BreakResults = {QStringLiteral("351||1||0||d||45||")};
+    lists.DailyWorkResults = {QStringLiteral("600||1||0||e||0||0||0")};
+    const QStringList night{QStringLiteral("661||1||0||f||300||900||601")};
+    lists.WeeklyDrivingResults = {QStringLiteral("800||1||0||g||3361||0||0||0")};
+    lists.WeeklyWorkResults = {QStringLiteral("810||1||0||h||3601||0||0")};
+    lists.WeeklyRestResults = {QStringLiteral("902||1||0||i||1440||0||0"), QStringLiteral("920||1||0||j||1440||0||0")};
+
+    AnalysisOptions options;
+    QStringList output{QStringLiteral("stale")};
+    y2015::WindowLists all = lists;
+    y2015::AppendDailySections(output, all, night, options);
+    y2015::AppendWeeklySections(output, all, options);
+    EXPECT_EQ(output, (QStringList{"HHH||DNEVNO VRIJEME VOŽNJE||1", "412||1||0||a||601||0",
+                                   "HHH||DNEVNI ODMOR||2", "500||1||0||b||100||0", "550||1||0||c||100||0",
+                                   "HHH||PREKIDI VOŽNJE||1", "351||1||0||d||45||",
+                                   "HHH||DNEVNI RAD/RADNO VRIJEME (obračunski dani)||1", "600||1||0||e||0||0||0",
+                                   "HHH||NOĆNI RAD/RADNO VRIJEME||1", "661||1||0||f||300||900||601",
+                                   "HHH||TJEDNO VRIJEME VOŽNJE||1", "800||1||0||g||3361||0||0||0",
+                                   "HHH||TJEDNI RAD||1", "810||1||0||h||3601||0||0",
+                                   "HHH||TJEDNI ODMOR||2", "902||1||0||i||1440||0||0", "920||1||0||j||1440||0||0"}));
+
+    // "Ne prikazuj obavijesti" leaves out the information rows; the counts follow.
+    options.InfoShow = true;
+    y2015::WindowLists filtered = lists;
+    y2015::AppendDailySections(output, filtered, {}, options);
+    y2015::AppendWeeklySections(output, filtered, options);
+    EXPECT_EQ(output, (QStringList{"HHH||DNEVNO VRIJEME VOŽNJE||1", "412||1||0||a||601||0",
+                                   "HHH||DNEVNI ODMOR||1", "500||1||0||b||100||0",
+                                   "HHH||DNEVNI RAD/RADNO VRIJEME (obračunski dani)||1", "600||1||0||e||0||0||0",
+                                   "HHH||TJEDNO VRIJEME VOŽNJE||1", "800||1||0||g||3361||0||0||0",
+                                   "HHH||TJEDNI RAD||1", "810||1||0||h||3601||0||0",
+                                   "HHH||TJEDNI ODMOR||1", "920||1||0||j||1440||0||0"}));
+
+    // Only notices: nothing is found.
+    y2015::WindowLists notices;
+    notices.DailyRestResults = {QStringLiteral("550||1||0||c||100||0")};
+    notices.WeeklyRestResults = {QStringLiteral("902||1||0||i||1440||0||0")};
+    y2015::AppendDailySections(output, notices, {}, options);
+    y2015::AppendWeeklySections(output, notices, options);
+    EXPECT_EQ(output, QStringList{"HHH||NISU PRONAĐENI PREKRŠAJI||0"});
+
+    // The accounting variants of the settings.
+    struct Variant {
+        bool neSve;
+        int driving, rest;
+        QStringList headers;
+    };
+    const Variant variants[] = {
+        {true, 1, 2, {"HHH||DNEVNI ODMOR||2"}},
+        {true, 2, 0, {"HHH||DNEVNO VRIJEME VOŽNJE||1"}},
+        {false, 0, 0, {"HHH||DNEVNO VRIJEME VOŽNJE v2||1", "HHH||DNEVNI ODMOR||2"}},
+    };
+    for (const Variant &v : variants) {
+        AnalysisOptions o;
+        o.AnalizaNeSve = v.neSve;
+        o.DVoznjaObracun = v.driving;
+        o.DOdmorObracun = v.rest;
+        y2015::WindowLists daily;
+        daily.DailyDrivingResults = lists.DailyDrivingResults;
+        daily.DailyRestResults = lists.DailyRestResults;
+        y2015::AppendDailySections(output, daily, {}, o);
+        QStringList headers;
+        for (const QString &line : output)
+            if (line.startsWith(QStringLiteral("HHH")))
+                headers.append(line);
+        EXPECT_EQ(headers, v.headers) << v.neSve << v.driving << v.rest;
+    }
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// The card import window and the day checklist, built offscreen and driven with QTest.
+#include "ddd/ui/dayChecker.h"
+#include "ddd/ui/dddOpen.h"
+#include "platform/text/dayNumber.h"
+#include "shell/core/DBModule.h"
+#include "shell/core/settingsFile.h"
+#include "shell/ui/opcije.h"
+#include "shell/ui/selector.h"
+#include "shell/ui/themedGrid.h"
+#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/scriptedPrompts.h"
+#include "tests/support/testPaths.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A double click as the user makes it: a click, then the second press.
+void doubleClickItem(QListWidget *list, int row)
+{
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+const char *const kSample = "card-gen1-es-2007.ddd";
+
+class ImportWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
+        const QString sample = samplesDir() + "/ddd/" + kSample;
+        if (samplesDir().isEmpty() || !QFileInfo::exists(sample))
+            GTEST_SKIP() << "sample downloads not present";
+        file = QDir(work.path()).filePath(kSample);
+        ASSERT_TRUE(QFile::copy(sample, file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        SetSettingsFolder(work.path());
+    }
+    void TearDown() override
+    {
+        delete opcijeForm;
+        opcijeForm = nullptr;
+        SetSettingsFolder(QString());
+    }
+    int count(const QString &sql) { return DataModule1->QueryInt(sql); }
+    QStringList infoLines(const TfrmDDDOpen &w)
+    {
+        QStringList lines;
+        for (int i = 0; i < w.Info->count(); ++i)
+            lines << w.Info->item(i)->text();
+        return lines;
+    }
+
+    ScriptedPrompts prompts;
+    TempDatabase db;
+    QTemporaryDir work;
+    QString file;
+};
+
+TEST_F(ImportWindowTest, ChoosesShowsAndStoresACardFile)
+{
+    TfrmDDDOpen w;
+    w.show();
+    prompts.paths << file;
+    QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(w.FDat->text(), file);
+
+    const QStringList info = infoLines(w);
+    ASSERT_GE(info.size(), 8);
+    EXPECT_EQ(info.first(), "Prezime i ime:||MIÑANO MORENO DIEGO ANTONIO");
+    EXPECT_EQ(info.at(2), "Kartica:||E22396565Q000000");
+    EXPECT_TRUE(info.contains(QStringLiteral("Korištenje vozila:||%1").arg(w.Import.VehiclesUsed.size())));
+    EXPECT_TRUE(info.last().startsWith("Aktivnosti - zadnja:||"));
+
+    // Local days with their intervals, sums and vehicles; UTC days likewise.
+    ASSERT_GT(w.aDatumi2->count(), 20);
+    EXPECT_EQ(w.aDatumi2->count(), w.Import.LocalDayList.size());
+    EXPECT_EQ(w.aDatumi->count(), w.Import.UtcDays.size());
+    EXPECT_GT(w.aGrid2->model()->rowCount(), 0);
+    EXPECT_EQ(w.SumGrid2->model()->rowCount(), 8);
+    EXPECT_EQ(w.SumGrid->model()->rowCount(), 4);
+    EXPECT_EQ(w.aGrid2->model()->index(0, 8).data().toString(), w.Import.Registrations.first());
+    EXPECT_EQ(w.vGrid->model()->rowCount(), w.Import.VehiclesUsed.size());
+    EXPECT_EQ(w.vGrid2->model()->rowCount(), w.Import.LocalVehicles.size());
+    w.aDatumi2->setCurrentIndex(1);
+    const QString second = w.Import.LocalDays.at(w.Import.LocalDays.indexOf(
+        QRegularExpression("^0\\|\\|" + QString::number(w.Import.LocalDayList.at(1)) + "\\|\\|.*")));
+    EXPECT_EQ(w.SumGrid2->model()->index(3, 2).data().toString(), second.split("||").at(6)); // driving minutes
+
+    prompts.answers << true; // add the unknown driver
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(w.result(), 1);
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(prompts.questions.first(), "Vozač MIÑANO MORENO DIEGO ANTONIO ne postoji u sustavu!\rŽelite li ga "
+                                         "dodati u sustav?");
+    EXPECT_TRUE(prompts.messages.last().startsWith("Podaci uspješno pohranjeni.")) << prompts.messages.join("\n").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS"), w.Import.LocalDayList.size());
+    EXPECT_TRUE(QFileInfo::exists(QDir(work.path()).filePath(QString("Obradeno/") + kSample)));
+
+    // A second file of the same card, with one stored day changed: the checklist asks, the day is ticked.
+    const QString copy = QDir(work.path()).filePath("again.ddd");
+    ASSERT_TRUE(QFile::copy(QDir(work.path()).filePath(QString("Obradeno/") + kSample), copy));
+    const int day = w.Import.LocalDayList.last();
+    DataModule1->ExecSql("UPDATE DUNOS SET OS4=OS4+5 WHERE CAST(DATUM AS DATE)='"
+                         + text::dateOfDay(day).toString(Qt::ISODate) + "'");
+    TcheckerForma checker;
+    checkerForma = &checker;
+    QStringList shownRows;
+    QTimer::singleShot(0, [&] {
+        shownRows = checker.Rows;
+        ASSERT_EQ(checker.Lista->count(), 1);
+        doubleClickItem(checker.Lista, 0);
+        QTest::mouseClick(checker.BitBtn1, Qt::LeftButton);
+    });
+    w.show();
+    prompts.paths << copy;
+    QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    checkerForma = nullptr;
+    EXPECT_EQ(shownRows.size(), 1);
+    EXPECT_TRUE(shownRows.value(0).startsWith(QString::number(day) + "||0||"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE CAST(DATUM AS DATE)='"
+                    + text::dateOfDay(day).toString(Qt::ISODate) + "' AND S4=OS4"),
+              1);
+}
+
+TEST_F(ImportWindowTest, ReadsTheSettingsWindowAndRefusesAFileWithoutZone)
+{
+    opcijeForm = new TopcijeForm;
+    opcijeForm->zona->setCurrentIndex(-1);
+    opcijeForm->MoveFile->setChecked(false);
+    TfrmDDDOpen w;
+    w.show();
+    EXPECT_EQ(prompts.messages, QStringList({"Niste definirali GMT vremensku zonu u postavkama programa!"}));
+    EXPECT_EQ(w.Import.Zone, -200);
+    prompts.paths << file;
+    QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(w.aDatumi2->count(), 0);
+    prompts.answers << true;
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    EXPECT_NE(w.result(), 1);
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(prompts.messages.last(), "Nema dana za pohranu! Provjerite vremensku zonu u postavkama programa.");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DJELATNICI"), 0);
+
+    // With a zone chosen the same file loads, is stored and stays where it was.
+    opcijeForm->zona->setCurrentIndex(13); // GMT +01
+    w.hide();
+    w.show();
+    prompts.paths << file;
+    QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    EXPECT_GT(w.aDatumi2->count(), 0);
+    prompts.answers << true;
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(count("SELECT MAX(GMT) FROM UNOS"), 1);
+}
+
+TEST_F(ImportWindowTest, SeveralMatchingDriversArePickedFromAList)
+{
+    {
+        TfrmDDDOpen first;
+        first.show();
+        prompts.paths << file;
+        QTest::mouseClick(first.BitBtn3, Qt::LeftButton);
+        prompts.answers << true;
+        first.Import.LocalDays = first.Import.LocalDays.mid(0, 2); // one day is enough here
+        QTest::mouseClick(first.BitBtn2, Qt::LeftButton);
+        ASSERT_EQ(first.result(), 1);
+    }
+    DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ, IMEPREZIME, DATROD, KARTICA) SELECT 9001, IMEPREZIME, DATROD, "
+                         "KARTICA FROM DJELATNICI");
+    QString title;
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto *selector = qobject_cast<TSelectorForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(selector, nullptr);
+        title = selector->windowTitle();
+        for (int i = 0; i < selector->ListSelect->count(); ++i) {
+            offered << selector->ListSelect->item(i)->text();
+            if (offered.last().startsWith("9001||"))
+                selector->ListSelect->setCurrentRow(i);
+        }
+        QTest::mouseClick(selector->SelectButton, Qt::LeftButton);
+    });
+    TfrmDDDOpen w;
+    w.show();
+    prompts.paths << QDir(work.path()).filePath(QString("Obradeno/") + kSample);
+    QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(title, "Odaberite vozača s kojim vežete podatke (više odgovara kriteriju)");
+    EXPECT_EQ(offered.size(), 2);
+    EXPECT_EQ(w.result(), 1);
+    EXPECT_EQ(count("SELECT IDVOZAC FROM UNOS WHERE IDUNOS=(SELECT MAX(IDUNOS) FROM UNOS)"), 9001);
+}
+
+TEST(DayChecklist, NewDaysStayTickedAndStoredDaysToggle)
+{
+    TcheckerForma checker;
+    checker.show();
+    const int day = text::dayNumber(QDate(2024, 3, 5));
+    checker.Rows = {QString::number(day) + "||1||0", QString::number(day + 1) + "||0||55",
+                    QString::number(day + 2) + "||2||66"};
+    checker.FillList();
+    ASSERT_EQ(checker.Lista->count(), 3);
+    EXPECT_EQ(checker.Lista->item(0)->text(), "05.03.2024.");
+    EXPECT_EQ(checker.Lista->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(checker.Lista->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(checker.Lista->item(2)->checkState(), Qt::Checked);
+
+    checker.Lista->item(0)->setCheckState(Qt::Unchecked); // as a click on its box does
+    EXPECT_EQ(checker.Lista->item(0)->checkState(), Qt::Checked);
+    const auto doubleClick = [&](int row) { doubleClickItem(checker.Lista, row); };
+    doubleClick(0);
+    doubleClick(1);
+    doubleClick(2);
+    EXPECT_EQ(checker.Lista->item(0)->checkState(), Qt::Checked);
+
+    // "Otkaži" leaves the rows as they were filled.
+    const QStringList filled = checker.Rows;
+    QTest::mouseClick(checker.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(checker.Rows, filled);
+    EXPECT_NE(checker.result(), 1);
+
+    QTest::mouseClick(checker.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(checker.result(), 1);
+    EXPECT_EQ(checker.Rows, QStringList({QString::number(day) + "||1||0", QString::number(day + 1) + "||2||55",
+                                         QString::number(day + 2) + "||0||66"}));
+}
+
+} // namespace
