@@ -1,5 +1,7 @@
 #include "shell/ui/windowFactory.h"
 
+#include "ddd/ui/dayChecker.h"
+#include "ddd/ui/dddOpen.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/about.h"
 #include "shell/ui/drzave.h"
@@ -49,6 +51,8 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TdrzaveForm"), [](QWidget *) { return keep(drzaveForm, new TdrzaveForm); }},
         {QStringLiteral("TStanicaForm"), [](QWidget *) { return keep(StanicaForm, new TStanicaForm); }},
         {QStringLiteral("TgradoviForm"), [](QWidget *) { return keep(gradoviForm, new TgradoviForm); }},
+        {QStringLiteral("TfrmDDDOpen"), [](QWidget *) { return keep(frmDDDOpen, new TfrmDDDOpen); }},
+        {QStringLiteral("TcheckerForma"), [](QWidget *) { return keep(checkerForma, new TcheckerForma); }},
     };
     return table;
 }

@@ -55,6 +55,13 @@ TEST(CodePage, IsoPagesAgreeWithIconv)
     }
 }
 
+TEST(CodePage, LettersThePageLacksBecomeTheirBaseLetter)
+{
+    EXPECT_EQ(text::toCp1250(QString::fromUtf8("MIÑANO")), QByteArray("MINANO"));
+    EXPECT_EQ(text::toCp1250(QString::fromUtf8("Ærø → ß")), QByteArray("?r? ? \xDF"));
+    EXPECT_EQ(text::toCp1250(QString::fromUtf8("ﬁ")), QByteArray("fi"));
+}
+
 TEST(CodePage, UnknownPageReadsAsLatin1)
 {
     EXPECT_FALSE(text::isKnownCodePage("no-such-page"));
