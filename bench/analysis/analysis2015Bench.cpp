@@ -23,6 +23,15 @@ DriverYear &driverYear()
     return year;
 }
 
+// The window's traces grow by a block per run; a run is measured as the window's first.
+void clearTracesUntimed(benchmark::State &state, AnalysisWindowState &window)
+{
+    state.PauseTiming();
+    window.TjObracun.clear();
+    window.test3.clear();
+    state.ResumeTiming();
+}
+
 // The whole analysis: load, preparation, tables, night work, weekly and daily checks, output.
 void BM_Analysis2015(benchmark::State &state)
 {
@@ -33,11 +42,7 @@ void BM_Analysis2015(benchmark::State &state)
     y2015::WindowLists lists;
     for (auto _ : state) {
         benchmark::DoNotOptimize(y2015::RunAnalysis(window, lists, year.source(), options, kDriver, true, kD1, kD2, output));
-        // The window's traces grow by a block per run; a run is measured as the window's first.
-        state.PauseTiming();
-        window.TjObracun.clear();
-        window.test3.clear();
-        state.ResumeTiming();
+        clearTracesUntimed(state, window);
     }
     state.counters["intervals"] = double(window.Intervals.size());
     state.counters["results"] = double(output.size());
@@ -60,10 +65,7 @@ void BM_Stages2015(benchmark::State &state)
         y2015::CheckNightWork(context, lists);
         y2015::RunWeeklyChecks(context, lists);
         benchmark::DoNotOptimize(output.size());
-        state.PauseTiming();
-        window.TjObracun.clear();
-        window.test3.clear();
-        state.ResumeTiming();
+        clearTracesUntimed(state, window);
     }
     state.counters["days"] = double(lists.DayLines.size());
 }

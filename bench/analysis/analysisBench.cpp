@@ -10,12 +10,6 @@ using namespace analysis::bench;
 
 namespace {
 
-DriverYear &driverYear()
-{
-    static DriverYear year;
-    return year;
-}
-
 Generation generationOf(const benchmark::State &state)
 {
     return state.range(0) == 0 ? Generation::First : Generation::Y2015;
@@ -29,7 +23,7 @@ void setLabel(benchmark::State &state)
 // The load of the run: the queries and the rows.
 void BM_Load(benchmark::State &state)
 {
-    DriverYear &year = driverYear();
+    DriverYear &year = workingYear();
     AnalysisOptions options;
     QStringList output;
     size_t rows = 0;
@@ -47,7 +41,7 @@ void BM_Load(benchmark::State &state)
 // The pre-processing from the loaded rows to the interval lists and tables.
 void BM_Prepare(benchmark::State &state)
 {
-    DriverYear &year = driverYear();
+    DriverYear &year = workingYear();
     AnalysisOptions options;
     options.SpremnostOdmorPosada = true;
     QStringList output;
@@ -68,7 +62,7 @@ void BM_Prepare(benchmark::State &state)
 // The whole run without the checking stages.
 void BM_Run(benchmark::State &state)
 {
-    DriverYear &year = driverYear();
+    DriverYear &year = workingYear();
     AnalysisOptions options;
     QStringList output;
     AnalysisWindowState window(generationOf(state));

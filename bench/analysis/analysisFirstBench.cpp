@@ -11,16 +11,10 @@ using namespace analysis::bench;
 
 namespace {
 
-DriverYear &driverYear()
-{
-    static DriverYear year;
-    return year;
-}
-
 // The whole run: load, preparation, tables and every check, with the settings' defaults.
 void BM_FirstAnalysis(benchmark::State &state)
 {
-    DriverYear &year = driverYear();
+    DriverYear &year = workingYear();
     AnalysisOptions options;
     options.AnalizaNeSve = state.range(0) == 1;
     AnalysisWindowState window(Generation::First);
@@ -36,7 +30,7 @@ void BM_FirstAnalysis(benchmark::State &state)
 // The checking stages alone on the prepared timeline.
 void BM_FirstStages(benchmark::State &state)
 {
-    DriverYear &year = driverYear();
+    DriverYear &year = workingYear();
     AnalysisOptions options;
     AnalysisWindowState window(Generation::First);
     QStringList output;

@@ -14,6 +14,12 @@ DriverYear::DriverYear(std::span<const DayPart> day, Sundays sundays)
     fill(kDriver + 1, day, sundays);
 }
 
+DriverYear &workingYear()
+{
+    static DriverYear year;
+    return year;
+}
+
 AnalysisSource DriverYear::source()
 {
     return AnalysisSource{database_.module().DB, database_.module().Read};

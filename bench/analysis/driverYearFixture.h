@@ -41,4 +41,7 @@ private:
     TempDatabase database_;
 };
 
+// The year of kWorkingDay, Sundays worked: made on first use, once for the program.
+DriverYear &workingYear();
+
 } // namespace analysis::bench

@@ -12,6 +12,7 @@
 #include "shell/ui/selector.h"
 #include "shell/ui/themedGrid.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -78,7 +79,21 @@ QString sumText(int minutes)
     return minutes == 1440 ? QStringLiteral("24:00") : MinutesToHHMM(minutes % 1440);
 }
 
-// The summary list: label right-aligned up to 130 pixels, the value in bold dark blue from 135.
+// The summary list: label right-aligned up to 130 pixels, the value in bold dark blue from 135. The label
+// column widens when this system's font makes a label longer than that, so no label is cut.
+int infoLabelWidth(const QModelIndex &index, const QFontMetrics &metrics)
+{
+    int width = 130;
+    const QAbstractItemModel *model = index.model();
+    for (int row = 0; model && row < model->rowCount(index.parent()); ++row) {
+        const QString line = model->index(row, 0, index.parent()).data().toString();
+        const QString first = GetField(line, 1);
+        if (first != QLatin1String("0") && first != QLatin1String("1"))
+            width = std::max(width, metrics.horizontalAdvance(first) + 2);
+    }
+    return width;
+}
+
 class InfoDelegate : public QStyledItemDelegate
 {
 public:
@@ -94,12 +109,13 @@ public:
         if (first == QLatin1String("0") || first == QLatin1String("1")) {
             painter->drawText(r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, line);
         } else {
-            painter->drawText(QRect(r.left(), r.top(), 130, r.height()), Qt::AlignRight | Qt::AlignVCenter, first);
+            const int labelWidth = infoLabelWidth(index, option.fontMetrics);
+            painter->drawText(QRect(r.left(), r.top(), labelWidth, r.height()), Qt::AlignRight | Qt::AlignVCenter, first);
             QFont bold = option.font;
             bold.setBold(true);
             painter->setFont(bold);
             painter->setPen(QColor(0, 0, 0x80));
-            painter->drawText(QRect(r.left() + 135, r.top(), r.width() - 135, r.height()),
+            painter->drawText(QRect(r.left() + labelWidth + 5, r.top(), r.width() - labelWidth - 5, r.height()),
                               Qt::AlignLeft | Qt::AlignVCenter, GetField(line, 2));
         }
         painter->restore();

@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QThread>
 #include <QTime>
 
@@ -27,6 +30,11 @@ void timingLine(const QString &label)
 void PrepareApplication()
 {
     text::installProcessFormats();
+    // Qt's own dialogs (file, colour, printer) in Croatian too.
+    static QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Croatian, QLocale::Croatia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
     QApplication::setApplicationName(AppTitle());
     QApplication::setApplicationDisplayName(AppTitle());
 }

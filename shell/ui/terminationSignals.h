@@ -1,6 +1,7 @@
 #pragma once
 
-// Ends the message loop when the system asks the program to stop (SIGTERM, SIGINT, SIGHUP), so the
-// windows and the database connection close as at a normal exit. The embedded database engine takes
-// these signals for itself when it opens a database, so this is installed after the database is open.
+// Lets the system end the program (SIGTERM, SIGINT, SIGHUP). The embedded database engine takes these
+// signals for itself when it opens a database and then only shuts itself down, leaving the program running
+// without its database; so after the database is open the program ends at once on them instead. Every save
+// commits at its end, so the database rolls back whatever was not yet committed.
 void InstallTerminationHandler();

@@ -1,103 +1,71 @@
 // The whole 2015 analysis of a driver and a period stored in an embedded database.
 #include "analysis/core/analysis2015.h"
-#include "platform/text/dayNumber.h"
+#include "tests/analysis/analysisDatabaseFixture.h"
 #include "tests/analysis/qtPrinters.h"
-#include "tests/shell/database/tempDatabase.h"
-#include "tests/support/scriptedPrompts.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 using namespace analysis;
+using namespace analysis::testdb;
 
 namespace {
-
-int day(int y, int m, int d)
-{
-    return text::dayNumber(QDate(y, m, d));
-}
 
 // A driver's records written as the import writes them: one entry, a day row per day, the intervals.
 class DriverRecords {
 public:
-    DriverRecords(TDataModule1 &module, int driver) : module_(module), sql_(module.DB, module.IBTransaction1), driver_(driver)
+    DriverRecords(TDataModule1 &module, int driver) : records_(module), driver_(driver), entry_(records_.entry(driver))
     {
-        run(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP) VALUES (:ID,:DRIVER,1,1)"),
-            {{"ID", driver}, {"DRIVER", driver}});
     }
 
     // A day with its intervals: from, to (minutes of the day), activity.
     // The day row's night window is 00:00 to 05:00, or none (NULL) with withoutWindow.
     void dayOf(int dayNumber, std::initializer_list<std::array<int, 3>> intervals, bool withoutWindow = false)
     {
-        const int id = driver_ * 1000 + nextDay_++;
-        run(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DNOD,DNDO) VALUES (:ID,:ENTRY,:DATUM,:NOD,:NDO)"),
-            {{"ID", id}, {"ENTRY", driver_}, {"DATUM", text::dateOfDay(dayNumber)},
-             {"NOD", withoutWindow ? QVariant() : QVariant(0)}, {"NDO", withoutWindow ? QVariant() : QVariant(300)}});
+        const int row = withoutWindow ? records_.dayRow(entry_, dayNumber, std::nullopt, std::nullopt)
+                                      : records_.dayRow(entry_, dayNumber);
         for (const auto &[from, to, activity] : intervals)
-            run(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,SCP,IDVOZILO) "
-                               "VALUES (:DAY,:DRIVER,:TOD,:TDO,:TAKT,0,-1)"),
-                {{"DAY", id}, {"DRIVER", driver_}, {"TOD", from}, {"TDO", to}, {"TAKT", activity}});
+            records_.interval(row, driver_, from, to, activity);
     }
 
-    void commit() { module_.IBTransaction1.commit(); }
+    void commit() { records_.commit(); }
 
 private:
-    void run(const QString &sql, const std::vector<std::pair<const char *, QVariant>> &params)
-    {
-        module_.IBTransaction1.ensureStarted();
-        sql_.setSql(sql);
-        for (const auto &[name, value] : params)
-            sql_.param(QString::fromLatin1(name)).setValue(value);
-        sql_.execute();
-        sql_.close();
-    }
-
-    TDataModule1 &module_;
-    fb::Statement sql_;
+    Records records_;
     int driver_;
-    int nextDay_ = 0;
+    int entry_;
 };
 
-class Analysis2015Run : public ::testing::Test {
+class Analysis2015Run : public AnalysisDatabaseTest {
 protected:
     static void SetUpTestSuite()
     {
-        prompts = new ScriptedPrompts;
-        database = new TempDatabase;
+        AnalysisDatabaseTest::SetUpTestSuite();
         if (!database->isOpen())
             return;
         // Monday: 4:31 of driving without a break in time; Tuesday: work from 04:00, 10:10 of working time
         // and a correct break; Wednesday: eight hours of driving.
-        DriverRecords records(database->module(), kDriver);
+        DriverRecords records(module(), kDriver);
         records.dayOf(day(2024, 3, 18), {{{360, 631, 3}}, {{676, 720, 2}}, {{720, 960, 3}}});
         records.dayOf(day(2024, 3, 19), {{{240, 480, 2}}, {{525, 795, 3}}, {{840, 940, 2}}});
         records.dayOf(day(2024, 3, 20), {{{480, 720, 3}}, {{765, 1005, 3}}});
         records.commit();
 
         // Day rows without a night window of their own; work from 05:30 lies in a window of 22:00 to 06:00.
-        DriverRecords unset(database->module(), kDriverWithoutWindow);
+        DriverRecords unset(module(), kDriverWithoutWindow);
         unset.dayOf(day(2024, 3, 19), {{{330, 960, 2}}}, true);
         unset.commit();
     }
-    static void TearDownTestSuite()
-    {
-        delete database;
-        delete prompts;
-    }
-    void SetUp() override { ASSERT_TRUE(database->isOpen()) << database->errorText().toStdString(); }
-
     QStringList analyse(const AnalysisOptions &options)
     {
         QStringList output;
-        y2015::RunAnalysis(window, lists, AnalysisSource{database->module().DB, database->module().Read}, options,
-                           kDriver, true, day(2024, 3, 18), day(2024, 3, 24), output);
+        y2015::RunAnalysis(window, lists, source(), options, kDriver, true, day(2024, 3, 18), day(2024, 3, 24), output);
         return output;
     }
 
     static constexpr int kDriver = 5;
     static constexpr int kDriverWithoutWindow = 6;
-    static inline ScriptedPrompts *prompts = nullptr;
-    static inline TempDatabase *database = nullptr;
     AnalysisWindowState window{Generation::Y2015};
     y2015::WindowLists lists;
 };
@@ -147,8 +115,7 @@ TEST_F(Analysis2015Run, NoticesLeftOutAndNightWorkSkipped)
 TEST_F(Analysis2015Run, DriverWithoutRecords)
 {
     QStringList output;
-    y2015::RunAnalysis(window, lists, AnalysisSource{database->module().DB, database->module().Read}, {}, kDriver + 10,
-                       true, day(2024, 3, 18), day(2024, 3, 24), output);
+    y2015::RunAnalysis(window, lists, source(), {}, kDriver + 10, true, day(2024, 3, 18), day(2024, 3, 24), output);
     EXPECT_EQ(output, QStringList{"HHH||NISU PRONAĐENI PREKRŠAJI||0"});
     EXPECT_TRUE(lists.DayLines.isEmpty());
 }
@@ -159,8 +126,8 @@ TEST_F(Analysis2015Run, DayRowsWithoutNightWindowTakeTheSettings)
     options.NightWindowStart = 1320;
     options.NightWindowEnd = 360;
     QStringList output;
-    y2015::RunAnalysis(window, lists, AnalysisSource{database->module().DB, database->module().Read}, options,
-                       kDriverWithoutWindow, true, day(2024, 3, 18), day(2024, 3, 24), output);
+    y2015::RunAnalysis(window, lists, source(), options, kDriverWithoutWindow, true, day(2024, 3, 18), day(2024, 3, 24),
+                       output);
     EXPECT_EQ(window.NightWorkResults,
               QStringList{QStringLiteral("661||%1||%2||Noćni rad - obračunato radno vrijeme dulje od 10 sati unutar "
                                          "24-satnog razdoblja (ukupno 10:30)||330||960||630")

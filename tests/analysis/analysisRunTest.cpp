@@ -1,103 +1,18 @@
 #include "analysis/core/analysisRun.h"
-#include "platform/text/dayNumber.h"
+#include "tests/analysis/analysisDatabaseFixture.h"
+#include "tests/analysis/logLines.h"
 #include "tests/analysis/qtPrinters.h"
-#include "tests/shell/database/tempDatabase.h"
-#include "tests/support/scriptedPrompts.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <optional>
 
 using namespace analysis;
+using namespace analysis::testdb;
+using analysis::testlog::withoutTime;
 
 namespace {
 
-int day(int y, int m, int d)
-{
-    return text::dayNumber(QDate(y, m, d));
-}
-
-// The driver's records written the way the import and the manual entry write them.
-class Records {
-public:
-    explicit Records(TDataModule1 &module) : module_(module), sql_(module.DB, module.IBTransaction1) {}
-
-    int entry(int driver)
-    {
-        run(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP) VALUES (:ID,:DRIVER,1,1)"),
-            {{"ID", nextEntry_}, {"DRIVER", driver}});
-        return nextEntry_++;
-    }
-
-    int dayRow(int entry, int dayNumber, int nightFrom = 0, int nightTo = 300, bool out = false)
-    {
-        run(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DNOD,DNDO,O) VALUES (:ID,:ENTRY,:DATUM,:NOD,:NDO,:O)"),
-            {{"ID", nextDay_}, {"ENTRY", entry}, {"DATUM", text::dateOfDay(dayNumber)}, {"NOD", nightFrom},
-             {"NDO", nightTo}, {"O", out ? QVariant(1) : QVariant()}});
-        return nextDay_++;
-    }
-
-    void interval(int dayRow, int driver, int from, int to, std::optional<int> activity, std::optional<int> status = 0)
-    {
-        run(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,SCP,IDVOZILO) "
-                           "VALUES (:DAY,:DRIVER,:TOD,:TDO,:TAKT,:SCP,-1)"),
-            {{"DAY", dayRow}, {"DRIVER", driver}, {"TOD", from}, {"TDO", to},
-             {"TAKT", activity ? QVariant(*activity) : QVariant()}, {"SCP", status ? QVariant(*status) : QVariant()}});
-    }
-
-    void commit() { module_.IBTransaction1.commit(); }
-
-private:
-    void run(const QString &sql, const std::vector<std::pair<const char *, QVariant>> &params)
-    {
-        module_.IBTransaction1.ensureStarted();
-        sql_.setSql(sql);
-        for (const auto &[name, value] : params)
-            sql_.param(QString::fromLatin1(name)).setValue(value);
-        sql_.execute();
-        sql_.close();
-    }
-
-    TDataModule1 &module_;
-    fb::Statement sql_;
-    // Shared by every test of the suite, which share one database.
-    static inline int nextEntry_ = 1;
-    static inline int nextDay_ = 1;
-};
-
-// One database for the suite (creating one takes seconds); every test uses its own driver.
-class AnalysisRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        prompts = new ScriptedPrompts;
-        database = new TempDatabase;
-    }
-    static void TearDownTestSuite()
-    {
-        delete database;
-        delete prompts;
-    }
-    void SetUp() override { ASSERT_TRUE(database->isOpen()) << database->errorText().toStdString(); }
-
-    AnalysisSource source() { return AnalysisSource{database->module().DB, database->module().Read}; }
-    TDataModule1 &module() { return database->module(); }
-
-    static inline ScriptedPrompts *prompts = nullptr;
-    static inline TempDatabase *database = nullptr;
-    const int base = day(2024, 3, 4);   // time base of the period below
-    const double d1 = day(2024, 3, 18); // Monday
-    const double d2 = day(2024, 3, 24); // Sunday
-};
-
-QStringList withoutTime(const QStringList &log)
-{
-    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d(?=[\\t\\x08])"));
-    QStringList lines;
-    for (QString line : log)
-        lines.append(line.remove(time));
-    return lines;
-}
+class AnalysisRun : public AnalysisDatabaseTest {};
 
 TEST_F(AnalysisRun, BothGenerationsLoadTheirRangeAndDriver)
 {

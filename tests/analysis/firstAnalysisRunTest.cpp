@@ -1,89 +1,16 @@
 // The whole first analysis of a driver's records stored in a real embedded database.
 #include "analysis/core/analysisFirst.h"
-#include "platform/text/dayNumber.h"
+#include "tests/analysis/analysisDatabaseFixture.h"
 #include "tests/analysis/qtPrinters.h"
-#include "tests/shell/database/tempDatabase.h"
-#include "tests/support/scriptedPrompts.h"
 
 #include <gtest/gtest.h>
 
 using namespace analysis;
+using namespace analysis::testdb;
 
 namespace {
 
-int day(int y, int m, int d)
-{
-    return text::dayNumber(QDate(y, m, d));
-}
-
-// The driver's records written the way the import and the manual entry write them.
-class Records {
-public:
-    explicit Records(TDataModule1 &module) : module_(module), sql_(module.DB, module.IBTransaction1) {}
-
-    int entry(int driver)
-    {
-        run(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP) VALUES (:ID,:DRIVER,1,1)"),
-            {{"ID", nextEntry_}, {"DRIVER", driver}});
-        return nextEntry_++;
-    }
-
-    int dayRow(int entry, int dayNumber)
-    {
-        run(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DNOD,DNDO) VALUES (:ID,:ENTRY,:DATUM,0,300)"),
-            {{"ID", nextDay_}, {"ENTRY", entry}, {"DATUM", text::dateOfDay(dayNumber)}});
-        return nextDay_++;
-    }
-
-    void interval(int dayRow, int driver, int from, int to, int activity, int status = 0)
-    {
-        run(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,SCP,IDVOZILO) "
-                           "VALUES (:DAY,:DRIVER,:TOD,:TDO,:TAKT,:SCP,-1)"),
-            {{"DAY", dayRow}, {"DRIVER", driver}, {"TOD", from}, {"TDO", to}, {"TAKT", activity}, {"SCP", status}});
-    }
-
-    void commit() { module_.IBTransaction1.commit(); }
-
-private:
-    void run(const QString &sql, const std::vector<std::pair<const char *, QVariant>> &params)
-    {
-        module_.IBTransaction1.ensureStarted();
-        sql_.setSql(sql);
-        for (const auto &[name, value] : params)
-            sql_.param(QString::fromLatin1(name)).setValue(value);
-        sql_.execute();
-        sql_.close();
-    }
-
-    TDataModule1 &module_;
-    fb::Statement sql_;
-    static inline int nextEntry_ = 1;
-    static inline int nextDay_ = 1;
-};
-
-class FirstAnalysisRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        prompts = new ScriptedPrompts;
-        database = new TempDatabase;
-    }
-    static void TearDownTestSuite()
-    {
-        delete database;
-        delete prompts;
-    }
-    void SetUp() override { ASSERT_TRUE(database->isOpen()) << database->errorText().toStdString(); }
-
-    AnalysisSource source() { return AnalysisSource{database->module().DB, database->module().Read}; }
-    TDataModule1 &module() { return database->module(); }
-
-    static inline ScriptedPrompts *prompts = nullptr;
-    static inline TempDatabase *database = nullptr;
-    const int base = day(2024, 3, 4);   // time base of the period below
-    const double d1 = day(2024, 3, 18); // Monday
-    const double d2 = day(2024, 3, 24); // Sunday
-};
+class FirstAnalysisRun : public AnalysisDatabaseTest {};
 
 TEST_F(FirstAnalysisRun, CompleteOutputInEachVariant)
 {

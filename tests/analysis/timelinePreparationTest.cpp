@@ -1,11 +1,12 @@
 #include "analysis/core/timelinePreparation.h"
 #include "platform/text/dayNumber.h"
+#include "tests/analysis/logLines.h"
 #include "tests/analysis/qtPrinters.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace analysis;
+using analysis::testlog::withoutTime;
 
 namespace {
 
@@ -24,16 +25,6 @@ PreparationSettings settingsFor(Generation generation, const AnalysisOptions &op
     settings.horizonMinute = qint64(horizonDays) * 1440;
     settings.options = options;
     return settings;
-}
-
-// Log lines without the leading wall-clock time ("hh:mm:ss"), which changes from run to run.
-QStringList withoutTime(const QStringList &log)
-{
-    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d(?=[\\t\\x08])"));
-    QStringList lines;
-    for (QString line : log)
-        lines.append(line.remove(time));
-    return lines;
 }
 
 struct Case {

@@ -1,4 +1,4 @@
-#include "tempDatabase.h"
+#include "tests/fb/emptyDatabase.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbQuery.h"
@@ -10,7 +10,7 @@ namespace {
 
 TEST(Query, RowsHeadersAndNavigation)
 {
-    TempDatabase temp;
+    EmptyDatabase temp;
     temp.exec(QStringLiteral("CREATE TABLE P (ID INTEGER, NAZIV VARCHAR(20), IZNOS NUMERIC(15,2))"));
     temp.exec(QStringLiteral("INSERT INTO P VALUES (1, 'Šibenik', 10.5)"));
     temp.exec(QStringLiteral("INSERT INTO P VALUES (2, 'Zagreb', NULL)"));
@@ -67,7 +67,7 @@ TEST(Query, RowsHeadersAndNavigation)
 
 TEST(Query, WritesCommittedElsewhereDoNotDisturbAnOpenGrid)
 {
-    TempDatabase temp;
+    EmptyDatabase temp;
     temp.exec(QStringLiteral("CREATE TABLE P (ID INTEGER)"));
     temp.exec(QStringLiteral("INSERT INTO P VALUES (1)"));
     fb::Transaction read(temp.db(), true);

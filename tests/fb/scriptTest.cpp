@@ -1,4 +1,4 @@
-#include "tempDatabase.h"
+#include "tests/fb/emptyDatabase.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbScript.h"
@@ -32,7 +32,7 @@ END^
 SET TERM ; ^
 )";
 
-int count(TempDatabase &temp, const QString &sql)
+int count(EmptyDatabase &temp, const QString &sql)
 {
     fb::Transaction tr(temp.db(), true);
     tr.start();
@@ -62,7 +62,7 @@ TEST(SplitScript, TerminatorsLiteralsAndComments)
 
 TEST(Script, CreatesTablesIndexesTriggersAndProceduresInOneTransaction)
 {
-    TempDatabase temp;
+    EmptyDatabase temp;
     fb::Transaction scriptTransaction(temp.db());
     fb::Script script(temp.db(), scriptTransaction);
     script.setScript(QString::fromUtf8(kTableScript));
@@ -81,7 +81,7 @@ TEST(Script, CreatesTablesIndexesTriggersAndProceduresInOneTransaction)
 TEST(Script, DataForTablesOfTheSameScript)
 {
     // Firebird creates the table at commit: in one transaction its rows fail and nothing is left.
-    TempDatabase temp;
+    EmptyDatabase temp;
     fb::Transaction tr(temp.db());
     fb::Script script(temp.db(), tr);
     script.setScript(QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, N VARCHAR(10));\n"
@@ -100,7 +100,7 @@ TEST(Script, DataForTablesOfTheSameScript)
 
 TEST(Script, AFailingStatementStopsBeforeAnythingRuns)
 {
-    TempDatabase temp;
+    EmptyDatabase temp;
     fb::Transaction tr(temp.db());
     fb::Script script(temp.db(), tr);
     script.setScript(QStringLiteral("CREATE TABLE A1 (ID INTEGER);\nCREATE TABLE A2 (ID INTEGER,);\nCREATE TABLE A3 (ID INTEGER);"));

@@ -1,4 +1,4 @@
-#include "tempDatabase.h"
+#include "tests/fb/emptyDatabase.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbStatement.h"
@@ -32,7 +32,7 @@ protected:
         return s;
     }
 
-    TempDatabase temp;
+    EmptyDatabase temp;
 };
 
 TEST_F(StatementTest, TypesRoundTrip)
@@ -330,7 +330,7 @@ TEST(Database, OpenCloseAndCatalogue)
 {
     QString path;
     {
-        TempDatabase temp;
+        EmptyDatabase temp;
         path = temp.path();
         temp.exec(QStringLiteral("CREATE TABLE ZETA (A INTEGER, B VARCHAR(10))"));
         temp.exec(QStringLiteral("CREATE TABLE ALPHA (X INTEGER)"));
@@ -388,7 +388,7 @@ TEST(Database, CreatesDialect3WithCharacterSetNone)
 
 TEST(Database, ObjectsOutlivingTheirOwnersFailCleanly)
 {
-    auto temp = std::make_unique<TempDatabase>();
+    auto temp = std::make_unique<EmptyDatabase>();
     auto tr = std::make_unique<fb::Transaction>(temp->db());
     tr->start();
     fb::Statement statement(temp->db(), *tr);

@@ -1,8 +1,8 @@
-#include "tempDatabase.h"
+#include "tests/fb/emptyDatabase.h"
 
 #include "platform/fb/fbStatement.h"
 
-TempDatabase::TempDatabase()
+EmptyDatabase::EmptyDatabase()
 {
     db_.setDatabaseName(path());
     db_.setUserName(QStringLiteral("SYSDBA"));
@@ -10,12 +10,12 @@ TempDatabase::TempDatabase()
     transaction_ = std::make_unique<fb::Transaction>(db_);
 }
 
-QString TempDatabase::path() const
+QString EmptyDatabase::path() const
 {
     return dir_.filePath(QStringLiteral("TEST.FDB"));
 }
 
-void TempDatabase::exec(const QString &sql)
+void EmptyDatabase::exec(const QString &sql)
 {
     fb::Transaction transaction(db_);
     transaction.start();

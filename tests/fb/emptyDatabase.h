@@ -1,14 +1,15 @@
 #pragma once
-// A new empty database in a temporary folder, connected, with a write transaction.
+// A new empty database (no tables) in a temporary folder, connected, with a write transaction: for the tests of
+// the Firebird layer itself. Tests that need the program's schema use tests/shell/database's TempDatabase.
 #include "platform/fb/fbDatabase.h"
 #include "platform/fb/fbTransaction.h"
 
 #include <QTemporaryDir>
 #include <memory>
 
-class TempDatabase {
+class EmptyDatabase {
 public:
-    TempDatabase();
+    EmptyDatabase();
     QString path() const;
     fb::Database &db() { return db_; }
     fb::Transaction &tr() { return *transaction_; }
