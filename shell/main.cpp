@@ -2,13 +2,15 @@
 #include <QStyleFactory>
 
 #include "platform/ui/widgetPrompts.h"
+#include "shell/ui/errorReporting.h"
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/terminationSignals.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // Errors that escape a window's handler are shown, not fatal.
+    DravexApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     ui::WidgetPrompts prompts;
     ui::setPrompts(&prompts);

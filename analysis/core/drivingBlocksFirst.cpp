@@ -148,6 +148,7 @@ void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int sta
             }
             if (x.activity == Driving) {
                 block.driving += length;
+                stretchOpen = false; // even a zero-length drive separates two rests
                 continue;
             }
             if (x.activity == Rest) {

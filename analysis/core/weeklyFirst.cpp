@@ -149,7 +149,8 @@ TableRow calendarRow(const DayLine &line)
 void weeklyDrivingAndWork(AnalysisRunContext &context, WindowLists &lists, const WeekTables &t)
 {
     const int base = context.B;
-    const qint64 firstWeek = floorDiv(wholeDay(context.D1) - base, 7) + 1;
+    // Weeks before the time base have no tables.
+    const qint64 firstWeek = std::max<qint64>(floorDiv(wholeDay(context.D1) - base, 7) + 1, 1);
     const qint64 lastWeek = floorDiv(wholeDay(context.D2 + 1) - base, 7) + 1;
     lists.WeeklyDrivingResults.clear();
     lists.WeeklyWorkResults.clear();
@@ -160,7 +161,7 @@ void weeklyDrivingAndWork(AnalysisRunContext &context, WindowLists &lists, const
         const size_t i = size_t(w);
         const qint64 day = base + dayOfMinute(t.lastDayStart[i]);
         workSum += t.work[i];
-        context.window.tmpDnevna.append(PeriodMomentText(base, t.lastDayStart[i]) + QStringLiteral("   ") +
+        context.window.tmpDnevna.append(momentText(base, t.lastDayStart[i]).remove(6, 2) + QStringLiteral("   ") +
                                         num(t.lastWorkEnd[i]) + QStringLiteral("   voznja: ") + num(t.driving[i]) +
                                         QStringLiteral("   rad: ") + num(t.work[i]));
         if (t.driving[i] > 3360)

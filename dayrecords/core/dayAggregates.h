@@ -26,7 +26,12 @@ struct DaySums
     int activityTotal() const { return activity[0] + activity[1] + activity[2] + activity[3]; }
 };
 
-// Sets M1, M2, M10, M20, M100 and M200 of each day row from its intervals, on the caller's statement and
-// inside its transaction (which must be active); no commit. The statement's text is replaced. A day without
-// the intervals a column asks for gets NULL there.
-void UpdateDayAggregates(fb::Statement &statement, const QList<int> &dayIds);
+// Which first/last minute columns a writer sets: the card import leaves the "OUT" columns M100 and M200
+// as they are, since its intervals carry no "OUT" mark.
+enum class DayAggregateColumns { All, WithoutOut };
+
+// Sets M1, M2, M10, M20 (and, for All, M100 and M200) of each day row from its intervals, on the caller's
+// statement and inside its transaction (which must be active); no commit. The statement's text is replaced.
+// A day without the intervals a column asks for gets NULL there.
+void UpdateDayAggregates(fb::Statement &statement, const QList<int> &dayIds,
+                         DayAggregateColumns columns = DayAggregateColumns::All);

@@ -472,7 +472,7 @@ CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options,
     if (!dayIds.isEmpty()) {
         try {
             transaction.ensureStarted();
-            UpdateDayAggregates(sql, dayIds);
+            UpdateDayAggregates(sql, dayIds, DayAggregateColumns::WithoutOut);
             sql.close();
             transaction.commit();
         } catch (const std::exception &error) {

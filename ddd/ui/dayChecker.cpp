@@ -4,7 +4,10 @@
 #include "platform/text/formats.h"
 #include "shell/core/commonFunctions.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -61,6 +64,10 @@ void TcheckerForma::FillList()
 {
     const QSignalBlocker quiet(Lista);
     Lista->clear();
+    // Four columns of days across the list, filled top to bottom.
+    // The viewport is sized only once shown, the list itself as soon as the layout is.
+    layout()->activate();
+    Lista->setGridSize(QSize(std::max(90, Lista->contentsRect().width() / 4), Lista->fontMetrics().height() + 6));
     for (const QString &row : Rows) {
         auto *item = new QListWidgetItem(text::formatShortDate(text::dateOfDay(GetField(row, 1).toInt())), Lista);
         item->setData(Qt::UserRole, row);

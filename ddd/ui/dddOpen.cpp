@@ -20,10 +20,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStandardItemModel>
@@ -71,6 +73,32 @@ const char *const kActivities[] = {"Odmor", "Spremnost", "Ostali rad", "Vožnja"
 QString activityName(int code)
 {
     return code >= 0 && code < 4 ? QString::fromUtf8(kActivities[code]) : QString::number(code);
+}
+
+// Small marks in front of the activity and crew texts, so a day reads at a glance.
+QIcon activityIcon(int code)
+{
+    static const QColor colors[] = {QColor(0x4C, 0xAF, 0x50), QColor(0x21, 0x96, 0xF3), QColor(0xFF, 0x98, 0x00),
+                                    QColor(0xE5, 0x39, 0x35)};
+    if (code < 0 || code > 3)
+        return QIcon();
+    QPixmap pixmap(12, 12);
+    pixmap.fill(colors[code]);
+    return QIcon(pixmap);
+}
+
+QIcon crewIcon(bool crew)
+{
+    QPixmap pixmap(16, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x45, 0x5A, 0x64));
+    painter.drawEllipse(QRect(crew ? 0 : 4, 2, 8, 8));
+    if (crew)
+        painter.drawEllipse(QRect(8, 2, 8, 8));
+    return QIcon(pixmap);
 }
 
 // A sum of minutes: exactly a whole day shows "24:00", longer sums wrap.
@@ -390,11 +418,15 @@ void TfrmDDDOpen::BitBtn3Click()
 
 void TfrmDDDOpen::LoadCardFile()
 {
-    Info->clear();
+    // The previous file's days and vehicles go, also when this file cannot be read: the grids never show
+    // another file than the one named.
+    const QString fileName = FDat->text();
+    clearDisplay();
+    FDat->setText(fileName);
     const CardImportOptions options = ReadCardImportOptions();
     bool loaded = false;
     try {
-        loaded = ::LoadCardFile(Import, FDat->text(), options);
+        loaded = ::LoadCardFile(Import, fileName, options);
     } catch (const std::exception &error) {
         ui::showError(QString::fromUtf8(error.what()));
     }
@@ -490,14 +522,15 @@ void TfrmDDDOpen::showDay(bool local)
         const int from = f.at(2).toInt(), to = f.at(3).toInt();
         const bool coDriver = f.at(4) == QLatin1String("1");
         const bool crew = f.at(5) == QLatin1String("1");
-        QList<QStandardItem *> row{new QStandardItem(activityName(f.at(1).toInt())),
+        QList<QStandardItem *> row{new QStandardItem(activityIcon(f.at(1).toInt()), activityName(f.at(1).toInt())),
                                    new QStandardItem(MinutesToHHMM(from % 1440)),
                                    new QStandardItem(MinutesToHHMM(to % 1440)),
                                    new QStandardItem(MinutesToHHMM(to - from)),
                                    new QStandardItem(),
                                    new QStandardItem(),
                                    new QStandardItem(coDriver ? QStringLiteral("Suvozač") : QStringLiteral("Vozač")),
-                                   new QStandardItem(crew ? QStringLiteral("Posada") : QStringLiteral("Samostalno"))};
+                                   new QStandardItem(crewIcon(crew),
+                                                     crew ? QStringLiteral("Posada") : QStringLiteral("Samostalno"))};
         if (local && f.size() >= 11) {
             const bool cardIn = f.at(6) == QLatin1String("0"); // the bit is set when the card is not inserted
             QString hint;
@@ -527,8 +560,8 @@ void TfrmDDDOpen::showDay(bool local)
     for (int k = 0; k < sumCount; ++k) {
         const int minutes = header.value(3 + k).toInt();
         const QString name = k < 4 ? activityName(k) : QString::fromUtf8(nightNames[k - 4]);
-        sums->appendRow({new QStandardItem(name), new QStandardItem(sumText(minutes)),
-                         new QStandardItem(QString::number(minutes))});
+        sums->appendRow({new QStandardItem(k < 4 ? activityIcon(k) : QIcon(), name),
+                         new QStandardItem(sumText(minutes)), new QStandardItem(QString::number(minutes))});
     }
     int total = 0;
     for (int k = 0; k < 4; ++k)

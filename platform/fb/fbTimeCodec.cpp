@@ -26,9 +26,9 @@ QDateTime dayNumberToWallClock(double days)
     const double whole = std::trunc(days);
     qint64 wholeDays = qint64(whole);
     qint64 ms = std::llround(std::fabs(days - whole) * double(kMsPerDay));
-    if (ms >= kMsPerDay) {
+    if (ms >= kMsPerDay) { // midnight of the next day, also for negative numbers (see dayNumber.h)
         ms -= kMsPerDay;
-        wholeDays += days < 0 ? -1 : 1;
+        ++wholeDays;
     }
     return storedWallClock(QDate::fromJulianDay(text::kDayZeroJulian + wholeDays), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }

@@ -14,9 +14,9 @@ void split(double days, qint64 &wholeDays, qint64 &msOfDay)
     double fraction = std::fabs(days - whole);
     qint64 ms = qint64(std::llround(fraction * double(kMsPerDay)));
     wholeDays = qint64(whole);
-    if (ms >= kMsPerDay) { // rounding reached the next day
+    if (ms >= kMsPerDay) { // rounding reached the end of the day: midnight of the next one
         ms -= kMsPerDay;
-        wholeDays += days < 0 ? -1 : 1;
+        ++wholeDays; // also for negative numbers, whose fraction counts forward from their whole day
     }
     msOfDay = ms;
 }

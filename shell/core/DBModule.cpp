@@ -54,7 +54,7 @@ QString trimmedDecimal(QString text)
 } // namespace
 
 TDataModule1::TDataModule1()
-    : IBTransaction1(DB), Read(DB), SCRead(DB), IBSQL1(DB, IBTransaction1), IBScript1(DB, SCRead)
+    : IBTransaction1(DB), Read(DB, /*readOnly=*/true), SCRead(DB), IBSQL1(DB, IBTransaction1), IBScript1(DB, SCRead)
 {
 }
 
@@ -163,6 +163,11 @@ void TDataModule1::LoadVehicles(QStringList &list, bool activeOnly)
         IBSQL1.close();
         IBTransaction1.commit();
     });
+}
+
+void TDataModule1::CopyGridToClipboard(QAbstractItemModel &grid)
+{
+    CopyDBGridToClipboard(grid);
 }
 
 void TDataModule1::CopyGridToClipboard(const QAbstractItemModel &grid)

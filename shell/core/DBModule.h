@@ -28,7 +28,7 @@ public:
 
     fb::Database DB;
     fb::Transaction IBTransaction1; // every write of the program
-    fb::Transaction Read;           // the grids' queries; stays active once started
+    fb::Transaction Read;           // the grids' queries, read-only; stays active once started
     fb::Transaction SCRead;         // the schema upgrade's scripts
     fb::Statement IBSQL1;           // shared statement on IBTransaction1
     fb::Script IBScript1;           // script runner on SCRead
@@ -43,6 +43,8 @@ public:
     // List becomes "make||registration||id||active" per vehicle; active is "1" unless AKTIVNOALL is 0.
     void LoadVehicles(QStringList &list, bool activeOnly);
     // The grid's rows as tab-separated text on the clipboard; an empty grid leaves the clipboard as it is.
+    // A modifiable model that loads rows on demand has every row loaded first.
+    void CopyGridToClipboard(QAbstractItemModel &grid);
     void CopyGridToClipboard(const QAbstractItemModel &grid);
 
     static QString LocationText(int code);

@@ -11,8 +11,15 @@ QString DatabaseName(const QString &programFolder, const QString &currentFolder)
     QString name = QDir(programFolder).filePath(QStringLiteral("DRAVEX.FDB"));
     QFile redirect(QDir(currentFolder).filePath(QLatin1String(kRedirectFileName)));
     if (redirect.exists()) {
-        // Written on Windows: Windows-1250 text, perhaps with CR LF and blanks around it.
-        name = redirect.open(QIODevice::ReadOnly) ? text::fromCp1250(redirect.readAll()).trimmed() : QString();
+        // Written on Windows: Windows-1250 text, perhaps with CR LF and blanks around it; an editor that saves
+        // UTF-8 marks it with a byte-order mark.
+        name.clear();
+        if (redirect.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = redirect.readAll();
+            const QByteArray utf8Mark("\xEF\xBB\xBF");
+            name = (bytes.startsWith(utf8Mark) ? QString::fromUtf8(bytes.mid(utf8Mark.size())) : text::fromCp1250(bytes))
+                       .trimmed();
+        }
     }
     return name;
 }

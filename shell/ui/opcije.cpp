@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -108,6 +109,8 @@ void TopcijeForm::buildPages()
     PageControl->addTab(buildAttestationPage(), QStringLiteral("Potvrde o aktivnostima"));
     PageControl->addTab(buildSignalPage(), QStringLiteral("Signalizacija graničnih unosa"));
     PageControl->addTab(buildPrecisionPage(), QStringLiteral("Preciznost"));
+    // Every page's tab in sight: the window grows to the tab row instead of hiding tabs behind arrows.
+    PageControl->tabBar()->setUsesScrollButtons(false);
     layout->addWidget(PageControl);
 
     auto *buttons = new QHBoxLayout;

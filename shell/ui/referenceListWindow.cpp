@@ -40,6 +40,11 @@ ReferenceListWindow::ReferenceListWindow(int tableKind, const QString &addCaptio
     NG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     NG->verticalHeader()->setVisible(false);
     NG->horizontalHeader()->setStretchLastSection(true);
+    NG->setWordWrap(false);
+    NG->verticalHeader()->setDefaultSectionSize(NG->fontMetrics().height() + 8);
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].visible)
+            NG->setColumnWidth(i, i == 0 ? 220 : 110);
     m_layout->addWidget(NG, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -60,6 +65,7 @@ ReferenceListWindow::ReferenceListWindow(int tableKind, const QString &addCaptio
     connect(ChangeButton, &QPushButton::clicked, this, [this] { ChangeButtonClick(); });
     connect(DeleteButton, &QPushButton::clicked, this, [this] { DeleteButtonClick(); });
     connect(NG, &QTableWidget::cellDoubleClicked, this, [this] { ChangeButtonClick(); });
+    resize(620, 520);
 }
 
 QStringList ReferenceListWindow::currentRows() const

@@ -270,6 +270,87 @@ TEST(Daily2015, FourthReducedRestOfTheWeek)
         EXPECT_EQ(field(run.lists.DayLines.at(k), 3), QStringLiteral("840")) << k;
 }
 
+// A day that starts at 00:00 and is followed by a free calendar day: the limit cuts the free day's rest at
+// its start, so the day's last rest line carries the whole next day (1440) as its remainder.
+TEST(Daily2015, FreeDayAfterTheDayGivesItsNotes)
+{
+    const qint64 day = dayOf(2024, 3, 18);
+    const qint64 end = (Run2015::kD1 + 1) * 1440;
+    struct Case {
+        const char *name;
+        std::function<void(Timeline &)> day;
+        bool continued; // DnevniSljedeci
+        QString expected;
+    };
+    const qint64 dayStart = Run2015::kD1 * 1440;
+    const QString shortRest = QStringLiteral("Prekratki neprekidni dnevni odmor - kraći od 9h");
+    const QString freeDay = QStringLiteral(" - OK? (slobodni dan nakon povratka!)");
+    const Case cases[] = {
+        {"short rest up to the free day", [](Timeline &t) { t.work(1000).rest(440); }, false,
+         QStringLiteral("550||%1||%2||%3||440||0").arg(day).arg(end).arg(shortRest + freeDay)},
+        {"short rest earlier in the day", [](Timeline &t) { t.work(60).rest(500).work(840).rest(40); }, false,
+         QStringLiteral("500||%1||%2||%3 (slobodan sljedeći dan)||500||0").arg(day).arg(dayStart + 560).arg(shortRest)},
+        {"reduced rest up to the free day", [](Timeline &t) { t.work(840).rest(600); }, false,
+         QStringLiteral("571||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu%3||600||0")
+             .arg(day)
+             .arg(end)
+             .arg(freeDay)},
+        {"irregular split up to the free day", [](Timeline &t) { t.work(60).rest(170).work(610).rest(600); }, false,
+         QStringLiteral("553||%1||%2||Nepravilni dnevni odmor (12h ili više u dva neprekinuta odmora - jedan mora biti "
+                        "min 9h, drugi min 3h) - OK (slobodni dan nakon povratka!)||600||170||%3")
+             .arg(day)
+             .arg(end)
+             .arg(dayStart + 230)},
+        {"continued into the free day", [](Timeline &t) { t.work(1000).rest(440); }, true,
+         QStringLiteral("550||%1||%2||%3 - OK (nastavak sljedeći dan - ukupno 31:20)||440||0")
+             .arg(day)
+             .arg(end)
+             .arg(shortRest)},
+    };
+    for (const Case &c : cases) {
+        Run2015 run;
+        run.options.KorektObracunskiDan2013 = false;
+        run.options.DnevniSljedeci = c.continued;
+        Timeline timeline;
+        timeline.restUntil(Run2015::kD1, 0, 0);
+        c.day(timeline);
+        timeline.restUntil(Run2015::kD1 + 2, 6, 0).work(60);
+        run.set(timeline);
+        y2015::RunDailyChecks(run.context, run.lists);
+        ASSERT_FALSE(run.lists.DayLines.isEmpty()) << c.name;
+        EXPECT_EQ(field(run.lists.DayLines.first(), 17), QStringLiteral("1440")) << c.name;
+        EXPECT_EQ(run.lists.DailyRestResults.value(0), c.expected) << c.name;
+    }
+}
+
+// The fourth reduced rest of a week, before a free day: both of its lines become notices.
+TEST(Daily2015, FourthReducedRestBeforeAFreeDay)
+{
+    Run2015 run;
+    run.options.KorektObracunskiDan2013 = false;
+    run.options.DnevniSljedeci = false;
+    Timeline timeline;
+    timeline.restUntil(Run2015::kD1, 0, 0);
+    for (int d = 0; d < 4; ++d)
+        timeline.work(840).rest(600); // every day from 00:00: ten hours of rest up to midnight
+    timeline.restUntil(Run2015::kD1 + 5, 6, 0).work(60);
+    run.set(timeline);
+    y2015::RunDailyChecks(run.context, run.lists);
+    const qint64 thursday = Run2015::kD1 + 3;
+    const QString end = QString::number((thursday + 1) * 1440);
+    EXPECT_EQ(withCodes(run.lists.DailyRestResults, {551, 552}),
+              (QStringList{QStringLiteral("551||%1||%2||Prekratki neprekidni dnevni odmor - već iskorištena 3 skraćena "
+                                          "dnevna odmora u tjednu - OK? (slobodni dan nakon povratka!)||600||0")
+                               .arg(run.day(int(thursday)))
+                               .arg(end),
+                           QStringLiteral("552||%1||%2||Prekratki neprekidni dnevni odmor - najdulji neprekidni kraći od "
+                                          "11h, dva neprekidna (drugi kraći od 9h) - OK? (slobodni dan nakon "
+                                          "povratka!)||600||0||0")
+                               .arg(run.day(int(thursday)))
+                               .arg(end)}));
+    EXPECT_EQ(withCodes(run.lists.DailyRestResults, {521}).size(), 3);
+}
+
 TEST(Daily2015, CrewRule)
 {
     Timeline timeline;

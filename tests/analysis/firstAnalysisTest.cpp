@@ -272,6 +272,33 @@ TEST(FirstAccountingDays, V2AvailabilityBeforeTheFirstWorkBelongsToTheDay)
     EXPECT_EQ(days[1].otherWork, 120);
 }
 
+TEST(FirstAccountingDays, V2CrewFlagOfTheNextDayAndTheEndOfTheData)
+{
+    // Crew work the next morning; single driving more than a day after the day end; then no work at all.
+    Timeline t;
+    t.to(at(14, 6), Rest).drive(240).to(at(15, 6), Rest).work(60, Crew).to(at(17, 6), Rest).drive(60);
+    t.to(at(18, 0), Rest);
+    const std::vector<DayLine> days = BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
+    ASSERT_GE(days.size(), size_t(3));
+    EXPECT_EQ(days[0].crewNext, 1);
+    EXPECT_EQ(days[1].crewNext, 0);
+    EXPECT_EQ(days[2].crewNext, -1);
+
+    // The data end with a short rest: the day is marked, its rest gets the note and "slijedi" shows "??".
+    Timeline end;
+    end.to(at(14, 6), Rest).work(300).to(at(15, 6), Rest).work(840).to(at(16, 0), Rest);
+    FirstRun run;
+    run.run(end.lines());
+    ASSERT_EQ(run.lists.obTablica2.size(), size_t(2));
+    EXPECT_EQ(run.lists.obTablica2[1][13], QStringLiteral("??"));
+    EXPECT_EQ(run.lists.obTablica2[0][13], QStringLiteral("11:00"));
+    EXPECT_EQ(run.lists.DailyRestResults,
+              QStringList{QString("500||%1||%2||Prekratki neprekidni dnevni odmor - kraći od 9h (nema podataka o "
+                                  "sljedećem danu)||240||0")
+                              .arg(kBase + 15)
+                              .arg(at(16, 0))});
+}
+
 TEST(FirstAccountingDays, DaysBeforeD1AreShownButNotChecked)
 {
     // Seven hours of driving from Sunday 20:00 run into the first period day.
@@ -379,6 +406,14 @@ TEST(FirstDailyChecks, RestOfCalendarAndV1Days)
     for (int k = 0; k < 4; ++k)
         CheckDailyRestV1(week, k, 500, out);
     EXPECT_EQ(codes(out), (QStringList{"502", "502", "502", "501"}));
+
+    // Reduced rests of the week before do not count, even when days in between are missing from the list.
+    const std::vector<DayLine> gap{dayLine(11, 0, 600), dayLine(12, 0, 600), dayLine(13, 0, 600), dayLine(16, 0, 600)};
+    for (int base : {500, 200}) {
+        out.clear();
+        CheckDailyRestV1(gap, 3, base, out);
+        EXPECT_EQ(codes(out), QStringList{QString::number(base + 2)}) << base;
+    }
 }
 
 AnalysisOptions restOptions(bool dnevniSljedeci = false, bool korektSljedeci = false, bool posada9 = false)
@@ -555,6 +590,19 @@ TEST(FirstDrivingBlocks, BreaksInBothModes)
                               .arg(at(14, 11, 0))
                               .arg(at(14, 7, 40))});
 
+    // A zero-length drive between two rests ends the rest stretch: the 35 minutes are a first break of their
+    // own, the block goes on to 4.5 hours of driving and its breaks are judged.
+    const std::vector<Interval> separated{{0, at(14, 6), Rest, 0},
+                                          {at(14, 6), at(14, 9, 20), Driving, 0},
+                                          {at(14, 9, 20), at(14, 9, 30), Rest, 0},
+                                          {at(14, 9, 30), at(14, 9, 30), Driving, 0},
+                                          {at(14, 9, 30), at(14, 10, 5), Rest, 0},
+                                          {at(14, 10, 5), at(14, 11, 45), Driving, 0},
+                                          {at(14, 11, 45), at(15, 0), Rest, 0}};
+    FirstRun zero;
+    zero.runBlocks(separated);
+    EXPECT_EQ(codes(zero.lists.BreakResults), QStringList{"300"});
+
     Timeline classic;
     classic.to(at(14, 6), Rest).drive(60).rest(10).drive(60).rest(10).drive(60).rest(20).drive(100).rest(60);
     EXPECT_EQ(breaks(classic, false),
@@ -669,6 +717,44 @@ TEST(FirstWeeklyDriving, WeekSumsAndAverage)
         run.run(t.lines());
         EXPECT_EQ(codes(linesWithCode(run.lists.WeeklyDrivingResults, 800)), extra ? QStringList{"800"} : QStringList{})
             << extra;
+    }
+}
+
+TEST(FirstWeeklyDriving, TwoWeeksWorkAndAverageLimits)
+{
+    // Six days a week: the minutes of driving and of other work of each day in weeks 1 to 3 (week 3 is the
+    // period's week), and one extra minute of the given activity on the Monday of week 3.
+    struct Case {
+        const char *name;
+        qint64 drive[3], work[3];
+        int extraActivity;
+        QStringList expected;
+    };
+    const QString monday = QString::number(kBase + 20); // the week's last calendar day: Sunday
+    const std::vector<Case> cases = {
+        {"two weeks of exactly 90 hours", {0, 450, 450}, {0, 0, 0}, -1, {}},
+        {"two weeks over 90 hours", {0, 450, 450}, {0, 0, 0}, Driving,
+         {"801||" + monday + "||0||Dvostruki tjedan vise od 90 sati voznje||5401||2701||2700||0"}},
+        {"exactly 60 hours of work", {0, 0, 0}, {0, 0, 600}, -1, {}},
+        {"over 60 hours of work", {0, 0, 0}, {0, 0, 600}, OtherWork,
+         {"810||" + monday + "||0||Vise od 60 radnih sati u tjednu||3601||0||0"}},
+        {"an average of exactly 48 hours", {0, 0, 0}, {480, 480, 480}, -1, {}},
+        {"an average over 48 hours", {0, 0, 0}, {480, 480, 480}, OtherWork,
+         {"820||" + monday + "||0||Prosjek vise od 48 radnih sati u zadnjih 3 tjedana||8641||0||0"}},
+    };
+    for (const Case &c : cases) {
+        Timeline t;
+        for (int week = 0; week < 3; ++week)
+            for (int d = week * 7; d < week * 7 + 6; ++d) {
+                t.to(at(d, 6), Rest);
+                if (week == 2 && d == 14 && c.extraActivity >= 0)
+                    t.to(t.now() + 1, c.extraActivity);
+                t.drive(c.drive[week]).work(c.work[week]);
+            }
+        t.to(at(22, 0), Rest);
+        FirstRun run;
+        run.run(t.lines());
+        EXPECT_EQ(run.lists.WeeklyDrivingResults + run.lists.WeeklyWorkResults, c.expected) << c.name;
     }
 }
 

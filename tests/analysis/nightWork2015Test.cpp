@@ -120,6 +120,17 @@ TEST(NightWork2015, WindowsPerDayAndAcrossMidnight)
     EXPECT_EQ(run.lists.nocTablica.size(), size_t(2));
 }
 
+TEST(NightWork2015, WorkOverMidnightFormsTwoGroups)
+{
+    Run2015 run;
+    runNight(run, [](Timeline &t) { t.rest(1200).work(360).rest(60); }); // 20:00 to 02:00
+    ASSERT_EQ(run.lists.nocTablica.size(), size_t(2));
+    EXPECT_EQ(run.lists.nocTablica[0][5], QStringLiteral("20:00-24:00 (ostali rad)"));
+    EXPECT_EQ(run.lists.nocTablica[0][8], QStringLiteral("240"));
+    EXPECT_EQ(run.lists.nocTablica[1][3], QStringLiteral("00:00 (ostali rad)"));
+    EXPECT_EQ(run.lists.nocTablica[1][8], QStringLiteral("120"));
+}
+
 TEST(NightWork2015, LastDayOfTheTimelineIsNotEvaluated)
 {
     Run2015 run;

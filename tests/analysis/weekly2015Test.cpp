@@ -80,6 +80,13 @@ TEST(Weekly2015, RestOverTheWeekEndCountsForEachWeekApart)
     const y2015::WeekTables weeks = y2015::MeasureWeeks(timeline.lines);
     EXPECT_EQ(weeks.longestRest, (std::vector<qint64>{2040, 360}));
     EXPECT_EQ(weeks.lastWeek, 2);
+
+    // A rest that begins after work in the new week is measured from its own start.
+    Timeline later;
+    for (int d = 0; d < 7; ++d)
+        later.work(840).rest(600);
+    later.work(60).rest(700).work(60);
+    EXPECT_EQ(y2015::MeasureWeeks(later.lines).longestRest, (std::vector<qint64>{600, 700}));
 }
 
 // A week of the given driving and other work per day, Monday to Sunday, from 06:00.

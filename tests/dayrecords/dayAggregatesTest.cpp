@@ -50,6 +50,14 @@ TEST(DayAggregates, FirstAndLastMinutesFromTheIntervals)
     QStringList rows;
     dm.QueryList("SELECT IDD, M1, M2, M10, M20, M100, M200 FROM DUNOS ORDER BY IDD", ",", rows);
     EXPECT_EQ(rows, QStringList({"1,,,,,,", "2,0,1440,,,,", "3,0,1440,300,1440,300,600", "4,5,5,5,5,5,5"}));
+
+    // The card import's statement leaves M100 and M200 as they are.
+    dm.ExecSql("UPDATE DUNOS SET M1=5, M2=5, M10=5, M20=5, M100=5, M200=5");
+    dm.IBTransaction1.ensureStarted();
+    UpdateDayAggregates(dm.IBSQL1, {1, 3}, DayAggregateColumns::WithoutOut);
+    dm.IBTransaction1.commit();
+    dm.QueryList("SELECT IDD, M1, M2, M10, M20, M100, M200 FROM DUNOS ORDER BY IDD", ",", rows);
+    EXPECT_EQ(rows, QStringList({"1,,,,,5,5", "2,5,5,5,5,5,5", "3,0,1440,300,1440,5,5", "4,5,5,5,5,5,5"}));
 }
 
 } // namespace

@@ -39,6 +39,10 @@ TEST(DayNumber, MillisecondRoundingCarriesIntoTheNextDay)
 {
     double almost = 45000 + (86400000.0 - 0.2) / 86400000.0;
     EXPECT_EQ(text::daysToDateTime(almost), QDateTime(text::dateOfDay(45001), QTime(0, 0)));
+    // Before day zero the fraction still counts forward from the whole day: the end of 29.12.1899 is 30.12.1899.
+    double almostNegative = -1 - (86400000.0 - 0.2) / 86400000.0;
+    EXPECT_EQ(text::daysToDateTime(almostNegative), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    EXPECT_EQ(text::daysToMinutes(almostNegative), 0);
 }
 
 TEST(DayNumber, MinutesFloorAcrossZero)

@@ -175,6 +175,42 @@ TEST_F(ImportWindowTest, ReadsTheSettingsWindowAndRefusesAFileWithoutZone)
     EXPECT_EQ(count("SELECT MAX(GMT) FROM UNOS"), 1);
 }
 
+TEST_F(ImportWindowTest, AFileThatCannotBeLoadedLeavesNothingOfTheFileBefore)
+{
+    const QString controlCard = QDir(work.path()).filePath("control.ddd");
+    {
+        QFile out(controlCard); // EF Application Identification of a control card
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromHex("050100000a03") + QByteArray(9, '\0'));
+    }
+    const struct {
+        QString path;
+        const char *message;
+    } cases[] = {
+        {QDir(work.path()).filePath("missing.ddd"), "Datoteka ne postoji!"},
+        {controlCard, "Ne radi se o zapisu s kartice vozača!"},
+    };
+    TfrmDDDOpen w;
+    w.show();
+    for (const auto &c : cases) {
+        prompts.paths << file;
+        QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+        ASSERT_GT(w.aDatumi2->count(), 0);
+        prompts.paths << c.path;
+        QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+        EXPECT_EQ(prompts.messages.last(), c.message);
+        EXPECT_EQ(w.FDat->text(), c.path);
+        EXPECT_EQ(w.aDatumi->count() + w.aDatumi2->count(), 0) << c.message;
+        for (TDBGrid *grid : {w.AGrid, w.aGrid2, w.SumGrid, w.SumGrid2, w.vGrid, w.vGrid2})
+            EXPECT_EQ(grid->model()->rowCount(), 0) << c.message;
+        QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+        EXPECT_EQ(prompts.messages.last(), "Nema bilježaka o aktivnosti vozača!");
+        EXPECT_NE(w.result(), 1);
+    }
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS") + count("SELECT COUNT(*) FROM DJELATNICI"), 0);
+}
+
 TEST_F(ImportWindowTest, SeveralMatchingDriversArePickedFromAList)
 {
     {

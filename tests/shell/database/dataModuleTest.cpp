@@ -107,6 +107,29 @@ TEST_F(DataModuleTest, LoadVehiclesCountsAMissingFlagAsActive)
     EXPECT_EQ(m.VehicleList, (QStringList{"DAF||ČK-1-D||3||1", "MAN TGX||ZG-1234-AB||1||1"}));
 }
 
+TEST_F(DataModuleTest, GridReadsSeeCommittedWritesAndCannotWrite)
+{
+    TDataModule1 &m = *DataModule1;
+    fb::Statement grid(m.DB, m.Read);
+    m.Read.ensureStarted();
+    const auto groups = [&] {
+        grid.setSql(QStringLiteral("SELECT COUNT(*) FROM GRUPE"));
+        grid.execute();
+        const int n = grid.field(0).asInteger();
+        grid.close();
+        return n;
+    };
+    EXPECT_EQ(groups(), 0);
+    m.ExecSql(QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV) VALUES (1,'Prijevoz')"));
+    EXPECT_EQ(groups(), 1) << "the read transaction stays open and sees what was committed since";
+
+    grid.setSql(QStringLiteral("UPDATE GRUPE SET NAZIV='x'"));
+    EXPECT_THROW(grid.execute(), fb::Error);
+    grid.close();
+    EXPECT_TRUE(m.Read.inTransaction());
+    EXPECT_EQ(m.QueryInt(QStringLiteral("SELECT COUNT(*) FROM GRUPE WHERE NAZIV='Prijevoz'")), 1);
+}
+
 TEST(DataModuleTexts, LocationAndPartyFlags)
 {
     EXPECT_EQ(TDataModule1::LocationText(1), "u firmi");

@@ -32,6 +32,7 @@ TEST(OpenDatabase, NameComesFromTheProgramFolderOrTheRedirectFile)
         {"server:/srv/baze/DRAVEX.FDB", "server:/srv/baze/DRAVEX.FDB"},
         {"  \t192.168.1.5:C:\\Baze\\DRAVEX.FDB \r\n\r\n", "192.168.1.5:C:\\Baze\\DRAVEX.FDB"},
         {text::toCp1250(QStringLiteral("/srv/Čakovec/ured baza.fdb\r\n")), QStringLiteral("/srv/Čakovec/ured baza.fdb")},
+        {"\xEF\xBB\xBF/srv/\xC4\x8C" "akovec.fdb\r\n", QStringLiteral("/srv/Čakovec.fdb")}, // UTF-8 with its mark
         {" \r\n\t ", ""},
         {"", ""},
     };

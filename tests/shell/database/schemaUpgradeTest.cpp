@@ -277,6 +277,25 @@ TEST(SchemaUpgrade, AFailedFillIsRolledBackAndNotCommittedByTheNextOperation)
     EXPECT_TRUE(m.DB.columnNames(QStringLiteral("UNOS")).contains(QStringLiteral("IDI")));
 }
 
+TEST(SchemaUpgrade, AScriptThatFailsWhileRunningEndsTheUpgrade)
+{
+    ScriptedPrompts prompts;
+    TempDatabase db(TempDatabase::BaseOnly);
+    ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
+    TDataModule1 &m = db.module();
+    // The script validates (its DDL is only parsed) but its first statement cannot run.
+    m.ExecSql(QStringLiteral("CREATE GENERATOR KAZNAD_ID_GEN"));
+    EXPECT_FALSE(db.upgrade());
+    EXPECT_EQ(prompts.messages, QStringList{kFailed});
+    EXPECT_FALSE(m.SCRead.inTransaction());
+    EXPECT_FALSE(m.IBTransaction1.inTransaction());
+    const QStringList tables = m.DB.tableNames();
+    EXPECT_TRUE(tables.contains(QStringLiteral("RADLOG"))) << "the steps before it ran";
+    EXPECT_FALSE(tables.contains(QStringLiteral("KAZNADEF")));
+    EXPECT_FALSE(tables.contains(QStringLiteral("IKAZNA"))) << "the steps after it wait for the next start";
+    EXPECT_FALSE(m.DB.columnNames(QStringLiteral("UNOS")).contains(QStringLiteral("IDI")));
+}
+
 TEST(SchemaUpgrade, FailedSeedsAreWrittenAtTheNextStart)
 {
     ScriptedPrompts prompts;

@@ -1,4 +1,7 @@
+#include "platform/fb/fbError.h"
 #include "shell/ui/about.h"
+#include "shell/ui/errorReporting.h"
+#include "tests/support/scriptedPrompts.h"
 #include "shell/ui/napredak.h"
 
 #include <QLabel>
@@ -8,6 +11,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -61,6 +65,19 @@ TEST(AboutBox, CaptionAndVersion)
     for (QLabel *l : labels)
         version = version || l->text() == "v 1.12 (2023.1)";
     EXPECT_TRUE(version);
+}
+
+// An error that escapes a window's handler is shown and the program goes on.
+TEST(DefaultErrorHandling, AnEscapingErrorIsShownAndTheProgramGoesOn)
+{
+    ScriptedPrompts prompts;
+    EXPECT_TRUE(RunReportingErrors([] { return true; }));
+    EXPECT_FALSE(RunReportingErrors([]() -> bool { throw fb::Error(QStringLiteral("violation of PRIMARY or UNIQUE KEY")); }));
+    EXPECT_FALSE(RunReportingErrors([]() -> bool { throw std::runtime_error("Datoteka nije pronađena"); }));
+    EXPECT_FALSE(RunReportingErrors([]() -> bool { throw 42; }));
+    EXPECT_EQ(prompts.messages, QStringList({QStringLiteral("violation of PRIMARY or UNIQUE KEY"),
+                                             QStringLiteral("Datoteka nije pronađena"),
+                                             QStringLiteral("Neočekivana pogreška.")}));
 }
 
 } // namespace

@@ -105,6 +105,10 @@ TEST_F(Startup, DestroysInReverseOrderAndEveryWindowWritesItsPosition)
 TEST_F(Startup, PositionsComeBackAtTheNextStart)
 {
     CreateApplicationObjects(0);
+    // Nothing stored on a first start: the window system places the windows (dialogs centred), none is
+    // pinned to the screen's corner.
+    for (const char *name : {"opcijeForm", "SelectorForm", "progress", "DayForm"})
+        EXPECT_FALSE(windows().window(name)->testAttribute(Qt::WA_Moved)) << name;
     windows().window("DayForm")->move(77, 66);
     DestroyApplicationObjects();
     CreateApplicationObjects(0);
