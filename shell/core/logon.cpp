@@ -58,19 +58,22 @@ int CheckLogon(TDataModule1 &module, const QString &userName, const QString &pas
     return id;
 }
 
+// The logon tables keep at most this much of a typed user name; a longer one must not stop the logon.
+constexpr int kUserNameColumn = 100;
+
 void WriteLogonRecord(TDataModule1 &module, const QString &userName, int userId, double logonTime,
                       const QString &firstName, const QString &surname)
 {
     writeShared(module, [&](fb::Statement &sql) {
         sql.setSql(QStringLiteral("INSERT INTO SLOGON (DJELATNIK,DJID,LON,PROG,VERS,IME,PRE) "
                                   "VALUES (:DJEL,:DJID,:LON,:PROG,:VERS,:I,:P)"));
-        sql.param(QStringLiteral("DJEL")).setString(userName);
+        sql.param(QStringLiteral("DJEL")).setString(userName.left(kUserNameColumn));
         sql.param(QStringLiteral("DJID")).setInteger(userId);
         sql.param(QStringLiteral("LON")).setDayNumber(logonTime);
         sql.param(QStringLiteral("PROG")).setString(QString::fromLatin1(programName));
         sql.param(QStringLiteral("VERS")).setString(QString::fromLatin1(programVersion));
-        sql.param(QStringLiteral("I")).setString(firstName);
-        sql.param(QStringLiteral("P")).setString(surname);
+        sql.param(QStringLiteral("I")).setString(firstName.left(60));
+        sql.param(QStringLiteral("P")).setString(surname.left(60));
         sql.execute();
     });
 }
@@ -83,7 +86,7 @@ void WriteLogoffRecord(TDataModule1 &module, const QString &userName, int userId
             sql.setSql(QStringLiteral("UPDATE SLOGON SET LOFF=:LOFF WHERE DJELATNIK=:DJEL AND DJID=:DJID "
                                       "AND LON=:LON AND PROG=:APP"));
             sql.param(QStringLiteral("LOFF")).setDayNumber(logoffTime);
-            sql.param(QStringLiteral("DJEL")).setString(userName);
+            sql.param(QStringLiteral("DJEL")).setString(userName.left(kUserNameColumn));
             sql.param(QStringLiteral("DJID")).setInteger(userId);
             sql.param(QStringLiteral("LON")).setDayNumber(logonTime);
             sql.param(QStringLiteral("APP")).setString(QString::fromLatin1(programName));
@@ -99,7 +102,7 @@ void WriteFailedLogon(TDataModule1 &module, const QString &userName, const QStri
 {
     writeShared(module, [&](fb::Statement &sql) {
         sql.setSql(QStringLiteral("INSERT INTO FLOGON (DJELATNIK,PASS,KAD,APP,COD) VALUES (:DJEL,:PASS,:KAD,:APP,:COD)"));
-        sql.param(QStringLiteral("DJEL")).setString(userName);
+        sql.param(QStringLiteral("DJEL")).setString(userName.left(kUserNameColumn));
         sql.param(QStringLiteral("PASS")).setString(passText.left(16));
         sql.param(QStringLiteral("KAD")).setDayNumber(time);
         sql.param(QStringLiteral("APP")).setString(QString::fromLatin1(programName));

@@ -76,6 +76,16 @@ TEST_F(Logon, FailedAttemptsAreRecordedWithoutThePassword)
     EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM FLOGON WHERE KAD='2023-03-15 12:00:00'"), 1);
 }
 
+TEST_F(Logon, AnOverlongUserNameIsRecordedCutToItsColumn)
+{
+    const QString typed(150, QLatin1Char('x'));
+    WriteFailedLogon(*DataModule1, typed, QString(), "FAIL", 45002.0);
+    WriteLogonRecord(*DataModule1, typed, 7, 45002.5, QString(80, QLatin1Char('i')), "Horvat");
+    WriteLogoffRecord(*DataModule1, typed, 7, 45002.5, 45002.75);
+    EXPECT_EQ(DataModule1->QueryInt("SELECT CHAR_LENGTH(DJELATNIK) FROM FLOGON"), 100);
+    EXPECT_EQ(DataModule1->QueryInt("SELECT CHAR_LENGTH(DJELATNIK) FROM SLOGON WHERE LOFF IS NOT NULL"), 100);
+}
+
 TEST_F(Logon, LogoffUpdatesExactlyTheRowOfThatLogon)
 {
     const double earlier = 45000.25;
