@@ -25,9 +25,9 @@ struct AnalysisOptions {
     bool AnalizaNeSve = true;      // settings: only the chosen accounting variant is written
     int DVoznjaObracun = 2;        // settings: accounting variant of the driving sections (item index 0 to 2)
     int DOdmorObracun = 2;         // settings: accounting variant of the rest sections
+    bool KorektObracunskiDan2013 = true; // an accounting day ends 11 hours after a long rest began
 
     // Read by the 2015 stages only.
-    bool KorektObracunskiDan2013 = true; // an accounting day ends 11 hours after a long rest began
     bool RVSpremnostNe = false;          // availability is no working time (night work)
     bool RVOstaloNe = false;             // other work is no working time (night work)
     bool RVDirekt = false;               // night-work working time = last end minus first start
