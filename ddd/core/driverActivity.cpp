@@ -16,6 +16,9 @@ using namespace ddd_detail;
 namespace {
 
 constexpr int kDayHeader = 12;
+constexpr int kMinutesPerDay = 1440;
+// One change word per minute at most: a longer record runs over the records after it.
+constexpr qsizetype kLongestDayRecord = kDayHeader + 2 * kMinutesPerDay;
 constexpr qint64 kEpochDay = 25569; // 1.1.1970 as a day number
 
 // Minutes since 1.1.1970 of a day number, seconds dropped.
@@ -195,8 +198,8 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
         if (!buffer.holds(r, kDayHeader))
             break;
         const qsizetype length = buffer.unsignedAt(r + 2, 2);
-        // A length below the header would not advance; one past the buffer is not a record.
-        if (length < kDayHeader || !buffer.holds(r, length))
+        // A length below the header would not advance; one past the buffer or longer than a day is not a record.
+        if (length < kDayHeader || length > kLongestDayRecord || !buffer.holds(r, length))
             break;
         const quint32 dayTime = buffer.unsignedAt(r + 4, 4);
         const double day = timeRealToDays(dayTime);
@@ -215,10 +218,14 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
         for (qsizetype k = 0; k <= words; ++k) {
             const bool endOfDay = k == words;
             const quint32 word = endOfDay ? 0 : buffer.unsignedAt(r + kDayHeader + 2 * k, 2);
-            int t = endOfDay ? 1440 : static_cast<int>(word & 0x7FF);
+            int t = endOfDay ? kMinutesPerDay : static_cast<int>(word & 0x7FF);
             if (!endOfDay && k > 0 && t == 0)
-                t = 1440; // midnight at the end of the day
-            if (prev >= 0) {
+                t = kMinutesPerDay; // midnight at the end of the day
+            // A minute past the day or before the previous one is damage: the day ends there, without the
+            // interval the damaged word would close.
+            if (t > kMinutesPerDay || t < prev)
+                break;
+            if (prev >= 0 && t > prev) {
                 const int slot = (openWord >> 15) & 1;
                 const int crew = (openWord >> 14) & 1;
                 const int card = (openWord >> 13) & 1;

@@ -12,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -141,6 +143,8 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
     std::vector<LocalLine> lines;
     lines.reserve(s.DayLines.size());
     const QString noVehicle = QStringLiteral("N/A");
+    // The local end of the last line still in summer time, in whole minutes.
+    qint64 summerReachedUntil = std::numeric_limits<qint64>::min();
     for (const QString &dayLine : s.DayLines) {
         const QStringList f = dayLine.split(kSep);
         if (f.value(0) == QLatin1String("0")) {
@@ -170,21 +174,34 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
             }
         }
 
+        // Summer time is judged on the UTC instant for the minutes and the date-times alike, so both move
+        // by the same amount and a line keeps its order.
         const bool startSummer = summer.at(start);
         const bool endSummer = summer.at(end);
-        const int fromL = normalized(from + offset + (startSummer ? 60 : 0));
+        int fromL = normalized(from + offset + (startSummer ? 60 : 0));
         int toL = normalized(to + offset + (endSummer ? 60 : 0));
         if (toL == 0)
             toL = 1440;
-        double startL = start + offsetDays;
-        if (summer.at(startL))
-            startL += hour;
-        double endL = end + offsetDays;
-        int zone = s.Zone;
-        if (summer.at(endL)) {
-            endL += hour;
-            zone = s.Zone + 1;
+        double startL = start + offsetDays + (startSummer ? hour : 0);
+        const double endL = end + offsetDays + (endSummer ? hour : 0);
+        const int zone = s.Zone + (endSummer ? 1 : 0);
+        // When summer time ends the local clock repeats an hour. A line that would end before it starts lies
+        // wholly in that hour and is dropped; a line after the change starts where the summer-time lines
+        // before it ended, so the repeated hour is held once and a local day never holds more than its minutes.
+        if (wholeMinutes(endL) <= wholeMinutes(startL)) {
+            if (startSummer)
+                summerReachedUntil = std::max(summerReachedUntil, wholeMinutes(startL));
+            continue;
         }
+        if (!startSummer && wholeMinutes(startL) < summerReachedUntil
+            && summerReachedUntil - wholeMinutes(startL) <= 60) {
+            if (wholeMinutes(endL) <= summerReachedUntil)
+                continue;
+            startL = summerReachedUntil / 1440.0;
+            fromL = static_cast<int>(summerReachedUntil - qint64(dayOf(startL)) * 1440);
+        }
+        if (endSummer)
+            summerReachedUntil = wholeMinutes(endL);
         const QString bits = f.at(4) + kSep + f.at(5) + kSep + f.at(6);
         const int startDay = dayOf(startL);
         const int endDay = dayOf(endL);

@@ -151,19 +151,74 @@ TEST(DddActivity, ABrokenDayRecordEndsTheWalkAndKeepsWhatCameBefore)
     const struct {
         const char *name;
         QByteArray broken;
+        int bufferSize;
     } cases[] = {
-        {"length below the header", dayRecord(kDay.addDays(1), 10, {{Rest, 0}}, 6)},
-        {"length zero", dayRecord(kDay.addDays(1), 10, {{Rest, 0}}, 0)},
-        {"length past the buffer", dayRecord(kDay.addDays(1), 10, {{Rest, 0}}, 500)},
+        {"length below the header", dayRecord(kDay.addDays(1), 10, {{Rest, 0}}, 6), 100},
+        {"length zero", dayRecord(kDay.addDays(1), 10, {{Rest, 0}}, 0), 100},
+        {"length past the buffer", dayRecord(kDay.addDays(1), 10, {{Rest, 0}}, 500), 100},
+        // More change words than minutes in a day: the record would swallow the records after it.
+        {"length longer than a day", dayRecord(kDay.addDays(1), 10, {{Rest, 0}}, 12 + 2 * 1440 + 2), 4000},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray records = good + c.broken + after;
-        const Walk w = walk(driverActivity(0, good.size() + c.broken.size(), cyclicBuffer(100, 0, records)));
+        const Walk w =
+            walk(driverActivity(0, good.size() + c.broken.size(), cyclicBuffer(c.bufferSize, 0, records)));
         EXPECT_EQ(w.days, 1);
         EXPECT_EQ(w.dayLines, QStringList({header(kDay, 10, 0, 0, 0, 1440)}));
         EXPECT_EQ(w.lastDay, text::dayNumber(kDay));
     }
+}
+
+TEST(DddActivity, ARecordOfAWholeDayOfChangesIsRead)
+{
+    QByteArray record = dayRecord(kDay, 10, {{Rest, 0}}, 12 + 2 * 1440);
+    for (int minute = 1; minute < 1440; ++minute)
+        record += bigEndian(changeWord({minute % 2 == 0 ? Rest : Driving, minute}), 2);
+    const QByteArray after = dayRecord(kDay.addDays(1), 20, {{Driving, 0}});
+    const Walk w = walk(driverActivity(0, record.size(), cyclicBuffer(4000, 0, record + after)));
+    EXPECT_EQ(w.days, 2);
+    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 10, 720, 0, 0, 720), header(kDay.addDays(1), 20, 0, 0, 0, 1440)}));
+}
+
+// A change word whose minute lies past the day or before the one in front of it is damage: the day ends at
+// it, the intervals closed before it stay, and the next day record is read as usual.
+TEST(DddActivity, DamagedChangeMinutesEndTheirDayAndKeepWhatCameBefore)
+{
+    const QDate next = kDay.addDays(1);
+    const QStringList vehicles = {vehicleRow(at(kDay, 0, 0), at(next, 23, 59, 59))};
+    const QByteArray after = dayRecord(next, 20, {{Driving, 0}});
+    const QStringList afterLines = {header(next, 20, 0, 0, 0, 1440), line(next, Driving, 0, 1440)};
+    const struct {
+        const char *name;
+        QByteArray damaged;
+        QStringList lines;
+    } cases[] = {
+        {"minutes going backwards", dayRecord(kDay, 10, {{Rest, 0}, {Driving, 400}, {OtherWork, 35}, {Rest, 600}}),
+         {header(kDay, 10, 400, 0, 0, 0), line(kDay, Rest, 0, 400)}},
+        {"minute above 1440", dayRecord(kDay, 10, {{Rest, 0}, {Driving, 400}, {OtherWork, 1441}, {Rest, 600}}),
+         {header(kDay, 10, 400, 0, 0, 0), line(kDay, Rest, 0, 400)}},
+        {"a change after the day's end", dayRecord(kDay, 10, {{Rest, 0}, {Driving, 400}, {OtherWork, 0}, {Rest, 600}}),
+         {header(kDay, 10, 400, 0, 0, 1040), line(kDay, Rest, 0, 400), line(kDay, Driving, 400, 1440)}},
+        {"backwards in the first interval", dayRecord(kDay, 10, {{Rest, 300}, {Driving, 200}}),
+         {header(kDay, 10, 0, 0, 0, 0)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray records = c.damaged + after;
+        const Walk w = walk(driverActivity(0, c.damaged.size(), cyclicBuffer(200, 0, records)), vehicles);
+        EXPECT_EQ(w.days, 2);
+        EXPECT_EQ(w.dayLines, c.lines + afterLines);
+    }
+}
+
+TEST(DddActivity, ChangesAtTheSameMinuteListNoEmptyInterval)
+{
+    const QByteArray records = dayRecord(kDay, 0, {{Rest, 0}, {Driving, 300}, {OtherWork, 300}, {Rest, 600}});
+    const QStringList vehicles = {vehicleRow(at(kDay, 0, 0), at(kDay, 23, 59, 59))};
+    const Walk w = walk(driverActivity(0, 1, cyclicBuffer(100, 0, records)), vehicles);
+    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 0, 1140, 0, 300, 0), line(kDay, Rest, 0, 300),
+                                       line(kDay, OtherWork, 300, 600), line(kDay, Rest, 600, 1440)}));
 }
 
 TEST(DddActivity, DataShorterThanThePointersYieldNoDay)

@@ -5,7 +5,6 @@
 #include "ddd/core/cardImport.h"
 #include "ddd/core/cardStore.h"
 #include "ddd/core/dddFunctions.h"
-#include "platform/text/dayNumber.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "tests/ddd/dddFileBuilder.h"
@@ -19,11 +18,9 @@
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <mutex>
 #include <random>
 #include <string>
@@ -411,64 +408,6 @@ struct YesToAll : CardStoreQuestions
     }
 };
 
-// ---- Faults already found, told apart before a store so that the sweep keeps judging everything else ----
-
-QDate lastSunday(int year, int month)
-{
-    QDate day(year, month, QDate(year, month, 1).daysInMonth());
-    return day.addDays(-(day.dayOfWeek() % 7));
-}
-
-bool nearSummerTimeChange(double days)
-{
-    const QDate date = text::dateOfDay(static_cast<int>(std::floor(days)));
-    for (const int month : {3, 10})
-        if (std::abs(date.daysTo(lastSunday(date.year(), month))) <= 1)
-            return true;
-    return false;
-}
-
-enum class KnownFault { None, BackwardsMinutes, MinutesAbove1440, SummerTimeFold };
-
-const char *knownFaultName(KnownFault fault)
-{
-    switch (fault) {
-    case KnownFault::None: return "none";
-    case KnownFault::BackwardsMinutes: return "change minutes going backwards or overlapping";
-    case KnownFault::MinutesAbove1440: return "change minutes above 1440";
-    case KnownFault::SummerTimeFold: return "interval folded backwards at a summer-time change";
-    }
-    return "?";
-}
-
-// The decoder's interval lines with minutes going backwards (or overlapping) or past the day, and local lines folded
-// backwards next to a summer-time change, are stored as they are (see the skipped tests below).
-KnownFault knownFaultOf(const CardImport &import)
-{
-    int previousEnd = 0;
-    for (const QString &line : import.DayLines) {
-        const QStringList f = line.split(QStringLiteral("||"));
-        if (f.value(0) == QLatin1String("0"))
-            previousEnd = 0;
-        if (f.value(0) != QLatin1String("1"))
-            continue;
-        const int from = f.value(2).toInt(), to = f.value(3).toInt();
-        // Overlapping lines of one day: the backwards interval between them lay outside every vehicle use.
-        if (to <= from || from < previousEnd)
-            return KnownFault::BackwardsMinutes;
-        previousEnd = to;
-        if (to > 1440)
-            return KnownFault::MinutesAbove1440;
-    }
-    for (const QString &line : import.LocalDays) {
-        const QStringList f = line.split(QStringLiteral("||"));
-        if (f.value(0) == QLatin1String("1") && f.value(3).toInt() <= f.value(2).toInt()
-            && nearSummerTimeChange(ReadFieldNumber(f.value(7))))
-            return KnownFault::SummerTimeFold;
-    }
-    return KnownFault::None;
-}
-
 // One damaged variant: its name for messages, its file and the options it is loaded with.
 struct Variant
 {
@@ -729,7 +668,6 @@ TEST_P(DamagedCardFiles, StoringKeepsTheDatabaseConsistent)
 {
     QStringList faults;
     int stored = 0;
-    std::map<KnownFault, int> known; // variants left unstored for a fault already reported
     forEachVariant([&](const Variant &variant, int v) {
         // The sound sample is stored once for each time zone.
         if (GetParam() == Damage::None ? v >= 6 : v % kStoreEvery != static_cast<int>(GetParam()) % kStoreEvery)
@@ -737,10 +675,6 @@ TEST_P(DamagedCardFiles, StoringKeepsTheDatabaseConsistent)
         CardImport import;
         if (!load(variant, import))
             return;
-        if (const KnownFault fault = knownFaultOf(import); fault != KnownFault::None) {
-            ++known[fault];
-            return;
-        }
         const QString before = entryTables();
         YesToAll yes;
         watchdog.arm(QStringLiteral("storing ") + variant.name);
@@ -763,22 +697,14 @@ TEST_P(DamagedCardFiles, StoringKeepsTheDatabaseConsistent)
         }
     });
     RecordProperty("stored", stored);
-    for (const auto &[fault, n] : known)
-        std::printf("  %d variants not stored: %s\n", n, knownFaultName(fault));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
 }
 
-// Faults the sweep found, kept as they were found. They are skipped until mended; setting
-// DAMAGED_KNOWN_FAULTS runs them.
-using KnownDamageFaults = DamagedCardFiles;
+// Faults the sweep found on single variants, kept as they were found.
+using DamageFaultsFound = DamagedCardFiles;
 
-#define SKIP_KNOWN_FAULT(reason)                                                                                    \
-    if (!qEnvironmentVariableIsSet("DAMAGED_KNOWN_FAULTS"))                                                         \
-    GTEST_SKIP() << reason
-
-TEST_F(KnownDamageFaults, ChangeMinutesGoingBackwardsAreNotStoredAsNegativeIntervals)
+TEST_F(DamageFaultsFound, ChangeMinutesGoingBackwardsAreNotStoredAsNegativeIntervals)
 {
-    SKIP_KNOWN_FAULT("ParseDriverActivity keeps change words whose minutes go backwards: TOD > TDO is stored");
     Variant variant; // minutes 402 then 35 in one day record
     ASSERT_TRUE(replay("card-gen1-es-2007.ddd", Damage::MinutesBackwards, 22, variant));
     variant.options.zone = 1;
@@ -786,9 +712,8 @@ TEST_F(KnownDamageFaults, ChangeMinutesGoingBackwardsAreNotStoredAsNegativeInter
     EXPECT_TRUE(broken.isEmpty()) << variant.name.toStdString() << "\n" << broken.join("\n").toStdString();
 }
 
-TEST_F(KnownDamageFaults, DayRecordRunningOverTheNextDaysIsNotStoredAsOneDay)
+TEST_F(DamageFaultsFound, DayRecordRunningOverTheNextDaysIsNotStoredAsOneDay)
 {
-    SKIP_KNOWN_FAULT("ParseDriverActivity reads a day record longer than its day: 94738 minutes stored in one day");
     Variant variant; // length 18897 on a record of a 13 776-byte buffer
     ASSERT_TRUE(replay("card-gen1-es-2007.ddd", Damage::DayRecordLength, 13, variant));
     variant.options.zone = 5;
@@ -796,9 +721,8 @@ TEST_F(KnownDamageFaults, DayRecordRunningOverTheNextDaysIsNotStoredAsOneDay)
     EXPECT_TRUE(broken.isEmpty()) << variant.name.toStdString() << "\n" << broken.join("\n").toStdString();
 }
 
-TEST_F(KnownDamageFaults, IntervalAtTheEndOfSummerTimeIsNotFoldedBackwards)
+TEST_F(DamageFaultsFound, IntervalAtTheEndOfSummerTimeIsNotFoldedBackwards)
 {
-    SKIP_KNOWN_FAULT("BuildLocalDays shifts minutes by UTC summer time, date-times by local: TOD 1416 > TDO 5");
     Variant variant; // the sound sample; 25.10.2015 11:36-12:05 UTC in zone -12
     ASSERT_TRUE(replay("card-gen1-ru-2016.ddd", Damage::None, 0, variant));
     variant.options.zone = -12;
@@ -808,9 +732,8 @@ TEST_F(KnownDamageFaults, IntervalAtTheEndOfSummerTimeIsNotFoldedBackwards)
 
 // The same fault on a sound file in the program's usual zone: a change in the last UTC hour before summer
 // time ends (Saturday 24.10.2015 23:30 UTC, zone +1) gives a local line from 01:30 to 01:00 of the Sunday.
-TEST_F(KnownDamageFaults, LastUtcHourBeforeSummerTimeEndsKeepsItsOrder)
+TEST_F(DamageFaultsFound, LastUtcHourBeforeSummerTimeEndsKeepsItsOrder)
 {
-    SKIP_KNOWN_FAULT("BuildLocalDays: 24.10.2015 23:30-24:00 UTC in zone +1 is stored as TOD 90 > TDO 60");
     using namespace dddtest;
     const QDate saturday(2015, 10, 24), sunday(2015, 10, 25);
     const QByteArray days = dayRecord(saturday, 100, {{Rest, 0}, {Driving, 1380}, {OtherWork, 1410}})

@@ -73,6 +73,51 @@ TEST_F(LocalDaysTest, SummerTimeMovesLateIntervalIntoNextLocalDay)
     EXPECT_NEAR(ReadFieldNumber(f[8]), at(kSummer.addDays(1), 120), 1e-6);
 }
 
+// Summer time ends with 25.10.2015: the local clock repeats an hour. The lines keep their order, the
+// line lying wholly in the repeated hour is dropped and the next line starts where the earlier ended, so
+// the Sunday holds no more than 1440 minutes.
+TEST_F(LocalDaysTest, RepeatedHourAtTheEndOfSummerTimeIsHeldOnce)
+{
+    const QDate saturday(2015, 10, 24), sunday(2015, 10, 25);
+    s.DayLines << header(saturday, 0) << interval(saturday, 0, 0, 1380) << interval(saturday, 3, 1380, 1410)
+               << interval(saturday, 2, 1410, 1440) << header(sunday, 0) << interval(sunday, 0, 0, 600)
+               << interval(sunday, 3, 600, 1440);
+    BuildLocalDays(s, false);
+    EXPECT_EQ(summary(s), QStringList({"24.10. km 0 sums 1320,0,0,0,0,180,0,0 zone 2", "120-1440 a0 N/A z2",
+                                       "25.10. km 0 sums 630,0,0,810,30,300,30,0 zone 1", "0-60 a0 N/A z2",
+                                       "60-90 a3 N/A z2", "90-660 a0 N/A z1", "660-1440 a3 N/A z1",
+                                       "26.10. km 0 sums 0,0,0,60,60,60,60,0 zone 1", "0-60 a3 N/A z1"}));
+    // The date-times moved with the minutes: the clamped line starts at 01:30 local.
+    const QStringList f = s.LocalDays.at(5).split("||");
+    EXPECT_NEAR(ReadFieldNumber(f[7]), at(sunday, 90), 1e-6);
+    EXPECT_NEAR(ReadFieldNumber(f[8]), at(sunday, 660), 1e-6);
+}
+
+// West of UTC the first Sunday hours after the change lie on the local Saturday: the line is cut at local
+// midnight instead of being stored backwards.
+TEST_F(LocalDaysTest, LineAfterSummerTimeEndsWestOfUtcIsCutAtMidnight)
+{
+    s.Zone = -12;
+    const QDate sunday(2015, 10, 25);
+    s.DayLines << header(sunday, 0) << interval(sunday, 3, 696, 725);
+    BuildLocalDays(s, false);
+    EXPECT_EQ(summary(s), QStringList({"24.10. km 0 sums 0,0,0,24,0,0,0,0 zone -12", "1416-1440 a3 N/A z-12",
+                                       "25.10. km 0 sums 0,0,0,5,5,5,5,0 zone -12", "0-5 a3 N/A z-12"}));
+}
+
+// When summer time begins the local clock skips an hour: a line ending at the change ends on the summer
+// clock, as before.
+TEST_F(LocalDaysTest, LineEndingWhenSummerTimeBeginsEndsOnTheSummerClock)
+{
+    const QDate saturday(2015, 3, 28), sunday(2015, 3, 29);
+    s.DayLines << header(saturday, 0) << interval(saturday, 0, 0, 1410) << interval(saturday, 3, 1410, 1440)
+               << header(sunday, 0) << interval(sunday, 3, 0, 60);
+    BuildLocalDays(s, false);
+    EXPECT_EQ(summary(s), QStringList({"28.03. km 0 sums 1380,0,0,0,0,240,0,0 zone 1", "60-1440 a0 N/A z1",
+                                       "29.03. km 0 sums 30,0,0,150,150,180,150,0 zone 2", "0-30 a0 N/A z1",
+                                       "30-120 a3 N/A z2", "120-180 a3 N/A z2"}));
+}
+
 TEST_F(LocalDaysTest, IntervalPassingLocalMidnightIsCutInTwo)
 {
     s.DayLines << header(kSummer, 150) << interval(kSummer, 2, 0, 1260) << interval(kSummer, 3, 1260, 1410);
