@@ -296,17 +296,24 @@ bool ReadTimeReal(QByteArrayView data, double &dateTime)
     return true;
 }
 
-bool ParseDriverIdentification(QByteArrayView data, DriverIdentification &id)
+// The first 65 bytes every card's EF Identification shares: nation, number, authority and three dates.
+template <typename Identification>
+void readCardIdentificationHeader(QByteArrayView data, Identification &id)
 {
-    id = DriverIdentification();
-    if (data.size() < 143)
-        return false;
     id.nation = byteAt(data, 0);
     id.cardNumber = trimmedCardText(plainCardText(data.sliced(1, 16)));
     id.authority = CodePagedText(data.sliced(17, 36));
     id.issueDate = timeRealAt(data, 53);
     id.validFrom = timeRealAt(data, 57);
     id.expiry = timeRealAt(data, 61);
+}
+
+bool ParseDriverIdentification(QByteArrayView data, DriverIdentification &id)
+{
+    id = DriverIdentification();
+    if (data.size() < 143)
+        return false;
+    readCardIdentificationHeader(data, id);
     id.surname = CodePagedText(data.sliced(65, 36));
     id.firstNames = CodePagedText(data.sliced(101, 36));
     id.birthDate = bcdDate(data.sliced(137, 4));
@@ -319,12 +326,7 @@ bool ParseControlCardIdentification(QByteArrayView data, ControlCardIdentificati
     id = ControlCardIdentification();
     if (data.size() < 211)
         return false;
-    id.nation = byteAt(data, 0);
-    id.cardNumber = trimmedCardText(plainCardText(data.sliced(1, 16)));
-    id.authority = CodePagedText(data.sliced(17, 36));
-    id.issueDate = timeRealAt(data, 53);
-    id.validFrom = timeRealAt(data, 57);
-    id.expiry = timeRealAt(data, 61);
+    readCardIdentificationHeader(data, id);
     id.bodyName = CodePagedText(data.sliced(65, 36));
     id.bodyAddress = CodePagedText(data.sliced(101, 36));
     id.surname = CodePagedText(data.sliced(137, 36));
