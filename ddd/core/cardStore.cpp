@@ -5,6 +5,7 @@
 #include "ddd/core/dddFunctions.h"
 #include "ddd/core/vehicleRow.h"
 #include "platform/fb/fbError.h"
+#include "platform/fb/fbWriteScope.h"
 #include "platform/ui/prompts.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
@@ -27,18 +28,6 @@ QString errorText(const std::exception &error)
     if (const auto *db = dynamic_cast<const fb::Error *>(&error))
         return db->message();
     return QString::fromUtf8(error.what());
-}
-
-// Closes the statements and rolls the write transaction back; never throws.
-void abandon(std::initializer_list<fb::Statement *> statements)
-{
-    for (fb::Statement *statement : statements) {
-        try {
-            statement->close();
-        } catch (...) {
-        }
-    }
-    RollbackQuietly(DataModule1->IBTransaction1);
 }
 
 int nextId(fb::Statement &generator, const char *name)
@@ -86,7 +75,7 @@ void AddUnknownDriver(CardImport &s)
     fb::Statement sql(dm.DB, dm.IBTransaction1);
     fb::Statement audit(dm.DB, dm.IBTransaction1);
     try {
-        dm.IBTransaction1.ensureStarted();
+        fb::WriteScope scope(dm.IBTransaction1);
         const int id = nextId(sql, "GEN_DJELATNICI_ID");
         sql.setSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,AKTIVNOALL,"
                                   "VOZACKA,DATROD,KARTICA,KARTICAIZD,VOZACKAIZD,VIME,VPRE)"
@@ -105,10 +94,9 @@ void AddUnknownDriver(CardImport &s)
         sql.param(QStringLiteral("VPRE")).setString(s.Surname);
         sql.execute();
         dm.WriteAuditLog(audit, QStringLiteral("DJELATNICI"), QStringLiteral("I-AUTO"), id);
-        dm.IBTransaction1.commit();
+        scope.commit();
         s.DriverId = id;
     } catch (const std::exception &error) {
-        abandon({&sql, &audit});
         s.DriverId = -1;
         ui::showError(QStringLiteral("Vozača nije moguće dodati u sustav!\r") + errorText(error));
     }
@@ -140,7 +128,7 @@ void AddUnknownVehicles(CardImport &s)
     fb::Statement audit(dm.DB, dm.IBTransaction1);
     QList<int> added; // indexes of entries given an id in this block
     try {
-        dm.IBTransaction1.ensureStarted();
+        fb::WriteScope scope(dm.IBTransaction1);
         sql.setSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL)"
                                   "VALUES (:ID,:TIP,:OZ,:AKT)"));
         for (int i = 0; i < s.Registrations.size(); ++i) {
@@ -157,9 +145,8 @@ void AddUnknownVehicles(CardImport &s)
             s.Registrations[i] = registration + kSep + QString::number(id);
             added << i;
         }
-        dm.IBTransaction1.commit();
+        scope.commit();
     } catch (const std::exception &error) {
-        abandon({&generator, &sql, &audit});
         // The rolled-back rows do not exist: their ids must not reach KVOZILO or SATIUNOS.
         for (int i : added)
             s.Registrations[i] = registrationOf(s.Registrations.at(i)) + kSep + QStringLiteral("-1");
@@ -219,8 +206,8 @@ QStringList CompareWithStoredDays(const CardImport &s, const CardImportOptions &
     int lastStored = 0;
     TDataModule1 &dm = *DataModule1;
     fb::Statement &sql = dm.IBSQL1;
-    try {
-        dm.IBTransaction1.ensureStarted();
+    {
+        fb::WriteScope scope(dm.IBTransaction1);
         sql.close();
         sql.setSql(QStringLiteral("SELECT DATUM, S1,S2,S3,S4,OS1,OS2,OS3,OS4,IDD FROM DUNOS\n"
                                   "LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS\n"
@@ -242,10 +229,7 @@ QStringList CompareWithStoredDays(const CardImport &s, const CardImportOptions &
             stored.insert(day, row);
         }
         sql.close();
-        dm.IBTransaction1.commit();
-    } catch (...) {
-        abandon({&sql});
-        throw;
+        scope.commit();
     }
 
     const int edge = lastStored == 0 ? 0 : lastStored - 1;
@@ -341,11 +325,10 @@ CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options,
     fb::Statement intervalInsert(dm.DB, transaction);
     fb::Statement dayDelete(dm.DB, transaction);
     fb::Statement intervalDelete(dm.DB, transaction);
-    const auto statements = {&generator, &sql, &audit, &dayInsert, &intervalInsert, &dayDelete, &intervalDelete};
     QList<int> dayIds;
     int entryId = -1;
     try {
-        transaction.ensureStarted();
+        fb::WriteScope scope(transaction);
         entryId = nextId(generator, "GEN_UNOS_ID");
         sql.setSql(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,FNAME,GMT,NOD,NDO,IDI) "
                                   "VALUES (:IDU,:IDV,1,1,:FN,:GMT,:NOD,:NDO,:IDI)"));
@@ -455,11 +438,8 @@ CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options,
             sql.param(QStringLiteral("FDKM")).setDouble(km2 - km1);
             sql.execute();
         }
-        for (fb::Statement *statement : statements)
-            statement->close();
-        transaction.commit();
+        scope.commit();
     } catch (const std::exception &error) {
-        abandon(statements);
         ui::showError(QStringLiteral("Pogreška prilikom pohrane podataka! Ništa nije pohranjeno.\r")
                       + errorText(error));
         result.outcome = CardStoreOutcome::Failed;
@@ -471,12 +451,11 @@ CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options,
 
     if (!dayIds.isEmpty()) {
         try {
-            transaction.ensureStarted();
+            fb::WriteScope scope(transaction);
             UpdateDayAggregates(sql, dayIds, DayAggregateColumns::WithoutOut);
             sql.close();
-            transaction.commit();
+            scope.commit();
         } catch (const std::exception &error) {
-            abandon({&sql});
             ui::showError(QStringLiteral("Podaci su pohranjeni, ali prva i zadnja minuta aktivnosti dana nisu "
                                          "izračunate!\r")
                           + errorText(error));

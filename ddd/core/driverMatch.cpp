@@ -2,6 +2,7 @@
 #include "ddd/core/cardImport.h"
 
 #include "ddd/core/dddFunctions.h"
+#include "platform/fb/fbWriteScope.h"
 #include "platform/text/codePage.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
@@ -38,8 +39,8 @@ void LoadMatchLists(CardImport &s)
     const auto asStored = [](const QString &text) { return text::fromCp1250(text::toCp1250(text)); };
     const QString surname = asStored(s.Surname), firstNames = asStored(s.FirstNames);
     const QString cardNumber = asStored(s.CardNumber);
-    try {
-        dm.IBTransaction1.ensureStarted();
+    {
+        fb::WriteScope scope(dm.IBTransaction1);
         sql.close();
         sql.setSql(QStringLiteral("SELECT IMEPREZIME,DATROD,KARTICA,IDDJ FROM DJELATNICI"));
         for (sql.execute(); !sql.eof(); sql.next()) {
@@ -57,13 +58,6 @@ void LoadMatchLists(CardImport &s)
         for (sql.execute(); !sql.eof(); sql.next())
             s.KnownVehicles << sql.field(0).asString() + sep + QString::number(sql.field(1).asInteger());
         sql.close();
-        dm.IBTransaction1.commit();
-    } catch (...) {
-        try {
-            sql.close();
-        } catch (...) {
-        }
-        RollbackQuietly(dm.IBTransaction1);
-        throw;
+        scope.commit();
     }
 }

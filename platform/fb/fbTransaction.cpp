@@ -16,6 +16,8 @@ struct Transaction::Impl {
     bool readOnly;
     Firebird::ITransaction *handle = nullptr;
     QByteArray tpb;
+    int scopeDepth = 0;
+    bool scopeFailed = false;
 };
 
 Transaction::Transaction(Database &database, bool readOnly) : d(std::make_unique<Impl>())
@@ -52,6 +54,11 @@ Database &Transaction::database() const
 bool Transaction::readOnly() const { return d->readOnly; }
 bool Transaction::inTransaction() const { return d->handle != nullptr; }
 Firebird::ITransaction *Transaction::handle() const { return d->handle; }
+int Transaction::scopeDepth() const { return d->scopeDepth; }
+bool Transaction::scopeFailed() const { return d->scopeFailed; }
+void Transaction::enterScope() { ++d->scopeDepth; }
+void Transaction::leaveScope() { --d->scopeDepth; }
+void Transaction::setScopeFailed(bool failed) { d->scopeFailed = failed; }
 
 void Transaction::start()
 {

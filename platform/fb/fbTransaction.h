@@ -37,8 +37,16 @@ public:
 
     Firebird::ITransaction *handle() const; // nullptr when not active
 
+    // Bookkeeping of the write scopes open on this transaction (see fbWriteScope.h).
+    int scopeDepth() const;
+    bool scopeFailed() const;
+
 private:
     friend class Database;
+    friend class WriteScope;
+    void enterScope();
+    void leaveScope();
+    void setScopeFailed(bool failed);
     friend class Statement;
     void forgetHandle(bool databaseDestroyed); // the connection closes under it
     void closeCursors();

@@ -5,6 +5,8 @@
 #include "shell/core/commonFunctions.h"
 #include "shell/core/session.h"
 
+#include "platform/fb/fbWriteScope.h"
+
 #include <QAbstractItemModel>
 
 TDataModule1 *DataModule1 = nullptr;
@@ -21,20 +23,16 @@ void RollbackQuietly(fb::Transaction &transaction)
 
 namespace {
 
-// Runs body; when anything escapes, closes the statement, rolls the transaction back and lets the error go on.
+// Runs body on the shared statement inside one write scope: it joins the caller's scope (and commits nothing
+// under it) or, where none is open, commits its own work. An escaping error rolls back (which closes the cursor).
 template <class Body>
-void atomically(fb::Statement &statement, fb::Transaction &transaction, Body &&body)
+void onShared(fb::Statement &statement, fb::Transaction &transaction, Body &&body)
 {
-    try {
-        body();
-    } catch (...) {
-        try {
-            statement.close();
-        } catch (...) {
-        }
-        RollbackQuietly(transaction);
-        throw;
-    }
+    fb::WriteScope scope(transaction);
+    statement.close();
+    body();
+    statement.close();
+    scope.commit();
 }
 
 // Decimal text as the program writes numbers: "," and no trailing zeros ("12,5", "3").
@@ -95,27 +93,19 @@ QString TDataModule1::QueryListText(const fb::Field &field)
 
 void TDataModule1::ExecSql(const QString &sql)
 {
-    atomically(IBSQL1, IBTransaction1, [&] {
-        IBTransaction1.ensureStarted();
-        IBSQL1.close();
+    onShared(IBSQL1, IBTransaction1, [&] {
         IBSQL1.setSql(sql);
         IBSQL1.execute();
-        IBSQL1.close();
-        IBTransaction1.commit();
     });
 }
 
 int TDataModule1::QueryInt(const QString &sql)
 {
     int value = 0;
-    atomically(IBSQL1, IBTransaction1, [&] {
-        IBTransaction1.ensureStarted();
-        IBSQL1.close();
+    onShared(IBSQL1, IBTransaction1, [&] {
         IBSQL1.setSql(sql);
         IBSQL1.execute();
         value = IBSQL1.eof() ? 0 : IBSQL1.field(0).asInteger();
-        IBSQL1.close();
-        IBTransaction1.commit();
     });
     return value;
 }
@@ -123,9 +113,7 @@ int TDataModule1::QueryInt(const QString &sql)
 void TDataModule1::QueryList(const QString &sql, const QString &separator, QStringList &rows)
 {
     rows.clear();
-    atomically(IBSQL1, IBTransaction1, [&] {
-        IBTransaction1.ensureStarted();
-        IBSQL1.close();
+    onShared(IBSQL1, IBTransaction1, [&] {
         IBSQL1.setSql(sql);
         IBSQL1.execute();
         const int count = IBSQL1.columnCount();
@@ -136,17 +124,13 @@ void TDataModule1::QueryList(const QString &sql, const QString &separator, QStri
                 values << QueryListText(IBSQL1.field(i));
             rows << values.join(separator);
         }
-        IBSQL1.close();
-        IBTransaction1.commit();
     });
 }
 
 void TDataModule1::LoadVehicles(QStringList &list, bool activeOnly)
 {
     list.clear();
-    atomically(IBSQL1, IBTransaction1, [&] {
-        IBTransaction1.ensureStarted();
-        IBSQL1.close();
+    onShared(IBSQL1, IBTransaction1, [&] {
         QString sql = QStringLiteral("SELECT * FROM VOZILO ");
         if (activeOnly)
             sql += QStringLiteral("\n WHERE ((AKTIVNOALL IS NULL) OR (AKTIVNOALL=1))");
@@ -160,8 +144,6 @@ void TDataModule1::LoadVehicles(QStringList &list, bool activeOnly)
                         + IBSQL1.fieldByName(QStringLiteral("IDVOZ")).asString() + QStringLiteral("||")
                         + (isActive ? QStringLiteral("1") : QStringLiteral("0"));
         }
-        IBSQL1.close();
-        IBTransaction1.commit();
     });
 }
 
@@ -224,9 +206,8 @@ void TDataModule1::WriteAuditLogEx(fb::Statement &sql, const QString &table, con
 void TDataModule1::writeAudit(fb::Statement &sql, const QString &text, const QString &table, const QString &op,
                               int recordId, const int *recordId2)
 {
-    fb::Transaction &transaction = sql.transaction();
-    atomically(sql, transaction, [&] {
-        transaction.ensureStarted();
+    fb::WriteScope scope(sql.transaction());
+    {
         if (sql.isOpen())
             sql.close();
         sql.setSql(text);
@@ -242,7 +223,8 @@ void TDataModule1::writeAudit(fb::Statement &sql, const QString &text, const QSt
         sql.param(QStringLiteral("DJS")).setString(CurrentSession.LogonUserName.left(40));
         sql.execute();
         sql.close();
-    });
+    }
+    scope.commit();
 }
 
 void TDataModule1::RollbackWrites()

@@ -3,9 +3,11 @@
 // script runner, and the small helpers every window uses to run statements, read rows as text and write the
 // audit log.
 //
-// Writes go through IBTransaction1. A helper starts it when it is not active and commits where it ends; when an
-// error escapes a helper, IBTransaction1 is rolled back first, so nothing half-written is committed later by
-// someone else's commit.
+// Writes go through IBTransaction1, one fb::WriteScope per operation (the rule is in platform/fb/fbWriteScope.h):
+// a save opens a scope, the helpers below join it and commit nothing under it; where no scope is open a helper
+// commits its own work. An error escaping a helper rolls IBTransaction1 back, so nothing half-written is committed
+// later by someone else's commit. New core operations use short-lived fb::Statements of their own; IBSQL1 stays
+// where the program's own code names it.
 #include "platform/fb/fbDatabase.h"
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbField.h"
@@ -34,11 +36,11 @@ public:
     fb::Script IBScript1;           // script runner on SCRead
     QStringList VehicleList;        // filled by LoadVehicles for the fleet-record windows
 
-    // Runs one statement and commits.
+    // Runs one statement; commits unless a caller's write scope is open.
     void ExecSql(const QString &sql);
-    // Column 0 of the first row as an integer (0 for NULL or no row); commits.
+    // Column 0 of the first row as an integer (0 for NULL or no row); commits as ExecSql.
     int QueryInt(const QString &sql);
-    // Rows becomes one line per result row, the columns as QueryListText joined by separator; commits.
+    // Rows becomes one line per result row, the columns as QueryListText joined by separator; commits as ExecSql.
     void QueryList(const QString &sql, const QString &separator, QStringList &rows);
     // List becomes "make||registration||id||active" per vehicle; active is "1" unless AKTIVNOALL is 0.
     void LoadVehicles(QStringList &list, bool activeOnly);
@@ -50,9 +52,8 @@ public:
     static QString LocationText(int code);
     static QString PartyFlagsText(int flags);
 
-    // An audit row on the caller's statement and inside its transaction, without a commit: the row is committed
-    // or lost with the caller's save. The statement's text is replaced. On failure the statement's transaction
-    // is rolled back and the error goes on.
+    // An audit row on the caller's statement, joining the caller's write scope: the row is committed or lost with
+    // the caller's save. The statement's text is replaced. On failure the save is rolled back and the error goes on.
     void WriteAuditLog(fb::Statement &sql, const QString &table, const QString &op, int recordId);
     void WriteAuditLogEx(fb::Statement &sql, const QString &table, const QString &op, int recordId, int recordId2);
 

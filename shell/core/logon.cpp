@@ -2,25 +2,22 @@
 
 #include "shell/core/DBModule.h"
 
+#include "platform/fb/fbWriteScope.h"
+
 namespace {
 
 const char *const programName = "DRAVEXApp";
 const char *const programVersion = "2016.1";
 
-// Runs a write on the shared statement: rolls back and passes the error on when it fails.
+// Runs a write on the shared statement in one write scope.
 template <typename Body>
 void writeShared(TDataModule1 &module, Body body)
 {
-    try {
-        module.IBTransaction1.ensureStarted();
-        module.IBSQL1.close();
-        body(module.IBSQL1);
-        module.IBSQL1.close();
-        module.IBTransaction1.commit();
-    } catch (...) {
-        module.RollbackWrites();
-        throw;
-    }
+    fb::WriteScope scope(module.IBTransaction1);
+    module.IBSQL1.close();
+    body(module.IBSQL1);
+    module.IBSQL1.close();
+    scope.commit();
 }
 
 } // namespace

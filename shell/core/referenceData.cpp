@@ -2,6 +2,7 @@
 
 #include "platform/text/formats.h"
 #include "shell/core/DBModule.h"
+#include "platform/fb/fbWriteScope.h"
 #include "shell/core/commonFunctions.h"
 
 namespace reference {
@@ -10,24 +11,14 @@ namespace {
 
 const QString kFieldSeparator = QStringLiteral("||");
 
-// Runs body inside IBTransaction1 and commits; on any error the transaction is rolled back and the error
-// goes on, so nothing of the save is committed later by another write.
+// Runs body as one write scope on IBTransaction1.
 template <typename Body>
 void inWriteTransaction(TDataModule1 &data, Body &&body)
 {
-    try {
-        data.IBTransaction1.ensureStarted();
-        body();
-        data.IBSQL1.close();
-        data.IBTransaction1.commit();
-    } catch (...) {
-        try {
-            data.IBSQL1.close();
-        } catch (...) {
-        }
-        RollbackQuietly(data.IBTransaction1);
-        throw;
-    }
+    fb::WriteScope scope(data.IBTransaction1);
+    body();
+    data.IBSQL1.close();
+    scope.commit();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ddd/core/nations.h"
 #include "platform/ui/prompts.h"
 #include "shell/core/DBModule.h"
+#include "platform/fb/fbWriteScope.h"
 #include "shell/core/commonFunctions.h"
 
 #include <QList>
@@ -359,24 +360,27 @@ private:
     void fetch(const QString &table) { columns = m.DB.columnNames(table); }
     bool lacks(const QString &column) const { return !columns.contains(column); }
 
+    // One statement inside the current write scope.
     void exec(const QString &text)
     {
-        writes.ensureStarted();
         sql.close();
         sql.setSql(text);
         sql.execute();
         sql.close();
     }
 
-    // A guarded part: on failure its transaction is rolled back, its message shown, and the next step runs.
+    // A guarded part: one write scope (its commit points inside are the scope's commitRetaining); on failure it
+    // is rolled back, its message shown, and the next step runs.
     template <class Body>
     bool guarded(const QString &message, Body &&body)
     {
         try {
-            body();
+            fb::WriteScope scope(writes);
+            body(scope);
+            sql.close();
+            scope.commit();
             return true;
         } catch (const std::exception &) {
-            m.RollbackWrites();
             ui::showMessage(message);
             return false;
         }
@@ -386,26 +390,23 @@ private:
     // escapes (it ends the upgrade).
     bool script(const QStringList &lines, const QString &message)
     {
-        m.SCRead.ensureStarted();
+        fb::WriteScope scope(m.SCRead);
         m.IBScript1.setScript(lines);
         if (!m.IBScript1.validate()) {
             ui::showMessage(message);
-            RollbackQuietly(m.SCRead);
             return false;
         }
         m.IBScript1.execute();
-        if (m.SCRead.inTransaction())
-            m.SCRead.commit();
+        scope.commit();
         return true;
     }
 
     // Adds columns to each table, one statement per table, and commits.
     bool addColumns(const QStringList &tablesToAlter, const QString &additions, const QString &message)
     {
-        return guarded(message, [&] {
+        return guarded(message, [&](fb::WriteScope &) {
             for (const QString &table : tablesToAlter)
                 exec(alterTable(table, additions));
-            writes.commit();
         });
     }
 
@@ -428,8 +429,7 @@ void Upgrader::run()
                    QStringLiteral("ADD GMT INTEGER"), kFailed);
 
     // 3: days by vehicle.
-    guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - indes IDVOZ2019 u DUNOS!"), [&] {
-        writes.ensureStarted();
+    guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - indes IDVOZ2019 u DUNOS!"), [&](fb::WriteScope &) {
         sql.close();
         sql.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='DUNOS_IDVOZ2019'"));
         sql.execute();
@@ -437,45 +437,41 @@ void Upgrader::run()
         sql.close();
         if (count == 0)
             exec(QStringLiteral("CREATE INDEX DUNOS_IDVOZ2019 ON DUNOS (IDVOZILO)"));
-        writes.commit();
     });
 
     // 4: the driver on every interval.
     fetch(QStringLiteral("SATIUNOS"));
     if (lacks(QStringLiteral("IDVOZAC"))) {
-        guarded(kFailed, [&] {
+        guarded(kFailed, [&](fb::WriteScope &scope) {
             exec(alterTable(QStringLiteral("SATIUNOS"), QStringLiteral("ADD IDVOZAC INTEGER")));
             exec(QStringLiteral("CREATE INDEX SATIUNOS_IDX4 ON SATIUNOS (IDVOZAC)"));
-            writes.commit();
+            scope.commitRetaining();
             exec(QStringLiteral("UPDATE SATIUNOS SET IDVOZAC=(SELECT UNOS.IDVOZAC FROM DUNOS LEFT JOIN UNOS ON "
                                 "DUNOS.IDUNOS=UNOS.IDUNOS WHERE DUNOS.IDD=SATIUNOS.IDDUNOS)"));
-            writes.commit();
         });
     }
 
     // 5: vehicles of a card import.
     fetch(QStringLiteral("KVOZILO"));
     if (lacks(QStringLiteral("TIP"))) {
-        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze (KVOZILA)!"), [&] {
+        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze (KVOZILA)!"), [&](fb::WriteScope &scope) {
             exec(alterTable(QStringLiteral("KVOZILO"),
                             QStringLiteral("ADD TIP SMALLINT, ADD ORGDT1 TIMESTAMP, ADD ORGDT2 TIMESTAMP, "
                                            "ADD FKM1 NUMERIC(15,3), ADD FKM2 NUMERIC(15,3), ADD FDKM NUMERIC(15,3)")));
-            writes.commitRetaining();
+            scope.commitRetaining();
             exec(QStringLiteral("CREATE INDEX KVOZILO_IDX4 ON KVOZILO (TIP)"));
             exec(QStringLiteral("CREATE INDEX KVOZILO_IDX5 ON KVOZILO (IDUNOS)"));
-            writes.commit();
         });
     }
 
     // 6 to 13: the tables of the later features.
     tables = m.DB.tableNames();
     if (!tables.contains(QStringLiteral("SKENLOG"))) {
-        guarded(kFailed, [&] {
+        guarded(kFailed, [&](fb::WriteScope &scope) {
             exec(QStringLiteral("CREATE TABLE SKENLOG (IDUNOS INTEGER, FN VARCHAR(100), SX INTEGER, SY INTEGER, "
                                 "N SMALLINT, TIP SMALLINT, DV TIMESTAMP DEFAULT 'now', IDK INTEGER, POM INTEGER)"));
-            writes.commitRetaining();
+            scope.commitRetaining();
             exec(QStringLiteral("CREATE INDEX SKENLOG_IDX1 ON SKENLOG (FN, SX, SY)"));
-            writes.commit();
         });
     }
     if (!tables.contains(QStringLiteral("RADLOG")))
@@ -485,12 +481,11 @@ void Upgrader::run()
     if (!tables.contains(QStringLiteral("IKAZNA")))
         script(ikaznaScript(), QStringLiteral("Greška u upgrade skripti IKAZNA ili IKAZNA_MOD!"));
     if (!tables.contains(QStringLiteral("GRVOZILO"))) {
-        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - GRVOZILO!"), [&] {
+        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - GRVOZILO!"), [&](fb::WriteScope &scope) {
             exec(QStringLiteral("CREATE TABLE GRVOZILO (IDGR INTEGER NOT NULL, IDV INTEGER)"));
-            writes.commitRetaining();
+            scope.commitRetaining();
             exec(QStringLiteral("CREATE INDEX GRVOZ_IDX1 ON GRVOZILO (IDGR)"));
             exec(QStringLiteral("CREATE INDEX GRVOZ_IDX2 ON GRVOZILO (IDV)"));
-            writes.commit();
         });
     }
     if (!tables.contains(QStringLiteral("DEFPLACE")))
@@ -530,10 +525,11 @@ void Upgrader::run()
     if (lacks(QStringLiteral("DNOD"))
         && addColumns(dunos, QStringLiteral("ADD DNOD INTEGER, ADD DNDO INTEGER"),
                       QStringLiteral("Pogreška prilikom nadogradnje baze - 22.5.2012 upd DUNOS!"))) {
+        fb::WriteScope scope(writes);
         exec(QStringLiteral("UPDATE DUNOS A1\n"
                             "    SET A1.DNOD=(SELECT NOD FROM UNOS WHERE UNOS.IDUNOS=A1.IDUNOS),\n"
                             "     A1.DNDO=(SELECT NDO FROM UNOS WHERE UNOS.IDUNOS=A1.IDUNOS)"));
-        writes.commit();
+        scope.commit();
     }
 
     // 19: first and last minute of every day, with and without rest.
@@ -541,24 +537,24 @@ void Upgrader::run()
     if (lacks(QStringLiteral("M1"))
         && addColumns(dunos, QStringLiteral("ADD M1 INTEGER, ADD M2 INTEGER, ADD M10 INTEGER, ADD M20 INTEGER"),
                       QStringLiteral("Pogreška prilikom nadogradnje baze - 27.7.2014 upd DUNOS!"))) {
+        fb::WriteScope scope(writes);
         exec(QStringLiteral(
             "UPDATE DUNOS A1\n"
             "    SET A1.M1=(select min(satiunos.tod) from satiunos where satiunos.iddunos=a1.idd),\n"
             "     A1.M2=(select max(satiunos.tdo) from satiunos where satiunos.iddunos=a1.idd),\n"
             "     A1.M10=(select min(satiunos.tod) from satiunos where satiunos.iddunos=a1.idd and satiunos.takt<>0),\n"
             "     A1.M20=(select max(satiunos.tdo) from satiunos where satiunos.iddunos=a1.idd and satiunos.takt<>0)"));
-        writes.commit();
+        scope.commit();
     }
 
     // 20: days and intervals outside the rules' scope.
     if (lacks(QStringLiteral("O"))) {
-        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - 20.3.2016 upd DUNOS!"), [&] {
+        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - 20.3.2016 upd DUNOS!"), [&](fb::WriteScope &scope) {
             for (const char *table : {"DUNOS", "ORGDUNOS", "SATIUNOS", "ORGSATIUNOS"})
                 exec(alterTable(QString::fromLatin1(table), QStringLiteral("ADD O SMALLINT")));
-            writes.commitRetaining();
+            scope.commitRetaining();
             exec(QStringLiteral("CREATE INDEX SU2016_1 ON SATIUNOS (O)"));
             exec(QStringLiteral("CREATE INDEX DU2016_1 ON DUNOS (O)"));
-            writes.commit();
         });
     }
 
@@ -567,13 +563,14 @@ void Upgrader::run()
     if (lacks(QStringLiteral("M100"))
         && addColumns(dunos, QStringLiteral("ADD M100 INTEGER, ADD M200 INTEGER"),
                       QStringLiteral("Pogreška prilikom nadogradnje baze - 30.3.2016 upd DUNOS!"))) {
+        fb::WriteScope scope(writes);
         exec(QStringLiteral(
             "UPDATE DUNOS A1\n"
             "    SET A1.M100=(select min(satiunos.tod) from satiunos where satiunos.iddunos=a1.idd and "
             "satiunos.takt<>0 and satiunos.o=1),\n"
             "     A1.M200=(select max(satiunos.tdo) from satiunos where satiunos.iddunos=a1.idd and "
             "satiunos.takt<>0 and satiunos.o=1)"));
-        writes.commit();
+        scope.commit();
     }
 
     // 22, 23: places at the start and end of a day; special days.
@@ -594,14 +591,13 @@ void Upgrader::run()
                       QStringLiteral("Pogreška prilikom nadogradnje baze - 5.12.2014 upd DJELATNICI!")))
         splitEmployeeNames(QStringLiteral("SELECT IDDJ,IMEPREZIME FROM DJELATNICI"));
     if (lacks(QStringLiteral("POT"))) {
-        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - 22.4.2016 upd DJELATNICI!"), [&] {
+        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - 22.4.2016 upd DJELATNICI!"), [&](fb::WriteScope &scope) {
             exec(alterTable(QStringLiteral("DJELATNICI"), QStringLiteral("ADD POT SMALLINT")));
-            writes.commitRetaining();
+            scope.commitRetaining();
             exec(QStringLiteral("CREATE INDEX DJ2016_1 ON DJELATNICI (VOZAC)"));
             exec(QStringLiteral("CREATE INDEX DJ2016_2 ON DJELATNICI (POT)"));
-            writes.commit();
+            scope.commitRetaining();
             exec(QStringLiteral("UPDATE DJELATNICI SET POT=1 WHERE (NOT RADNOMJESTO CONTAINING ('VOZA'))"));
-            writes.commit();
         });
     }
 
@@ -625,13 +621,12 @@ void Upgrader::run()
         addColumns({QStringLiteral("GRUPE")}, QStringLiteral("ADD TTIP SMALLINT"),
                    QStringLiteral("Pogreška prilikom nadogradnje baze - 29.1.2016 upd GRUPE!"));
     if (lacks(QStringLiteral("KARTICA"))) {
-        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - 30.3.2016 upd GRUPE!"), [&] {
+        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - 30.3.2016 upd GRUPE!"), [&](fb::WriteScope &scope) {
             exec(alterTable(QStringLiteral("GRUPE"), QStringLiteral("ADD KARTICA VARCHAR(20)")));
-            writes.commitRetaining();
+            scope.commitRetaining();
             exec(QStringLiteral("CREATE INDEX GR_1 ON GRUPE (NAZIV)"));
             exec(QStringLiteral("CREATE INDEX GR_2 ON GRUPE (OIB)"));
             exec(QStringLiteral("CREATE INDEX GR_3 ON GRUPE (KARTICA)"));
-            writes.commit();
         });
     }
 
@@ -661,7 +656,7 @@ void Upgrader::seedCountriesAndPlaces()
         return;
 
     if (m.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DEFSTATE")) == 0) {
-        writes.ensureStarted();
+        fb::WriteScope scope(writes);
         sql.close();
         sql.setSql(QStringLiteral("INSERT INTO DEFSTATE (NAZIV,NAME,CCODE,TAHOCCID,AKT,DEL) "
                                   "VALUES (:N,:NE,:CC,:TID,:AKT,0)"));
@@ -677,11 +672,11 @@ void Upgrader::seedCountriesAndPlaces()
             sql.execute();
             sql.close();
         }
-        writes.commit();
+        scope.commit();
     }
 
     if (m.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DEFPLACE")) == 0) {
-        writes.ensureStarted();
+        fb::WriteScope scope(writes);
         sql.close();
         sql.setSql(QStringLiteral(
             "INSERT INTO DEFPLACE (NAZIV,GCOUNTRY,CCODE,CCID,GLATLONG,GLAT,GLONG,GPOST, AKT,DEL) "
@@ -702,13 +697,13 @@ void Upgrader::seedCountriesAndPlaces()
             sql.execute();
             sql.close();
         }
-        writes.commit();
+        scope.commit();
     }
 }
 
 void Upgrader::splitEmployeeNames(const QString &select)
 {
-    writes.ensureStarted();
+    fb::WriteScope scope(writes);
     sql.close();
     sql.setSql(select);
     QList<QPair<QString, QString>> rows;
@@ -731,11 +726,12 @@ void Upgrader::splitEmployeeNames(const QString &select)
         sql.execute();
         sql.close();
     }
-    writes.commit();
+    scope.commit();
 }
 
 void Upgrader::fillAttestationNames()
 {
+    fb::WriteScope scope(writes);
     exec(QStringLiteral("UPDATE AKTPOTVRDA SET PRE1=IME1, PRE2=IME2 WHERE IDP>0"));
     sql.setSql(QStringLiteral("SELECT IDP,IME1,IME2 FROM AKTPOTVRDA"));
     QList<QPair<int, QString>> rows;
@@ -753,7 +749,7 @@ void Upgrader::fillAttestationNames()
         sql.execute();
         sql.close();
     }
-    writes.commit();
+    scope.commit();
 }
 
 } // namespace
@@ -764,9 +760,7 @@ bool UpgradeSchema(TDataModule1 &module)
         Upgrader(module).run();
         return true;
     } catch (const std::exception &) {
-        // What the failed part did is rolled back here, so no later commit of the program can carry it.
-        module.RollbackWrites();
-        RollbackQuietly(module.SCRead);
+        // The failed part's write scope has rolled it back, so no later commit of the program can carry it.
         ui::showMessage(kFailed);
         return false;
     }

@@ -1,4 +1,5 @@
 #include "shell/core/DBModule.h"
+#include "platform/fb/fbWriteScope.h"
 #include "shell/core/session.h"
 #include "tests/shell/database/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
@@ -153,9 +154,7 @@ TEST_F(DataModuleTest, AuditRowsAreCutToTheirColumns)
     CurrentSession.PcAddress = QStringLiteral("fe80::1234:5678:9abc:def0");      // 25 characters
     const QString table = QStringLiteral("INSPEKCIJA||IVOZAC||") + QString(30, QLatin1Char('X'));
 
-    m.IBTransaction1.ensureStarted();
     m.WriteAuditLogEx(m.IBSQL1, table, QStringLiteral("U-PART-LONG"), 12, 34);
-    m.IBTransaction1.commit();
 
     EXPECT_EQ(rows(QStringLiteral("SELECT TABLICA,IDDJ,OP,PC,IP,IDD,IDD2,UNAME FROM RADLOG")),
               QStringList{table.left(40) + "||7||U-PART-L||RAČUNALO-UREDA-PRIJE||:1234:5678:9abc:def0||12||34||"
@@ -169,31 +168,37 @@ TEST_F(DataModuleTest, AuditRowGoesWithItsCallersSave)
     fb::Statement own(m.DB, m.IBTransaction1);
 
     // A save that is rolled back takes its audit row with it.
-    m.IBTransaction1.ensureStarted();
-    own.setSql(QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV) VALUES (1,'Prijevoz d.o.o.')"));
-    own.execute();
-    m.WriteAuditLog(own, QStringLiteral("GRUPE"), QStringLiteral("I-DATA"), 1);
-    EXPECT_TRUE(m.IBTransaction1.inTransaction()) << "the audit row does not commit";
-    m.IBTransaction1.rollback();
+    {
+        fb::WriteScope save(m.IBTransaction1);
+        own.setSql(QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV) VALUES (1,'Prijevoz d.o.o.')"));
+        own.execute();
+        m.WriteAuditLog(own, QStringLiteral("GRUPE"), QStringLiteral("I-DATA"), 1);
+        EXPECT_TRUE(m.IBTransaction1.inTransaction()) << "the audit row does not commit";
+    }
     EXPECT_EQ(m.QueryInt(QStringLiteral("SELECT COUNT(*) FROM RADLOG")), 0);
 
     // A committed save keeps it.
-    m.IBTransaction1.ensureStarted();
-    own.setSql(QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV) VALUES (1,'Prijevoz d.o.o.')"));
-    own.execute();
-    m.WriteAuditLog(own, QStringLiteral("GRUPE"), QStringLiteral("I-DATA"), 1);
-    m.IBTransaction1.commit();
+    {
+        fb::WriteScope save(m.IBTransaction1);
+        own.setSql(QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV) VALUES (1,'Prijevoz d.o.o.')"));
+        own.execute();
+        m.WriteAuditLog(own, QStringLiteral("GRUPE"), QStringLiteral("I-DATA"), 1);
+        save.commit();
+    }
     EXPECT_EQ(rows(QStringLiteral("SELECT TABLICA,OP,IDD,IDD2,IDDJ FROM RADLOG")), QStringList{"GRUPE||I-DATA||1||||-1"});
 
     // An audit row that fails rolls its caller's save back.
     m.ExecSql(QStringLiteral("CREATE EXCEPTION E_AUDIT 'audit refused'"));
     m.ExecSql(QStringLiteral("CREATE TRIGGER RADLOG_REFUSE FOR RADLOG ACTIVE BEFORE INSERT POSITION 5 AS "
                              "BEGIN IF (NEW.IDD = 99) THEN EXCEPTION E_AUDIT; END"));
-    m.IBTransaction1.ensureStarted();
-    own.setSql(QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV) VALUES (99,'Nestaje')"));
-    own.execute();
-    EXPECT_THROW(m.WriteAuditLog(own, QStringLiteral("GRUPE"), QStringLiteral("I-DATA"), 99), fb::Error);
-    EXPECT_FALSE(m.IBTransaction1.inTransaction());
+    {
+        fb::WriteScope save(m.IBTransaction1);
+        own.setSql(QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV) VALUES (99,'Nestaje')"));
+        own.execute();
+        EXPECT_THROW(m.WriteAuditLog(own, QStringLiteral("GRUPE"), QStringLiteral("I-DATA"), 99), fb::Error);
+        EXPECT_FALSE(m.IBTransaction1.inTransaction());
+        EXPECT_THROW(save.commit(), fb::Error) << "the save that lost its audit row cannot commit";
+    }
     m.ExecSql(QStringLiteral("UPDATE GRUPE SET OPIS='x' WHERE IDGR=1"));
     EXPECT_EQ(m.QueryInt(QStringLiteral("SELECT COUNT(*) FROM GRUPE WHERE IDGR=99")), 0);
 }
