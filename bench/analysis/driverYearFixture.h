@@ -3,7 +3,7 @@
 // (shifted a little day by day), for the measured driver and for another one, so that the queries have to choose.
 #include "analysis/core/analysisRun.h"
 #include "platform/text/dayNumber.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 
 #include <QDate>
 #include <span>

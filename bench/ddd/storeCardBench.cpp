@@ -3,7 +3,7 @@
 #include "ddd/core/cardImport.h"
 #include "ddd/core/cardStore.h"
 #include "shell/core/DBModule.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include "shell/core/settingsFile.h"
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/startup.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 #include "platform/ui/prompts.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 #include "platform/fb/fbScript.h"
+#include "platform/fb/fbWriteScope.h"
 
 #include "platform/fb/fbDatabase.h"
 #include "platform/fb/fbError.h"
@@ -168,7 +169,7 @@ void Script::execute()
     d->errorMessage.clear();
     d->failedStatement.clear();
     const QStringList list = statements();
-    d->transaction->ensureStarted();
+    WriteScope scope(*d->transaction);
     try {
         Statement statement(*d->database, *d->transaction);
         statement.setParamCheck(false);
@@ -177,7 +178,7 @@ void Script::execute()
             d->failedStatement = sql;
             const bool ddl = isDdl(sql);
             if (!ddl && ddlPending && d->commitDdlBeforeData) {
-                d->transaction->commitRetaining();
+                scope.commitRetaining();
                 ddlPending = false;
             }
             ddlPending = ddlPending || ddl;
@@ -186,17 +187,11 @@ void Script::execute()
             statement.close();
         }
         d->failedStatement.clear();
-        d->transaction->commit();
     } catch (const Error &e) {
-        d->errorMessage = e.message();
-        try {
-            if (d->transaction->inTransaction())
-                d->transaction->rollback();
-        } catch (const Error &) {
-            // the first error is the one to report
-        }
+        d->errorMessage = e.message(); // the scope rolls back on the way out
         throw;
     }
+    scope.commit();
 }
 
 } // namespace fb

@@ -390,14 +390,14 @@ private:
     // escapes (it ends the upgrade).
     bool script(const QStringList &lines, const QString &message)
     {
-        fb::WriteScope scope(m.SCRead);
+        // The script runner is a write operation of its own: it commits, or rolls back and throws.
         m.IBScript1.setScript(lines);
         if (!m.IBScript1.validate()) {
             ui::showMessage(message);
+            RollbackQuietly(m.SCRead);
             return false;
         }
         m.IBScript1.execute();
-        scope.commit();
         return true;
     }
 

@@ -1,7 +1,7 @@
 // Day sums and the first/last activity minutes of day rows.
 #include "dayrecords/core/dayAggregates.h"
 #include "shell/core/DBModule.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "platform/text/dayNumber.h"
 #include "shell/core/commonFunctions.h"
 #include "tests/analysis/qtPrinters.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/testPaths.h"
 

@@ -8,7 +8,7 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "tests/ddd/dddFileBuilder.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/testPaths.h"
 

@@ -5,7 +5,7 @@
 #include "platform/text/dayNumber.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/testPaths.h"
 

@@ -7,7 +7,7 @@
 #include "shell/ui/opcije.h"
 #include "shell/ui/selector.h"
 #include "shell/ui/themedGrid.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/testPaths.h"
 

@@ -1,6 +1,6 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/logon.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 
 #include <gtest/gtest.h>

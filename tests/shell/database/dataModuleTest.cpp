@@ -1,7 +1,8 @@
 #include "shell/core/DBModule.h"
 #include "platform/fb/fbWriteScope.h"
 #include "shell/core/session.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/injectedFailure.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -188,10 +189,8 @@ TEST_F(DataModuleTest, AuditRowGoesWithItsCallersSave)
     EXPECT_EQ(rows(QStringLiteral("SELECT TABLICA,OP,IDD,IDD2,IDDJ FROM RADLOG")), QStringList{"GRUPE||I-DATA||1||||-1"});
 
     // An audit row that fails rolls its caller's save back.
-    m.ExecSql(QStringLiteral("CREATE EXCEPTION E_AUDIT 'audit refused'"));
-    m.ExecSql(QStringLiteral("CREATE TRIGGER RADLOG_REFUSE FOR RADLOG ACTIVE BEFORE INSERT POSITION 5 AS "
-                             "BEGIN IF (NEW.IDD = 99) THEN EXCEPTION E_AUDIT; END"));
     {
+        InjectedFailure refuse(m, QStringLiteral("RADLOG"), QStringLiteral("NEW.IDD = 99"), QStringLiteral("audit refused"));
         fb::WriteScope save(m.IBTransaction1);
         own.setSql(QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV) VALUES (99,'Nestaje')"));
         own.execute();

@@ -1,7 +1,8 @@
 #include "ddd/core/nations.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/schemaUpgrade.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/injectedFailure.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -303,16 +304,14 @@ TEST(SchemaUpgrade, FailedSeedsAreWrittenAtTheNextStart)
     ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
     TDataModule1 &m = db.module();
     m.ExecSql(QStringLiteral("DELETE FROM DEFPLACE"));
-    m.ExecSql(QStringLiteral("CREATE EXCEPTION E_TEST 'refused'"));
-    m.ExecSql(QStringLiteral("CREATE TRIGGER PLACE_REFUSE FOR DEFPLACE ACTIVE BEFORE INSERT POSITION 5 AS "
-                             "BEGIN IF (NEW.NAZIV = 'Pula') THEN EXCEPTION E_TEST; END"));
-    db.reopen();
-    EXPECT_FALSE(db.upgrade());
-    EXPECT_EQ(prompts.messages, QStringList{kFailed});
-    m.ExecSql(QStringLiteral("UPDATE GRUPE SET NAZIV=NAZIV"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEFPLACE")), 0) << "no place list is left half-written";
-
-    m.ExecSql(QStringLiteral("DROP TRIGGER PLACE_REFUSE"));
+    {
+        InjectedFailure refuse(m, QStringLiteral("DEFPLACE"), QStringLiteral("NEW.NAZIV = 'Pula'"));
+        db.reopen();
+        EXPECT_FALSE(db.upgrade());
+        EXPECT_EQ(prompts.messages, QStringList{kFailed});
+        m.ExecSql(QStringLiteral("UPDATE GRUPE SET NAZIV=NAZIV"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEFPLACE")), 0) << "no place list is left half-written";
+    }
     db.reopen();
     EXPECT_TRUE(db.upgrade());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEFPLACE")), 7);

@@ -2,7 +2,7 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/openDatabase.h"
 #include "shell/core/schemaUpgrade.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "shell/core/driverExport.h"
 #include "shell/ui/export.h"
 #include "shell/ui/ownerDraw.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/shell/settings/dbHelpers.h"
 #include "tests/support/scriptedPrompts.h"
 

@@ -8,7 +8,7 @@
 #include "shell/ui/referenceLists.h"
 #include "shell/ui/stanica.h"
 #include "shell/ui/windowOpening.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/shell/settings/dbHelpers.h"
 #include "tests/support/scriptedPrompts.h"
 

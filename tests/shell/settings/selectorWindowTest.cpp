@@ -1,7 +1,7 @@
 #include "shell/core/settingsFile.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/selector.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/shell/settings/dbHelpers.h"
 #include "tests/support/scriptedPrompts.h"
 

@@ -5,8 +5,8 @@
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/windowRegistry.h"
-#include "tests/shell/database/tempDatabase.h"
-#include "tests/shell/ui/modalCloser.h"
+#include "tests/support/tempDatabase.h"
+#include "tests/support/modalCloser.h"
 #include "tests/support/scriptedPrompts.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 #pragma once
 // Real databases for tests: a new database in a temporary folder, made from the base schema script like the
-// delivered DRAVEX.FDB, upgraded by the program's own upgrade, with DataModule1 open on it.
+// delivered DRAVEX.FDB, upgraded by the program's own upgrade, with DataModule1 open on it. The upgraded database
+// is made once per test program and copied for each TempDatabase.
 //
 //     ScriptedPrompts prompts;          // the upgrade reports through the prompts seam
 //     TempDatabase db;                  // base + upgrade, DataModule1 connected
@@ -29,7 +30,8 @@ public:
     enum Mode { Upgraded, BaseOnly };
 
     // Creates "DRAVEX.FDB" in a new temporary folder, opens a data module on it (installed as DataModule1 for
-    // the object's lifetime) and, for Upgraded, runs the schema upgrade once.
+    // the object's lifetime): Upgraded copies the program's upgraded base database, BaseOnly has the base schema
+    // alone (for tests of the upgrade itself).
     explicit TempDatabase(Mode mode = Upgraded);
     ~TempDatabase();
     TempDatabase(const TempDatabase &) = delete;

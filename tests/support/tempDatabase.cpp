@@ -1,8 +1,9 @@
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 
 #include "platform/fb/fbError.h"
 #include "shell/core/openDatabase.h"
 #include "shell/core/schemaUpgrade.h"
+#include "tests/support/testPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,7 @@
 
 QString BaseSchemaPath()
 {
-    const QString sources = qEnvironmentVariable("DRAVEX_SOURCE_DIR", QStringLiteral(DRAVEX_SOURCE_DIR_DEFAULT));
-    return QDir(sources).filePath(QStringLiteral("shell/core/base-schema.sql"));
+    return QDir(sourceDir()).filePath(QStringLiteral("shell/core/base-schema.sql"));
 }
 
 void CreateBaseDatabase(const QString &path)
@@ -68,20 +68,63 @@ bool CreateBaseDatabaseWithIsql(const QString &path, QString *errorText)
     return true;
 }
 
+namespace {
+
+// The upgraded base database, made once per test program; every TempDatabase copies its file, which costs a
+// fraction of creating and upgrading a database each time. Empty with error set when it cannot be made.
+QString upgradedTemplate(QString &error)
+{
+    static QTemporaryDir folder;
+    static QString made;
+    static QString failure;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("DRAVEX.FDB"));
+        TDataModule1 module;
+        TDataModule1 *previous = DataModule1;
+        DataModule1 = &module;
+        try {
+            CreateBaseDatabase(path);
+            if (!OpenDatabase(module, folder.path(), folder.path(), nullptr))
+                failure = QStringLiteral("cannot open ") + path;
+            else if (!UpgradeSchema(module))
+                failure = QStringLiteral("the schema upgrade ended early");
+        } catch (const fb::Error &e) {
+            failure = e.message();
+        }
+        module.DB.close();
+        DataModule1 = previous;
+        if (failure.isEmpty())
+            made = path;
+    }
+    error = failure;
+    return made;
+}
+
+} // namespace
+
 TempDatabase::TempDatabase(Mode mode)
 {
     module_ = std::make_unique<TDataModule1>();
     previous_ = DataModule1;
     DataModule1 = module_.get();
     try {
-        CreateBaseDatabase(path());
+        if (mode == Upgraded) {
+            const QString source = upgradedTemplate(error_);
+            if (source.isEmpty())
+                return;
+            if (!QFile::copy(source, path()) || !QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner)) {
+                error_ = QStringLiteral("cannot copy the upgraded database to ") + path();
+                return;
+            }
+        } else {
+            CreateBaseDatabase(path());
+        }
         reopen();
     } catch (const fb::Error &e) {
         error_ = e.message();
-        return;
     }
-    if (mode == Upgraded && !upgrade())
-        error_ = QStringLiteral("the schema upgrade ended early");
 }
 
 TempDatabase::~TempDatabase()
