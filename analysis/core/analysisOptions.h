@@ -1,6 +1,6 @@
 #pragma once
-// The options an analysis run reads, as plain values: the analysis window fills them from its check boxes
-// and from the settings window (opcijeForm) at the moment it starts the run.
+// The options an analysis run reads, as plain values: AnalysisOptionsFrom (analysisSettings.h) makes them from
+// the settings values, and the analysis window adds its check boxes at the moment it starts the run.
 namespace analysis {
 
 struct AnalysisOptions {

@@ -82,3 +82,10 @@ int DriverMatchScore(const QString &storedName, double storedBirthDate, const QS
                      const QString &surname, const QString &firstNames, double birthDate, const QString &cardNumber);
 // DriverCandidates (rows scoring 2 or 3) and KnownVehicles, read through the data module; commits.
 void LoadMatchLists(CardImport &import);
+
+namespace settings {
+class Values;
+}
+
+// The import's options from the settings values (those of the settings window, or the file's).
+CardImportOptions CardImportOptionsFrom(const settings::Values &values);

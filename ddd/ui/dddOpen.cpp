@@ -39,30 +39,7 @@ TfrmDDDOpen *frmDDDOpen = nullptr;
 
 CardImportOptions ReadCardImportOptions()
 {
-    CardImportOptions o;
-    if (!opcijeForm) {
-        // No settings window (a window test without the start-up): the settings file's defaults.
-        o.zone = 1;
-        o.folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DravexDDD"));
-        return o;
-    }
-    const QComboBox *zone = opcijeForm->zona;
-    if (zone->currentIndex() < 0) {
-        o.zone = -200;
-    } else {
-        bool ok = false;
-        o.zone = GetField(zone->currentText(), 1).toInt(&ok);
-        if (!ok)
-            o.zone = -200;
-    }
-    opcijeForm->GetNightWindow(o.nightFrom, o.nightTo);
-    o.linkVehicles = opcijeForm->VoziloConnect->isChecked();
-    o.fromLastStored = opcijeForm->OdZadnjeg->isChecked();
-    o.replaceLastDay = opcijeForm->AutoZadnji->isChecked();
-    o.keepOriginals = opcijeForm->SnimiOriginal->isChecked();
-    o.moveFile = opcijeForm->MoveFile->isChecked();
-    o.folder = opcijeForm->Folder->text();
-    return o;
+    return CardImportOptionsFrom(CurrentSettings());
 }
 
 namespace {

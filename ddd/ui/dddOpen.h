@@ -14,7 +14,7 @@ class QStandardItemModel;
 class QTabWidget;
 class TDBGrid;
 
-// The settings the import reads, from the settings window's controls (defaults when it does not exist).
+// The settings the import reads, made from the current settings values.
 CardImportOptions ReadCardImportOptions();
 
 class TfrmDDDOpen : public QDialog

@@ -32,6 +32,13 @@
 
 TopcijeForm *opcijeForm = nullptr;
 
+settings::Values CurrentSettings()
+{
+    if (opcijeForm)
+        return opcijeForm->CurrentValues();
+    return settings::Read(ini::IniFile(SettingsFilePath()), SettingsFolder());
+}
+
 std::function<QStringList()> TopcijeForm::PrinterNames = [] { return QPrinterInfo::availablePrinterNames(); };
 
 namespace {

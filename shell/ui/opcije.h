@@ -1,7 +1,7 @@
 #pragma once
 // The settings window "Postavke": its controls are the program's live settings. It reads "postavke.dat" once,
-// when it is created, and writes it whole on "Zapamti"; other windows read its controls when they need them.
-// The control headers come along, so readers of the settings can use the controls directly.
+// when it is created, and writes it whole on "Zapamti". Other windows never read its controls: they take
+// CurrentSettings() and let core make their options from the values.
 #include "shell/core/settingsModel.h"
 #include "shell/ui/colorPanel.h"
 #include "shell/ui/ownerDraw.h"
@@ -150,3 +150,7 @@ private:
 };
 
 extern TopcijeForm *opcijeForm;
+
+// The settings as they stand now: the settings window's values, or, without the window, those of "postavke.dat"
+// (its defaults when there is none).
+settings::Values CurrentSettings();
