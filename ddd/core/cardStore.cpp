@@ -8,6 +8,7 @@
 #include "platform/fb/fbWriteScope.h"
 #include "platform/ui/prompts.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/session.h"
 
@@ -96,6 +97,7 @@ void AddUnknownDriver(CardImport &s)
         dm.WriteAuditLog(audit, QStringLiteral("DJELATNICI"), QStringLiteral("I-AUTO"), id);
         scope.commit();
         s.DriverId = id;
+        emit changes().driversChanged();
     } catch (const std::exception &error) {
         s.DriverId = -1;
         ui::showError(QStringLiteral("Vozača nije moguće dodati u sustav!\r") + errorText(error));
@@ -146,6 +148,7 @@ void AddUnknownVehicles(CardImport &s)
             added << i;
         }
         scope.commit();
+        emit changes().vehiclesChanged();
     } catch (const std::exception &error) {
         // The rolled-back rows do not exist: their ids must not reach KVOZILO or SATIUNOS.
         for (int i : added)
@@ -447,6 +450,7 @@ CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options,
     }
     result.outcome = CardStoreOutcome::Stored;
     result.entryId = entryId;
+    emit changes().driverRecordsChanged(s.DriverId);
     result.dayIds = dayIds;
 
     if (!dayIds.isEmpty()) {

@@ -34,13 +34,15 @@ WriteScope::WriteScope(Transaction &transaction)
 
 WriteScope::~WriteScope()
 {
+    if (m_committed)
+        return; // an outermost scope that committed has already left
     m_transaction.leaveScope();
     const bool failing = std::uncaught_exceptions() > m_uncaught;
-    if (failing && !m_committed) {
+    if (failing) {
         if (!m_outermost)
             m_transaction.setScopeFailed(true);
         rollbackQuietly(m_transaction);
-    } else if (m_outermost && !m_committed) {
+    } else if (m_outermost) {
         rollbackQuietly(m_transaction);
     }
     if (m_outermost)
@@ -56,7 +58,9 @@ void WriteScope::commit()
         throw Error(QStringLiteral("Spremanje je poništeno zbog ranije pogreške."));
     }
     m_transaction.commit();
+    // The operation is over: a write that follows in the same block is an operation of its own.
     m_committed = true;
+    m_transaction.leaveScope();
 }
 
 void WriteScope::commitRetaining()

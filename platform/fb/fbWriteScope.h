@@ -5,6 +5,7 @@
 //   transaction joins it: it is inner, the first one is outermost.
 // - Only the outermost scope commits, at its commit() (or commitRetaining() at a commit point inside a long save);
 //   an inner scope's commit() does nothing, so a helper called inside a caller's scope never commits under it.
+//   Once the outermost scope has committed, the operation is over: a write after it is an operation of its own.
 //   A helper called where no scope is open is outermost and commits its own work, as before.
 // - Leaving the outermost scope without commit() rolls the transaction back. Leaving any scope by an exception rolls
 //   the whole transaction back at once and marks it failed: the outer scope's commit() then throws instead of

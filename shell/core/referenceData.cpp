@@ -2,6 +2,7 @@
 
 #include "platform/text/formats.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/changeNotifier.h"
 #include "platform/fb/fbWriteScope.h"
 #include "shell/core/commonFunctions.h"
 
@@ -15,10 +16,13 @@ const QString kFieldSeparator = QStringLiteral("||");
 template <typename Body>
 void inWriteTransaction(TDataModule1 &data, Body &&body)
 {
-    fb::WriteScope scope(data.IBTransaction1);
-    body();
-    data.IBSQL1.close();
-    scope.commit();
+    {
+        fb::WriteScope scope(data.IBTransaction1);
+        body();
+        data.IBSQL1.close();
+        scope.commit();
+    }
+    emit changes().referenceListsChanged();
 }
 
 } // namespace

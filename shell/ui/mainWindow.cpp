@@ -4,6 +4,7 @@
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
 #include "shell/core/appInfo.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/bgrColor.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
@@ -14,6 +15,10 @@
 #include "shell/core/sessionLists.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/about.h"
+#include "ddd/ui/dddOpen.h"
+#include "shell/ui/drzave.h"
+#include "shell/ui/gradovi.h"
+#include "shell/ui/opcije.h"
 #include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
 #include "shell/ui/windowRegistry.h"
@@ -46,6 +51,7 @@ std::function<void()> TForm1::ChartIntakeMany;
 
 namespace {
 
+// A window that is not built yet, by its instance name; a built window is reached by its typed global.
 QWidget *win(const char *name)
 {
     return windows().window(QString::fromLatin1(name));
@@ -113,13 +119,13 @@ QToolButton *bigButton(const QString &name, const QString &caption, const QStrin
 
 } // namespace
 
-bool SettingChecked(const char *name)
+bool SettingChecked(const char *control)
 {
-    QWidget *options = win("opcijeForm");
-    if (!options)
-        return false;
-    auto *box = options->findChild<QAbstractButton *>(QString::fromLatin1(name));
-    return box && box->isChecked();
+    const settings::Values values = CurrentSettings();
+    for (const settings::Key &key : settings::Keys())
+        if (key.control == QLatin1String(control))
+            return values.flag(key.section, key.name);
+    return false;
 }
 
 TForm1::TForm1(QWidget *parent)
@@ -134,6 +140,13 @@ TForm1::TForm1(QWidget *parent)
     LogonIsAdmin = false;
     LogonUserId = -1;
     FirstShow = true;
+    // The lists kept here follow the stores that change their records.
+    ChangeNotifier &notifier = changes();
+    connect(&notifier, &ChangeNotifier::referenceListsChanged, this, [this] {
+        LoadCountries();
+        LoadPlaces();
+    });
+    connect(&notifier, &ChangeNotifier::driversChanged, this, &TForm1::LoadSessionLists);
     buildActions();
     buildMenus();
     buildFace();
@@ -426,7 +439,8 @@ void TForm1::FormShow()
         // Closing runs the exit question; the window is not fully shown until this handler returns.
         QTimer::singleShot(0, this, [this] { close(); });
     } else {
-        invokeIfPresent(win("opcijeForm"), "ResetCompanyCombo");
+        if (opcijeForm)
+            opcijeForm->ResetCompanyCombo();
         LoadCountries();
         LoadPlaces();
         LoadSessionLists();
@@ -590,25 +604,25 @@ void TForm1::Action1Execute()
 
 void TForm1::Action2Execute() { showModal(win("DjelatniciForm")); }
 void TForm1::Action3Execute() { showModal(win("VozilaForm")); }
-void TForm1::Action4Execute() { showModal(win("opcijeForm")); }
-void TForm1::Action5Execute() { showModal(win("AboutForm")); }
+void TForm1::Action4Execute() { showModal(opcijeForm); }
+void TForm1::Action5Execute() { showModal(AboutForm); }
 void TForm1::Action6Execute() { showModal(win("ERSatiForma2")); }
 void TForm1::Action16Execute() { showModal(win("grupniIzvjestaji")); }
 void TForm1::Action17Execute() { showModeless(win("frmVURead")); }
 void TForm1::Action19Execute() { showModeless(win("FindForm")); }
 void TForm1::Action28Execute() { showModal(win("frmCCRead")); }
-void TForm1::BitBtn3Click() { showModal(win("frmDDDOpen")); }
+void TForm1::BitBtn3Click() { showModal(frmDDDOpen); }
 
 void TForm1::Action29Execute()
 {
     LoadCountries();
-    showModal(win("drzaveForm"));
+    showModal(drzaveForm);
 }
 
 void TForm1::Action30Execute()
 {
     LoadPlaces();
-    showModal(win("gradoviForm"));
+    showModal(gradoviForm);
 }
 
 void TForm1::Action12Execute(QObject *sender)
@@ -648,37 +662,32 @@ void TForm1::Action14Execute()
         showModal(overview);
 }
 
-void TForm1::showUnosControl(int tagValue, int filterItem)
+void TForm1::showUnosControl(int tagValue)
 {
     QWidget *w = win("UnosControlForm");
     if (!w)
         return;
     setTag(w, tagValue);
-    if (auto *filter = w->findChild<QComboBox *>(QStringLiteral("NxComboBox1")))
-        filter->setCurrentIndex(filterItem);
-    invokeIfPresent(w, "Refresh");
     if (w->isVisible())
         bringToFront(w);
     else
         showModeless(w);
 }
 
-void TForm1::Action20Execute() { showUnosControl(1, 4); }
-void TForm1::Action21Execute() { showUnosControl(10, 7); }
-void TForm1::Action22Execute() { showUnosControl(11, 2); }
-void TForm1::Action23Execute() { showUnosControl(111, 0); }
+void TForm1::Action20Execute() { showUnosControl(1); }
+void TForm1::Action21Execute() { showUnosControl(10); }
+void TForm1::Action22Execute() { showUnosControl(11); }
+void TForm1::Action23Execute() { showUnosControl(111); }
 
 void TForm1::showFleetList(const QString &name)
 {
     QWidget *w = windows().window(name);
     if (!w)
         return;
-    if (w->isVisible()) {
-        invokeIfPresent(w, "RefreshList");
+    if (w->isVisible())
         bringToFront(w);
-    } else {
+    else
         showModeless(w);
-    }
 }
 
 void TForm1::Action31Execute() { showFleetList(QStringLiteral("ServisiForm")); }
@@ -707,7 +716,6 @@ void TForm1::BitBtn1Click()
         return;
     if (overview->isVisible()) {
         bringToFront(overview);
-        invokeIfPresent(overview, "BitBtn2Click");
     } else {
         setTag(overview, 0);
         showModeless(overview);

@@ -133,7 +133,7 @@ private:
     void readHostAndAddress();
     QAction *addAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
                        std::function<void()> handler);
-    void showUnosControl(int tagValue, int filterItem);
+    void showUnosControl(int tagValue);
     void showFleetList(const QString &name);
 
     QList<QAction *> m_actions;

@@ -4,6 +4,7 @@
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/colorPanel.h"
 #include "shell/ui/export.h"
@@ -766,6 +767,7 @@ bool TopcijeForm::SaveSettings()
                 e->setText(QString::number(values.integer(key.section, key.name)));
     }
     m_DefaultCompany = values.text(QStringLiteral("Tvrtka"), QStringLiteral("Default"));
+    emit changes().settingsSaved();
     return true;
 }
 

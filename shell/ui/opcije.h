@@ -32,7 +32,7 @@ public:
     // The night-work window in minutes of the day; an edit that holds no time gives its default end.
     void GetNightWindow(int &from, int &to) const;
     // The company box with its single entry "Zanemari", the stored default company selected when it holds it.
-    Q_INVOKABLE void ResetCompanyCombo();
+    void ResetCompanyCombo();
 
     // The values the controls hold now, as "Zapamti" would store them.
     settings::Values CurrentValues() const;

@@ -71,12 +71,14 @@ void CreateLongLived(const CreationStep &step)
     }
     QWidget *window = nullptr;
     auto it = makers().find(step.className);
-    if (it != makers().end())
+    if (it != makers().end()) {
         window = (*it)(nullptr);
-    else
+        window->setObjectName(step.instanceName);
+        LoadFormPosition(window);
+    } else {
         window = new PlaceholderWindow(step.instanceName, step.className);
-    window->setObjectName(step.instanceName);
-    LoadFormPosition(window);
+        window->setObjectName(step.instanceName);
+    }
     windows().add(step.instanceName, step.className, window);
 }
 

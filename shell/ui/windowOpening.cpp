@@ -83,12 +83,3 @@ int tag(const QObject *window)
     return window ? window->property("Tag").toInt() : 0;
 }
 
-bool invokeIfPresent(QObject *window, const char *method)
-{
-    if (!window)
-        return false;
-    const QMetaObject *meta = window->metaObject();
-    if (meta->indexOfMethod(QMetaObject::normalizedSignature((QByteArray(method) + "()").constData())) < 0)
-        return false;
-    return QMetaObject::invokeMethod(window, method, Qt::DirectConnection);
-}

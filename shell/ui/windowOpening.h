@@ -17,6 +17,3 @@ void bringToFront(QWidget *window);
 // as a property so the value survives until they are.
 void setTag(QObject *window, int tag);
 int tag(const QObject *window);
-
-// Runs a parameterless method the window offers (a refresh, a reload); false when it has none.
-bool invokeIfPresent(QObject *window, const char *method);

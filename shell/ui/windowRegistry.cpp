@@ -1,6 +1,7 @@
 #include "shell/ui/windowRegistry.h"
 
 #include "shell/ui/formPosition.h"
+#include "shell/ui/placeholderWindow.h"
 
 #include <QWidget>
 
@@ -56,7 +57,8 @@ void WindowRegistry::destroyAll()
         }
         if (!e.object)
             continue;
-        if (auto *w = qobject_cast<QWidget *>(e.object.data()))
+        // A placeholder keeps no position, so the real window that replaces it starts at its own size.
+        if (auto *w = qobject_cast<QWidget *>(e.object.data()); w && !qobject_cast<PlaceholderWindow *>(w))
             SaveFormPosition(w);
         delete e.object.data();
     }

@@ -97,6 +97,14 @@ TEST_F(WriteScopeTest, Rules)
              EXPECT_THROW(t.helper(2, false), fb::Error);
          },
          0, false},
+        {"a write after the outer commit is an operation of its own",
+         [](T &t) {
+             fb::WriteScope s(t.temp.tr());
+             t.insert(1);
+             s.commit();
+             t.helper(2, false);
+         },
+         2, false},
         {"outer commit retaining keeps the transaction",
          [](T &t) {
              fb::WriteScope s(t.temp.tr());

@@ -241,7 +241,7 @@ TEST_F(SettingsWindow, OpensFromTheMainWindowAndZapamtiLandsInTheFile)
     windows().add(QStringLiteral("opcijeForm"), QStringLiteral("TopcijeForm"), opcijeForm);
     {
         TForm1 main;
-        EXPECT_TRUE(invokeIfPresent(opcijeForm, "ResetCompanyCombo"));
+        opcijeForm->ResetCompanyCombo();
         EXPECT_EQ(opcijeForm->Tvrtka->currentText(), "Zanemari");
         EXPECT_TRUE(SettingChecked("Analiza2015"));
         EXPECT_FALSE(SettingChecked("AutoStatus"));
@@ -280,7 +280,7 @@ TEST_F(SettingsWindow, CompanyBoxAndDefaultCompany)
     QFile::remove(SettingsFilePath());
 
     auto w = start();
-    ASSERT_TRUE(QMetaObject::invokeMethod(w.get(), "ResetCompanyCombo"));
+    w->ResetCompanyCombo();
     ASSERT_EQ(w->Tvrtka->count(), 1);
     EXPECT_EQ(w->Tvrtka->currentText(), "Zanemari");
     ASSERT_TRUE(w->SaveSettings());

@@ -1,4 +1,6 @@
 #include "shell/core/DBModule.h"
+#include "shell/core/changeNotifier.h"
+#include "shell/core/referenceData.h"
 #include "shell/core/session.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/logsplash.h"
@@ -101,6 +103,23 @@ TEST_F(MainWindow, FirstShowingOpensAndUpgradesTheDatabase)
     EXPECT_EQ(CurrentSession.LogonUserId, -1);
     EXPECT_FALSE(Form1->PcName.isEmpty());
     EXPECT_TRUE(prompts.questions.isEmpty());
+}
+
+TEST_F(MainWindow, ListsFollowTheStoresThroughTheChangeNotifier)
+{
+    showMain();
+    const int countries = int(Form1->CountryList.size());
+    reference::CountryRecord country;
+    country.name = QStringLiteral("Čudozemska");
+    country.code = QStringLiteral("ČZ");
+    reference::SaveCountry(*DataModule1, -1, country);
+    EXPECT_EQ(Form1->CountryList.size(), countries + 1) << "the store's notice reloads the open list";
+    EXPECT_TRUE(Form1->CountryList.join("\n").contains(QStringLiteral("Čudozemska")));
+
+    DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC) VALUES (77,'Novak Ivo',1)");
+    const int drivers = int(Form1->AllDriverList.size());
+    emit changes().driversChanged();
+    EXPECT_EQ(Form1->AllDriverList.size(), drivers + 1);
 }
 
 TEST_F(MainWindow, UnreachableDatabaseShowsTheMessageThenTheExitQuestion)

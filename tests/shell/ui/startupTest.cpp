@@ -70,10 +70,10 @@ TEST_F(Startup, CreatesEveryObjectInOrderWithTheSplashUntilTheFleetWindows)
     EXPECT_EQ(windows().className("rtpSI_AETR"), "TrtpSI_AETR");
 }
 
-TEST_F(Startup, DestroysInReverseOrderAndEveryWindowWritesItsPosition)
+TEST_F(Startup, DestroysInReverseOrderAndEveryBuiltWindowWritesItsPosition)
 {
     CreateApplicationObjects(0);
-    QWidget *list = windows().window("VozilaForm");
+    QWidget *list = windows().window("SelectorForm");
     list->move(150, 120);
     list->resize(640, 410);
 
@@ -92,13 +92,12 @@ TEST_F(Startup, DestroysInReverseOrderAndEveryWindowWritesItsPosition)
     EXPECT_EQ(DataModule1, nullptr);
     EXPECT_EQ(AboutForm, nullptr);
 
-    EXPECT_EQ(ReadFormSetting(QString("VozilaForm"), "Left"), 150);
-    EXPECT_EQ(ReadFormSetting(QString("VozilaForm"), "Width"), 640);
-    for (const CreationStep &s : startupCreations()) {
-        if (s.instanceName != "DataModule1") {
-            EXPECT_NE(ReadFormSetting(s.instanceName, "Width"), -1) << qPrintable(s.instanceName);
-        }
-    }
+    EXPECT_EQ(ReadFormSetting(QString("SelectorForm"), "Left"), 150);
+    EXPECT_EQ(ReadFormSetting(QString("SelectorForm"), "Width"), 640);
+    for (const char *built : {"Form1", "opcijeForm", "AboutForm", "frmDDDOpen"})
+        EXPECT_NE(ReadFormSetting(QString(built), "Width"), -1) << built;
+    // A placeholder keeps none, so the real window that replaces it does not inherit its size.
+    EXPECT_EQ(ReadFormSetting(QString("ServisiForm"), "Width"), -1);
     EXPECT_EQ(ReadFormSetting(QString("DataModule1"), "Width"), -1);
 }
 
@@ -107,12 +106,12 @@ TEST_F(Startup, PositionsComeBackAtTheNextStart)
     CreateApplicationObjects(0);
     // Nothing stored on a first start: the window system places the windows (dialogs centred), none is
     // pinned to the screen's corner.
-    for (const char *name : {"opcijeForm", "SelectorForm", "progress", "DayForm"})
+    for (const char *name : {"opcijeForm", "SelectorForm", "progress", "drzaveForm"})
         EXPECT_FALSE(windows().window(name)->testAttribute(Qt::WA_Moved)) << name;
-    windows().window("DayForm")->move(77, 66);
+    windows().window("drzaveForm")->move(77, 66);
     DestroyApplicationObjects();
     CreateApplicationObjects(0);
-    EXPECT_EQ(windows().window("DayForm")->pos(), QPoint(77, 66));
+    EXPECT_EQ(windows().window("drzaveForm")->pos(), QPoint(77, 66));
 }
 
 TEST(Splash, CannotBeClosedDuringStartUp)

@@ -1,0 +1,7 @@
+#include "shell/core/changeNotifier.h"
+
+ChangeNotifier &ChangeNotifier::instance()
+{
+    static ChangeNotifier notifier;
+    return notifier;
+}
