@@ -1,5 +1,6 @@
 #include "analysis/core/accountingDaysFirst.h"
 
+#include "analysis/core/accountingDays.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "platform/text/dayNumber.h"
 
@@ -358,8 +359,10 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
                 }
                 continue;
             }
-            if (interval.activity == Driving) {
-                // A driving interval that crosses the 24-hour limit begins the next day.
+            if (interval.activity == Driving || (interval.activity != Rest && s >= limit)) {
+                // A driving interval that crosses the 24-hour limit begins the next day; so does other work or
+                // availability that begins exactly at the limit (a cut there would carry the whole interval
+                // into the next day a second time).
                 E = s;
                 stop = i;
                 break;
@@ -393,31 +396,13 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
 
         // 5. The next day: it begins with the first activity other than rest at or after E; field 19 from
         // the first work at or after E.
-        std::optional<int> firstActivity;
-        int crewNext = -1;
-        for (int j = search; j < n; ++j) {
-            const Interval &interval = intervals[size_t(j)];
-            if (interval.start < E)
-                continue;
-            if (!firstActivity && interval.activity != Rest)
-                firstActivity = j;
-            if (crewNext == -1 && isWork(interval.activity)) {
-                if (interval.start >= E + kMinutesPerDay)
-                    crewNext = 0;
-                else
-                    crewNext = (interval.status & (Crew | CoDriver)) ? 1 : 0;
-            }
-            if (firstActivity && crewNext != -1)
-                break;
-        }
+        const NextAccountingDay next = FindNextAccountingDay(intervals, search, E);
+        const int crewNext = next.crewNext;
         qint64 nextS = E;
         int nextN = search;
-        if (firstActivity && crewNext != -1) {
-            nextS = intervals[size_t(*firstActivity)].start;
-            nextN = *firstActivity; // the day's availability and rest before its first work stay in it
-        } else if (firstActivity) {
-            nextS = intervals[size_t(*firstActivity)].start;
-            nextN = n; // no work follows: the days end
+        if (next.found) {
+            nextS = next.start;
+            nextN = next.workFollows ? next.index : n; // no work follows: the days end
         } else if (carried) {
             nextN = std::max(search, stop + 1); // the carried part must not be read a second time
         }

@@ -199,8 +199,7 @@ struct WorkLimit {
 
 // One walk: blocks of work opened by a non-rest line, ended by a rest line once ends(W, B) holds.
 template <typename Ends>
-void workWalk(AnalysisRunContext &context, WindowLists &lists, qint64 reportFrom, const WorkLimit &limit, Ends ends,
-              bool traceBlocks)
+void workWalk(AnalysisRunContext &context, WindowLists &lists, const WorkLimit &limit, Ends ends, bool traceBlocks)
 {
     const std::vector<Interval> &intervals = context.intervals;
     const int n = int(intervals.size());
@@ -223,9 +222,8 @@ void workWalk(AnalysisRunContext &context, WindowLists &lists, qint64 reportFrom
             if (!reported && before <= limit.workOver && W > limit.workOver && B < limit.breaksUnder) {
                 reported = true;
                 const qint64 moment = line.start + (limit.workOver - before);
-                if (moment >= reportFrom)
-                    lists.DailyWorkResults.append(
-                        ResultLine(limit.code, context.B + dayOfMinute(moment), moment, text, blockStart, {0, 0}));
+                lists.DailyWorkResults.append(
+                    ResultLine(limit.code, context.B + dayOfMinute(moment), moment, text, blockStart, {0, 0}));
             }
         };
         addWork(first);
@@ -260,10 +258,8 @@ void CheckDailyWorkingTime(AnalysisRunContext &context, WindowLists &lists, int 
 {
     if (startIndex < 0 || startIndex >= int(context.intervals.size()))
         return;
-    const qint64 reportFrom = context.intervals[size_t(startIndex)].start;
-    workWalk(context, lists, reportFrom, WorkLimit{600, 360, 30},
-             [](qint64 W, qint64 B) { return W > 540 || B >= 30; }, false);
-    workWalk(context, lists, reportFrom, WorkLimit{601, 540, 45}, [](qint64, qint64 B) { return B >= 45; }, true);
+    workWalk(context, lists, WorkLimit{600, 360, 30}, [](qint64 W, qint64 B) { return W > 540 || B >= 30; }, false);
+    workWalk(context, lists, WorkLimit{601, 540, 45}, [](qint64, qint64 B) { return B >= 45; }, true);
 }
 
 } // namespace analysis::y2015

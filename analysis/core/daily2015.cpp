@@ -1,5 +1,6 @@
 #include "analysis/core/daily2015.h"
 
+#include "analysis/core/accountingDays.h"
 #include "analysis/core/breaks2015.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/resultLines.h"
@@ -243,30 +244,10 @@ std::vector<AccountingDay> BuildAccountingDays(const std::vector<Interval> &inte
         }
 
         // The next day: the first activity at or after E; the crew flag from the first work at or after E.
-        qint64 nextStart = E;
-        int nextN = stop;
-        int crew = -1;
-        bool startKnown = false, crewKnown = false;
-        for (int k = std::max(stop, 0); k < n; ++k) {
-            const Interval &line = intervals[size_t(k)];
-            if (line.start < E)
-                continue;
-            if (!startKnown && line.activity != Rest) {
-                nextStart = line.start;
-                startKnown = true;
-            }
-            if (!crewKnown && isWork(line.activity)) {
-                const bool crewBits = (line.status & (Crew | CoDriver)) != 0;
-                crew = crewBits && line.start - E < kDay ? 1 : 0;
-                crewKnown = true;
-            }
-            if (startKnown && crewKnown) {
-                nextN = k;
-                break;
-            }
-        }
-        if (startKnown && !crewKnown)
-            nextN = n;
+        const NextAccountingDay next = FindNextAccountingDay(intervals, stop, E);
+        const qint64 nextStart = next.found ? next.start : E;
+        const int nextN = !next.found ? stop : next.workFollows ? next.index : n;
+        const int crew = next.crewNext;
         log(number(S) + u' ' + number(E) + QStringLiteral("  nDanOd=") + number(nextStart));
 
         // Trim the buffer to the day.

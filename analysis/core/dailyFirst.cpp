@@ -125,6 +125,8 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     const std::vector<DayLine> v1 = BuildDaysV1(intervals, startIndex, base, &tmpDnevna, &lists.test1);
     lists.CalendarDayLines.clear();
     qint64 total = 0;
+    // The last v1 day may run past the end of the data: its rest goes on where nothing is recorded.
+    const qint64 dataEnd = intervals.back().end;
     lists.obTablica.reserve(v1.size());
     for (int k = 0; k < int(v1.size()); ++k) {
         const DayLine &line = v1[size_t(k)];
@@ -133,7 +135,8 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
         total += line.driving;
         if (line.day >= firstDay) {
             CheckDailyDriving(v1, k, 400, lists.DailyDrivingResultsV1);
-            CheckDailyRestV1(v1, k, 500, lists.DailyRestResultsV1);
+            if (line.end <= dataEnd)
+                CheckDailyRestV1(v1, k, 500, lists.DailyRestResultsV1);
         }
     }
     lists.VoznjaUk1 = hm(total);

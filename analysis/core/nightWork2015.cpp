@@ -56,7 +56,8 @@ bool InNightWindow(int minute, const NightWindow &window)
         return false;
     if (window.start < window.end)
         return window.start <= minute && minute <= window.end;
-    return minute >= window.start || minute <= window.end;
+    // Across midnight the end minute lies outside: 22:00-06:00 holds 22:00 to 05:59.
+    return minute >= window.start || minute < window.end;
 }
 
 QString ActivityName(int activity)

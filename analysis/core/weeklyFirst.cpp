@@ -85,9 +85,31 @@ void weeklyRestFirstPass(const std::vector<Interval> &intervals, WeekTables &t, 
     }
 }
 
-void weeklyRestSecondPass(AnalysisRunContext &context, WindowLists &lists, const WeekTables &t, qint64 lastWeek,
-                          qint64 dataEnd)
+// The weekly rest verdicts: under 24 hours, reduced, regular.
+int restVerdict(qint64 rest)
 {
+    return rest < 1440 ? 0 : rest < 2700 ? 1 : 2;
+}
+
+// The longest rest a week that the data end before its end may still hold: the rest that reaches the end
+// of the data (from the week's start on) going on through the unrecorded rest of the week.
+qint64 longestPossibleRest(const std::vector<Interval> &intervals, qint64 weekStart, qint64 weekEnd)
+{
+    const qint64 dataEnd = intervals.empty() ? weekStart : intervals.back().end;
+    qint64 trailing = 0, at = dataEnd;
+    for (auto it = intervals.rbegin(); it != intervals.rend() && at > weekStart; ++it) {
+        if (it->end != at || it->activity != Rest)
+            break;
+        trailing += at - std::max(it->start, weekStart);
+        at = it->start;
+    }
+    return trailing + weekEnd - std::max(dataEnd, weekStart);
+}
+
+void weeklyRestSecondPass(AnalysisRunContext &context, WindowLists &lists, const std::vector<Interval> &intervals,
+                          const WeekTables &t, qint64 lastWeek)
+{
+    const qint64 dataEnd = intervals.empty() ? 0 : intervals.back().end;
     const int base = context.B;
     QStringList &trace = context.window.tmpDnevna;
     QStringList &out = lists.WeeklyRestResults;
@@ -100,6 +122,12 @@ void weeklyRestSecondPass(AnalysisRunContext &context, WindowLists &lists, const
             continue;
         const qint64 start = t.weekStart[size_t(w)];
         const qint64 rest = L(w), before = L(w - 1);
+        // A week the data end in is judged only when its unrecorded days cannot change the verdict.
+        const qint64 weekEnd = w * kMinutesPerWeek;
+        if (weekEnd > dataEnd &&
+            restVerdict(std::max(rest, longestPossibleRest(intervals, weekEnd - kMinutesPerWeek, weekEnd))) !=
+                restVerdict(rest))
+            continue;
         if (rest < 1440) {
             const QString line = ResultLine(901, ws, start, ResultCodeText(901), rest, {0, 0});
             out.append(line);
@@ -210,7 +238,6 @@ int RunWeeklyChecks(AnalysisRunContext &context, WindowLists &lists)
     lists.clearResults();
 
     // Tables sized to the data and to the weeks of the period.
-    const qint64 dataEnd = intervals.empty() ? 0 : intervals.back().end;
     qint64 maxWeek = floorDiv(wholeDay(context.D2 + 1) - base, 7) + 1;
     for (const Interval &interval : intervals)
         maxWeek = std::max(maxWeek, weekOf(interval.end));
@@ -219,7 +246,7 @@ int RunWeeklyChecks(AnalysisRunContext &context, WindowLists &lists)
     // Weekly rest.
     qint64 lastWeek = 0;
     weeklyRestFirstPass(intervals, t, lastWeek);
-    weeklyRestSecondPass(context, lists, t, lastWeek, dataEnd);
+    weeklyRestSecondPass(context, lists, intervals, t, lastWeek);
 
     // Calendar days and weekly sums.
     const std::vector<CalendarDay> days = BuildCalendarDays(intervals, base, context.options.SCPGroup);
