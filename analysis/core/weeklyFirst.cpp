@@ -3,6 +3,7 @@
 #include "analysis/core/accountingDaysFirst.h"
 #include "analysis/core/dailyFirst.h"
 #include "analysis/core/dailyRestFirst.h"
+#include "analysis/core/fieldText.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/resultLines.h"
 #include "platform/text/dayNumber.h"
@@ -14,16 +15,6 @@
 namespace analysis::first {
 
 namespace {
-
-QString num(qint64 value)
-{
-    return QString::number(value);
-}
-
-QString hm(qint64 minutes)
-{
-    return MinutesToHHMM(int(minutes));
-}
 
 // Week 1 starts at the time base.
 qint64 weekOf(qint64 minute)
@@ -116,8 +107,8 @@ void weeklyRestSecondPass(AnalysisRunContext &context, WindowLists &lists, const
     auto L = [&](qint64 w) { return w >= 1 && w < qint64(t.longestRest.size()) ? t.longestRest[size_t(w)] : 0; };
     for (qint64 w = 1; w <= lastWeek; ++w) {
         const qint64 ws = base + (w - 1) * 7, we = ws + 7;
-        trace.append(QStringLiteral("tjedan ") + num(w) + QStringLiteral("  ") + dayText(ws) + QStringLiteral(" 00:00  ") +
-                     num(L(w)) + QStringLiteral("  ") + num(t.restStart[size_t(w)]) + u'-' + num(t.restEnd[size_t(w)]));
+        trace.append(QStringLiteral("tjedan ") + number(w) + QStringLiteral("  ") + dayText(ws) + QStringLiteral(" 00:00  ") +
+                     number(L(w)) + QStringLiteral("  ") + number(t.restStart[size_t(w)]) + u'-' + number(t.restEnd[size_t(w)]));
         if (double(ws) > context.D2 || double(we) < context.D1)
             continue;
         const qint64 start = t.weekStart[size_t(w)];
@@ -162,15 +153,8 @@ constexpr int kCalendarColumns = 13;
 TableRow calendarRow(const DayLine &line)
 {
     TableRow row(kCalendarColumns);
-    row[0] = dayText(line.day, true);
-    row[1] = hm(line.driving);
-    row[2] = hm(line.longestDriving);
-    row[3] = hm(line.otherWork);
-    row[4] = hm(line.availability);
-    row[5] = hm(1440 - line.driving - line.otherWork - line.availability);
-    row[6] = hm(line.longestRest);
-    row[7] = hm(line.earlierRest);
-    row[10] = line.diagnostic;
+    FillDayCells(row, line, 0);
+    row[0] = dayText(line.day, true); // "Datum" in place of the period
     return row;
 }
 
@@ -190,8 +174,8 @@ void weeklyDrivingAndWork(AnalysisRunContext &context, WindowLists &lists, const
         const qint64 day = base + dayOfMinute(t.lastDayStart[i]);
         workSum += t.work[i];
         context.window.tmpDnevna.append(momentText(base, t.lastDayStart[i]).remove(6, 2) + QStringLiteral("   ") +
-                                        num(t.lastWorkEnd[i]) + QStringLiteral("   voznja: ") + num(t.driving[i]) +
-                                        QStringLiteral("   rad: ") + num(t.work[i]));
+                                        number(t.lastWorkEnd[i]) + QStringLiteral("   voznja: ") + number(t.driving[i]) +
+                                        QStringLiteral("   rad: ") + number(t.work[i]));
         if (t.driving[i] > 3360)
             lists.WeeklyDrivingResults.append(
                 ResultLine(800, day, t.lastDrivingEnd[i], ResultCodeText(800), t.driving[i], {0, 0, 0}));
@@ -253,7 +237,7 @@ int RunWeeklyChecks(AnalysisRunContext &context, WindowLists &lists)
     std::vector<DayLine> lines;
     lines.reserve(days.size());
     for (const CalendarDay &day : days) {
-        lists.CalendarDayLines.append(CalendarDayText(day.line));
+        lists.CalendarDayLines.append(DayLineText(day.line, 14));
         lines.push_back(day.line);
         const size_t w = size_t(floorDiv(day.dayIndex, 7) + 1);
         if (w >= t.driving.size())

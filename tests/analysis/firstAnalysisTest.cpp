@@ -7,6 +7,7 @@
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/resultLines.h"
 #include "analysis/core/weeklyFirst.h"
+#include "analysis/core/workingTime.h"
 #include "platform/text/dayNumber.h"
 #include "tests/analysis/qtPrinters.h"
 
@@ -95,7 +96,7 @@ struct FirstRun {
         context.D2 = kD2;
         context.intervals = intervals;
         CheckDrivingBlocks(context, lists, startIndex);
-        CheckWorkingTime(context, lists);
+        CheckWorkingTimeBreaks(context, lists.DailyWorkResults, false);
     }
 };
 
