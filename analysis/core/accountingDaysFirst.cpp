@@ -1,5 +1,6 @@
 #include "analysis/core/accountingDaysFirst.h"
 
+#include "analysis/core/fieldText.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "platform/text/dayNumber.h"
 
@@ -8,26 +9,6 @@
 namespace analysis::first {
 
 namespace {
-
-const QString kSep = QStringLiteral("||");
-
-QString num(qint64 value)
-{
-    return QString::number(value);
-}
-
-bool isWork(int activity)
-{
-    return activity == OtherWork || activity == Driving;
-}
-
-QString pieceText(const DayPiece &piece)
-{
-    QString text = num(piece.start) + kSep + num(piece.end) + kSep + num(piece.activity) + kSep + num(piece.status);
-    if (piece.fifth)
-        text += kSep + num(*piece.fifth);
-    return text;
-}
 
 DayPiece pieceOf(const Interval &interval)
 {
@@ -46,125 +27,10 @@ QString shortMoment(int baseDay, qint64 minute)
 
 QString dayHeading(int baseDay, qint64 start, qint64 end, const QString &mark)
 {
-    return num(start) + u' ' + num(end) + QStringLiteral("  ") + shortMoment(baseDay, start) + mark;
+    return number(start) + u' ' + number(end) + QStringLiteral("  ") + shortMoment(baseDay, start) + mark;
 }
 
 } // namespace
-
-DayStatistics ComputeDayStatistics(std::span<const DayPiece> pieces, qint64 dayStart, qint64 dayEnd,
-                                   const StatisticsRules &rules)
-{
-    DayStatistics s;
-    const size_t n = pieces.size();
-    auto leftOut = [&](const DayPiece &piece) {
-        return rules.skipPastDayEnd && piece.start >= dayEnd && piece.end > dayEnd;
-    };
-    for (size_t i = 0; i < n; ++i) {
-        const DayPiece &piece = pieces[i];
-        if (leftOut(piece))
-            continue;
-        const qint64 length = piece.end - piece.start;
-        switch (piece.activity) {
-        case Driving: s.driving += length; break;
-        case OtherWork: s.otherWork += length; break;
-        case Availability: s.availability += length; break;
-        default: break;
-        }
-        if (piece.activity != Rest) {
-            s.lastNonRestEnd = piece.end;
-            if (piece.activity == Driving)
-                s.lastDrivingEnd = piece.end;
-            if (isWork(piece.activity))
-                s.lastWorkEnd = piece.end;
-        }
-        if (piece.activity != Rest && piece.activity != Driving)
-            continue;
-
-        // The run taken at this piece: the piece and the following ones of the same activity.
-        qint64 run = length;
-        qint64 runEnd = piece.end;
-        if (!rules.ownRuns) {
-            for (size_t j = i + 1; j < n; ++j) {
-                const DayPiece &next = pieces[j];
-                if (leftOut(next))
-                    continue;
-                if (next.activity != piece.activity)
-                    break;
-                run += next.end - next.start;
-                runEnd = next.end;
-            }
-        }
-
-        if (piece.activity == Driving) {
-            if (run > s.longestDriving) {
-                s.longestDriving = run;
-                s.longestDrivingStart = piece.start;
-                s.longestDrivingEnd = runEnd;
-            }
-            continue;
-        }
-        bool changed = false;
-        if (run > s.longestRest) {
-            s.secondRest = s.longestRest;
-            s.secondRestStart = s.longestRestStart;
-            s.secondRestEnd = s.longestRestEnd;
-            s.longestRest = run;
-            s.longestRestStart = piece.start;
-            s.longestRestEnd = runEnd;
-            changed = true;
-        } else if (run > s.secondRest) {
-            s.secondRest = run;
-            s.secondRestStart = piece.start;
-            s.secondRestEnd = runEnd;
-            changed = true;
-        }
-        if (changed && s.secondRestStart < s.longestRestStart) {
-            s.earlierRest = s.secondRest;
-            s.earlierRestStart = s.secondRestStart;
-        }
-        if (piece.start == dayStart)
-            s.restAtStart = run;
-        if (piece.end == dayEnd)
-            s.restAtEnd = run;
-    }
-    return s;
-}
-
-void FillFromStatistics(DayLine &line, const DayStatistics &s, const QString &prefix)
-{
-    line.driving = s.driving;
-    line.otherWork = s.otherWork;
-    line.availability = s.availability;
-    line.longestDriving = s.longestDriving;
-    line.longestRest = s.longestRest;
-    line.earlierRest = s.earlierRest;
-    line.restAtStart = s.restAtStart;
-    line.restAtEnd = s.restAtEnd;
-    line.diagnostic = prefix + QStringLiteral("   ") + num(s.secondRest) + u' ' + num(s.earlierRest) +
-                      QStringLiteral("--") + num(s.longestRestStart) + u'-' + num(s.secondRestStart) + u'-' +
-                      num(s.earlierRestStart);
-    line.longestDrivingStart = s.longestDrivingStart;
-    line.longestDrivingEnd = s.longestDrivingEnd;
-    line.longestRestEnd = s.longestRestEnd;
-    line.secondRestEnd = s.secondRestEnd;
-}
-
-QString CalendarDayText(const DayLine &l)
-{
-    return QStringList{num(l.day), num(l.driving), num(l.otherWork), num(l.availability), num(l.longestDriving),
-                       num(l.longestRest), num(l.earlierRest), num(l.restAtStart), num(l.restAtEnd), l.diagnostic,
-                       num(l.longestDrivingStart), num(l.longestDrivingEnd), num(l.longestRestEnd),
-                       num(l.secondRestEnd)}
-        .join(kSep);
-}
-
-QString AccountingDayText(const DayLine &l, bool v2)
-{
-    QString text = CalendarDayText(l) + kSep + num(l.start) + kSep + num(l.end);
-    if (v2)
-        text += kSep + num(l.continuation) + kSep + num(l.restAfterWork) + kSep + num(l.crewNext);
-    return text;
-}
 
 std::vector<CalendarDay> BuildCalendarDays(const std::vector<Interval> &intervals, int baseDay, bool scpGroup)
 {
@@ -182,7 +48,7 @@ std::vector<CalendarDay> BuildCalendarDays(const std::vector<Interval> &interval
         CalendarDay day;
         day.dayIndex = d;
         day.line.day = baseDay + d;
-        FillFromStatistics(day.line, s, num(floorDiv(d, 7) + 1));
+        FillFromStatistics(day.line, s, number(floorDiv(d, 7) + 1));
         day.line.start = d * kMinutesPerDay;
         day.line.end = (d + 1) * kMinutesPerDay;
         day.lastDrivingEnd = s.lastDrivingEnd;
@@ -190,23 +56,6 @@ std::vector<CalendarDay> BuildCalendarDays(const std::vector<Interval> &interval
         days.push_back(std::move(day));
     }
     return days;
-}
-
-int FindStartInterval(const std::vector<Interval> &intervals, int firstPeriodRow)
-{
-    const int n = int(intervals.size());
-    if (firstPeriodRow < 0 || firstPeriodRow >= n)
-        return -1;
-    int i = firstPeriodRow;
-    if (isWork(intervals[size_t(i)].activity)) {
-        while (i > 0 && isWork(intervals[size_t(i - 1)].activity))
-            --i;
-        return i;
-    }
-    for (++i; i < n; ++i)
-        if (isWork(intervals[size_t(i)].activity))
-            return i;
-    return -1;
 }
 
 std::vector<DayLine> BuildDaysV1(const std::vector<Interval> &intervals, int startIndex, int baseDay,
@@ -248,7 +97,7 @@ std::vector<DayLine> BuildDaysV1(const std::vector<Interval> &intervals, int sta
         if (trace || test1) {
             QStringList block{dayHeading(baseDay, S, E, QStringLiteral("****"))};
             for (const DayPiece &piece : pieces)
-                block.append(pieceText(piece));
+                block.append(DayPieceText(piece));
             if (trace)
                 trace->append(block);
             if (test1)
@@ -266,7 +115,7 @@ std::vector<DayLine> BuildDaysV1(const std::vector<Interval> &intervals, int sta
     if (trace) {
         trace->append(QStringLiteral("****DNEVNI*****"));
         for (const DayLine &line : lines)
-            trace->append(AccountingDayText(line, false));
+            trace->append(DayLineText(line, 16));
     }
     return lines;
 }
@@ -358,8 +207,10 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
                 }
                 continue;
             }
-            if (interval.activity == Driving) {
-                // A driving interval that crosses the 24-hour limit begins the next day.
+            if (interval.activity == Driving || (interval.activity != Rest && s >= limit)) {
+                // A driving interval that crosses the 24-hour limit begins the next day; so does other work or
+                // availability that begins exactly at the limit (a cut there would carry the whole interval
+                // into the next day a second time).
                 E = s;
                 stop = i;
                 break;
@@ -388,36 +239,18 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
         if (trace) {
             trace->append(dayHeading(settings.baseDay, S, E, QStringLiteral("**v2**")));
             for (const DayPiece &piece : pieces)
-                trace->append(pieceText(piece));
+                trace->append(DayPieceText(piece));
         }
 
         // 5. The next day: it begins with the first activity other than rest at or after E; field 19 from
         // the first work at or after E.
-        std::optional<int> firstActivity;
-        int crewNext = -1;
-        for (int j = search; j < n; ++j) {
-            const Interval &interval = intervals[size_t(j)];
-            if (interval.start < E)
-                continue;
-            if (!firstActivity && interval.activity != Rest)
-                firstActivity = j;
-            if (crewNext == -1 && isWork(interval.activity)) {
-                if (interval.start >= E + kMinutesPerDay)
-                    crewNext = 0;
-                else
-                    crewNext = (interval.status & (Crew | CoDriver)) ? 1 : 0;
-            }
-            if (firstActivity && crewNext != -1)
-                break;
-        }
+        const NextAccountingDay next = FindNextAccountingDay(intervals, search, E);
+        const int crewNext = next.crewNext;
         qint64 nextS = E;
         int nextN = search;
-        if (firstActivity && crewNext != -1) {
-            nextS = intervals[size_t(*firstActivity)].start;
-            nextN = *firstActivity; // the day's availability and rest before its first work stay in it
-        } else if (firstActivity) {
-            nextS = intervals[size_t(*firstActivity)].start;
-            nextN = n; // no work follows: the days end
+        if (next.found) {
+            nextS = next.start;
+            nextN = next.workFollows ? next.index : n; // no work follows: the days end
         } else if (carried) {
             nextN = std::max(search, stop + 1); // the carried part must not be read a second time
         }
@@ -440,29 +273,10 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
 
         // 7. Statistics, fields 17 and 18.
         if (!day.empty()) {
-            DayLine line;
-            line.day = settings.baseDay + dayOfMinute(S);
-            const DayStatistics statistics = ComputeDayStatistics(day, S, E, StatisticsRules{true, false});
-            FillFromStatistics(line, statistics, QString());
-            line.continuation = 0;
-            for (const DayPiece &piece : day)
-                if (piece.activity == Rest && piece.end == E)
-                    line.continuation = piece.fifth.value_or(0);
-            qint64 end = E;
-            if (statistics.lastNonRestEnd) {
-                const qint64 t = *statistics.lastNonRestEnd;
-                if (settings.korekt2013 && end - t >= 660) {
-                    end = t + 660;
-                    line.restAfterWork = 660;
-                } else {
-                    line.restAfterWork = end - t;
-                }
-            }
-            line.start = S;
-            line.end = end;
+            DayLine line = AccountingDayOf(day, S, E, settings.baseDay, settings.korekt2013);
             line.crewNext = crewNext;
             if (line.continuation > 0)
-                line.following = RestFrom(intervals, end);
+                line.following = RestFrom(intervals, line.end);
             lines.push_back(std::move(line));
         }
 
@@ -473,7 +287,7 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
     if (trace) {
         trace->append(QStringLiteral("****DNEVNI v2*****"));
         for (const DayLine &line : lines)
-            trace->append(AccountingDayText(line, true));
+            trace->append(DayLineText(line));
     }
     return lines;
 }

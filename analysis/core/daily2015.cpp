@@ -1,8 +1,10 @@
 #include "analysis/core/daily2015.h"
 
 #include "analysis/core/breaks2015.h"
+#include "analysis/core/fieldText.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/resultLines.h"
+#include "analysis/core/workingTime.h"
 #include "platform/text/dayNumber.h"
 #include "shell/core/commonFunctions.h"
 
@@ -17,143 +19,23 @@ constexpr qint64 kDay = kMinutesPerDay;
 constexpr qint64 kListEndMark = -1440; // the last line of the list: nothing is known of what follows
 constexpr qint64 kElevenHours = 660;
 
-bool isWork(int activity)
+// A day from its trimmed pieces; a day of rest alone is as long as it lasts.
+DayLine accountingDay(const std::vector<DayPiece> &pieces, qint64 S, qint64 E, int baseDay, bool korekt)
 {
-    return activity == OtherWork || activity == Driving;
-}
-
-QString number(qint64 value)
-{
-    return QString::number(value);
-}
-
-QString hhmm(qint64 minutes)
-{
-    return MinutesToHHMM(int(minutes));
-}
-
-// "dd.mm. HH:MM" of a minute from the time base.
-QString shortMomentText(int baseDay, qint64 minute)
-{
-    const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
-    return QStringLiteral("%1.%2. ").arg(date.day(), 2, 10, QChar(u'0')).arg(date.month(), 2, 10, QChar(u'0')) +
-           hourMinuteText(minute);
-}
-
-struct Run {
-    qint64 length = 0;
-    qint64 start = 0;
-    qint64 end = 0;
-};
-
-// Statistics of one accounting day over its trimmed lines.
-AccountingDay dayStatistics(const std::vector<Interval> &lines, qint64 S, qint64 E, int baseDay, bool korekt)
-{
-    AccountingDay day;
-    qint64 lastWorkEnd = -1;
-    Run longest, second, earlier, driving;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const Interval &line = lines[i];
-        const qint64 length = line.end - line.start;
-        switch (line.activity) {
-        case Driving: day.driving += length; break;
-        case OtherWork: day.otherWork += length; break;
-        case Availability: day.availability += length; break;
-        default: break;
-        }
-        if (line.activity != Rest)
-            lastWorkEnd = line.end;
-        if (line.activity != Rest && line.activity != Driving)
-            continue;
-        // The run from this line: it and the lines of the same activity directly after it.
-        Run run{length, line.start, line.end};
-        for (size_t j = i + 1; j < lines.size() && lines[j].activity == line.activity; ++j) {
-            run.length += lines[j].end - lines[j].start;
-            run.end = lines[j].end;
-        }
-        if (line.activity == Driving) {
-            if (run.length > driving.length)
-                driving = run;
-            continue;
-        }
-        bool changed = false;
-        if (run.length > longest.length) {
-            second = longest;
-            longest = run;
-            changed = true;
-        } else if (run.length > second.length) {
-            second = run;
-            changed = true;
-        }
-        if (changed && second.start < longest.start)
-            earlier = Run{second.length, second.start, 0};
-        if (line.start == S)
-            day.restAtStart = run.length;
-        if (line.end == E) {
-            day.restAtEnd = run.length;
-            day.continuation = line.fifth;
-        }
-    }
-    if (lastWorkEnd >= 0) {
-        if (korekt && E - lastWorkEnd >= kElevenHours) {
-            E = lastWorkEnd + kElevenHours;
-            day.restAfterWork = kElevenHours;
-        } else {
-            day.restAfterWork = E - lastWorkEnd;
-        }
-    }
-    day.longestDriving = driving.length;
-    day.longestDrivingStart = driving.start;
-    day.longestDrivingEnd = driving.end;
-    day.longestRest = longest.length;
-    day.earlierRest = earlier.length;
+    DayLine day = AccountingDayOf(pieces, S, E, baseDay, korekt);
+    const qint64 length = day.end - day.start;
     if (day.driving == 0 && day.otherWork == 0 && day.availability == 0 &&
-        (E - S > day.longestRest || E - S > day.restAtStart)) {
-        day.longestRest = day.restAtStart = day.restAtEnd = E - S;
-    }
-    day.diagnostic = QStringLiteral("   ") + number(second.length) + u' ' + number(earlier.length) + QStringLiteral("--") +
-                     number(longest.start) + u'-' + number(second.start) + u'-' + number(earlier.start);
-    day.longestRestEnd = longest.end;
-    day.secondRestEnd = second.end;
-    day.start = S;
-    day.end = E;
-    day.day = baseDay + dayOfMinute(S);
+        (length > day.longestRest || length > day.restAtStart))
+        day.longestRest = day.restAtStart = day.restAtEnd = length;
     return day;
 }
 
 } // namespace
 
-QString DayLine(const AccountingDay &d)
+std::vector<DayLine> BuildAccountingDays(const std::vector<Interval> &intervals, int startIndex,
+                                         const AccountingDaySettings &settings, QStringList *trace)
 {
-    const QString s = QStringLiteral("||");
-    return number(d.day) + s + number(d.driving) + s + number(d.otherWork) + s + number(d.availability) + s +
-           number(d.longestDriving) + s + number(d.longestRest) + s + number(d.earlierRest) + s +
-           number(d.restAtStart) + s + number(d.restAtEnd) + s + d.diagnostic + s + number(d.longestDrivingStart) + s +
-           number(d.longestDrivingEnd) + s + number(d.longestRestEnd) + s + number(d.secondRestEnd) + s +
-           number(d.start) + s + number(d.end) + s + number(d.continuation) + s + number(d.restAfterWork) + s +
-           number(d.crewNext);
-}
-
-int FindStartInterval(const std::vector<Interval> &intervals, int firstPeriodRow)
-{
-    if (firstPeriodRow < 0 || firstPeriodRow >= int(intervals.size()))
-        return -1;
-    int index = firstPeriodRow;
-    if (isWork(intervals[size_t(index)].activity)) {
-        while (index > 0 && isWork(intervals[size_t(index - 1)].activity))
-            --index;
-        return index;
-    }
-    for (++index; index < int(intervals.size()); ++index)
-        if (isWork(intervals[size_t(index)].activity))
-            return index;
-    return -1;
-}
-
-std::vector<AccountingDay> BuildAccountingDays(const std::vector<Interval> &intervals, int startIndex,
-                                               const AccountingDaySettings &settings, QStringList *trace)
-{
-    std::vector<AccountingDay> days;
+    std::vector<DayLine> days;
     const int n = int(intervals.size());
     if (startIndex < 0 || startIndex >= n)
         return days;
@@ -235,7 +117,7 @@ std::vector<AccountingDay> BuildAccountingDays(const std::vector<Interval> &inte
 
         if (trace) // S, E and S as "dd.mm HH:MM"
             log(number(S) + u' ' + number(E) + QStringLiteral("  ") +
-                shortMomentText(settings.baseDay, S).replace(QStringLiteral(". "), QStringLiteral(" ")) +
+                PeriodMomentText(settings.baseDay, S).replace(QStringLiteral(". "), QStringLiteral(" ")) +
                 QStringLiteral("**v2**"));
         if (S > lastStartMinute) {
             L.clear();
@@ -243,54 +125,35 @@ std::vector<AccountingDay> BuildAccountingDays(const std::vector<Interval> &inte
         }
 
         // The next day: the first activity at or after E; the crew flag from the first work at or after E.
-        qint64 nextStart = E;
-        int nextN = stop;
-        int crew = -1;
-        bool startKnown = false, crewKnown = false;
-        for (int k = std::max(stop, 0); k < n; ++k) {
-            const Interval &line = intervals[size_t(k)];
-            if (line.start < E)
-                continue;
-            if (!startKnown && line.activity != Rest) {
-                nextStart = line.start;
-                startKnown = true;
-            }
-            if (!crewKnown && isWork(line.activity)) {
-                const bool crewBits = (line.status & (Crew | CoDriver)) != 0;
-                crew = crewBits && line.start - E < kDay ? 1 : 0;
-                crewKnown = true;
-            }
-            if (startKnown && crewKnown) {
-                nextN = k;
-                break;
-            }
-        }
-        if (startKnown && !crewKnown)
-            nextN = n;
+        const NextAccountingDay next = FindNextAccountingDay(intervals, stop, E);
+        const qint64 nextStart = next.found ? next.start : E;
+        const int nextN = !next.found ? stop : next.workFollows ? next.index : n;
+        const int crew = next.crewNext;
         log(number(S) + u' ' + number(E) + QStringLiteral("  nDanOd=") + number(nextStart));
 
         // Trim the buffer to the day.
-        std::vector<Interval> trimmed;
+        std::vector<DayPiece> trimmed;
         trimmed.reserve(L.size());
-        for (Interval line : L) {
+        for (const Interval &line : L) {
             if (line.end > E)
                 continue;
+            DayPiece piece{line.start, line.end, line.activity, line.status, line.fifth};
             if (line.start < S) {
                 if (line.end <= S)
                     continue;
                 if (line.end < E)
-                    line.start = S;
+                    piece.start = S;
             }
-            trimmed.push_back(line);
+            trimmed.push_back(piece);
         }
         if (trace) {
             log(QStringLiteral("FINALNI tmpD ") + number(S) + u'-' + number(E) + QStringLiteral(" (nDanOd=") +
                 number(nextStart) + u')');
-            for (const Interval &line : trimmed)
-                log(intervalLine(line, Generation::Y2015));
+            for (const DayPiece &piece : trimmed)
+                log(DayPieceText(piece));
         }
         if (!trimmed.empty()) {
-            AccountingDay day = dayStatistics(trimmed, S, E, settings.baseDay, settings.korekt2013);
+            DayLine day = accountingDay(trimmed, S, E, settings.baseDay, settings.korekt2013);
             day.crewNext = crew;
             days.push_back(std::move(day));
         }
@@ -301,8 +164,8 @@ std::vector<AccountingDay> BuildAccountingDays(const std::vector<Interval> &inte
     }
     if (trace) {
         log(QStringLiteral("****DNEVNI v2*****"));
-        for (const AccountingDay &day : days)
-            log(DayLine(day));
+        for (const DayLine &day : days)
+            log(DayLineText(day));
     }
     return days;
 }
@@ -312,19 +175,19 @@ namespace {
 // The daily-driving and daily-rest checks of one examined day.
 class DayChecks {
 public:
-    DayChecks(const std::vector<AccountingDay> &days, const AnalysisOptions &options, WindowLists &lists, bool traceOn)
+    DayChecks(const std::vector<DayLine> &days, const AnalysisOptions &options, WindowLists &lists, bool traceOn)
         : days_(days), options_(options), lists_(lists), traceOn_(traceOn)
     {
     }
 
     void driving(size_t k)
     {
-        const AccountingDay &d = days_[k];
+        const DayLine &d = days_[k];
         if (d.longestDriving > 270)
             lists_.DailyDrivingResults.append(ResultLine(400, d.day, d.longestDrivingStart, ResultCodeText(400),
                                                          d.longestDriving, {d.longestDrivingEnd}));
         if (d.driving > 540 && d.driving <= 600) {
-            const int count = countInWeek(k, false, [](const AccountingDay &o) {
+            const int count = countInWeek(k, false, [](const DayLine &o) {
                 return o.driving > 540 && o.driving <= 600;
             });
             if (count > 1)
@@ -340,7 +203,7 @@ public:
     // Returns the corrected longest and earlier rest for the day table's column "korekcija".
     QString rest(size_t k)
     {
-        const AccountingDay &d = days_[k];
+        const DayLine &d = days_[k];
         qint64 Lr = d.longestRest, Le = d.longestRestEnd, Rr = d.earlierRest, Re = d.secondRestEnd;
         const qint64 c = d.continuation, W = d.restAfterWork, E = d.end;
         const bool crew = d.crewNext == 1;
@@ -353,27 +216,9 @@ public:
         }
         QString corrected = QStringLiteral("-");
         if (options_.korektSljedeci) {
-            if (c > 0) {
-                if (Le == E)
-                    Lr += c;
-                if (Re == E)
-                    Rr += c;
-            }
-            if (Lr < Rr) {
-                std::swap(Lr, Rr);
-                std::swap(Le, Re);
-            }
-            if (Y) {
-                if (*Y > Lr) {
-                    Rr = Lr;
-                    Re = Le;
-                    Lr = *Y;
-                    Le = E;
-                } else if (*Y > Rr) {
-                    Rr = *Y;
-                    Re = E;
-                }
-            }
+            RestPair pair{Lr, Le, Rr, Re};
+            CorrectRestPair(pair, E, c > 0, c, Y);
+            Lr = pair.Lr, Le = pair.Le, Rr = pair.Rr, Re = pair.Re;
             corrected = hhmm(Lr) + u' ' + hhmm(Rr);
         }
         if (Lr >= 540 && Lr + Rr >= 720 && Rr >= 180)
@@ -475,13 +320,13 @@ private:
     template <typename Match>
     int countInWeek(size_t k, bool self, Match match, bool trace = false)
     {
-        const AccountingDay &d = days_[k];
+        const DayLine &d = days_[k];
         const int weekday = dayOfWeek(d.day);
         const qint64 monday = d.day - (weekday - 1);
         int count = 0;
         const qint64 last = qint64(k) - (weekday - 1);
         for (qint64 i = self ? qint64(k) : qint64(k) - 1; i >= last && i >= 0; --i) {
-            const AccountingDay &other = days_[size_t(i)];
+            const DayLine &other = days_[size_t(i)];
             if (other.day < monday || other.day >= monday + 7)
                 continue;
             if (trace)
@@ -499,16 +344,16 @@ private:
 
     int reducedRestCount(size_t k)
     {
-        const AccountingDay &d = days_[k];
+        const DayLine &d = days_[k];
         if (traceOn_)
             lists_.TjPregled.append(QStringLiteral("Obrada datum od - ") + number(d.day) + u' ' + dayText(d.day) +
                                     QStringLiteral("  - dan = ") + number(dayOfWeek(d.day)));
-        return countInWeek(k, true, [](const AccountingDay &o) {
+        return countInWeek(k, true, [](const DayLine &o) {
             return o.longestRest >= 540 && o.longestRest < 660 && o.longestRest + o.earlierRest < 720;
         }, traceOn_);
     }
 
-    const std::vector<AccountingDay> &days_;
+    const std::vector<DayLine> &days_;
     const AnalysisOptions &options_;
     WindowLists &lists_;
     bool traceOn_;
@@ -531,11 +376,11 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     settings.baseDay = context.B;
     settings.D2 = context.D2;
     settings.korekt2013 = context.options.KorektObracunskiDan2013;
-    const std::vector<AccountingDay> days =
+    const std::vector<DayLine> days =
         BuildAccountingDays(intervals, startIndex, settings, context.Flag ? &window.tmpDnevna : nullptr);
     lists.DayLines.reserve(qsizetype(days.size()));
-    for (const AccountingDay &day : days)
-        lists.DayLines.append(DayLine(day));
+    for (const DayLine &day : days)
+        lists.DayLines.append(DayLineText(day));
 
     window.FirstAccountingDayStart = days.empty() ? 0 : context.B + double(days.front().start) / kDay;
     lists.obTablica2KorekcijaShown = context.options.korektSljedeci;
@@ -545,31 +390,20 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     qint64 totalDriving = 0;
     DayChecks checks(days, context.options, lists, context.Flag);
     for (size_t k = 0; k < days.size(); ++k) {
-        const AccountingDay &d = days[k];
+        const DayLine &d = days[k];
         if (d.day >= lastDay)
             continue;
         totalDriving += d.driving;
         if (d.driving == 0 && d.otherWork == 0 && d.availability == 0)
             continue;
         TableRow row(24);
-        row[0] = shortMomentText(context.B, d.start) + u'-' + shortMomentText(context.B, d.end);
-        row[1] = hhmm(d.driving);
-        row[2] = hhmm(d.longestDriving);
-        row[3] = hhmm(d.otherWork);
-        row[4] = hhmm(d.availability);
-        row[5] = hhmm(1440 - d.driving - d.otherWork - d.availability);
-        row[6] = hhmm(d.longestRest);
-        row[7] = hhmm(d.earlierRest);
-        row[10] = d.diagnostic;
+        FillDayCells(row, d, context.B);
         row[15] = momentText(context.B, d.start);
         if (d.start < d1Minute) {
             lists.obTablica2.push_back(std::move(row));
             continue;
         }
-        row[12] = hhmm(d.longestRestEnd) + u' ' + hhmm(d.restAtEnd);
-        row[13] = d.continuation == kListEndMark ? QStringLiteral("??") : hhmm(d.continuation);
-        row[14] = hhmm(d.restAfterWork);
-        row[16] = d.crewNext == 1 ? QStringLiteral("+") : QString();
+        FillCheckedDayCells(row, d);
         row[23] = hhmm(d.continuation);
         checks.driving(k);
         row[17] = checks.rest(k);
@@ -578,7 +412,7 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     lists.VoznjaUk2 = hhmm(totalDriving);
 
     CheckDrivingBreaks(context, lists, startIndex);
-    CheckDailyWorkingTime(context, lists, startIndex);
+    CheckWorkingTimeBreaks(context, lists.DailyWorkResults, true);
 }
 
 } // namespace analysis::y2015

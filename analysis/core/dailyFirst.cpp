@@ -3,7 +3,9 @@
 #include "analysis/core/accountingDaysFirst.h"
 #include "analysis/core/dailyRestFirst.h"
 #include "analysis/core/drivingBlocksFirst.h"
+#include "analysis/core/fieldText.h"
 #include "analysis/core/minuteArithmetic.h"
+#include "analysis/core/workingTime.h"
 #include "platform/text/dayNumber.h"
 #include "shell/core/commonFunctions.h"
 
@@ -11,22 +13,10 @@ namespace analysis::first {
 
 namespace {
 
-const QString kSep = QStringLiteral("||");
-
-QString num(qint64 value)
-{
-    return QString::number(value);
-}
-
-QString hm(qint64 minutes)
-{
-    return MinutesToHHMM(int(minutes));
-}
-
 // Start, end and activity of an interval, its start as "dd.mm.yyyy HH:MM:SS" and the time base.
 QString startTrace(const Interval &interval, int baseDay)
 {
-    return num(interval.start) + u' ' + num(interval.end) + u' ' + num(interval.activity) + u' ' +
+    return number(interval.start) + u' ' + number(interval.end) + u' ' + number(interval.activity) + u' ' +
            momentText(baseDay, interval.start) + QStringLiteral(":00  (prvi=") + dayText(baseDay, true) + u')';
 }
 
@@ -55,12 +45,13 @@ void traceFixedWindows(const std::vector<Interval> &intervals, int startIndex, i
             if (overlap > 0 && intervals[j].activity >= 0 && intervals[j].activity <= 3)
                 sums[intervals[j].activity] += overlap;
         }
-        trace.append(compactMoment(baseDay, ws) + u' ' + compactMoment(baseDay, we) + kSep + num(ws) + kSep + num(we) +
-                     kSep + num(sums[Driving]) + kSep + num(sums[Rest]) + kSep + num(sums[Availability]) + kSep +
-                     num(sums[OtherWork]));
+        trace.append(compactMoment(baseDay, ws) + u' ' + compactMoment(baseDay, we) + kFieldSeparator +
+                     QStringList{number(ws), number(we), number(sums[Driving]), number(sums[Rest]),
+                                 number(sums[Availability]), number(sums[OtherWork])}
+                         .join(kFieldSeparator));
         ws = we;
     }
-    trace.append(num(lastEnd) + QStringLiteral("  ") + num(ws - kMinutesPerDay) + QStringLiteral("  ") + num(ws));
+    trace.append(number(lastEnd) + QStringLiteral("  ") + number(ws - kMinutesPerDay) + QStringLiteral("  ") + number(ws));
 }
 
 constexpr int kDayTableColumns = 18;
@@ -68,28 +59,11 @@ constexpr int kDayTableColumns = 18;
 TableRow dayRow(const DayLine &line, int baseDay)
 {
     TableRow row(kDayTableColumns);
-    row[0] = PeriodMomentText(baseDay, line.start) + u'-' + PeriodMomentText(baseDay, line.end);
-    row[1] = hm(line.driving);
-    row[2] = hm(line.longestDriving);
-    row[3] = hm(line.otherWork);
-    row[4] = hm(line.availability);
-    row[5] = hm(1440 - line.driving - line.otherWork - line.availability);
-    row[6] = hm(line.longestRest);
-    row[7] = hm(line.earlierRest);
-    row[10] = line.diagnostic;
+    FillDayCells(row, line, baseDay);
     return row;
 }
 
 } // namespace
-
-QString PeriodMomentText(int baseDay, qint64 minute)
-{
-    const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
-    return QStringLiteral("%1.%2. ")
-               .arg(date.day(), 2, 10, QChar(u'0'))
-               .arg(date.month(), 2, 10, QChar(u'0')) +
-           hourMinuteText(minute);
-}
 
 void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
 {
@@ -125,18 +99,21 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     const std::vector<DayLine> v1 = BuildDaysV1(intervals, startIndex, base, &tmpDnevna, &lists.test1);
     lists.CalendarDayLines.clear();
     qint64 total = 0;
+    // The last v1 day may run past the end of the data: its rest goes on where nothing is recorded.
+    const qint64 dataEnd = intervals.back().end;
     lists.obTablica.reserve(v1.size());
     for (int k = 0; k < int(v1.size()); ++k) {
         const DayLine &line = v1[size_t(k)];
-        lists.CalendarDayLines.append(AccountingDayText(line, false));
+        lists.CalendarDayLines.append(DayLineText(line, 16));
         lists.obTablica.push_back(dayRow(line, base));
         total += line.driving;
         if (line.day >= firstDay) {
             CheckDailyDriving(v1, k, 400, lists.DailyDrivingResultsV1);
-            CheckDailyRestV1(v1, k, 500, lists.DailyRestResultsV1);
+            if (line.end <= dataEnd)
+                CheckDailyRestV1(v1, k, 500, lists.DailyRestResultsV1);
         }
     }
-    lists.VoznjaUk1 = hm(total);
+    lists.VoznjaUk1 = hhmm(total);
 
     // Variant v2.
     const std::vector<DayLine> v2 =
@@ -149,25 +126,22 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     lists.obTablica2.reserve(v2.size());
     for (int k = 0; k < int(v2.size()); ++k) {
         const DayLine &line = v2[size_t(k)];
-        lists.CalendarDayLines.append(AccountingDayText(line, true));
+        lists.CalendarDayLines.append(DayLineText(line));
         TableRow row = dayRow(line, base);
         row[15] = momentText(base, line.start);
         total += line.driving;
         if (line.start >= firstMinute) {
-            row[12] = hm(line.longestRestEnd) + u' ' + hm(line.restAtEnd);
-            row[13] = line.continuation == -1440 ? QStringLiteral("??") : hm(line.continuation);
-            row[14] = hm(line.restAfterWork);
-            row[16] = line.crewNext == 1 ? QStringLiteral("+") : QString();
+            FillCheckedDayCells(row, line);
             CheckDailyDriving(v2, k, 400, lists.DailyDrivingResults);
             CheckDailyRestV2(v2, k, options, lists.DailyRestResults, &row[17], &lists.TjPregled);
         }
         lists.obTablica2.push_back(std::move(row));
     }
-    lists.VoznjaUk2 = hm(total);
+    lists.VoznjaUk2 = hhmm(total);
 
     // Driving blocks and breaks, then working time.
     CheckDrivingBlocks(context, lists, startIndex);
-    CheckWorkingTime(context, lists);
+    CheckWorkingTimeBreaks(context, lists.DailyWorkResults, false);
 }
 
 } // namespace analysis::first

@@ -7,7 +7,4 @@ namespace analysis::first {
 
 void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists);
 
-// "dd.mm. HH:MM" of a minute from the time base (the "Razdoblje" column).
-QString PeriodMomentText(int baseDay, qint64 minute);
-
 } // namespace analysis::first

@@ -76,28 +76,9 @@ void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOp
     }
     // 2. Correction of the working copies.
     if (options.DnevniSljedeci && options.korektSljedeci) {
-        if (c > 0) {
-            const bool longestEnds = Le == E, secondEnds = Re == E;
-            if (longestEnds)
-                Lr += C;
-            if (secondEnds)
-                Rr += C;
-        }
-        if (Lr < Rr) {
-            std::swap(Lr, Rr);
-            std::swap(Le, Re);
-        }
-        if (Y) {
-            if (*Y > Lr) {
-                Rr = Lr;
-                Re = Le;
-                Lr = *Y;
-                Le = E;
-            } else if (*Y > Rr) {
-                Rr = *Y;
-                Re = E;
-            }
-        }
+        RestPair pair{Lr, Le, Rr, Re};
+        CorrectRestPair(pair, E, c > 0, C, Y);
+        Lr = pair.Lr, Le = pair.Le, Rr = pair.Rr, Re = pair.Re;
     }
     // 3. The "korekcija" column.
     if (korekcija)

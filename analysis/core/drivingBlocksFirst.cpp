@@ -1,5 +1,6 @@
 #include "analysis/core/drivingBlocksFirst.h"
 
+#include "analysis/core/fieldText.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/resultLines.h"
 #include "platform/text/dayNumber.h"
@@ -7,18 +8,6 @@
 namespace analysis::first {
 
 namespace {
-
-const QString kSep = QStringLiteral("||");
-
-QString num(qint64 value)
-{
-    return QString::number(value);
-}
-
-bool isWork(int activity)
-{
-    return activity == OtherWork || activity == Driving;
-}
 
 // "d.m. hh:mm" of a break's start.
 QString breakStartText(int baseDay, qint64 minute)
@@ -54,10 +43,10 @@ void checkBreaks(AnalysisRunContext &context, WindowLists &lists, const Block &b
             if (e.activity != Rest || e.start > M)
                 continue;
             sum += e.end - e.start;
-            list += QStringLiteral(" + ") + num(e.end - e.start);
+            list += QStringLiteral(" + ") + number(e.end - e.start);
         }
         if (sum < 45) {
-            trace.append(QStringLiteral("Imamo ") + num(sum) + QStringLiteral(" odmora unutar 4.5h voznje"));
+            trace.append(QStringLiteral("Imamo ") + number(sum) + QStringLiteral(" odmora unutar 4.5h voznje"));
             trace.append(QStringLiteral(" Prekrsaj ") + momentText(base, M));
             lists.BreakResults.append(ResultLine(300, day, M, ResultCodeText(300), sum, QStringList{list}));
         }
@@ -72,7 +61,7 @@ void checkBreaks(AnalysisRunContext &context, WindowLists &lists, const Block &b
         if (e.activity != Rest || e.start > M || length < 15)
             continue;
         sum += length;
-        lengths.append(num(length));
+        lengths.append(number(length));
         starts.append(breakStartText(base, e.start));
         if (s15.empty()) {
             if (length >= 45)
@@ -90,8 +79,8 @@ void checkBreaks(AnalysisRunContext &context, WindowLists &lists, const Block &b
         code = 351;
         text = ResultCodeText(351);
     } else if (s15.empty() || s30.empty()) {
-        trace.append(QStringLiteral(" o15=") + num(s15.start) + QStringLiteral(",o30=") + num(s30.start) +
-                     QStringLiteral(",o45=") + num(s45.start));
+        trace.append(QStringLiteral(" o15=") + number(s15.start) + QStringLiteral(",o30=") + number(s30.start) +
+                     QStringLiteral(",o45=") + number(s45.start));
         trace.append(QStringLiteral(" Prekrsaj - PREKIDI VOŽNJE o15,o30=-1 (2634) ") + momentText(base, M));
         if (sum < 45) {
             code = 300;
@@ -108,8 +97,8 @@ void checkBreaks(AnalysisRunContext &context, WindowLists &lists, const Block &b
         text = ResultCodeText(351, true);
     }
     lists.BreakResults.append(ResultLine(code, day, M, text, sum,
-                                         QStringList{list, num(s15.start), num(s30.start), num(s45.start),
-                                                     num(s15.length), num(s30.length), num(s45.length)}));
+                                         QStringList{list, number(s15.start), number(s30.start), number(s45.start),
+                                                     number(s15.length), number(s30.length), number(s45.length)}));
 }
 
 } // namespace
@@ -193,8 +182,8 @@ void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int sta
             const qint64 length = e.end - e.start;
             const qint64 before = T;
             if (T + length > 540 && T < 540) {
-                context.window.tmpDnevna.append(QStringLiteral("Više od 9h vožnje u obračunskom danu - ") + num(e.start) +
-                                                u'-' + num(e.end));
+                context.window.tmpDnevna.append(QStringLiteral("Više od 9h vožnje u obračunskom danu - ") + number(e.start) +
+                                                u'-' + number(e.end));
                 lists.DailyDrivingResultsV1.append(
                     ResultLine(1420, base + dayOfMinute(e.start), e.start, text1420, T + length, {e.end, 0}));
             }
@@ -202,8 +191,8 @@ void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int sta
             if (i == 0 || block.elements[i - 1].activity == Driving) {
                 S += length;
                 if (S > 270) {
-                    context.window.tmpDnevna.append(QStringLiteral("Blok vožnje dulji od 4.5h ") + num(e.start) + u'-' +
-                                                    num(e.end));
+                    context.window.tmpDnevna.append(QStringLiteral("Blok vožnje dulji od 4.5h ") + number(e.start) + u'-' +
+                                                    number(e.end));
                     lists.DailyDrivingResultsV1.append(
                         ResultLine(1400, base + dayOfMinute(e.end - S), e.end - S, text1400, S, {e.end, 0}));
                 }
@@ -217,90 +206,22 @@ void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int sta
         // Trace of the block.
         QStringList &trace = lists.TjPregled;
         const qint64 blockStart = block.elements.front().start, blockEnd = block.elements.back().end;
-        trace.append(QStringLiteral("---") + num(blockStart) + kSep + num(blockEnd) + QStringLiteral("||voznja=") +
-                     num(block.driving) + QStringLiteral("||oSve=") + num(block.breaks) + QStringLiteral(",oLast=") +
-                     num(block.counted) + kSep + intervalLine(first, Generation::First));
+        trace.append(QStringLiteral("---") + number(blockStart) + kFieldSeparator + number(blockEnd) + QStringLiteral("||voznja=") +
+                     number(block.driving) + QStringLiteral("||oSve=") + number(block.breaks) + QStringLiteral(",oLast=") +
+                     number(block.counted) + kFieldSeparator + intervalLine(first, Generation::First));
         for (const Interval &e : block.elements)
             trace.append(intervalLine(e, Generation::First));
         if (blockEnd - blockStart <= 1440 && block.driving > 540)
             trace.append(QStringLiteral("Vožnja dulja od 9 sati unutar obračunskog dana"));
         if (block.driving >= 270 && block.breaks < 45)
             trace.append(QStringLiteral("Manje od 45 minuta odmora, a više od 4.5h vožnje"));
-        trace.append(QStringLiteral("Blok45 = ") + num(M));
+        trace.append(QStringLiteral("Blok45 = ") + number(M));
 
         if (M > 0)
             checkBreaks(context, lists, block, M);
 
         k = endIndex < 0 ? n : endIndex + 1;
     }
-}
-
-namespace {
-
-struct WorkLimit {
-    int code;
-    qint64 workOver;
-    qint64 breaksUnder;
-};
-
-template <typename Ends>
-void workWalk(AnalysisRunContext &context, WindowLists &lists, const WorkLimit &limit, Ends ends, bool traceBlocks)
-{
-    const std::vector<Interval> &intervals = context.intervals;
-    const int n = int(intervals.size());
-    const QString text = ResultCodeText(limit.code);
-    int k = 0;
-    while (k < n - 1) {
-        const Interval &first = intervals[size_t(k)];
-        if (!isWork(first.activity)) {
-            ++k;
-            continue;
-        }
-        const qint64 blockStart = first.start;
-        qint64 blockEnd = first.end;
-        qint64 W = 0, R = 0;
-        bool reported = false;
-        auto addWork = [&](const Interval &line) {
-            const qint64 before = W;
-            W += line.end - line.start;
-            if (!reported && before <= limit.workOver && W > limit.workOver && R < limit.breaksUnder) {
-                reported = true;
-                const qint64 moment = line.start + (limit.workOver - before);
-                lists.DailyWorkResults.append(
-                    ResultLine(limit.code, context.B + dayOfMinute(moment), moment, text, blockStart, {0, 0}));
-            }
-        };
-        addWork(first);
-        int endIndex = n;
-        for (int j = k + 1; j < n; ++j) {
-            const Interval &line = intervals[size_t(j)];
-            if (isWork(line.activity)) {
-                addWork(line);
-                continue;
-            }
-            const qint64 length = line.end - line.start;
-            if (line.activity == Rest && length > 15)
-                R += length;
-            if (ends(W, R)) {
-                blockEnd = line.end;
-                endIndex = j;
-                break;
-            }
-        }
-        if (traceBlocks && context.Flag)
-            context.window.tmpDnevna.append(QStringLiteral("---") + num(blockStart) + kSep + num(blockEnd) +
-                                            QStringLiteral("||Rad trajao ") + num(W) + QStringLiteral("|| Odmor") +
-                                            num(R) + kSep + intervalLine(first, Generation::First));
-        k = endIndex + 1;
-    }
-}
-
-} // namespace
-
-void CheckWorkingTime(AnalysisRunContext &context, WindowLists &lists)
-{
-    workWalk(context, lists, WorkLimit{600, 360, 30}, [](qint64 W, qint64 R) { return W > 540 || R >= 30; }, false);
-    workWalk(context, lists, WorkLimit{601, 540, 45}, [](qint64, qint64 R) { return R >= 45; }, true);
 }
 
 } // namespace analysis::first

@@ -1,5 +1,6 @@
 #include "analysis/core/nightWork2015.h"
 
+#include "analysis/core/fieldText.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/resultLines.h"
 #include "shell/core/commonFunctions.h"
@@ -23,11 +24,6 @@ int windowBound(const QString &field)
 NightWindow windowOfLine(const QString &line)
 {
     return NightWindow{windowBound(GetField(line, 2)), windowBound(GetField(line, 3))};
-}
-
-QString hhmm(qint64 minutes)
-{
-    return MinutesToHHMM(int(minutes));
 }
 
 struct DayGroup {
@@ -56,7 +52,8 @@ bool InNightWindow(int minute, const NightWindow &window)
         return false;
     if (window.start < window.end)
         return window.start <= minute && minute <= window.end;
-    return minute >= window.start || minute <= window.end;
+    // Across midnight the end minute lies outside: 22:00-06:00 holds 22:00 to 05:59.
+    return minute >= window.start || minute < window.end;
 }
 
 QString ActivityName(int activity)

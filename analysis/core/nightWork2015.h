@@ -18,8 +18,8 @@ struct NightWindow {
 // that day; -1 and -1 when none.
 NightWindow LookupNightWindow(const QStringList &nightWindows, qint64 day);
 // A minute of the day lies in the window, both bounds included. A window whose start is after its end
-// passes midnight (22:00 to 06:00 holds the minutes from 22:00 and up to 06:00); an empty window (start equal
-// to end) or a missing one holds none.
+// passes midnight and holds its start but not its end (22:00 to 06:00 holds 22:00 to 05:59); an empty window
+// (start equal to end) or a missing one holds none.
 bool InNightWindow(int minute, const NightWindow &window);
 QString ActivityName(int activity);
 bool CountsAsWorkingTime(int activity, const AnalysisOptions &options);

@@ -1,6 +1,7 @@
 #include "analysis/core/weekly2015.h"
 
 #include "analysis/core/daily2015.h"
+#include "analysis/core/fieldText.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/resultLines.h"
 #include "analysis/core/sections2015.h"
@@ -22,11 +23,6 @@ int weekOfMinute(qint64 minute)
 int weekOfDay(int dayNumber, int baseDay)
 {
     return int(floorDiv(dayNumber - baseDay, kDaysPerWeek)) + 1;
-}
-
-QString number(qint64 value)
-{
-    return QString::number(value);
 }
 
 // A value of week w; weeks outside the tables have none.

@@ -3,6 +3,7 @@
 #include "analysis/core/accountingDaysFirst.h"
 #include "analysis/core/dailyFirst.h"
 #include "analysis/core/dailyRestFirst.h"
+#include "analysis/core/fieldText.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/resultLines.h"
 #include "platform/text/dayNumber.h"
@@ -14,16 +15,6 @@
 namespace analysis::first {
 
 namespace {
-
-QString num(qint64 value)
-{
-    return QString::number(value);
-}
-
-QString hm(qint64 minutes)
-{
-    return MinutesToHHMM(int(minutes));
-}
 
 // Week 1 starts at the time base.
 qint64 weekOf(qint64 minute)
@@ -85,21 +76,49 @@ void weeklyRestFirstPass(const std::vector<Interval> &intervals, WeekTables &t, 
     }
 }
 
-void weeklyRestSecondPass(AnalysisRunContext &context, WindowLists &lists, const WeekTables &t, qint64 lastWeek,
-                          qint64 dataEnd)
+// The weekly rest verdicts: under 24 hours, reduced, regular.
+int restVerdict(qint64 rest)
 {
+    return rest < 1440 ? 0 : rest < 2700 ? 1 : 2;
+}
+
+// The longest rest a week that the data end before its end may still hold: the rest that reaches the end
+// of the data (from the week's start on) going on through the unrecorded rest of the week.
+qint64 longestPossibleRest(const std::vector<Interval> &intervals, qint64 weekStart, qint64 weekEnd)
+{
+    const qint64 dataEnd = intervals.empty() ? weekStart : intervals.back().end;
+    qint64 trailing = 0, at = dataEnd;
+    for (auto it = intervals.rbegin(); it != intervals.rend() && at > weekStart; ++it) {
+        if (it->end != at || it->activity != Rest)
+            break;
+        trailing += at - std::max(it->start, weekStart);
+        at = it->start;
+    }
+    return trailing + weekEnd - std::max(dataEnd, weekStart);
+}
+
+void weeklyRestSecondPass(AnalysisRunContext &context, WindowLists &lists, const std::vector<Interval> &intervals,
+                          const WeekTables &t, qint64 lastWeek)
+{
+    const qint64 dataEnd = intervals.empty() ? 0 : intervals.back().end;
     const int base = context.B;
     QStringList &trace = context.window.tmpDnevna;
     QStringList &out = lists.WeeklyRestResults;
     auto L = [&](qint64 w) { return w >= 1 && w < qint64(t.longestRest.size()) ? t.longestRest[size_t(w)] : 0; };
     for (qint64 w = 1; w <= lastWeek; ++w) {
         const qint64 ws = base + (w - 1) * 7, we = ws + 7;
-        trace.append(QStringLiteral("tjedan ") + num(w) + QStringLiteral("  ") + dayText(ws) + QStringLiteral(" 00:00  ") +
-                     num(L(w)) + QStringLiteral("  ") + num(t.restStart[size_t(w)]) + u'-' + num(t.restEnd[size_t(w)]));
+        trace.append(QStringLiteral("tjedan ") + number(w) + QStringLiteral("  ") + dayText(ws) + QStringLiteral(" 00:00  ") +
+                     number(L(w)) + QStringLiteral("  ") + number(t.restStart[size_t(w)]) + u'-' + number(t.restEnd[size_t(w)]));
         if (double(ws) > context.D2 || double(we) < context.D1)
             continue;
         const qint64 start = t.weekStart[size_t(w)];
         const qint64 rest = L(w), before = L(w - 1);
+        // A week the data end in is judged only when its unrecorded days cannot change the verdict.
+        const qint64 weekEnd = w * kMinutesPerWeek;
+        if (weekEnd > dataEnd &&
+            restVerdict(std::max(rest, longestPossibleRest(intervals, weekEnd - kMinutesPerWeek, weekEnd))) !=
+                restVerdict(rest))
+            continue;
         if (rest < 1440) {
             const QString line = ResultLine(901, ws, start, ResultCodeText(901), rest, {0, 0});
             out.append(line);
@@ -134,15 +153,8 @@ constexpr int kCalendarColumns = 13;
 TableRow calendarRow(const DayLine &line)
 {
     TableRow row(kCalendarColumns);
-    row[0] = dayText(line.day, true);
-    row[1] = hm(line.driving);
-    row[2] = hm(line.longestDriving);
-    row[3] = hm(line.otherWork);
-    row[4] = hm(line.availability);
-    row[5] = hm(1440 - line.driving - line.otherWork - line.availability);
-    row[6] = hm(line.longestRest);
-    row[7] = hm(line.earlierRest);
-    row[10] = line.diagnostic;
+    FillDayCells(row, line, 0);
+    row[0] = dayText(line.day, true); // "Datum" in place of the period
     return row;
 }
 
@@ -162,8 +174,8 @@ void weeklyDrivingAndWork(AnalysisRunContext &context, WindowLists &lists, const
         const qint64 day = base + dayOfMinute(t.lastDayStart[i]);
         workSum += t.work[i];
         context.window.tmpDnevna.append(momentText(base, t.lastDayStart[i]).remove(6, 2) + QStringLiteral("   ") +
-                                        num(t.lastWorkEnd[i]) + QStringLiteral("   voznja: ") + num(t.driving[i]) +
-                                        QStringLiteral("   rad: ") + num(t.work[i]));
+                                        number(t.lastWorkEnd[i]) + QStringLiteral("   voznja: ") + number(t.driving[i]) +
+                                        QStringLiteral("   rad: ") + number(t.work[i]));
         if (t.driving[i] > 3360)
             lists.WeeklyDrivingResults.append(
                 ResultLine(800, day, t.lastDrivingEnd[i], ResultCodeText(800), t.driving[i], {0, 0, 0}));
@@ -210,7 +222,6 @@ int RunWeeklyChecks(AnalysisRunContext &context, WindowLists &lists)
     lists.clearResults();
 
     // Tables sized to the data and to the weeks of the period.
-    const qint64 dataEnd = intervals.empty() ? 0 : intervals.back().end;
     qint64 maxWeek = floorDiv(wholeDay(context.D2 + 1) - base, 7) + 1;
     for (const Interval &interval : intervals)
         maxWeek = std::max(maxWeek, weekOf(interval.end));
@@ -219,14 +230,14 @@ int RunWeeklyChecks(AnalysisRunContext &context, WindowLists &lists)
     // Weekly rest.
     qint64 lastWeek = 0;
     weeklyRestFirstPass(intervals, t, lastWeek);
-    weeklyRestSecondPass(context, lists, t, lastWeek, dataEnd);
+    weeklyRestSecondPass(context, lists, intervals, t, lastWeek);
 
     // Calendar days and weekly sums.
     const std::vector<CalendarDay> days = BuildCalendarDays(intervals, base, context.options.SCPGroup);
     std::vector<DayLine> lines;
     lines.reserve(days.size());
     for (const CalendarDay &day : days) {
-        lists.CalendarDayLines.append(CalendarDayText(day.line));
+        lists.CalendarDayLines.append(DayLineText(day.line, 14));
         lines.push_back(day.line);
         const size_t w = size_t(floorDiv(day.dayIndex, 7) + 1);
         if (w >= t.driving.size())

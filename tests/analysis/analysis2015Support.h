@@ -39,6 +39,21 @@ public:
     Timeline &restUntil(qint64 minute, int status = 0) { return rest(minute - now_, status); }
     // Rest up to day index d at the given time of day.
     Timeline &restUntil(qint64 day, int hour, int minute) { return restUntil(day * kMinutesPerDay + hour * 60 + minute); }
+    // One week from its Monday 00:00: days of 14 hours of work and 10 hours of rest; with a long rest, Monday's
+    // work is followed by that rest and by work up to the next midnight.
+    Timeline &week(qint64 longestRest = 0)
+    {
+        const qint64 end = now_ + kMinutesPerWeek;
+        if (longestRest > 0)
+            work(840).rest(longestRest);
+        while (now_ < end) {
+            if (minuteOfDay(now_) == 0)
+                work(840).rest(600);
+            else
+                work(kMinutesPerDay - minuteOfDay(now_));
+        }
+        return *this;
+    }
     qint64 now() const { return now_; }
 
     std::vector<Interval> lines;

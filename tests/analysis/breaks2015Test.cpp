@@ -105,14 +105,25 @@ TEST(Breaks2015, WorkingTimeBreaks)
     }
 }
 
-TEST(Breaks2015, WorkingTimeBeforeThePeriodIsNotReported)
+TEST(Breaks2015, WorkingTimeBeforeThePeriodIsReported)
 {
+    // The walks cover the whole list, as in the first analysis: ten hours of work three days before D1.
     Run2015 run;
     Timeline timeline;
-    timeline.restUntil(Run2015::kD1 - 3, 6, 0).work(600).restUntil(kMorning).work(60);
+    const qint64 start = (Run2015::kD1 - 3) * 1440 + 360;
+    timeline.restUntil(start).work(600).restUntil(kMorning).work(60);
     run.set(timeline);
     y2015::RunDailyChecks(run.context, run.lists);
-    EXPECT_TRUE(run.lists.DailyWorkResults.isEmpty());
+    const qint64 day = run.day(Run2015::kD1 - 3);
+    EXPECT_EQ(run.lists.DailyWorkResults,
+              (QStringList{QStringLiteral("600||%1||%2||Manje od 30 minuta odmora unutar 6-9h rada||%3||0||0")
+                               .arg(day)
+                               .arg(start + 360)
+                               .arg(start),
+                           QStringLiteral("601||%1||%2||Manje od 45 minuta odmora u više od 9h rada||%3||0||0")
+                               .arg(day)
+                               .arg(start + 540)
+                               .arg(start)}));
 }
 
 } // namespace

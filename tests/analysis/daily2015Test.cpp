@@ -390,7 +390,7 @@ TEST(Daily2015, StartIntervalReachesBackToTheWorkRun)
     Timeline timeline;
     timeline.restUntil(Run2015::kD1 - 1, 22, 0).drive(240);
     run.set(timeline);
-    EXPECT_EQ(y2015::FindStartInterval(run.context.intervals, run.context.FirstPeriodRow), run.context.FirstPeriodRow - 1);
+    EXPECT_EQ(FindStartInterval(run.context.intervals, run.context.FirstPeriodRow), run.context.FirstPeriodRow - 1);
     y2015::RunDailyChecks(run.context, run.lists);
     ASSERT_EQ(run.lists.obTablica2.size(), size_t(1));
     EXPECT_EQ(run.lists.obTablica2.front()[0].left(12), QStringLiteral("17.03. 22:00"));

@@ -15,6 +15,7 @@ class FirstAnalysisRun : public AnalysisDatabaseTest {};
 TEST_F(FirstAnalysisRun, CompleteOutputInEachVariant)
 {
     // Monday: 5 hours of driving, 45 minutes of rest, 4 more hours; Tuesday: an hour of work, 4 h 30 of driving.
+    // The rest of the week is unrecorded, so its weekly rest is not judged.
     Records records(module());
     const int entry = records.entry(21);
     const int monday = records.dayRow(entry, day(2024, 3, 18));
@@ -39,8 +40,6 @@ TEST_F(FirstAnalysisRun, CompleteOutputInEachVariant)
                                               "raspodjela prekida||0|| | ||-1||-1||-1||-1||-1||-1";
     const QString breakLong = "351||" + tue + "||22230||Prekidi vožnje unutar 4.5h vožnje - blok iznad 45min - "
                                               "ispravno||810||810 | 19.3. 10:30||-1||-1||22230||-1||-1||810";
-    const QString weekly = "901||" + mon + "||20160||U tjednu nema redovitog ni skraćenog tjednog odmora (manje od 24 "
-                                           "sata!)||810||0||0";
 
     struct Case {
         const char *name;
@@ -51,18 +50,16 @@ TEST_F(FirstAnalysisRun, CompleteOutputInEachVariant)
     };
     const std::vector<Case> cases = {
         {"the settings' defaults: v2 only", true, 2, 2, false,
-         {"HHH||DNEVNO VRIJEME VOŽNJE||1", continuous, "HHH||PREKIDI VOŽNJE||2", breakLate, breakLong,
-          "HHH||TJEDNI ODMOR||1", weekly}},
+         {"HHH||DNEVNO VRIJEME VOŽNJE||1", continuous, "HHH||PREKIDI VOŽNJE||2", breakLate, breakLong}},
         {"all variants", false, 2, 2, false,
          {"HHH||DNEVNO VRIJEME VOŽNJE v0||1", v0Driving, "HHH||DNEVNO VRIJEME VOŽNJE v1||2", continuous, block,
           "HHH||DNEVNO VRIJEME VOŽNJE v2||1", continuous, "HHH||DNEVNI ODMOR v0||1", v0Rest,
-          "HHH||PREKIDI VOŽNJE||2", breakLate, breakLong, "HHH||TJEDNI ODMOR||1", weekly}},
+          "HHH||PREKIDI VOŽNJE||2", breakLate, breakLong}},
         {"calendar days", true, 0, 0, false,
          {"HHH||DNEVNO VRIJEME VOŽNJE||1", v0Driving, "HHH||DNEVNI ODMOR||1", v0Rest, "HHH||PREKIDI VOŽNJE||2",
-          breakLate, breakLong, "HHH||TJEDNI ODMOR||1", weekly}},
+          breakLate, breakLong}},
         {"v1 days without notices", true, 1, 1, true,
-         {"HHH||DNEVNO VRIJEME VOŽNJE||2", continuous, block, "HHH||PREKIDI VOŽNJE||1", breakLate,
-          "HHH||TJEDNI ODMOR||1", weekly}},
+         {"HHH||DNEVNO VRIJEME VOŽNJE||2", continuous, block, "HHH||PREKIDI VOŽNJE||1", breakLate}},
     };
     for (const Case &c : cases) {
         AnalysisOptions options;

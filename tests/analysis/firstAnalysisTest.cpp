@@ -7,6 +7,7 @@
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/resultLines.h"
 #include "analysis/core/weeklyFirst.h"
+#include "analysis/core/workingTime.h"
 #include "platform/text/dayNumber.h"
 #include "tests/analysis/qtPrinters.h"
 
@@ -95,7 +96,7 @@ struct FirstRun {
         context.D2 = kD2;
         context.intervals = intervals;
         CheckDrivingBlocks(context, lists, startIndex);
-        CheckWorkingTime(context, lists);
+        CheckWorkingTimeBreaks(context, lists.DailyWorkResults, false);
     }
 };
 
@@ -205,6 +206,24 @@ TEST(FirstAccountingDays, V1ZeroLengthPieceAndCarriedInterval)
     EXPECT_EQ(test1.indexOf(zeroPiece), firstDayEnd - 1); // the last piece of the first day
     EXPECT_EQ(days[1].driving, 120);                      // carried over whole
     EXPECT_EQ(days[1].longestDrivingStart, at(15, 6));
+}
+
+TEST(FirstAccountingDays, V1DayCutShortByTheEndOfTheDataIsNotJudgedForItsRest)
+{
+    // The day before ends with 8 hours of rest; the last day (D2 + 1) has its work and then six recorded hours.
+    Timeline t;
+    t.to(at(14, 6), Rest);
+    for (int d = 14; d < 20; ++d)
+        t.work(720).to(at(d + 1, 6), Rest);
+    t.work(960).to(at(21, 6), Rest).work(720).to(at(22, 0), Rest);
+    FirstRun run;
+    run.run(t.lines());
+    EXPECT_EQ(run.lists.DailyRestResultsV1,
+              QStringList{QString("500||%1||%2||Prekratki neprekidni dnevni odmor - kraći od 9h||480||0")
+                              .arg(kBase + 20)
+                              .arg(at(21, 6))});
+    ASSERT_EQ(run.lists.obTablica.size(), size_t(8));
+    EXPECT_EQ(run.lists.obTablica.back()[0], QStringLiteral("25.03. 06:00-26.03. 06:00")); // shown all the same
 }
 
 TEST(FirstAccountingDays, V2DrivingAcrossTheLimitBeginsTheNextDay)
@@ -666,11 +685,39 @@ TEST(FirstWeeklyRest, RestOverMondayAndRunsCreditedToTheirOwnWeeks)
     // A rest from Saturday 06:00 to Monday 18:00 counts 42 hours for the old week and 18 for the new one.
     Timeline over;
     over.to(at(0, 6), Rest).workDaysUntil(18).work(1440).to(at(21, 18), Rest).work(600).rest(600).work(600);
+    over.workDaysUntil(27); // to the end of the new week, with rests of 12 hours
     FirstRun second;
     second.run(over.lines(), kD1, kBase + 21);
     EXPECT_EQ(codes(second.lists.WeeklyRestResults), (QStringList{"901", "910", "901"}));
     EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[1]).minutes, 2520);
     EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[2]).minutes, 1080);
+}
+
+TEST(FirstWeeklyRest, AWeekTheDataEndInIsJudgedOnlyWhenItsUnrecordedDaysCannotChangeTheVerdict)
+{
+    // Week 2 holds a 25-hour rest (902); week 3, the period's week, is recorded up to the given minute, with a
+    // 25-hour rest from Tuesday when it reaches the weekend.
+    struct Case {
+        const char *name;
+        qint64 dataEnd;
+        qint64 lastRest; // the rest that ends the data
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"Wednesday to Sunday unrecorded", at(16, 0), 0, {"902"}},
+        {"Sunday unrecorded after an hour of rest: reduced whatever follows", at(20, 0), 60, {"902", "910"}},
+        {"Sunday unrecorded after 21 hours of rest: it may be regular", at(20, 0), 1260, {"902"}},
+    };
+    for (const Case &c : cases) {
+        Timeline t;
+        t.to(at(1, 21), Rest).workDaysUntil(8).work(180).rest(1500);
+        if (c.dataEnd > at(16, 1))
+            t.to(at(15, 0), OtherWork).rest(1500);
+        t.to(c.dataEnd - c.lastRest, OtherWork).to(c.dataEnd, Rest);
+        FirstRun run;
+        run.run(t.lines());
+        EXPECT_EQ(codes(run.lists.WeeklyRestResults), c.expected) << c.name;
+    }
 }
 
 TEST(FirstWeeklyRest, LimitsCompensationAndDataEnd)

@@ -104,7 +104,7 @@ TEST(NightWork2015, WindowsPerDayAndAcrossMidnight)
     };
     const Case cases[] = {
         {0, 300, 300, true},     {0, 300, 301, false},   {0, 300, 0, true},     {1320, 360, 1320, true},
-        {1320, 360, 1319, false}, {1320, 360, 360, true}, {1320, 360, 361, false}, {1320, 360, 0, true},
+        {1320, 360, 1319, false}, {1320, 360, 359, true}, {1320, 360, 360, false}, {1320, 360, 361, false}, {1320, 360, 0, true},
         {600, 600, 600, false},  {-1, -1, 0, false},
     };
     for (const Case &c : cases)

@@ -11,27 +11,12 @@ using namespace analysis::testing2015;
 
 namespace {
 
-// One week from its Monday 00:00: days of 14 hours of work and 10 hours of rest; with a long rest, Monday's
-// work is followed by that rest and by work up to the next midnight.
-void week(Timeline &t, qint64 longestRest = 0)
-{
-    const qint64 end = t.now() + kMinutesPerWeek;
-    if (longestRest > 0)
-        t.work(840).rest(longestRest);
-    while (t.now() < end) {
-        if (minuteOfDay(t.now()) == 0)
-            t.work(840).rest(600);
-        else
-            t.work(kMinutesPerDay - minuteOfDay(t.now()));
-    }
-}
-
 QStringList weeklyRestOf(std::initializer_list<qint64> longestRests)
 {
     Run2015 run;
     Timeline timeline;
     for (qint64 rest : longestRests)
-        week(timeline, rest);
+        timeline.week(rest);
     run.set(timeline);
     y2015::RunWeeklyChecks(run.context, run.lists);
     return run.lists.WeeklyRestResults;

@@ -1,0 +1,259 @@
+#include "analysis/core/accountingDays.h"
+
+#include "analysis/core/fieldText.h"
+#include "analysis/core/minuteArithmetic.h"
+#include "platform/text/dayNumber.h"
+
+#include <algorithm>
+
+namespace analysis {
+
+namespace {
+
+constexpr qint64 kElevenHours = 660;
+
+// The longest and the second-longest rest run of a day, and the earlier rest: the second-longest at the
+// last moment it started before the longest. Equal lengths change nothing (the first of equal runs stays).
+void foldRestRun(DayStatistics &s, qint64 run, qint64 start, qint64 end)
+{
+    bool changed = false;
+    if (run > s.longestRest) {
+        s.secondRest = s.longestRest;
+        s.secondRestStart = s.longestRestStart;
+        s.secondRestEnd = s.longestRestEnd;
+        s.longestRest = run;
+        s.longestRestStart = start;
+        s.longestRestEnd = end;
+        changed = true;
+    } else if (run > s.secondRest) {
+        s.secondRest = run;
+        s.secondRestStart = start;
+        s.secondRestEnd = end;
+        changed = true;
+    }
+    if (changed && s.secondRestStart < s.longestRestStart) {
+        s.earlierRest = s.secondRest;
+        s.earlierRestStart = s.secondRestStart;
+    }
+}
+
+} // namespace
+
+QString DayPieceText(const DayPiece &piece)
+{
+    QString text = number(piece.start) + kFieldSeparator + number(piece.end) + kFieldSeparator +
+                   number(piece.activity) + kFieldSeparator + number(piece.status);
+    if (piece.fifth)
+        text += kFieldSeparator + number(*piece.fifth);
+    return text;
+}
+
+DayStatistics ComputeDayStatistics(std::span<const DayPiece> pieces, qint64 dayStart, qint64 dayEnd,
+                                   const StatisticsRules &rules)
+{
+    DayStatistics s;
+    const size_t n = pieces.size();
+    auto leftOut = [&](const DayPiece &piece) {
+        return rules.skipPastDayEnd && piece.start >= dayEnd && piece.end > dayEnd;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const DayPiece &piece = pieces[i];
+        if (leftOut(piece))
+            continue;
+        const qint64 length = piece.end - piece.start;
+        switch (piece.activity) {
+        case Driving: s.driving += length; break;
+        case OtherWork: s.otherWork += length; break;
+        case Availability: s.availability += length; break;
+        default: break;
+        }
+        if (piece.activity != Rest) {
+            s.lastNonRestEnd = piece.end;
+            if (piece.activity == Driving)
+                s.lastDrivingEnd = piece.end;
+            if (IsWork(piece.activity))
+                s.lastWorkEnd = piece.end;
+        }
+        if (piece.activity != Rest && piece.activity != Driving)
+            continue;
+
+        // The run taken at this piece: the piece and the following ones of the same activity.
+        qint64 run = length;
+        qint64 runEnd = piece.end;
+        if (!rules.ownRuns) {
+            for (size_t j = i + 1; j < n; ++j) {
+                const DayPiece &next = pieces[j];
+                if (leftOut(next))
+                    continue;
+                if (next.activity != piece.activity)
+                    break;
+                run += next.end - next.start;
+                runEnd = next.end;
+            }
+        }
+
+        if (piece.activity == Driving) {
+            if (run > s.longestDriving) {
+                s.longestDriving = run;
+                s.longestDrivingStart = piece.start;
+                s.longestDrivingEnd = runEnd;
+            }
+            continue;
+        }
+        foldRestRun(s, run, piece.start, runEnd);
+        if (piece.start == dayStart)
+            s.restAtStart = run;
+        if (piece.end == dayEnd) {
+            s.restAtEnd = run;
+            s.continuation = piece.fifth.value_or(0);
+        }
+    }
+    return s;
+}
+
+void FillFromStatistics(DayLine &line, const DayStatistics &s, const QString &prefix)
+{
+    line.driving = s.driving;
+    line.otherWork = s.otherWork;
+    line.availability = s.availability;
+    line.longestDriving = s.longestDriving;
+    line.longestRest = s.longestRest;
+    line.earlierRest = s.earlierRest;
+    line.restAtStart = s.restAtStart;
+    line.restAtEnd = s.restAtEnd;
+    line.diagnostic = prefix + QStringLiteral("   ") + number(s.secondRest) + u' ' + number(s.earlierRest) +
+                      QStringLiteral("--") + number(s.longestRestStart) + u'-' + number(s.secondRestStart) + u'-' +
+                      number(s.earlierRestStart);
+    line.longestDrivingStart = s.longestDrivingStart;
+    line.longestDrivingEnd = s.longestDrivingEnd;
+    line.longestRestEnd = s.longestRestEnd;
+    line.secondRestEnd = s.secondRestEnd;
+}
+
+QString DayLineText(const DayLine &l, int fieldCount)
+{
+    QStringList fields{number(l.day), number(l.driving), number(l.otherWork), number(l.availability),
+                       number(l.longestDriving), number(l.longestRest), number(l.earlierRest), number(l.restAtStart),
+                       number(l.restAtEnd), l.diagnostic, number(l.longestDrivingStart), number(l.longestDrivingEnd),
+                       number(l.longestRestEnd), number(l.secondRestEnd), number(l.start), number(l.end),
+                       number(l.continuation), number(l.restAfterWork), number(l.crewNext)};
+    return fields.mid(0, fieldCount).join(kFieldSeparator);
+}
+
+DayLine AccountingDayOf(std::span<const DayPiece> pieces, qint64 S, qint64 E, int baseDay, bool korekt2013)
+{
+    DayLine line;
+    line.day = baseDay + dayOfMinute(S);
+    const DayStatistics statistics = ComputeDayStatistics(pieces, S, E, StatisticsRules{true, false});
+    FillFromStatistics(line, statistics, QString());
+    line.continuation = statistics.continuation;
+    qint64 end = E;
+    if (statistics.lastNonRestEnd) {
+        const qint64 lastWork = *statistics.lastNonRestEnd;
+        if (korekt2013 && end - lastWork >= kElevenHours) {
+            end = lastWork + kElevenHours;
+            line.restAfterWork = kElevenHours;
+        } else {
+            line.restAfterWork = end - lastWork;
+        }
+    }
+    line.start = S;
+    line.end = end;
+    return line;
+}
+
+void CorrectRestPair(RestPair &p, qint64 E, bool continued, qint64 credit, std::optional<qint64> restAfterWork)
+{
+    if (continued) {
+        if (p.Le == E)
+            p.Lr += credit;
+        if (p.Re == E)
+            p.Rr += credit;
+    }
+    if (p.Lr < p.Rr) {
+        std::swap(p.Lr, p.Rr);
+        std::swap(p.Le, p.Re);
+    }
+    if (!restAfterWork)
+        return;
+    const qint64 Y = *restAfterWork;
+    if (Y > p.Lr) {
+        p.Rr = p.Lr;
+        p.Re = p.Le;
+        p.Lr = Y;
+        p.Le = E;
+    } else if (Y > p.Rr) {
+        p.Rr = Y;
+        p.Re = E;
+    }
+}
+
+int FindStartInterval(const std::vector<Interval> &intervals, int firstPeriodRow)
+{
+    const int n = int(intervals.size());
+    if (firstPeriodRow < 0 || firstPeriodRow >= n)
+        return -1;
+    int i = firstPeriodRow;
+    if (IsWork(intervals[size_t(i)].activity)) {
+        while (i > 0 && IsWork(intervals[size_t(i - 1)].activity))
+            --i;
+        return i;
+    }
+    for (++i; i < n; ++i)
+        if (IsWork(intervals[size_t(i)].activity))
+            return i;
+    return -1;
+}
+
+NextAccountingDay FindNextAccountingDay(const std::vector<Interval> &intervals, int from, qint64 dayEnd)
+{
+    NextAccountingDay next;
+    for (int k = std::max(from, 0); k < int(intervals.size()); ++k) {
+        const Interval &line = intervals[size_t(k)];
+        if (line.start < dayEnd)
+            continue;
+        if (!next.found && line.activity != Rest) {
+            next.found = true;
+            next.start = line.start;
+            next.index = k;
+        }
+        if (!next.workFollows && IsWork(line.activity)) {
+            next.workFollows = true;
+            const bool crewBits = (line.status & (Crew | CoDriver)) != 0;
+            next.crewNext = crewBits && line.start - dayEnd < kMinutesPerDay ? 1 : 0;
+        }
+        if (next.found && next.workFollows)
+            break;
+    }
+    return next;
+}
+
+QString PeriodMomentText(int baseDay, qint64 minute)
+{
+    const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
+    return QStringLiteral("%1.%2. ").arg(date.day(), 2, 10, QChar(u'0')).arg(date.month(), 2, 10, QChar(u'0')) +
+           hourMinuteText(minute);
+}
+
+void FillDayCells(QStringList &row, const DayLine &line, int baseDay)
+{
+    row[0] = PeriodMomentText(baseDay, line.start) + u'-' + PeriodMomentText(baseDay, line.end);
+    row[1] = hhmm(line.driving);
+    row[2] = hhmm(line.longestDriving);
+    row[3] = hhmm(line.otherWork);
+    row[4] = hhmm(line.availability);
+    row[5] = hhmm(kMinutesPerDay - line.driving - line.otherWork - line.availability);
+    row[6] = hhmm(line.longestRest);
+    row[7] = hhmm(line.earlierRest);
+    row[10] = line.diagnostic;
+}
+
+void FillCheckedDayCells(QStringList &row, const DayLine &line)
+{
+    row[12] = hhmm(line.longestRestEnd) + u' ' + hhmm(line.restAtEnd);
+    row[13] = line.continuation == -kMinutesPerDay ? QStringLiteral("??") : hhmm(line.continuation);
+    row[14] = hhmm(line.restAfterWork);
+    row[16] = line.crewNext == 1 ? QStringLiteral("+") : QString();
+}
+
+} // namespace analysis
