@@ -12,6 +12,13 @@
 
 namespace {
 
+// A card time of 0 seconds is a time the card never recorded: missing (0), as a missing EF is.
+double timeRealOrMissing(double days)
+{
+    constexpr double kEpochDay = 25569; // 1.1.1970
+    return days == kEpochDay ? 0 : days;
+}
+
 // A missing date (0) shows empty, never as 30.12.1899.
 QString dateText(double days)
 {
@@ -79,9 +86,9 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
     s.CardNation = id.nation;
     s.CardNumber = id.cardNumber;
     s.CardAuthority = id.authority;
-    s.CardIssueDate = id.issueDate;
-    s.CardValidFrom = id.validFrom;
-    s.CardExpiry = id.expiry;
+    s.CardIssueDate = timeRealOrMissing(id.issueDate);
+    s.CardValidFrom = timeRealOrMissing(id.validFrom);
+    s.CardExpiry = timeRealOrMissing(id.expiry);
     s.Surname = id.surname;
     s.FirstNames = id.firstNames;
     s.BirthDate = id.birthDate;
@@ -89,9 +96,8 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
 
     if (const auto download = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidCardDownload))) {
         double last = 0;
-        // A time of 0 is a card never downloaded.
-        if (ReadTimeReal(*download, last) && last != 25569.0)
-            s.LastDownload = last;
+        if (ReadTimeReal(*download, last))
+            s.LastDownload = timeRealOrMissing(last); // 0: never downloaded
     }
     DrivingLicenceInfo licence;
     const auto licenceData = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidDrivingLicenceInfo));
@@ -105,7 +111,7 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
     s.Info << QStringLiteral("Prezime i ime:||") + s.Surname + QLatin1Char(' ') + s.FirstNames
            << QStringLiteral("Datum rođenja:||") + dateText(s.BirthDate)
            << QStringLiteral("Kartica:||") + s.CardNumber
-           << QStringLiteral("Izdana:||") + dateText(s.CardIssueDate) + QLatin1Char(' ') + s.CardAuthority
+           << QStringLiteral("Izdana:||") + (dateText(s.CardIssueDate) + QLatin1Char(' ') + s.CardAuthority).trimmed()
            << QStringLiteral("Vrijedi od-do:||")
                   + (s.CardValidFrom == 0 && s.CardExpiry == 0
                          ? QString()
