@@ -372,15 +372,31 @@ int ParseVehiclesUsed(QByteArrayView data, QStringList &rows)
         const quint32 lastUse = unsignedAt(data, i + 10, 4);
         if (firstUse == 0 || lastUse == 0)
             continue;
-        const QString sep = QStringLiteral("||");
         // The card was still in the vehicle, or the session never closed: the use has no end yet.
         const bool open = lastUse == kOpenTime;
         const quint32 kmLast = unsignedAt(data, i + 3, 3);
-        rows.append(CodePagedText(data.sliced(i + 15, 14)) + sep + QString::number(byteAt(data, i + 14)) + sep
-                    + FormatFieldNumber(timeRealToDays(firstUse)) + sep
-                    + (open ? QString() : FormatFieldNumber(timeRealToDays(lastUse))) + sep
-                    + QString::number(unsignedAt(data, i, 3)) + sep
-                    + (open || kmLast == kOpenOdometer ? QString() : QString::number(kmLast)));
+        // The numbers are written as bytes and appended once: a card holds a few hundred rows.
+        char numbers[128];
+        char *out = numbers;
+        const auto separator = [&] {
+            *out++ = '|';
+            *out++ = '|';
+        };
+        separator();
+        out = std::to_chars(out, numbers + sizeof numbers, byteAt(data, i + 14)).ptr;
+        separator();
+        out = formatFieldNumber(out, 40, timeRealToDays(firstUse));
+        separator();
+        if (!open)
+            out = formatFieldNumber(out, 40, timeRealToDays(lastUse));
+        separator();
+        out = std::to_chars(out, numbers + sizeof numbers, unsignedAt(data, i, 3)).ptr;
+        separator();
+        if (!open && kmLast != kOpenOdometer)
+            out = std::to_chars(out, numbers + sizeof numbers, kmLast).ptr;
+        QString row = CodePagedText(data.sliced(i + 15, 14));
+        row.append(QLatin1StringView(numbers, out - numbers));
+        rows.append(std::move(row));
     }
     return static_cast<int>(rows.size());
 }

@@ -2,11 +2,11 @@
 #include "ddd/core/dddFunctions.h"
 
 #include "ddd/core/cardBytes.h"
-#include "ddd/core/vehicleRow.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -56,13 +56,30 @@ public:
         std::vector<qint64> firsts;
         firsts.reserve(rows.size());
         for (const QString &row : rows) {
-            const VehicleRow v = ParseVehicleRow(row);
-            if (!v.valid || !isPlausibleDay(v.firstUse) || (!v.open() && !isPlausibleDay(v.lastUse))) {
+            // Fields taken from the end (the registration in front may hold any character): first use, last
+            // use (empty while the use is open), km at first, km at last.
+            QStringView fields[4];
+            qsizetype end = row.size();
+            bool whole = true;
+            for (int f = 3; f >= 0 && whole; --f) {
+                // A separator ending before the field found last (an empty field sits between two of them).
+                const qsizetype at = end >= 2 ? row.lastIndexOf(QLatin1String("||"), end - 2) : -1;
+                whole = at >= 0;
+                if (whole) {
+                    fields[f] = QStringView(row).sliced(at + 2, end - at - 2);
+                    end = at;
+                }
+            }
+            whole = whole && end >= 2 && row.lastIndexOf(QLatin1String("||"), end - 2) >= 0; // the nation in front
+            const bool open = whole && fields[1].isEmpty();
+            const double firstUse = whole ? ReadFieldNumber(fields[0].toString(), qQNaN()) : qQNaN();
+            const double lastUse = whole && !open ? ReadFieldNumber(fields[1].toString(), qQNaN()) : 0;
+            if (!isPlausibleDay(firstUse) || !isPlausibleDay(lastUse)) {
                 parsed.emplace_back();
                 continue;
             }
-            const qint64 first = minutesOfDays(v.firstUse);
-            parsed.push_back(Row{first, v.open() ? std::nullopt : std::optional<qint64>(minutesOfDays(v.lastUse))});
+            const qint64 first = minutesOfDays(firstUse);
+            parsed.push_back(Row{first, open ? std::nullopt : std::optional<qint64>(minutesOfDays(lastUse))});
             firsts.push_back(first);
         }
         std::sort(firsts.begin(), firsts.end());
@@ -179,19 +196,64 @@ public:
     {
         m_day = day;
         m_minute = -1;
+        m_whole = day >= 10000 && day < 65536 && day == std::floor(day);
+        if (m_whole) {
+            m_dayLength = std::to_chars(m_text, m_text + sizeof m_text, static_cast<int>(day)).ptr - m_text;
+            m_text[m_dayLength] = ',';
+        }
     }
 
     std::string_view at(int minute)
     {
         if (minute != m_minute) {
             m_minute = minute;
-            m_length = ddd_detail::formatFieldNumber(m_text, sizeof m_text, m_day + minute / 1440.0) - m_text;
+            m_length = m_whole && minute > 0 && minute < 1440 ? fast(minute)
+                                                              : ddd_detail::formatFieldNumber(m_text, sizeof m_text,
+                                                                                              m_day + minute / 1440.0)
+                                                                    - m_text;
+            if (m_whole)
+                m_text[m_dayLength] = ','; // the general form may have written over it
         }
         return std::string_view(m_text, static_cast<size_t>(m_length));
     }
 
 private:
+    // The ten decimals of minute/1440, rounded, without trailing zeros.
+    struct Fraction {
+        char digits[10];
+        int length;
+    };
+    static const std::array<Fraction, 1440> &fractions()
+    {
+        static const std::array<Fraction, 1440> table = [] {
+            std::array<Fraction, 1440> t{};
+            for (int minute = 0; minute < 1440; ++minute) {
+                quint64 value = (static_cast<quint64>(minute) * 62500000u + 4) / 9; // minute/1440 x 10^10
+                Fraction &f = t[static_cast<size_t>(minute)];
+                for (int i = 9; i >= 0; --i, value /= 10)
+                    f.digits[i] = static_cast<char>('0' + value % 10);
+                f.length = 10;
+                while (f.length > 0 && f.digits[f.length - 1] == '0')
+                    --f.length;
+            }
+            return t;
+        }();
+        return table;
+    }
+
+    // day + minute/1440 as formatFieldNumber writes it, without the general conversion: five integer digits
+    // and the minute's fraction rounded to ten decimals. The fraction's exact digits repeat a ninth, so they
+    // lie farther from a rounding edge than the sum's binary error for days below 65536: the text is the same.
+    std::ptrdiff_t fast(int minute)
+    {
+        const Fraction &f = fractions()[static_cast<size_t>(minute)];
+        std::copy(f.digits, f.digits + f.length, m_text + m_dayLength + 1);
+        return m_dayLength + 1 + f.length;
+    }
+
     double m_day = 0;
+    bool m_whole = false;
+    std::ptrdiff_t m_dayLength = 0;
     int m_minute = -1;
     char m_text[40];
     std::ptrdiff_t m_length = 0;

@@ -297,6 +297,23 @@ TEST(DddActivity, ChangesAtTheSameMinuteListNoEmptyInterval)
                                        line(kDay, OtherWork, 300, 600), line(kDay, Rest, 600, 1440)}));
 }
 
+// The walk writes its date-times without the general number conversion: the texts must be the same.
+TEST(DddActivity, DateTimesAreWrittenAsFieldNumbers)
+{
+    // Every minute of days from 1970 to 2105, past 2079 (day 65536) where the fast form stops.
+    const QStringList vehicles = {vehicleRow(at(QDate(1970, 1, 1), 0, 0), at(QDate(2106, 1, 1), 0, 0))};
+    for (QDate day(1970, 1, 2); day < QDate(2106, 1, 1); day = day.addDays(997)) {
+        QByteArray record = dayRecord(day, 0, {{Rest, 0}}, 12 + 2 * 1440);
+        for (int minute = 1; minute < 1440; ++minute)
+            record += bigEndian(changeWord({minute % 2 == 0 ? Rest : Driving, minute}), 2);
+        const Walk w = walk(driverActivity(4, 4, cyclicBuffer(3000, 4, record)), vehicles);
+        ASSERT_EQ(w.dayLines.size(), 1441) << day.toString().toStdString();
+        for (int minute = 0; minute < 1440; ++minute)
+            ASSERT_EQ(w.dayLines.at(minute + 1), line(day, minute % 2 == 0 ? Rest : Driving, minute, minute + 1))
+                << day.toString().toStdString() << " " << minute;
+    }
+}
+
 TEST(DddActivity, DataShorterThanThePointersYieldNoDay)
 {
     for (int size = 0; size <= 5; ++size) {
