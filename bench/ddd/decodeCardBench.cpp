@@ -1,8 +1,11 @@
 // Indexing and decoding a whole driver-card download: identification, licence, vehicles and the
 // activity walk, as the card import does it for every file it opens.
 #include "ddd/core/dddFunctions.h"
+#include "tests/ddd/dddFileBuilder.h"
 
 #include <QFile>
+
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -16,9 +19,36 @@ QByteArray sampleBytes(const char *name)
     return file.readAll();
 }
 
-void decodeWholeCard(benchmark::State &state, const char *name)
+// A card whose activity buffer is full: a year of days at about ten changes a day in a buffer of a
+// second-generation card's size, with a vehicle use a day and the last one still open.
+QByteArray fullCardBytes()
 {
-    const QByteArray bytes = sampleBytes(name);
+    using namespace dddtest;
+    constexpr int kBuffer = 13776;
+    const QDate first(2023, 1, 2);
+    QByteArray days, vehicles;
+    int newest = 0;
+    for (int d = 0; d < 365; ++d) {
+        const QDate day = first.addDays(d);
+        const int shift = (d * 7) % 60;
+        std::vector<Change> changes = {{Rest, 0, 1, 0},           {OtherWork, 300 + shift}, {Driving, 330 + shift},
+                                       {Availability, 480 + shift}, {Driving, 510 + shift},   {Rest, 600 + shift},
+                                       {Driving, 645 + shift},      {OtherWork, 840 + shift}, {Driving, 870 + shift},
+                                       {Rest, 1000 + shift, 1, 0}};
+        const QByteArray record = dayRecordOf(day, 300 + d % 200, changes, DayStamp{0, static_cast<quint32>(d)});
+        if (days.size() + record.size() > kBuffer)
+            break;
+        newest = days.size();
+        days += record;
+        const bool open = d == 364;
+        vehicles += vehicleRecord(1000 + 400 * d, open ? 0xFFFFFF : 1300 + 400 * d, timeReal(day, 5),
+                                  open ? 0xFFFFFFFF : timeReal(day, 16, 50), 25, "ZG" + QByteArray::number(d % 40));
+    }
+    return driverCardFile(vehicles, days, kBuffer, newest);
+}
+
+void decodeBytes(benchmark::State &state, const QByteArray &bytes)
+{
     if (bytes.isEmpty()) {
         state.SkipWithError("sample download not present");
         return;
@@ -49,6 +79,17 @@ void decodeWholeCard(benchmark::State &state, const char *name)
     }
 }
 
+void decodeWholeCard(benchmark::State &state, const char *name)
+{
+    decodeBytes(state, sampleBytes(name));
+}
+
+void decodeFullCard(benchmark::State &state)
+{
+    decodeBytes(state, fullCardBytes());
+}
+
+BENCHMARK(decodeFullCard)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(decodeWholeCard, spanish_2007, "card-gen1-es-2007.ddd")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(decodeWholeCard, russian_2016, "card-gen1-ru-2016.ddd")->Unit(benchmark::kMicrosecond);
 

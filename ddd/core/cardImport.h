@@ -49,7 +49,10 @@ struct CardImport
     QStringList Info;             // label||value lines of the summary list
     QStringList UtcDays;          // the UTC days as the decoder lists them
     QStringList DayLines;
-    QStringList VehiclesUsed;     // registration||nation||first use||last use||km at first||km at last (UTC)
+    QStringList VehiclesUsed;     // registration||nation||first use||last use||km at first||km at last (UTC);
+                                  // a use the card never closed has the last use and the km at last empty
+    QList<double> VehicleUseEnds; // per row of VehiclesUsed: where the use ended (UTC), also for an open one
+    QStringList DuplicateDays;    // dates the card holds twice (the newer record is taken)
     QStringList LocalVehicles;    // the same with first and last use in local time
     QStringList Registrations;    // distinct trimmed registrations; the store makes them registration||IDVOZ
     QStringList KnownVehicles;    // OZNAKA||IDVOZ of every vehicle
@@ -66,12 +69,20 @@ struct CardImport
 
 // Loading (cardLoading.cpp). Reads and decodes fileName into import, builds the local days and loads the
 // match lists. Messages go through the prompts seam. False when the file cannot be used (missing, not a
-// driver card, no identification); import then holds what was read up to that point.
+// driver card, cut short inside an EF, no identification); import then holds what was read up to that
+// point, and never any day of a file that was cut.
 bool LoadCardFile(CardImport &import, const QString &fileName, const CardImportOptions &options);
 
 // Local days (localDays.cpp). Rebuilds LocalDays, LocalDayList, LocalVehicles and Registrations from
 // DayLines and VehiclesUsed with import.Zone and the night window. Shows "Pogrešno definirana vremenska
-// zona!" and changes nothing when the zone is outside -12..13. Returns the milliseconds taken.
+// zona!" and changes nothing when the zone is outside -12..13. Intervals that cannot be tied to a vehicle
+// are named in one message. Returns the milliseconds taken.
+//
+// Each line keeps the offset in force while it ran (its zone field). When summer time ends the local
+// clock repeats an hour: the lines of both offsets are kept, so nothing recorded is lost and that day's
+// sums hold the hour that really passed twice. Within the repeated hour the lines of both offsets are
+// cut at each other's changes, so a reader that walks a day's lines in minute order meets overlapping
+// lines there, never a false gap; a reader that needs a 24-hour day keeps one offset's lines there.
 qint64 BuildLocalDays(CardImport &import, bool linkVehicles);
 
 // Match lists (driverMatch.cpp).

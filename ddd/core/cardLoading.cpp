@@ -12,9 +12,32 @@
 
 namespace {
 
+// A card time of 0 seconds is a time the card never recorded: missing (0), as a missing EF is.
+double timeRealOrMissing(double days)
+{
+    constexpr double kEpochDay = 25569; // 1.1.1970
+    return days == kEpochDay ? 0 : days;
+}
+
+// A missing date (0) shows empty, never as 30.12.1899.
 QString dateText(double days)
 {
-    return text::formatShortDate(text::daysToDate(days));
+    return days == 0 ? QString() : text::formatShortDate(text::daysToDate(days));
+}
+
+QString dateTimeText(double days)
+{
+    return days == 0 ? QString() : dateText(days) + QLatin1Char(' ') + text::formatTime(text::daysToTime(days));
+}
+
+QString cutRecordText(const CutRecord &cut)
+{
+    return QStringLiteral("Datoteka je oštećena (prekinuta)! Zapis \"%1\" (%2) počinje na bajtu %3 i treba imati "
+                          "%4 bajtova, ali datoteka završava nakon %5 bajtova tog zapisa.\rPodaci nisu učitani.")
+        .arg(cut.name, cut.fid)
+        .arg(cut.start)
+        .arg(cut.length)
+        .arg(cut.present);
 }
 
 // "Ukupno vožnja": whole days as "N dana", then the rest as hh:mm.
@@ -51,6 +74,11 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
         ui::showMessage(QStringLiteral("Ne radi se o zapisu s kartice vozača!"));
         return false;
     }
+    // A file cut inside an EF would pass for one with fewer days or none: refused whole.
+    if (const auto cut = FindCutRecord(index, s.FileBytes.size())) {
+        ui::showError(cutRecordText(*cut));
+        return false;
+    }
     const auto identification = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidIdentification));
     DriverIdentification id;
     if (!identification || !ParseDriverIdentification(*identification, id))
@@ -58,16 +86,19 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
     s.CardNation = id.nation;
     s.CardNumber = id.cardNumber;
     s.CardAuthority = id.authority;
-    s.CardIssueDate = id.issueDate;
-    s.CardValidFrom = id.validFrom;
-    s.CardExpiry = id.expiry;
+    s.CardIssueDate = timeRealOrMissing(id.issueDate);
+    s.CardValidFrom = timeRealOrMissing(id.validFrom);
+    s.CardExpiry = timeRealOrMissing(id.expiry);
     s.Surname = id.surname;
     s.FirstNames = id.firstNames;
     s.BirthDate = id.birthDate;
     s.Language = id.language;
 
-    if (const auto download = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidCardDownload)))
-        ReadTimeReal(*download, s.LastDownload);
+    if (const auto download = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidCardDownload))) {
+        double last = 0;
+        if (ReadTimeReal(*download, last))
+            s.LastDownload = timeRealOrMissing(last); // 0: never downloaded
+    }
     DrivingLicenceInfo licence;
     const auto licenceData = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidDrivingLicenceInfo));
     if (licenceData && ParseDrivingLicenceInfo(*licenceData, licence)) {
@@ -80,10 +111,12 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
     s.Info << QStringLiteral("Prezime i ime:||") + s.Surname + QLatin1Char(' ') + s.FirstNames
            << QStringLiteral("Datum rođenja:||") + dateText(s.BirthDate)
            << QStringLiteral("Kartica:||") + s.CardNumber
-           << QStringLiteral("Izdana:||") + dateText(s.CardIssueDate) + QLatin1Char(' ') + s.CardAuthority
-           << QStringLiteral("Vrijedi od-do:||") + dateText(s.CardValidFrom) + QLatin1Char('-') + dateText(s.CardExpiry)
-           << QStringLiteral("Zadnje preuzimanje:||") + dateText(s.LastDownload) + QLatin1Char(' ')
-                  + text::formatTime(text::daysToTime(s.LastDownload))
+           << QStringLiteral("Izdana:||") + (dateText(s.CardIssueDate) + QLatin1Char(' ') + s.CardAuthority).trimmed()
+           << QStringLiteral("Vrijedi od-do:||")
+                  + (s.CardValidFrom == 0 && s.CardExpiry == 0
+                         ? QString()
+                         : dateText(s.CardValidFrom) + QLatin1Char('-') + dateText(s.CardExpiry))
+           << QStringLiteral("Zadnje preuzimanje:||") + dateTimeText(s.LastDownload)
            << QStringLiteral("Vozačka:||") + s.LicenceNumber
            << QStringLiteral("Izdana od:||") + s.LicenceAuthority;
 
@@ -92,8 +125,11 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
             s.Info << QStringLiteral("Korištenje vozila:||") + QString::number(s.VehiclesUsed.size());
     }
     if (const auto activity = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidDriverActivityData))) {
+        ActivityFindings findings;
         s.DayCount = ParseDriverActivity(*activity, s.FirstActivityDay, s.LastActivityDay, s.VehiclesUsed, s.Totals,
-                                         s.UtcDays, s.DayLines);
+                                         s.UtcDays, s.DayLines, &findings);
+        s.DuplicateDays = findings.duplicateDays;
+        s.VehicleUseEnds = findings.useEnds;
         s.Info << QString();
     }
     if (s.DayCount < 1) {
@@ -107,6 +143,13 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
                       + text::daysToDate(s.LastActivityDay).toString(QStringLiteral("dd.MM.yyyy"))
                << QStringLiteral("Ukupno kilometara:||") + FormatAmountZero(km)
                << QStringLiteral("Ukupno vožnja:||") + drivingTotalText(driving);
+        if (!s.DuplicateDays.isEmpty()) {
+            QStringList dates;
+            for (const QString &day : s.DuplicateDays)
+                dates << dateText(ReadFieldNumber(day));
+            s.Info << QStringLiteral("Dvostruki zapis dana:||") + dates.join(QStringLiteral(", "))
+                          + QStringLiteral(" (uzet noviji zapis)");
+        }
         if (driving > 0)
             s.Info << QStringLiteral("Prosjek km/h:||")
                           + FormatAmount(text::formatFloat(km.toDouble() / (driving / 60.0)));

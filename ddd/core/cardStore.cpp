@@ -425,20 +425,34 @@ CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options,
             const double km2 = ReadFieldNumber(utc.kmLast);
             const double rounded1 = std::nearbyint(km1); // halves to even
             const double rounded2 = std::nearbyint(km2);
+            // A use the card never closed has no end yet: its end, end odometer and distance stay empty.
+            const bool endKm = !utc.open() && !utc.kmLast.isEmpty();
+            const auto setOrNull = [&](const char *name, bool has, double value) {
+                if (has)
+                    sql.param(QLatin1String(name)).setDouble(value);
+                else
+                    sql.param(QLatin1String(name)).setNull();
+            };
             sql.param(QStringLiteral("IDUNOS")).setInteger(entryId);
             sql.param(QStringLiteral("REG")).setString(utc.registration.left(16));
             sql.param(QStringLiteral("KM1")).setDouble(rounded1);
-            sql.param(QStringLiteral("KM2")).setDouble(rounded2);
-            sql.param(QStringLiteral("DKM")).setDouble(rounded2 - rounded1);
+            setOrNull("KM2", endKm, rounded2);
+            setOrNull("DKM", endKm, rounded2 - rounded1);
             sql.param(QStringLiteral("DT1")).setDayNumber(utc.firstUse);
-            sql.param(QStringLiteral("DT2")).setDayNumber(utc.lastUse);
+            if (utc.open())
+                sql.param(QStringLiteral("DT2")).setNull();
+            else
+                sql.param(QStringLiteral("DT2")).setDayNumber(utc.lastUse);
             sql.param(QStringLiteral("IDDJ")).setInteger(s.DriverId);
             sql.param(QStringLiteral("IDV")).setInteger(vehicleId(utc.registration));
             sql.param(QStringLiteral("ODT1")).setDayNumber(local.valid ? local.firstUse : utc.firstUse);
-            sql.param(QStringLiteral("ODT2")).setDayNumber(local.valid ? local.lastUse : utc.lastUse);
+            if (utc.open())
+                sql.param(QStringLiteral("ODT2")).setNull();
+            else
+                sql.param(QStringLiteral("ODT2")).setDayNumber(local.valid ? local.lastUse : utc.lastUse);
             sql.param(QStringLiteral("FKM1")).setDouble(km1);
-            sql.param(QStringLiteral("FKM2")).setDouble(km2);
-            sql.param(QStringLiteral("FDKM")).setDouble(km2 - km1);
+            setOrNull("FKM2", endKm, km2);
+            setOrNull("FDKM", endKm, km2 - km1);
             sql.execute();
         }
         scope.commit();

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -64,6 +65,8 @@ QString fidText(quint16 fid)
 }
 
 constexpr int kSignatureLength = 128;
+constexpr quint32 kOpenTime = 0xFFFFFFFF;   // a vehicle use not closed on the card
+constexpr quint32 kOpenOdometer = 0xFFFFFF; // its odometer at last use
 
 // Blanks and control characters off both ends, as the card pads its texts.
 QString trimmedCardText(const QString &text)
@@ -253,6 +256,20 @@ std::optional<QByteArray> EfDataOf(const QStringList &index, QByteArrayView byte
     return std::nullopt;
 }
 
+std::optional<CutRecord> FindCutRecord(const QStringList &index, qsizetype fileSize)
+{
+    for (const QString &line : index) {
+        const QStringList fields = line.split(QStringLiteral("||"));
+        if (fields.size() < 4)
+            continue;
+        const qint64 start = fields.at(1).toLongLong();
+        const qint64 length = fields.at(2).toLongLong();
+        if (start >= 1 && start - 1 + length > fileSize)
+            return CutRecord{fields.at(0), fields.at(3), start, length, std::max<qint64>(0, fileSize - (start - 1))};
+    }
+    return std::nullopt;
+}
+
 QString FormatFieldNumber(double value)
 {
     char digits[40];
@@ -355,10 +372,31 @@ int ParseVehiclesUsed(QByteArrayView data, QStringList &rows)
         const quint32 lastUse = unsignedAt(data, i + 10, 4);
         if (firstUse == 0 || lastUse == 0)
             continue;
-        const QString sep = QStringLiteral("||");
-        rows.append(CodePagedText(data.sliced(i + 15, 14)) + sep + QString::number(byteAt(data, i + 14)) + sep
-                    + FormatFieldNumber(timeRealToDays(firstUse)) + sep + FormatFieldNumber(timeRealToDays(lastUse))
-                    + sep + QString::number(unsignedAt(data, i, 3)) + sep + QString::number(unsignedAt(data, i + 3, 3)));
+        // The card was still in the vehicle, or the session never closed: the use has no end yet.
+        const bool open = lastUse == kOpenTime;
+        const quint32 kmLast = unsignedAt(data, i + 3, 3);
+        // The numbers are written as bytes and appended once: a card holds a few hundred rows.
+        char numbers[128];
+        char *out = numbers;
+        const auto separator = [&] {
+            *out++ = '|';
+            *out++ = '|';
+        };
+        separator();
+        out = std::to_chars(out, numbers + sizeof numbers, byteAt(data, i + 14)).ptr;
+        separator();
+        out = formatFieldNumber(out, 40, timeRealToDays(firstUse));
+        separator();
+        if (!open)
+            out = formatFieldNumber(out, 40, timeRealToDays(lastUse));
+        separator();
+        out = std::to_chars(out, numbers + sizeof numbers, unsignedAt(data, i, 3)).ptr;
+        separator();
+        if (!open && kmLast != kOpenOdometer)
+            out = std::to_chars(out, numbers + sizeof numbers, kmLast).ptr;
+        QString row = CodePagedText(data.sliced(i + 15, 14));
+        row.append(QLatin1StringView(numbers, out - numbers));
+        rows.append(std::move(row));
     }
     return static_cast<int>(rows.size());
 }

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,17 @@ int IndexCardDownload(QStringList &index, QByteArrayView bytes);
 // The data of the first indexed record of fid; nothing when the file has none or when the record
 // runs past the end of the file (a truncated EF is treated as absent).
 std::optional<QByteArray> EfDataOf(const QStringList &index, QByteArrayView bytes, const QString &fid);
+
+// An indexed record whose data run past the end of the file: the file was cut short inside that EF.
+struct CutRecord {
+    QString fid;
+    QString name;
+    qint64 start = 0;    // its first data byte, 1-based
+    qint64 length = 0;   // as its header declares it
+    qint64 present = 0;  // data bytes the file still holds
+};
+// The first such record of the index, or nothing when every indexed record is whole.
+std::optional<CutRecord> FindCutRecord(const QStringList &index, qsizetype fileSize);
 
 // ---- Numbers inside field lines ----
 
@@ -118,6 +130,8 @@ bool ParseDrivingLicenceInfo(QByteArrayView data, DrivingLicenceInfo &licence);
 
 // EF Vehicles Used: clears rows, adds registration||nation||first use||last use||odometer at first
 // use||odometer at last use for every used record, in storage order; returns the number of rows.
+// A use the card never closed (last use FFFFFFFF) has its last use and its odometer at last use empty;
+// an odometer of FFFFFF (not recorded) is empty too.
 int ParseVehiclesUsed(QByteArrayView data, QStringList &rows);
 
 // EF Controller Activity Data: clears rows, adds control type||control time||card type||card
@@ -125,14 +139,27 @@ int ParseVehiclesUsed(QByteArrayView data, QStringList &rows);
 // summary = number of rows||newest-record pointer.
 void ParseControllerActivity(QByteArrayView data, QStringList &rows, QString &summary);
 
+// What the activity walk tells beyond its lines.
+struct ActivityFindings {
+    QStringList duplicateDays; // dates held by more than one day record (the newer record is taken)
+    QList<double> useEnds;     // per vehicle row: its last use, or where a use the card never closed
+                               // ended; NaN for a row that does not read
+};
+
 // EF Driver Activity Data, walked through its cyclic buffer from the oldest to the newest day.
 // vehicles are the rows of ParseVehiclesUsed. dayDates gets each day; dayLines gets per day the
 // header "0"||day||km||rest||availability||other work||driving followed by the interval lines
 // "1"||activity||from||to||slot||crew||card||start||end of the intervals within a vehicle use.
 // totals = rest||availability||other work||driving||km over all days. firstDay is set by the
 // first day read; lastDay is the last day read (1.1.1970 when none). Returns the number of days.
+//
+// A day is read on the date of its stamp. A change word whose minute lies past the day or before the
+// one in front of it is skipped. Two records of one date give one day, from the record with the
+// higher presence counter; days are listed in date order. A use the card never closed ends at the
+// first later change without the card, at the next use's first use, or at the end of the newest day.
 int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, const QStringList &vehicles,
-                        QString &totals, QStringList &dayDates, QStringList &dayLines);
+                        QString &totals, QStringList &dayDates, QStringList &dayLines,
+                        ActivityFindings *findings = nullptr);
 
 // ---- Code texts ----
 

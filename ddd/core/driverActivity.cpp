@@ -3,10 +3,14 @@
 
 #include "ddd/core/cardBytes.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,20 +42,68 @@ bool isPlausibleDay(double days)
 // Full date-times are compared, so a use that passes midnight contains the intervals of both days.
 class VehicleUses {
 public:
-    explicit VehicleUses(const QStringList &rows)
+    // cardOut: the minutes at which the card was recorded as taken out, ascending; dataEnd: the end of the
+    // newest day record. A use the card never closed (no last use) ends where the card left the vehicle:
+    // at the first later change without the card, at the next use's first use, or at the end of the data.
+    VehicleUses(const QStringList &rows, const std::vector<qint64> &cardOut, qint64 dataEnd)
     {
-        std::vector<std::pair<qint64, qint64>> uses;
-        uses.reserve(rows.size());
+        struct Row {
+            qint64 first;
+            std::optional<qint64> last;
+        };
+        std::vector<std::optional<Row>> parsed;
+        parsed.reserve(rows.size());
+        std::vector<qint64> firsts;
+        firsts.reserve(rows.size());
         for (const QString &row : rows) {
-            // Taken from the end: the registration in front may hold any character.
-            const QStringList fields = row.split(QStringLiteral("||"));
-            const qsizetype n = fields.size();
-            if (n < 6)
+            // Fields taken from the end (the registration in front may hold any character): first use, last
+            // use (empty while the use is open), km at first, km at last.
+            QStringView fields[4];
+            qsizetype end = row.size();
+            bool whole = true;
+            for (int f = 3; f >= 0 && whole; --f) {
+                // A separator ending before the field found last (an empty field sits between two of them).
+                const qsizetype at = end >= 2 ? row.lastIndexOf(QLatin1String("||"), end - 2) : -1;
+                whole = at >= 0;
+                if (whole) {
+                    fields[f] = QStringView(row).sliced(at + 2, end - at - 2);
+                    end = at;
+                }
+            }
+            whole = whole && end >= 2 && row.lastIndexOf(QLatin1String("||"), end - 2) >= 0; // the nation in front
+            const bool open = whole && fields[1].isEmpty();
+            const double firstUse = whole ? ReadFieldNumber(fields[0].toString(), qQNaN()) : qQNaN();
+            const double lastUse = whole && !open ? ReadFieldNumber(fields[1].toString(), qQNaN()) : 0;
+            if (!isPlausibleDay(firstUse) || !isPlausibleDay(lastUse)) {
+                parsed.emplace_back();
                 continue;
-            const double first = ReadFieldNumber(fields.at(n - 4), qQNaN());
-            const double last = ReadFieldNumber(fields.at(n - 3), qQNaN());
-            if (isPlausibleDay(first) && isPlausibleDay(last))
-                uses.emplace_back(minutesOfDays(first), minutesOfDays(last));
+            }
+            const qint64 first = minutesOfDays(firstUse);
+            parsed.push_back(Row{first, open ? std::nullopt : std::optional<qint64>(minutesOfDays(lastUse))});
+            firsts.push_back(first);
+        }
+        std::sort(firsts.begin(), firsts.end());
+
+        std::vector<std::pair<qint64, qint64>> uses;
+        uses.reserve(parsed.size());
+        m_ends.reserve(rows.size());
+        for (const std::optional<Row> &row : parsed) {
+            if (!row) {
+                m_ends.push_back(qQNaN());
+                continue;
+            }
+            qint64 last = row->last.value_or(0);
+            if (!row->last) {
+                last = std::max(row->first, dataEnd);
+                const auto out = std::upper_bound(cardOut.begin(), cardOut.end(), row->first);
+                if (out != cardOut.end())
+                    last = std::min(last, *out);
+                const auto next = std::upper_bound(firsts.begin(), firsts.end(), row->first);
+                if (next != firsts.end())
+                    last = std::min(last, *next);
+            }
+            uses.emplace_back(row->first, last);
+            m_ends.push_back(kEpochDay + static_cast<double>(last) / 1440.0);
         }
         std::sort(uses.begin(), uses.end());
         m_firsts.reserve(uses.size());
@@ -75,9 +127,13 @@ public:
         return m_latestLast[static_cast<size_t>(it - m_firsts.begin()) - 1] >= lastAtLeast;
     }
 
+    // Per row: where the use ended (a day number; NaN for a row that does not read).
+    const QList<double> &ends() const { return m_ends; }
+
 private:
     std::vector<qint64> m_firsts;
     std::vector<qint64> m_latestLast; // the latest last use among the uses up to this one
+    QList<double> m_ends;
 };
 
 // The day records' area as the buffer followed by a copy of itself, so that a record that wraps
@@ -140,19 +196,64 @@ public:
     {
         m_day = day;
         m_minute = -1;
+        m_whole = day >= 10000 && day < 65536 && day == std::floor(day);
+        if (m_whole) {
+            m_dayLength = std::to_chars(m_text, m_text + sizeof m_text, static_cast<int>(day)).ptr - m_text;
+            m_text[m_dayLength] = ',';
+        }
     }
 
     std::string_view at(int minute)
     {
         if (minute != m_minute) {
             m_minute = minute;
-            m_length = ddd_detail::formatFieldNumber(m_text, sizeof m_text, m_day + minute / 1440.0) - m_text;
+            m_length = m_whole && minute > 0 && minute < 1440 ? fast(minute)
+                                                              : ddd_detail::formatFieldNumber(m_text, sizeof m_text,
+                                                                                              m_day + minute / 1440.0)
+                                                                    - m_text;
+            if (m_whole)
+                m_text[m_dayLength] = ','; // the general form may have written over it
         }
         return std::string_view(m_text, static_cast<size_t>(m_length));
     }
 
 private:
+    // The ten decimals of minute/1440, rounded, without trailing zeros.
+    struct Fraction {
+        char digits[10];
+        int length;
+    };
+    static const std::array<Fraction, 1440> &fractions()
+    {
+        static const std::array<Fraction, 1440> table = [] {
+            std::array<Fraction, 1440> t{};
+            for (int minute = 0; minute < 1440; ++minute) {
+                quint64 value = (static_cast<quint64>(minute) * 62500000u + 4) / 9; // minute/1440 x 10^10
+                Fraction &f = t[static_cast<size_t>(minute)];
+                for (int i = 9; i >= 0; --i, value /= 10)
+                    f.digits[i] = static_cast<char>('0' + value % 10);
+                f.length = 10;
+                while (f.length > 0 && f.digits[f.length - 1] == '0')
+                    --f.length;
+            }
+            return t;
+        }();
+        return table;
+    }
+
+    // day + minute/1440 as formatFieldNumber writes it, without the general conversion: five integer digits
+    // and the minute's fraction rounded to ten decimals. The fraction's exact digits repeat a ninth, so they
+    // lie farther from a rounding edge than the sum's binary error for days below 65536: the text is the same.
+    std::ptrdiff_t fast(int minute)
+    {
+        const Fraction &f = fractions()[static_cast<size_t>(minute)];
+        std::copy(f.digits, f.digits + f.length, m_text + m_dayLength + 1);
+        return m_dayLength + 1 + f.length;
+    }
+
     double m_day = 0;
+    bool m_whole = false;
+    std::ptrdiff_t m_dayLength = 0;
     int m_minute = -1;
     char m_text[40];
     std::ptrdiff_t m_length = 0;
@@ -162,11 +263,45 @@ enum Activity { Rest, Availability, OtherWork, Driving };
 
 } // namespace
 
+namespace {
+
+// One day record as read from the buffer, its change words already checked.
+struct DayRecordRead {
+    quint32 dayTime;     // the TimeReal of the record's date at 00:00
+    int counter;         // daily presence counter
+    qint64 km;
+    size_t changesBegin; // its changes in the list of all changes
+    size_t changesEnd;
+};
+
+// A change word with the minute it takes effect (1440 for a later word at 00:00).
+struct Change {
+    int minute;
+    quint32 word;
+};
+
+// The presence counter is two BCD bytes; bytes that are not BCD count by their value.
+int presenceCounter(quint32 raw)
+{
+    int value = 0;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const int digit = static_cast<int>((raw >> shift) & 0xF);
+        if (digit > 9)
+            return static_cast<int>(raw);
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+} // namespace
+
 int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, const QStringList &vehicles,
-                        QString &totals, QStringList &dayDates, QStringList &dayLines)
+                        QString &totals, QStringList &dayDates, QStringList &dayLines, ActivityFindings *findings)
 {
     dayDates.clear();
     dayLines.clear();
+    if (findings)
+        *findings = ActivityFindings();
     qint64 totalSums[4] = {0, 0, 0, 0};
     qint64 totalKm = 0;
     int dayCount = 0;
@@ -179,32 +314,97 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
                  + QString::number(totalKm);
         return dayCount;
     };
-    if (data.size() <= 4)
-        return finish();
 
-    const VehicleUses uses(vehicles);
-    const CyclicBuffer buffer(data.sliced(4));
-    const qsizetype oldest = unsignedAt(data, 0, 2);
-    qsizetype newest = unsignedAt(data, 2, 2);
-    if (newest < oldest)
-        newest += data.size() - 4;
+    // First the records, from the oldest to the newest, with the change words that can be taken.
+    std::vector<DayRecordRead> records;
+    std::vector<Change> changes;
+    if (data.size() > 4) {
+        const CyclicBuffer buffer(data.sliced(4));
+        const qsizetype oldest = unsignedAt(data, 0, 2);
+        qsizetype newest = unsignedAt(data, 2, 2);
+        if (newest < oldest)
+            newest += data.size() - 4;
+        changes.reserve(static_cast<size_t>(data.size() / 2));
+        qsizetype r = oldest;
+        while (r <= newest && !(r == 0 && newest == 0)) {
+            if (!buffer.holds(r, kDayHeader))
+                break;
+            const qsizetype length = buffer.unsignedAt(r + 2, 2);
+            // A length below the header would not advance; one past the buffer or longer than a day is not a record.
+            if (length < kDayHeader || length > kLongestDayRecord || !buffer.holds(r, length))
+                break;
+            DayRecordRead record;
+            // The stamp is read on its date: a stamp that is not at 00:00 does not move the day's minutes.
+            record.dayTime = buffer.unsignedAt(r + 4, 4) / 86400 * 86400;
+            record.counter = presenceCounter(buffer.unsignedAt(r + 8, 2));
+            record.km = buffer.unsignedAt(r + 10, 2);
+            record.changesBegin = changes.size();
+            const qsizetype words = (length - kDayHeader) / 2;
+            int prev = -1;
+            for (qsizetype k = 0; k < words; ++k) {
+                const quint32 word = buffer.unsignedAt(r + kDayHeader + 2 * k, 2);
+                int t = static_cast<int>(word & 0x7FF);
+                if (prev >= 0 && t == 0)
+                    t = kMinutesPerDay; // midnight at the end of the day
+                // A minute past the day or before the previous one is damage: the word is skipped and the
+                // activity open before it goes on.
+                if (t > kMinutesPerDay || t < prev)
+                    continue;
+                changes.push_back({t, word});
+                prev = t;
+            }
+            record.changesEnd = changes.size();
+            records.push_back(record);
+            r += length;
+        }
+    }
+
+    // Two records of one date (the clock was set back) make one day: the newer record by its presence
+    // counter, the later one when the counters tie. The days then go in date order.
+    std::vector<size_t> kept;
+    {
+        QHash<quint32, size_t> keptOfDate;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const auto it = keptOfDate.find(records[i].dayTime);
+            if (it == keptOfDate.end()) {
+                keptOfDate.insert(records[i].dayTime, kept.size());
+                kept.push_back(i);
+                continue;
+            }
+            if (findings)
+                findings->duplicateDays.append(FormatFieldNumber(timeRealToDays(records[i].dayTime)));
+            if (records[i].counter >= records[kept[*it]].counter)
+                kept[*it] = i;
+        }
+        std::stable_sort(kept.begin(), kept.end(),
+                         [&](size_t a, size_t b) { return records[a].dayTime < records[b].dayTime; });
+        if (findings)
+            findings->duplicateDays.removeDuplicates();
+    }
+
+    // The minutes at which the card was taken out, for the uses the card never closed.
+    std::vector<qint64> cardOut;
+    qint64 dataEnd = 0;
+    for (size_t i : kept) {
+        const qint64 dayStart = static_cast<qint64>(records[i].dayTime / 86400) * 1440;
+        for (size_t c = records[i].changesBegin; c < records[i].changesEnd; ++c)
+            if ((changes[c].word >> 13) & 1)
+                cardOut.push_back(dayStart + changes[c].minute);
+        dataEnd = dayStart + kMinutesPerDay;
+    }
+    std::sort(cardOut.begin(), cardOut.end());
+    const VehicleUses uses(vehicles, cardOut, dataEnd);
+    if (findings)
+        findings->useEnds = uses.ends();
 
     // At most one line per change word and one header per day record.
-    dayLines.reserve(data.size() / 2);
+    dayLines.reserve(static_cast<qsizetype>(changes.size() + kept.size()));
     LineBuilder line;
     MinuteTexts minuteTexts;
-    qsizetype r = oldest;
-    while (r <= newest && !(r == 0 && newest == 0)) {
-        if (!buffer.holds(r, kDayHeader))
-            break;
-        const qsizetype length = buffer.unsignedAt(r + 2, 2);
-        // A length below the header would not advance; one past the buffer or longer than a day is not a record.
-        if (length < kDayHeader || length > kLongestDayRecord || !buffer.holds(r, length))
-            break;
-        const quint32 dayTime = buffer.unsignedAt(r + 4, 4);
-        const double day = timeRealToDays(dayTime);
-        const qint64 dayStart = static_cast<qint64>(dayTime / 86400) * 1440; // the UTC date, in minutes
-        const qint64 km = buffer.unsignedAt(r + 10, 2);
+    for (size_t i : kept) {
+        const DayRecordRead &record = records[i];
+        const double day = timeRealToDays(record.dayTime);
+        const qint64 dayStart = static_cast<qint64>(record.dayTime / 86400) * 1440; // the UTC date, in minutes
         minuteTexts.startDay(day);
         dayDates.append(QString::fromLatin1(minuteTexts.at(0)));
 
@@ -212,19 +412,12 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
         // The header goes in front of the day's lines once its sums are known.
         const qsizetype headerAt = dayLines.size();
         dayLines.append(QString());
-        const qsizetype words = (length - kDayHeader) / 2;
         int prev = -1;
         quint32 openWord = 0;
-        for (qsizetype k = 0; k <= words; ++k) {
-            const bool endOfDay = k == words;
-            const quint32 word = endOfDay ? 0 : buffer.unsignedAt(r + kDayHeader + 2 * k, 2);
-            int t = endOfDay ? kMinutesPerDay : static_cast<int>(word & 0x7FF);
-            if (!endOfDay && k > 0 && t == 0)
-                t = kMinutesPerDay; // midnight at the end of the day
-            // A minute past the day or before the previous one is damage: the day ends there, without the
-            // interval the damaged word would close.
-            if (t > kMinutesPerDay || t < prev)
-                break;
+        for (size_t c = record.changesBegin; c <= record.changesEnd; ++c) {
+            const bool endOfDay = c == record.changesEnd;
+            const quint32 word = endOfDay ? 0 : changes[c].word;
+            const int t = endOfDay ? kMinutesPerDay : changes[c].minute;
             if (prev >= 0 && t > prev) {
                 const int slot = (openWord >> 15) & 1;
                 const int crew = (openWord >> 14) & 1;
@@ -254,7 +447,7 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
 
         dayLines[headerAt] = line.begin('0')
                                  .field(minuteTexts.at(0))
-                                 .number(km)
+                                 .number(record.km)
                                  .number(sums[Rest])
                                  .number(sums[Availability])
                                  .number(sums[OtherWork])
@@ -266,9 +459,8 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
         lastDay = day;
         for (int a = 0; a < 4; ++a)
             totalSums[a] += sums[a];
-        totalKm += km;
+        totalKm += record.km;
         ++dayCount;
-        r += length;
     }
     return finish();
 }

@@ -103,6 +103,81 @@ struct LocalLine
     }
 };
 
+// The intervals that no vehicle use holds, in one message; a long list is cut short.
+QString unlinkedMessage(const QStringList &intervals)
+{
+    constexpr qsizetype kListed = 20;
+    QString text = QStringLiteral("Greska! Nemoguce povezati s vozilom (%1):").arg(intervals.size());
+    for (qsizetype i = 0; i < intervals.size() && i < kListed; ++i)
+        text += QStringLiteral("\r") + intervals.at(i);
+    if (intervals.size() > kListed)
+        text += QStringLiteral("\r... i još %1").arg(intervals.size() - kListed);
+    return text;
+}
+
+// Within [h0, h1) (local minutes), cuts every line at every change of any line there, so that the lines
+// of the two offsets that share the repeated hour cover it in common steps.
+void alignRepeatedHour(std::vector<LocalLine> &lines, qint64 h0, qint64 h1)
+{
+    std::vector<qint64> cuts{h0, h1};
+    bool touched = false;
+    for (const LocalLine &l : lines) {
+        const qint64 a = wholeMinutes(l.start), b = wholeMinutes(l.end);
+        if (b <= h0 || a >= h1)
+            continue;
+        touched = true;
+        for (const qint64 c : {a, b})
+            if (c > h0 && c < h1)
+                cuts.push_back(c);
+    }
+    if (!touched)
+        return;
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    std::vector<LocalLine> out;
+    out.reserve(lines.size() + 4 * cuts.size());
+    for (const LocalLine &l : lines) {
+        const qint64 a = wholeMinutes(l.start), b = wholeMinutes(l.end);
+        qint64 from = a;
+        for (const qint64 c : cuts) {
+            if (c <= from || c >= b)
+                continue;
+            LocalLine piece = l;
+            piece.start = from == a ? l.start : from / 1440.0;
+            piece.end = c / 1440.0;
+            piece.from = l.from + int(from - a);
+            piece.to = l.from + int(c - a);
+            out.push_back(piece);
+            from = c;
+        }
+        LocalLine last = l;
+        if (from != a) {
+            last.start = from / 1440.0;
+            last.from = l.from + int(from - a);
+        }
+        out.push_back(last);
+    }
+    lines.swap(out);
+}
+
+// The hour the local clock repeats when summer time ends, in every year the lines reach.
+void alignRepeatedHours(std::vector<LocalLine> &lines, int zone)
+{
+    std::vector<int> years;
+    for (const LocalLine &l : lines) {
+        const int year = text::dateOfDay(dayOf(l.start)).year();
+        if (std::find(years.begin(), years.end(), year) == years.end())
+            years.push_back(year);
+    }
+    for (const int year : years) {
+        double summerStart = 0, summerEnd = 0;
+        IsSummerTime(summerStart, summerEnd, text::dayNumber(QDate(year, 7, 1)));
+        // Summer time ends at the UTC date's 00:00; the local clock then shows the zone's hour twice.
+        const qint64 h0 = qint64(summerEnd) * 1440 + zone * 60;
+        alignRepeatedHour(lines, h0, h0 + 60);
+    }
+}
+
 } // namespace
 
 qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
@@ -124,7 +199,9 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
 
     std::vector<Use> uses;
     uses.reserve(s.VehiclesUsed.size());
-    for (const QString &row : s.VehiclesUsed) {
+    const bool endsKnown = s.VehicleUseEnds.size() == s.VehiclesUsed.size();
+    for (qsizetype j = 0; j < s.VehiclesUsed.size(); ++j) {
+        const QString &row = s.VehiclesUsed.at(j);
         const VehicleRow v = ParseVehicleRow(row);
         if (!v.valid) {
             s.LocalVehicles << row;
@@ -133,18 +210,22 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
         const double first = v.firstUse + offsetDays + (summer.at(v.firstUse) ? hour : 0);
         const double last = v.lastUse + offsetDays + (summer.at(v.lastUse) ? hour : 0);
         s.LocalVehicles << v.registration + kSep + v.nation + kSep + FormatFieldNumber(first) + kSep
-                               + FormatFieldNumber(last) + kSep + v.kmFirst + kSep + v.kmLast;
+                               + (v.open() ? QString() : FormatFieldNumber(last)) + kSep + v.kmFirst + kSep + v.kmLast;
         if (!s.Registrations.contains(v.registration))
             s.Registrations << v.registration;
-        uses.push_back({wholeMinutes(v.firstUse), wholeMinutes(v.lastUse), v.registration});
+        // A use the card never closed ends where the decoder found it ended.
+        const double end = endsKnown ? s.VehicleUseEnds.at(j) : v.lastUse;
+        const qint64 lastMinute = std::isfinite(end) && !(v.open() && !endsKnown)
+                                      ? wholeMinutes(end)
+                                      : std::numeric_limits<qint64>::max() / 2;
+        uses.push_back({wholeMinutes(v.firstUse), lastMinute, v.registration});
     }
 
     QHash<int, QString> kmOfDay; // UTC day -> km
     std::vector<LocalLine> lines;
     lines.reserve(s.DayLines.size());
     const QString noVehicle = QStringLiteral("N/A");
-    // The local end of the last line still in summer time, in whole minutes.
-    qint64 summerReachedUntil = std::numeric_limits<qint64>::min();
+    QStringList unlinked; // the intervals no vehicle use holds, named in one message
     for (const QString &dayLine : s.DayLines) {
         const QStringList f = dayLine.split(kSep);
         if (f.value(0) == QLatin1String("0")) {
@@ -168,44 +249,28 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
                                                       wholeMinutes(end) - (to == 1440 ? 1 : 0))) {
                 registration = use->registration;
             } else {
-                ui::showMessage(QStringLiteral("Greska! Nemoguce povezati s vozilom ") + text::formatDateTime(start)
-                                + QStringLiteral("\r") + dayLine + QStringLiteral("\r")
-                                + text::formatDateTime(start) + QStringLiteral("-") + text::formatDateTime(end));
+                unlinked << text::formatDateTime(start) + QStringLiteral(" - ") + text::formatDateTime(end);
             }
         }
 
-        // Summer time is judged on the UTC instant for the minutes and the date-times alike, so both move
-        // by the same amount and a line keeps its order.
+        // A line keeps the offset in force while it ran: one that ends as summer time ends (at the next
+        // day's 00:00) ends on the summer clock. One that ends as summer time begins ends on the summer
+        // clock too, as before.
         const bool startSummer = summer.at(start);
-        const bool endSummer = summer.at(end);
+        const bool endSummer = startSummer || summer.at(end);
         int fromL = normalized(from + offset + (startSummer ? 60 : 0));
         int toL = normalized(to + offset + (endSummer ? 60 : 0));
         if (toL == 0)
             toL = 1440;
-        double startL = start + offsetDays + (startSummer ? hour : 0);
+        const double startL = start + offsetDays + (startSummer ? hour : 0);
         const double endL = end + offsetDays + (endSummer ? hour : 0);
         const int zone = s.Zone + (endSummer ? 1 : 0);
-        // When summer time ends the local clock repeats an hour. A line that would end before it starts lies
-        // wholly in that hour and is dropped; a line after the change starts where the summer-time lines
-        // before it ended, so the repeated hour is held once and a local day never holds more than its minutes.
-        if (wholeMinutes(endL) <= wholeMinutes(startL)) {
-            if (startSummer)
-                summerReachedUntil = std::max(summerReachedUntil, wholeMinutes(startL));
-            continue;
-        }
-        if (!startSummer && wholeMinutes(startL) < summerReachedUntil
-            && summerReachedUntil - wholeMinutes(startL) <= 60) {
-            if (wholeMinutes(endL) <= summerReachedUntil)
-                continue;
-            startL = summerReachedUntil / 1440.0;
-            fromL = static_cast<int>(summerReachedUntil - qint64(dayOf(startL)) * 1440);
-        }
-        if (endSummer)
-            summerReachedUntil = wholeMinutes(endL);
+        if (wholeMinutes(endL) <= wholeMinutes(startL))
+            continue; // nothing recorded in it
         const QString bits = f.at(4) + kSep + f.at(5) + kSep + f.at(6);
         const int startDay = dayOf(startL);
         const int endDay = dayOf(endL);
-        if (startDay == endDay || toL == 1440 || fromL == 0) {
+        if (startDay == endDay || (toL == 1440 && endDay == startDay + 1)) {
             lines.push_back({activity, fromL, toL, bits, startL, endL, registration, zone});
         } else if (endDay > startDay) {
             // Cut at local midnight.
@@ -215,6 +280,9 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
                 lines.push_back({activity, 0, toL, bits, double(endDay), endL, registration, zone});
         }
     }
+    if (!unlinked.isEmpty())
+        ui::showMessage(unlinkedMessage(unlinked));
+    alignRepeatedHours(lines, s.Zone);
 
     // One local day per run of lines starting on the same date. A day is emitted with its header when
     // its run ends; the last one only when it holds any activity time.

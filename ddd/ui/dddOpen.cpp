@@ -111,7 +111,8 @@ public:
         const QString line = index.data().toString();
         const QString first = GetField(line, 1);
         painter->setPen(Qt::black);
-        if (first == QLatin1String("0") || first == QLatin1String("1")) {
+        // Day lines, and a line without a label (a finding such as "no activities"), are drawn once.
+        if (first == QLatin1String("0") || first == QLatin1String("1") || !line.contains(QLatin1String("||"))) {
             painter->drawText(r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, line);
         } else {
             const int labelWidth = infoLabelWidth(index, option.fontMetrics);
@@ -458,14 +459,19 @@ void TfrmDDDOpen::FillVehicleGrids()
             if (f.size() < 6)
                 continue;
             const qsizetype n = f.size();
+            // A use the card never closed shows its end, end odometer and distance empty.
             const auto when = [](const QString &days) {
+                if (days.isEmpty())
+                    return QString();
                 const double d = ReadFieldNumber(days);
                 return text::daysToDate(d).toString(QStringLiteral("dd.MM.")) + QLatin1Char(' ')
                        + text::formatTime(text::daysToTime(d));
             };
-            const double km = ReadFieldNumber(f.at(n - 1)) - ReadFieldNumber(f.at(n - 2));
+            const QString km = f.at(n - 1).isEmpty() || f.at(n - 2).isEmpty()
+                                   ? QString()
+                                   : FormatFieldNumber(ReadFieldNumber(f.at(n - 1)) - ReadFieldNumber(f.at(n - 2)));
             m->appendRow({new QStandardItem(f.mid(0, n - 5).join(kSep)), new QStandardItem(when(f.at(n - 4))),
-                          new QStandardItem(when(f.at(n - 3))), new QStandardItem(FormatFieldNumber(km)),
+                          new QStandardItem(when(f.at(n - 3))), new QStandardItem(km),
                           new QStandardItem(f.at(n - 2)), new QStandardItem(f.at(n - 1))});
         }
     };

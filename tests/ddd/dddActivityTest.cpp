@@ -181,9 +181,9 @@ TEST(DddActivity, ARecordOfAWholeDayOfChangesIsRead)
     EXPECT_EQ(w.dayLines, QStringList({header(kDay, 10, 720, 0, 0, 720), header(kDay.addDays(1), 20, 0, 0, 0, 1440)}));
 }
 
-// A change word whose minute lies past the day or before the one in front of it is damage: the day ends at
-// it, the intervals closed before it stay, and the next day record is read as usual.
-TEST(DddActivity, DamagedChangeMinutesEndTheirDayAndKeepWhatCameBefore)
+// A change word whose minute lies past the day or before the one in front of it is damage: it is skipped,
+// the activity open before it goes on and the day's last interval runs to 24:00.
+TEST(DddActivity, DamagedChangeMinutesAreSkipped)
 {
     const QDate next = kDay.addDays(1);
     const QStringList vehicles = {vehicleRow(at(kDay, 0, 0), at(next, 23, 59, 59))};
@@ -195,13 +195,17 @@ TEST(DddActivity, DamagedChangeMinutesEndTheirDayAndKeepWhatCameBefore)
         QStringList lines;
     } cases[] = {
         {"minutes going backwards", dayRecord(kDay, 10, {{Rest, 0}, {Driving, 400}, {OtherWork, 35}, {Rest, 600}}),
-         {header(kDay, 10, 400, 0, 0, 0), line(kDay, Rest, 0, 400)}},
+         {header(kDay, 10, 1240, 0, 0, 200), line(kDay, Rest, 0, 400), line(kDay, Driving, 400, 600),
+          line(kDay, Rest, 600, 1440)}},
         {"minute above 1440", dayRecord(kDay, 10, {{Rest, 0}, {Driving, 400}, {OtherWork, 1441}, {Rest, 600}}),
-         {header(kDay, 10, 400, 0, 0, 0), line(kDay, Rest, 0, 400)}},
+         {header(kDay, 10, 1240, 0, 0, 200), line(kDay, Rest, 0, 400), line(kDay, Driving, 400, 600),
+          line(kDay, Rest, 600, 1440)}},
         {"a change after the day's end", dayRecord(kDay, 10, {{Rest, 0}, {Driving, 400}, {OtherWork, 0}, {Rest, 600}}),
          {header(kDay, 10, 400, 0, 0, 1040), line(kDay, Rest, 0, 400), line(kDay, Driving, 400, 1440)}},
         {"backwards in the first interval", dayRecord(kDay, 10, {{Rest, 300}, {Driving, 200}}),
-         {header(kDay, 10, 0, 0, 0, 0)}},
+         {header(kDay, 10, 1140, 0, 0, 0), line(kDay, Rest, 300, 1440)}},
+        {"a damaged first word", dayRecord(kDay, 10, {{Driving, 2000}, {Rest, 0}, {Driving, 600}}),
+         {header(kDay, 10, 600, 0, 0, 840), line(kDay, Rest, 0, 600), line(kDay, Driving, 600, 1440)}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,6 +216,78 @@ TEST(DddActivity, DamagedChangeMinutesEndTheirDayAndKeepWhatCameBefore)
     }
 }
 
+// A stamp that is not at 00:00 is read on its date: the minutes and the date-times of the lines agree.
+TEST(DddActivity, AStampAtNoonIsReadOnItsDate)
+{
+    const QByteArray records = dayRecord(kDay, 90, {{Rest, 0}, {Driving, 600}, {Rest, 820}}, DayStamp{12});
+    const QStringList vehicles = {vehicleRow(at(kDay, 0, 0), at(kDay, 23, 59, 59))};
+    const Walk w = walk(driverActivity(4, 4, cyclicBuffer(60, 4, records)), vehicles);
+    EXPECT_EQ(w.dayDates, QStringList({dayText(kDay)}));
+    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 90, 1220, 0, 0, 220), line(kDay, Rest, 0, 600),
+                                       line(kDay, Driving, 600, 820), line(kDay, Rest, 820, 1440)}));
+    EXPECT_EQ(w.firstDay, text::dayNumber(kDay));
+}
+
+// The clock set back: two records of one date make one day, from the record with the higher presence
+// counter, and the days come in date order.
+TEST(DddActivity, TwoRecordsOfOneDateMakeOneDayFromTheNewer)
+{
+    const QDate next = kDay.addDays(1);
+    const QByteArray older = dayRecord(kDay, 100, {{Rest, 0}, {Driving, 600}}, DayStamp{0, 0x0041});
+    const QByteArray later = dayRecord(next, 50, {{Driving, 0}, {Rest, 60}}, DayStamp{0, 0x0042});
+    const QByteArray newer = dayRecord(kDay, 30, {{Rest, 0}, {OtherWork, 700}}, DayStamp{0, 0x0043});
+    const QByteArray records = older + later + newer;
+    const QStringList vehicles = {vehicleRow(at(kDay, 0, 0), at(next, 23, 59, 59))};
+    ActivityFindings findings;
+    Walk w;
+    w.days = ParseDriverActivity(driverActivity(0, older.size() + later.size(), cyclicBuffer(200, 0, records)),
+                                 w.firstDay, w.lastDay, vehicles, w.totals, w.dayDates, w.dayLines, &findings);
+    EXPECT_EQ(w.days, 2);
+    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 30, 700, 0, 740, 0), line(kDay, Rest, 0, 700),
+                                       line(kDay, OtherWork, 700, 1440), header(next, 50, 1380, 0, 0, 60),
+                                       line(next, Driving, 0, 60), line(next, Rest, 60, 1440)}));
+    EXPECT_EQ(w.totals, "2080||0||740||60||80");
+    EXPECT_EQ(findings.duplicateDays, QStringList({dayText(kDay)}));
+    EXPECT_EQ(w.lastDay, text::dayNumber(next));
+
+    // The older record read last keeps the newer one.
+    const QByteArray reversed = newer + later + older;
+    w.days = ParseDriverActivity(driverActivity(0, newer.size() + later.size(), cyclicBuffer(200, 0, reversed)),
+                                 w.firstDay, w.lastDay, vehicles, w.totals, w.dayDates, w.dayLines, &findings);
+    EXPECT_EQ(w.dayLines.first(), header(kDay, 30, 700, 0, 740, 0));
+}
+
+// A use the card never closed ends where the card left the vehicle; the rests after it are not its own.
+TEST(DddActivity, AnOpenUseEndsWhereTheCardLeftTheVehicle)
+{
+    const QDate d2 = kDay.addDays(1), d3 = kDay.addDays(2);
+    QStringList vehicles;
+    ParseVehiclesUsed(vehiclesUsed({vehicleRecord(1000, 0xFFFFFF, timeReal(kDay, 8), 0xFFFFFFFF, 25, "ZG1")}),
+                      vehicles);
+    ASSERT_EQ(vehicles.size(), 1);
+    EXPECT_EQ(vehicles.first(), "ZG1||25||" + FormatFieldNumber(text::dayNumber(kDay) + 8 / 24.0) + "||||1000||");
+    const QByteArray records =
+        dayRecord(kDay, 100, {{Rest, 0}, {Driving, 480}, {Rest, 1000, 1, 0}})
+        + dayRecord(d2, 0, {{Rest, 0, 1, 1}})
+        + dayRecord(d3, 0, {{Rest, 0, 1, 1}, {Availability, 600, 1, 1}});
+    ActivityFindings findings;
+    Walk w;
+    w.days = ParseDriverActivity(driverActivity(0, 44, cyclicBuffer(200, 0, records)), w.firstDay, w.lastDay,
+                                 vehicles, w.totals, w.dayDates, w.dayLines, &findings);
+    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 100, 920, 0, 0, 520), line(kDay, Driving, 480, 1000),
+                                       header(d2, 0, 1440, 0, 0, 0), header(d3, 0, 600, 840, 0, 0)}));
+    ASSERT_EQ(findings.useEnds.size(), 1);
+    EXPECT_NEAR(findings.useEnds.first(), text::dayNumber(kDay) + 1000 / 1440.0, 1e-9);
+
+    // Still in the vehicle at the download: the use holds every later interval.
+    const QByteArray inside = dayRecord(kDay, 100, {{Rest, 0}, {Driving, 480}, {Rest, 1000}})
+                              + dayRecord(d2, 20, {{Rest, 0}, {Driving, 300}});
+    w.days = ParseDriverActivity(driverActivity(0, 18, cyclicBuffer(200, 0, inside)), w.firstDay, w.lastDay,
+                                 vehicles, w.totals, w.dayDates, w.dayLines, &findings);
+    EXPECT_EQ(w.dayLines.size(), 6);
+    EXPECT_NEAR(findings.useEnds.first(), text::dayNumber(d2) + 1, 1e-9);
+}
+
 TEST(DddActivity, ChangesAtTheSameMinuteListNoEmptyInterval)
 {
     const QByteArray records = dayRecord(kDay, 0, {{Rest, 0}, {Driving, 300}, {OtherWork, 300}, {Rest, 600}});
@@ -219,6 +295,23 @@ TEST(DddActivity, ChangesAtTheSameMinuteListNoEmptyInterval)
     const Walk w = walk(driverActivity(0, 1, cyclicBuffer(100, 0, records)), vehicles);
     EXPECT_EQ(w.dayLines, QStringList({header(kDay, 0, 1140, 0, 300, 0), line(kDay, Rest, 0, 300),
                                        line(kDay, OtherWork, 300, 600), line(kDay, Rest, 600, 1440)}));
+}
+
+// The walk writes its date-times without the general number conversion: the texts must be the same.
+TEST(DddActivity, DateTimesAreWrittenAsFieldNumbers)
+{
+    // Every minute of days from 1970 to 2105, past 2079 (day 65536) where the fast form stops.
+    const QStringList vehicles = {vehicleRow(at(QDate(1970, 1, 1), 0, 0), at(QDate(2106, 1, 1), 0, 0))};
+    for (QDate day(1970, 1, 2); day < QDate(2106, 1, 1); day = day.addDays(997)) {
+        QByteArray record = dayRecord(day, 0, {{Rest, 0}}, 12 + 2 * 1440);
+        for (int minute = 1; minute < 1440; ++minute)
+            record += bigEndian(changeWord({minute % 2 == 0 ? Rest : Driving, minute}), 2);
+        const Walk w = walk(driverActivity(4, 4, cyclicBuffer(3000, 4, record)), vehicles);
+        ASSERT_EQ(w.dayLines.size(), 1441) << day.toString().toStdString();
+        for (int minute = 0; minute < 1440; ++minute)
+            ASSERT_EQ(w.dayLines.at(minute + 1), line(day, minute % 2 == 0 ? Rest : Driving, minute, minute + 1))
+                << day.toString().toStdString() << " " << minute;
+    }
 }
 
 TEST(DddActivity, DataShorterThanThePointersYieldNoDay)

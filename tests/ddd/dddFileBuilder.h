@@ -6,6 +6,7 @@
 #include <QTimeZone>
 
 #include <initializer_list>
+#include <iterator>
 
 namespace dddtest {
 
@@ -130,20 +131,40 @@ inline quint16 changeWord(const Change &c)
     return static_cast<quint16>((c.slot << 15) | (c.crew << 14) | (c.card << 13) | (c.activity << 11) | c.minute);
 }
 
+// What a day record's header may hold besides its date and distance.
+struct DayStamp {
+    int hour = 0;           // the stamp's time of day (a card writes 00:00)
+    quint32 counter = 0;    // daily presence counter, as its two BCD bytes (0x0123 is 123)
+    int lengthOverride = -1;
+};
+
 // One day record: previous length, length, day, presence counter, distance, change words.
-inline QByteArray dayRecord(QDate day, int km, std::initializer_list<Change> changes, int lengthOverride = -1)
+template <typename Changes>
+QByteArray dayRecordOf(QDate day, int km, const Changes &changes, const DayStamp &stamp)
 {
     QByteArray data;
-    const int length = 12 + 2 * static_cast<int>(changes.size());
+    const int length = 12 + 2 * static_cast<int>(std::size(changes));
     putUnsigned(data, 0, 2);
-    putUnsigned(data, static_cast<quint32>(lengthOverride >= 0 ? lengthOverride : length), 2);
-    putUnsigned(data, timeReal(day), 4);
-    putUnsigned(data, 0, 2);
+    putUnsigned(data, static_cast<quint32>(stamp.lengthOverride >= 0 ? stamp.lengthOverride : length), 2);
+    putUnsigned(data, timeReal(day, stamp.hour), 4);
+    putUnsigned(data, stamp.counter, 2);
     putUnsigned(data, static_cast<quint32>(km), 2);
     for (const Change &c : changes)
         putUnsigned(data, changeWord(c), 2);
     return data;
 }
+
+inline QByteArray dayRecord(QDate day, int km, std::initializer_list<Change> changes, int lengthOverride = -1)
+{
+    return dayRecordOf(day, km, changes, DayStamp{0, 0, lengthOverride});
+}
+
+inline QByteArray dayRecord(QDate day, int km, std::initializer_list<Change> changes, const DayStamp &stamp)
+{
+    return dayRecordOf(day, km, changes, stamp);
+}
+
+
 
 // EF Driver Activity Data over a cyclic buffer of the given bytes.
 inline QByteArray driverActivity(int oldest, int newest, const QByteArray &buffer)
@@ -158,6 +179,17 @@ inline QByteArray cyclicBuffer(int size, int start, const QByteArray &records)
     for (int i = 0; i < records.size(); ++i)
         buffer[(start + i) % size] = records[i];
     return buffer;
+}
+
+// A whole download of a driver card: identification, the vehicles used and the activity records laid
+// from the start of a buffer of the given size (at least as large as the records).
+inline QByteArray driverCardFile(const QByteArray &vehicleRecords, const QByteArray &dayRecords, int bufferSize,
+                                 int newest, const QByteArray &more = QByteArray())
+{
+    QByteArray vehicles = bigEndian(0, 2) + vehicleRecords;
+    return applicationIdentification(1) + record(0x0520, 0, driverIdentification({})) + more
+           + record(0x0505, 0, vehicles)
+           + record(0x0504, 0, driverActivity(0, newest, cyclicBuffer(bufferSize, 0, dayRecords)));
 }
 
 } // namespace dddtest

@@ -577,11 +577,12 @@ protected:
              "U.IDUNOS=D.IDUNOS)"},
             {"day dated 30.12.1899", "SELECT COUNT(*) FROM DUNOS WHERE CAST(DATUM AS DATE) <= '1899-12-30'",
              "SELECT IDD, IDUNOS, DATUM FROM DUNOS WHERE CAST(DATUM AS DATE) <= '1899-12-30'"},
-            {"day holding more than 1440 minutes of intervals",
-             "SELECT COUNT(*) FROM DUNOS D WHERE (SELECT COALESCE(SUM(TDO-TOD),0) FROM SATIUNOS WHERE "
-             "IDDUNOS=D.IDD) > 1440",
-             "SELECT D.IDD, D.DATUM, (SELECT SUM(TDO-TOD) FROM SATIUNOS WHERE IDDUNOS=D.IDD) FROM DUNOS D WHERE "
-             "(SELECT COALESCE(SUM(TDO-TOD),0) FROM SATIUNOS WHERE IDDUNOS=D.IDD) > 1440"},
+            // The day summer time ends holds the repeated hour once on each offset.
+            {"day holding more than 1440 minutes of intervals of one offset",
+             "SELECT COUNT(*) FROM DUNOS D WHERE EXISTS (SELECT 1 FROM SATIUNOS WHERE IDDUNOS=D.IDD GROUP BY GMT "
+             "HAVING SUM(TDO-TOD) > 1440)",
+             "SELECT D.IDD, D.DATUM FROM DUNOS D WHERE EXISTS (SELECT 1 FROM SATIUNOS WHERE IDDUNOS=D.IDD GROUP BY "
+             "GMT HAVING SUM(TDO-TOD) > 1440)"},
         };
         QStringList broken;
         for (const Rule &rule : rules)

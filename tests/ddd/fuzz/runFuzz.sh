@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the download-file fuzz target for the given number of seconds, seeded with the sample
-# downloads when they are present. Anything found is written next to the corpus and fails the test.
+# downloads when they are present; inputs reach the size of a full second-generation card (67 KB).
+# Anything found is written next to the corpus and fails the test.
 set -eu
 fuzzer=$1
 workdir=$2
@@ -13,5 +14,5 @@ if [ -n "$samples" ] && [ -d "$samples/ddd" ]; then
 fi
 cd "$workdir"
 # shellcheck disable=SC2086
-exec "$fuzzer" -max_total_time="$seconds" -max_len=32768 -timeout=10 -rss_limit_mb=2048 \
+exec "$fuzzer" -max_total_time="$seconds" -max_len=120000 -timeout=10 -rss_limit_mb=2048 \
   -artifact_prefix="$workdir/artifacts/" -print_final_stats=1 "$workdir/corpus" $seeds

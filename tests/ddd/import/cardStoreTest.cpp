@@ -5,6 +5,7 @@
 #include "platform/text/dayNumber.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "tests/ddd/dddFileBuilder.h"
 #include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/testPaths.h"
@@ -173,6 +174,56 @@ TEST_F(CardStoreTest, FirstImportStoresEveryLocalDayWithItsIntervalsAndVehicles)
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(result.movedTo, QDir(work.path()).filePath(QString("Obradeno/") + kSample));
     EXPECT_TRUE(QFileInfo::exists(result.movedTo));
+}
+
+// 22.9.2006 of the Spanish card, read from its bytes by hand: day record at buffer offset 0 (km 349), vehicle
+// 4479FFK used 04:58:55-20:03:33 UTC at 1004-1353 km; the changes within that use, moved by +2 hours
+// (zone +1, summer time), are the day's intervals; the card was out before and after.
+TEST_F(CardStoreTest, ASampleDayIsStoredAsItsBytesSay)
+{
+    const CardStoreResult result = firstImport();
+    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << prompts.messages.join("\n").toStdString();
+    const QString day = "CAST(DATUM AS DATE)='2006-09-22'";
+    const QString minute = "SUBSTRING(CAST(%1 AS VARCHAR(24)) FROM 1 FOR %2)";
+    EXPECT_EQ(rows("SELECT TOD, TDO, TAKT, SCP, S.GMT, " + minute.arg("S.DT1").arg(16) + ", "
+                   + minute.arg("S.DT2").arg(16) + ", V.OZNAKA FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS "
+                   "JOIN VOZILO V ON V.IDVOZ=S.IDVOZILO WHERE " + day + " ORDER BY TOD"),
+              QStringList({
+                  "418||438||2||0||2||2006-09-22 06:58||2006-09-22 07:18||4479FFK",
+                  "438||454||3||0||2||2006-09-22 07:18||2006-09-22 07:34||4479FFK",
+                  "454||463||2||0||2||2006-09-22 07:34||2006-09-22 07:43||4479FFK",
+                  "463||595||3||0||2||2006-09-22 07:43||2006-09-22 09:55||4479FFK",
+                  "595||624||2||0||2||2006-09-22 09:55||2006-09-22 10:24||4479FFK",
+                  "624||627||3||0||2||2006-09-22 10:24||2006-09-22 10:27||4479FFK",
+                  "627||811||2||0||2||2006-09-22 10:27||2006-09-22 13:31||4479FFK",
+                  "811||845||3||0||2||2006-09-22 13:31||2006-09-22 14:05||4479FFK",
+                  "845||876||2||0||2||2006-09-22 14:05||2006-09-22 14:36||4479FFK",
+                  "876||935||3||0||2||2006-09-22 14:36||2006-09-22 15:35||4479FFK",
+                  "935||1039||2||0||2||2006-09-22 15:35||2006-09-22 17:19||4479FFK",
+                  "1039||1054||3||0||2||2006-09-22 17:19||2006-09-22 17:34||4479FFK",
+                  "1054||1070||2||0||2||2006-09-22 17:34||2006-09-22 17:50||4479FFK",
+                  "1070||1073||3||0||2||2006-09-22 17:50||2006-09-22 17:53||4479FFK",
+                  "1073||1112||2||0||2||2006-09-22 17:53||2006-09-22 18:32||4479FFK",
+                  "1112||1199||3||0||2||2006-09-22 18:32||2006-09-22 19:59||4479FFK",
+                  "1199||1218||2||0||2||2006-09-22 19:59||2006-09-22 20:18||4479FFK",
+                  "1218||1313||3||0||2||2006-09-22 20:18||2006-09-22 21:53||4479FFK",
+                  "1313||1315||2||0||2||2006-09-22 21:53||2006-09-22 21:55||4479FFK",
+                  "1315||1317||3||0||2||2006-09-22 21:55||2006-09-22 21:57||4479FFK",
+                  "1317||1323||2||0||2||2006-09-22 21:57||2006-09-22 22:03||4479FFK",
+              }));
+    // Day row: km of the UTC day, the four sums of its intervals, no night work (window 00:00-05:00), first
+    // and last minutes, the offset.
+    EXPECT_EQ(rows("SELECT CAST(DKM AS INTEGER), S1, S2, S3, S4, S5, S6, N1, N2, M1, M2, M10, M20, GMT, DNOD, DNDO "
+                   "FROM DUNOS WHERE " + day),
+              QStringList({"349||0||0||459||446||0||0||0||0||418||1323||418||1323||2||0||300"}));
+    EXPECT_EQ(rows("SELECT TIP, PODTIP, FNAME, GMT, NOD, NDO FROM UNOS WHERE IDUNOS=" + QString::number(result.entryId)),
+              QStringList({QString("1||1||") + kSample + "||1||0||300"}));
+    EXPECT_EQ(rows("SELECT REG, KM1, KM2, CAST(DKM AS INTEGER), " + minute.arg("DT1").arg(19) + ", "
+                   + minute.arg("DT2").arg(19) + ", " + minute.arg("ORGDT1").arg(19) + ", "
+                   + minute.arg("ORGDT2").arg(19) + ", CAST(FKM1 AS INTEGER), CAST(FKM2 AS INTEGER), "
+                   "CAST(FDKM AS INTEGER), TIP FROM KVOZILO WHERE REG='4479FFK' AND DT1<'2006-09-23'"),
+              QStringList({"4479FFK||1004||1353||349||2006-09-22 04:58:55||2006-09-22 20:03:33||2006-09-22 "
+                           "06:58:55||2006-09-22 22:03:33||1004||1353||349||0"}));
 }
 
 TEST_F(CardStoreTest, IdenticalReimportWritesNothing)
@@ -445,6 +496,101 @@ TEST_F(CardStoreTest, WithoutVehicleLinksIntervalsHaveNoVehicle)
     EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS WHERE IDVOZILO<>-1"), 0);
     // The vehicles used are still registered and listed.
     EXPECT_EQ(count("SELECT COUNT(*) FROM KVOZILO WHERE IDV IN (SELECT IDVOZ FROM VOZILO)"), s.VehiclesUsed.size());
+}
+
+} // namespace
+
+namespace {
+
+// Builder-made card files stored into a real database.
+class BuiltCardStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
+        options.zone = 0;
+        options.moveFile = false;
+        options.fromLastStored = false;
+    }
+    QString write(const QByteArray &bytes)
+    {
+        const QString file = QDir(work.path()).filePath("built.ddd");
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        return file;
+    }
+    QStringList rows(const QString &sql)
+    {
+        QStringList result;
+        DataModule1->QueryList(sql, "||", result);
+        return result;
+    }
+    int count(const QString &sql) { return DataModule1->QueryInt(sql); }
+    bool load(const QString &file)
+    {
+        s = CardImport();
+        s.Zone = options.zone;
+        return LoadCardFile(s, file, options);
+    }
+
+    ScriptedPrompts prompts;
+    TempDatabase db;
+    QTemporaryDir work;
+    CardImport s;
+    CardImportOptions options;
+};
+
+// A use still open on the card (last use FFFFFFFF, odometer FFFFFF) is stored without an end, and the
+// card's later days are not tied to it.
+TEST_F(BuiltCardStoreTest, AnOpenUseIsStoredWithoutAnEnd)
+{
+    using namespace dddtest;
+    const QDate d1(2024, 3, 11), d2(2024, 3, 12), d3(2024, 3, 13);
+    const QByteArray days = dayRecord(d1, 120, {{Rest, 0}, {Driving, 480}, {Rest, 1000, 1, 0}})
+                            + dayRecord(d2, 0, {{Rest, 0, 1, 1}})
+                            + dayRecord(d3, 80, {{Rest, 0, 1, 1}, {Driving, 600}, {Rest, 700, 1, 0}});
+    const QByteArray vehicles = vehicleRecord(5000, 0xFFFFFF, timeReal(d1, 8), 0xFFFFFFFF, 25, "ZG1")
+                                + vehicleRecord(9000, 9080, timeReal(d3, 10), timeReal(d3, 11, 40), 25, "RI2");
+    ASSERT_TRUE(load(write(driverCardFile(vehicles, days, 300, 44))));
+    Answers answers;
+    answers.confirmations = {true};
+    ASSERT_EQ(StoreCardImport(s, options, answers).outcome, CardStoreOutcome::Stored)
+        << prompts.messages.join("\n").toStdString();
+    EXPECT_EQ(rows("SELECT REG, KM1, KM2, DKM, SUBSTRING(CAST(DT2 AS VARCHAR(24)) FROM 1 FOR 19), "
+                   "SUBSTRING(CAST(ORGDT2 AS VARCHAR(24)) FROM 1 FOR 19), FKM1, FKM2, FDKM FROM KVOZILO ORDER BY KM1"),
+              QStringList({"ZG1||5000||||||||||5000||||",
+                           "RI2||9000||9080||80||2024-03-13 11:40:00||2024-03-13 11:40:00||9000||9080||80"}));
+    // 11.3. 08:00-16:40 in ZG1, 13.3. 10:00-11:40 in RI2; the rest of 12.3. without the card is nobody's.
+    EXPECT_EQ(rows("SELECT CAST(DATUM AS DATE), TOD, TDO, TAKT, V.OZNAKA FROM SATIUNOS S JOIN DUNOS D ON "
+                   "D.IDD=S.IDDUNOS JOIN VOZILO V ON V.IDVOZ=S.IDVOZILO ORDER BY DATUM, TOD"),
+              QStringList({"45362||480||1000||3||ZG1", "45364||600||700||3||RI2"}));
+    // The vehicle grid shows the open end empty.
+    EXPECT_EQ(s.LocalVehicles.first().split("||").mid(3), QStringList({"", "5000", ""}));
+}
+
+// A file cut short inside EF Driver Activity Data is refused naming the EF and where it lies; nothing of it
+// can be stored.
+TEST_F(BuiltCardStoreTest, AFileCutInsideAnEfIsRefused)
+{
+    using namespace dddtest;
+    const QDate d1(2024, 3, 11);
+    const QByteArray days = dayRecord(d1, 120, {{Rest, 0}, {Driving, 480}});
+    const QByteArray whole =
+        driverCardFile(vehicleRecord(5000, 5100, timeReal(d1, 8), timeReal(d1, 9), 25, "ZG1"), days, 200, 0);
+    const QByteArray cut = whole.left(whole.size() - 150);
+    ASSERT_FALSE(load(write(cut)));
+    const qsizetype efStart = whole.size() - 204 + 1; // the EF's first data byte, 1-based
+    EXPECT_EQ(prompts.messages,
+              QStringList({QString("Datoteka je oštećena (prekinuta)! Zapis \"EF Driver Activity Data\" (0504) "
+                                   "počinje na bajtu %1 i treba imati 204 bajtova, ali datoteka završava nakon 54 "
+                                   "bajtova tog zapisa.\rPodaci nisu učitani.")
+                               .arg(efStart)}));
+    EXPECT_TRUE(s.DayLines.isEmpty());
+    Answers answers;
+    answers.confirmations = {true};
+    EXPECT_EQ(StoreCardImport(s, options, answers).outcome, CardStoreOutcome::NoActivities);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS") + count("SELECT COUNT(*) FROM DJELATNICI"), 0);
 }
 
 } // namespace

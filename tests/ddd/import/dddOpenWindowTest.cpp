@@ -7,6 +7,7 @@
 #include "shell/ui/opcije.h"
 #include "shell/ui/selector.h"
 #include "shell/ui/themedGrid.h"
+#include "tests/ddd/dddFileBuilder.h"
 #include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/testPaths.h"
@@ -209,6 +210,45 @@ TEST_F(ImportWindowTest, AFileThatCannotBeLoadedLeavesNothingOfTheFileBefore)
     }
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS") + count("SELECT COUNT(*) FROM DJELATNICI"), 0);
+}
+
+// What a builder-made card without some of its EFs shows: nothing of 1899, a missing download empty, a
+// file without activity said once; a date held twice is named.
+TEST_F(ImportWindowTest, MissingDatesShowEmptyAndDoubleDatesAreNamed)
+{
+    using namespace dddtest;
+    const auto writeFile = [&](const QString &name, const QByteArray &bytes) {
+        const QString path = QDir(work.path()).filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        return path;
+    };
+    const QByteArray bare = applicationIdentification(1) + record(0x0520, 0, driverIdentification({}));
+    TfrmDDDOpen w;
+    w.show();
+    prompts.paths << writeFile("bare.ddd", bare);
+    QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    const QStringList info = infoLines(w);
+    EXPECT_TRUE(info.contains("Zadnje preuzimanje:||")) << info.join("\n").toStdString();
+    EXPECT_TRUE(info.contains("Vrijedi od-do:||"));
+    EXPECT_FALSE(info.join("\n").contains("1899")) << info.join("\n").toStdString();
+    EXPECT_FALSE(info.join("\n").contains("1970")) << info.join("\n").toStdString();
+    EXPECT_EQ(info.count("Nema evidentiranih aktivnosti!"), 1);
+
+    const QDate day(2024, 3, 11);
+    const QByteArray days = dayRecord(day, 10, {{Rest, 0}, {Driving, 600}}, DayStamp{0, 0x0007})
+                            + dayRecord(day, 20, {{Rest, 0}, {Driving, 700}}, DayStamp{0, 0x0008});
+    prompts.paths << writeFile(
+        "twice.ddd", driverCardFile(vehicleRecord(1, 2, timeReal(day), timeReal(day, 23, 59), 25, "ZG1"), days, 100,
+                                    16, record(0x050E, 0, bigEndian(timeReal(day, 23), 4))));
+    QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    const QStringList twice = infoLines(w);
+    EXPECT_TRUE(twice.contains("Dvostruki zapis dana:||11.03.2024. (uzet noviji zapis)")) << twice.join("\n").toStdString();
+    EXPECT_TRUE(twice.contains("Zadnje preuzimanje:||11.03.2024. 23:00:00"));
+    // One day from the newer record (zone +1: its last hour is the next local day's first).
+    EXPECT_EQ(w.aDatumi->count(), 1);
+    ASSERT_EQ(w.aDatumi2->count(), 2);
+    EXPECT_EQ(w.Import.LocalDays.first().split("||").mid(2, 5), QStringList({"20", "700", "0", "0", "680"}));
 }
 
 TEST_F(ImportWindowTest, SeveralMatchingDriversArePickedFromAList)

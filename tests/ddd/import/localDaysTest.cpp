@@ -73,24 +73,29 @@ TEST_F(LocalDaysTest, SummerTimeMovesLateIntervalIntoNextLocalDay)
     EXPECT_NEAR(ReadFieldNumber(f[8]), at(kSummer.addDays(1), 120), 1e-6);
 }
 
-// Summer time ends with 25.10.2015: the local clock repeats an hour. The lines keep their order, the
-// line lying wholly in the repeated hour is dropped and the next line starts where the earlier ended, so
-// the Sunday holds no more than 1440 minutes.
-TEST_F(LocalDaysTest, RepeatedHourAtTheEndOfSummerTimeIsHeldOnce)
+// Summer time ends with 25.10.2015: the local clock repeats 01:00-02:00 (zone +1). Every line keeps the
+// offset it ran in, so nothing recorded is lost and the Sunday holds the 25 hours that passed; within the
+// repeated hour the lines of both offsets are cut at each other's changes, so that walking the day's lines
+// in minute order meets no false gap.
+TEST_F(LocalDaysTest, RepeatedHourAtTheEndOfSummerTimeKeepsBothOffsets)
 {
     const QDate saturday(2015, 10, 24), sunday(2015, 10, 25);
     s.DayLines << header(saturday, 0) << interval(saturday, 0, 0, 1380) << interval(saturday, 3, 1380, 1410)
                << interval(saturday, 2, 1410, 1440) << header(sunday, 0) << interval(sunday, 0, 0, 600)
                << interval(sunday, 3, 600, 1440);
     BuildLocalDays(s, false);
-    EXPECT_EQ(summary(s), QStringList({"24.10. km 0 sums 1320,0,0,0,0,180,0,0 zone 2", "120-1440 a0 N/A z2",
-                                       "25.10. km 0 sums 630,0,0,810,30,300,30,0 zone 1", "0-60 a0 N/A z2",
-                                       "60-90 a3 N/A z2", "90-660 a0 N/A z1", "660-1440 a3 N/A z1",
-                                       "26.10. km 0 sums 0,0,0,60,60,60,60,0 zone 1", "0-60 a3 N/A z1"}));
-    // The date-times moved with the minutes: the clamped line starts at 01:30 local.
+    EXPECT_EQ(summary(s).join("\n").toStdString(),
+              QStringList({"24.10. km 0 sums 1320,0,0,0,0,180,0,0 zone 2", "120-1440 a0 N/A z2",
+                           "25.10. km 0 sums 660,0,30,810,60,360,30,30 zone 1", "0-60 a0 N/A z2",
+                           "60-90 a3 N/A z2", "90-120 a2 N/A z2", "60-90 a0 N/A z1", "90-120 a0 N/A z1",
+                           "120-660 a0 N/A z1", "660-1440 a3 N/A z1", "26.10. km 0 sums 0,0,0,60,60,60,60,0 zone 1",
+                           "0-60 a3 N/A z1"})
+                  .join("\n")
+                  .toStdString());
+    // The date-times agree with the minutes: the Saturday's last line ends at 02:00 on the summer clock.
     const QStringList f = s.LocalDays.at(5).split("||");
     EXPECT_NEAR(ReadFieldNumber(f[7]), at(sunday, 90), 1e-6);
-    EXPECT_NEAR(ReadFieldNumber(f[8]), at(sunday, 660), 1e-6);
+    EXPECT_NEAR(ReadFieldNumber(f[8]), at(sunday, 120), 1e-6);
 }
 
 // West of UTC the first Sunday hours after the change lie on the local Saturday: the line is cut at local
@@ -191,6 +196,38 @@ TEST_F(LocalDaysTest, IntervalsAreTiedToTheUseThatContainsThemAcrossMidnight)
     EXPECT_TRUE(s.LocalDays.at(1).contains("||ZG1234AB||"));
     EXPECT_TRUE(s.LocalDays.last().contains("||ZG1234AB||"));
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+// Intervals no vehicle use holds are named in one message, not one box each; they keep "N/A".
+TEST_F(LocalDaysTest, UnlinkedIntervalsAreNamedInOneMessage)
+{
+    s.Zone = 0;
+    const QDate d = kWinter;
+    s.VehiclesUsed << vehicle("ZG1", at(d, 600), at(d, 700)) << vehicle("RI2", at(d, 800), at(d, 900));
+    s.DayLines << header(d, 0) << interval(d, 3, 100, 200) << interval(d, 3, 600, 700)
+               << interval(d, 2, 300, 400);
+    BuildLocalDays(s, true);
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_EQ(prompts.messages.first(), "Greska! Nemoguce povezati s vozilom (2):\r10.01.2024. 01:40:00 - "
+                                        "10.01.2024. 03:20:00\r10.01.2024. 05:00:00 - 10.01.2024. 06:40:00");
+    EXPECT_EQ(summary(s), QStringList({"10.01. km 0 sums 0,0,100,200,100,100,100,0 zone 0", "100-200 a3 N/A z0",
+                                       "600-700 a3 ZG1 z0", "300-400 a2 N/A z0"}));
+}
+
+// A use the card never closed shows no end, and ties intervals only up to where the decoder found it ended.
+TEST_F(LocalDaysTest, AnOpenUseTiesIntervalsUpToItsEnd)
+{
+    s.Zone = 0;
+    const QDate d = kWinter;
+    s.VehiclesUsed << "ZG1||25||" + FormatFieldNumber(at(d, 480)) + "||||1000||"
+                   << vehicle("RI2", at(d.addDays(2), 600), at(d.addDays(2), 700));
+    s.VehicleUseEnds = {at(d, 1000), at(d.addDays(2), 700)};
+    s.DayLines << header(d, 0) << interval(d, 3, 480, 1000) << header(d.addDays(1), 0)
+               << interval(d.addDays(1), 0, 0, 1440);
+    BuildLocalDays(s, true);
+    EXPECT_EQ(s.LocalDays.at(1).split("||").at(9), "ZG1");
+    EXPECT_EQ(s.LocalDays.last().split("||").at(9), "N/A");
+    EXPECT_EQ(s.LocalVehicles.first(), "ZG1||25||" + FormatFieldNumber(at(d, 480)) + "||||1000||");
 }
 
 TEST_F(LocalDaysTest, VehicleTimesMoveToLocalTime)
