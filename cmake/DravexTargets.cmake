@@ -1,7 +1,8 @@
 # Shared compile options and the rules for core libraries.
 
 add_library(dravex_options INTERFACE)
-target_compile_options(dravex_options INTERFACE -Wall -Wextra)
+target_compile_options(dravex_options INTERFACE
+  -Wall -Wextra -Wshadow -Wold-style-cast -Woverloaded-virtual -Wnon-virtual-dtor -Wcast-qual -pedantic)
 target_include_directories(dravex_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 define_property(GLOBAL PROPERTY DRAVEX_CORE_TARGETS

@@ -377,23 +377,26 @@ int ParseVehiclesUsed(QByteArrayView data, QStringList &rows)
         const quint32 kmLast = unsignedAt(data, i + 3, 3);
         // The numbers are written as bytes and appended once: a card holds a few hundred rows.
         char numbers[128];
+        char *const end = numbers + sizeof numbers;
         char *out = numbers;
         const auto separator = [&] {
-            *out++ = '|';
-            *out++ = '|';
+            if (end - out >= 2) {
+                *out++ = '|';
+                *out++ = '|';
+            }
         };
         separator();
-        out = std::to_chars(out, numbers + sizeof numbers, byteAt(data, i + 14)).ptr;
+        out = std::to_chars(out, end, byteAt(data, i + 14)).ptr;
         separator();
-        out = formatFieldNumber(out, 40, timeRealToDays(firstUse));
+        out = formatFieldNumber(out, end - out, timeRealToDays(firstUse));
         separator();
         if (!open)
-            out = formatFieldNumber(out, 40, timeRealToDays(lastUse));
+            out = formatFieldNumber(out, end - out, timeRealToDays(lastUse));
         separator();
-        out = std::to_chars(out, numbers + sizeof numbers, unsignedAt(data, i, 3)).ptr;
+        out = std::to_chars(out, end, unsignedAt(data, i, 3)).ptr;
         separator();
         if (!open && kmLast != kOpenOdometer)
-            out = std::to_chars(out, numbers + sizeof numbers, kmLast).ptr;
+            out = std::to_chars(out, end, kmLast).ptr;
         QString row = CodePagedText(data.sliced(i + 15, 14));
         row.append(QLatin1StringView(numbers, out - numbers));
         rows.append(std::move(row));

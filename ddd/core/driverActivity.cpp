@@ -198,7 +198,8 @@ public:
         m_minute = -1;
         m_whole = day >= 10000 && day < 65536 && day == std::floor(day);
         if (m_whole) {
-            m_dayLength = std::to_chars(m_text, m_text + sizeof m_text, static_cast<int>(day)).ptr - m_text;
+            // One place is kept for the comma after the day.
+            m_dayLength = std::to_chars(m_text, m_text + sizeof m_text - 1, static_cast<int>(day)).ptr - m_text;
             m_text[m_dayLength] = ',';
         }
     }

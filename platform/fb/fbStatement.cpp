@@ -85,7 +85,7 @@ struct Statement::Impl {
 
     std::vector<InType> describedTypes; // of the input, read once at prepare
     std::vector<InType> scratchTypes;
-    Status status; // reused by the calls of execute and fetch
+    Status callStatus; // reused by the calls of execute and fetch
 
     Firebird::IResultSet *cursor = nullptr;
     bool eof = true;
@@ -251,7 +251,7 @@ struct Statement::Impl {
     // Builds the input message (metadata reused while the value types stay the same).
     void buildInput(Firebird::ITransaction *tra)
     {
-        callWith(this->status, [&](Firebird::ThrowStatusWrapper *status) {
+        callWith(this->callStatus, [&](Firebird::ThrowStatusWrapper *status) {
             const unsigned count = unsigned(describedTypes.size());
             std::vector<InType> &types = scratchTypes;
             types.resize(count);
@@ -318,7 +318,7 @@ struct Statement::Impl {
                     break;
                 case SQL_VARYING: {
                     const QByteArray bytes = slot.value.toByteArray();
-                    writeAt<unsigned short>(buffer, offset, (unsigned short)bytes.size());
+                    writeAt<unsigned short>(buffer, offset, static_cast<unsigned short>(bytes.size()));
                     std::memcpy(buffer + offset + 2, bytes.constData(), size_t(bytes.size()));
                     break;
                 }
@@ -375,7 +375,7 @@ struct Statement::Impl {
     void decodeRow(Firebird::ITransaction *tra)
     {
         const unsigned char *buffer = outBuffer.data();
-        callWith(this->status, [&](Firebird::ThrowStatusWrapper *status) {
+        callWith(this->callStatus, [&](Firebird::ThrowStatusWrapper *status) {
             for (size_t i = 0; i < columns.size(); ++i) {
                 const Column &c = columns[i];
                 if (readAt<short>(buffer, outNullOffsets[i]) != 0) {
@@ -558,7 +558,7 @@ void Statement::execute()
         next();
         return;
     }
-    callWith(d->status, [&](Firebird::ThrowStatusWrapper *status) {
+    callWith(d->callStatus, [&](Firebird::ThrowStatusWrapper *status) {
         d->statement->execute(status, tra, d->inMeta, d->inBuffer.data(), hasOutput ? d->outMeta : nullptr,
                               hasOutput ? d->outBuffer.data() : nullptr);
     });
@@ -581,7 +581,7 @@ bool Statement::next()
         return false;
     }
     Firebird::ITransaction *tra = d->activeTransaction();
-    const int result = callWith(d->status, [&](Firebird::ThrowStatusWrapper *status) {
+    const int result = callWith(d->callStatus, [&](Firebird::ThrowStatusWrapper *status) {
         return d->cursor->fetchNext(status, d->outBuffer.data());
     });
     if (result != Firebird::IStatus::RESULT_OK) {
@@ -608,7 +608,7 @@ void Statement::close()
 int Statement::rowsAffected() const
 {
     if (!d->rowsAffectedKnown && d->statement) {
-        d->rowsAffected = callWith(d->status, [&](Firebird::ThrowStatusWrapper *status) {
+        d->rowsAffected = callWith(d->callStatus, [&](Firebird::ThrowStatusWrapper *status) {
             return int(d->statement->getAffectedRecords(status));
         });
         d->rowsAffectedKnown = true;

@@ -3,8 +3,7 @@
 // open list that shows those records listens and reloads itself. Openers never call each other's refresh.
 #include <QObject>
 
-class ChangeNotifier : public QObject
-{
+class ChangeNotifier : public QObject {
     Q_OBJECT
 public:
     static ChangeNotifier &instance();

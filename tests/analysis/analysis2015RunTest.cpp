@@ -1,6 +1,6 @@
 // The whole 2015 analysis of a driver and a period stored in an embedded database.
 #include "analysis/core/analysis2015.h"
-#include "tests/analysis/analysisDatabaseFixture.h"
+#include "tests/support/analysisDatabaseFixture.h"
 #include "tests/analysis/qtPrinters.h"
 
 #include <array>

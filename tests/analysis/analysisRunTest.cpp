@@ -1,5 +1,5 @@
 #include "analysis/core/analysisRun.h"
-#include "tests/analysis/analysisDatabaseFixture.h"
+#include "tests/support/analysisDatabaseFixture.h"
 #include "tests/analysis/logLines.h"
 #include "tests/analysis/qtPrinters.h"
 

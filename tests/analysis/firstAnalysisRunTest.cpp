@@ -1,6 +1,6 @@
 // The whole first analysis of a driver's records stored in a real embedded database.
 #include "analysis/core/analysisFirst.h"
-#include "tests/analysis/analysisDatabaseFixture.h"
+#include "tests/support/analysisDatabaseFixture.h"
 #include "tests/analysis/qtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
              {}},
         Case{"NoIntervalsFirstRun", Generation::First, {}, {}, {}, {}},
         Case{"NoIntervals2015RunIsWholeDayRestsToTheHorizon", Generation::Y2015, {}, {}, wholeDayRests(0, 6, "||0"), {}}),
-    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case> &param) { return std::string(param.param.name); });
 
 TEST(Timeline, OriginalAndWorkingListsOf2015KeepTheOutMarkApart)
 {

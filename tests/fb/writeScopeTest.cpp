@@ -62,8 +62,19 @@ TEST_F(WriteScopeTest, Rules)
 {
     using T = WriteScopeTest;
     const ScopeCase cases[] = {
-        {"outer commit", [](T &t) { fb::WriteScope s(t.temp.tr()); t.insert(1); s.commit(); }, 1, false},
-        {"outer left without commit rolls back", [](T &t) { fb::WriteScope s(t.temp.tr()); t.insert(1); }, 0, false},
+        {"outer commit",
+         [](T &t) {
+             fb::WriteScope s(t.temp.tr());
+             t.insert(1);
+             s.commit();
+         },
+         1, false},
+        {"outer left without commit rolls back",
+         [](T &t) {
+             fb::WriteScope s(t.temp.tr());
+             t.insert(1);
+         },
+         0, false},
         {"inner joins, outer commits both",
          [](T &t) {
              fb::WriteScope outer(t.temp.tr());

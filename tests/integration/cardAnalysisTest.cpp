@@ -94,12 +94,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
-        const QString sample = samplesDir() + "/ddd/" + GetParam();
-        if (samplesDir().isEmpty() || !QFileInfo::exists(sample))
+        if (samplePath(GetParam()).isEmpty())
             GTEST_SKIP() << "sample downloads not present";
-        file = QDir(work.path()).filePath(GetParam());
-        ASSERT_TRUE(QFile::copy(sample, file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        file = copySample(GetParam(), work.path());
+        ASSERT_FALSE(file.isEmpty());
         options.zone = kZone;
         options.moveFile = false;
         options.fromLastStored = false;
@@ -475,8 +473,8 @@ TEST_P(CardAnalysis, ReimportWithEveryDayTickedRestoresAChangedDay)
 
 INSTANTIATE_TEST_SUITE_P(DriverCards, CardAnalysis,
                          ::testing::Values("card-gen1-es-2007.ddd", "card-gen1-ru-2016.ddd"),
-                         [](const ::testing::TestParamInfo<const char *> &info) {
-                             return QString::fromLatin1(info.param).section('.', 0, 0).remove('-').toStdString();
+                         [](const ::testing::TestParamInfo<const char *> &param) {
+                             return QString::fromLatin1(param.param).section('.', 0, 0).remove('-').toStdString();
                          });
 
 } // namespace

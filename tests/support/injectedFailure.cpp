@@ -4,7 +4,8 @@
 
 InjectedFailure::InjectedFailure(TDataModule1 &module, const QString &table, const QString &condition,
                                  const QString &message)
-    : module_(module), trigger_(QStringLiteral("TEST_FAIL_") + table), exception_(QStringLiteral("TEST_FAIL_E_") + table)
+    : module_(module), trigger_(QStringLiteral("TEST_FAIL_") + table),
+      exception_(QStringLiteral("TEST_FAIL_E_") + table)
 {
     QString quoted = message;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));

@@ -761,6 +761,6 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedCardFiles,
                          ::testing::Values(Damage::None, Damage::FlipActivityBytes, Damage::FlipVehicleBytes, Damage::Truncate,
                                            Damage::CyclicPointers, Damage::DayRecordLength, Damage::MinuteAbove1440,
                                            Damage::MinutesBackwards, Damage::DuplicateRecord, Damage::Mixed),
-                         [](const ::testing::TestParamInfo<Damage> &info) { return damageName(info.param); });
+                         [](const ::testing::TestParamInfo<Damage> &param) { return damageName(param.param); });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "tests/ddd/dddFileBuilder.h"
+#include "tests/support/injectedFailure.h"
 #include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/testPaths.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -58,12 +60,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
-        const QString sample = samplesDir() + "/ddd/" + kSample;
-        if (samplesDir().isEmpty() || !QFileInfo::exists(sample))
+        if (samplePath(kSample).isEmpty())
             GTEST_SKIP() << "sample downloads not present";
-        file = QDir(work.path()).filePath(kSample);
-        ASSERT_TRUE(QFile::copy(sample, file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        file = copySample(kSample, work.path());
+        ASSERT_FALSE(file.isEmpty());
         options.zone = 1;
         options.moveFile = false;
         options.fromLastStored = false;
@@ -349,9 +349,7 @@ TEST_F(CardStoreTest, ErrorInTheMiddleOfTheSaveLeavesNothing)
     const int oldIdd = alterStoredDay(differing);
     removeStoredDay(s.LocalDayList.at(1));
     // KVOZILO is written after the days and intervals: failing there must take them all back.
-    DataModule1->ExecSql("CREATE EXCEPTION TEST_FAILURE 'injected failure'");
-    DataModule1->ExecSql("CREATE TRIGGER TEST_KVOZILO_FAIL FOR KVOZILO BEFORE INSERT AS BEGIN EXCEPTION "
-                         "TEST_FAILURE; END");
+    std::optional<InjectedFailure> refuse(std::in_place, *DataModule1, "KVOZILO");
     const QString before = tables();
     prompts.messages.clear();
     Answers replacing;
@@ -368,7 +366,7 @@ TEST_F(CardStoreTest, ErrorInTheMiddleOfTheSaveLeavesNothing)
     EXPECT_TRUE(prompts.messages.first().contains("injected failure"));
 
     // Nothing of the failed save is committed by the next write either; a retry stores the days.
-    DataModule1->ExecSql("DROP TRIGGER TEST_KVOZILO_FAIL");
+    refuse.reset();
     EXPECT_EQ(tables(), before);
     Answers retry;
     retry.checklist = replacing.checklist;
@@ -402,9 +400,7 @@ TEST_F(CardStoreTest, RefusedOrFailedDriverEndsTheStore)
     EXPECT_TRUE(prompts.messages.isEmpty());
 
     const QString before = tables();
-    DataModule1->ExecSql("CREATE EXCEPTION TEST_FAILURE 'no drivers today'");
-    DataModule1->ExecSql("CREATE TRIGGER TEST_DRIVER_FAIL FOR DJELATNICI BEFORE INSERT AS BEGIN EXCEPTION "
-                         "TEST_FAILURE; END");
+    InjectedFailure refuse(*DataModule1, "DJELATNICI", QString(), "no drivers today");
     Answers agreeing;
     agreeing.confirmations = {true};
     EXPECT_EQ(import(agreeing).outcome, CardStoreOutcome::NoDriver);
@@ -445,12 +441,12 @@ TEST_F(CardStoreTest, DriverChosenAmongSeveralOrLinkedOnQuestion)
 TEST_F(CardStoreTest, VehiclesOfARolledBackInsertAreForgotten)
 {
     // A card with several vehicles.
-    file = QDir(work.path()).filePath("card-gen1-ru-2016.ddd");
-    ASSERT_TRUE(QFile::copy(samplesDir() + "/ddd/card-gen1-ru-2016.ddd", file));
+    file = copySample("card-gen1-ru-2016.ddd", work.path());
+    ASSERT_FALSE(file.isEmpty());
     // The second new vehicle fails: the first one's insert is rolled back with it and its id must not be used.
-    DataModule1->ExecSql("CREATE EXCEPTION TEST_FAILURE 'vehicle refused'");
-    DataModule1->ExecSql("CREATE TRIGGER TEST_VEHICLE_FAIL FOR VOZILO BEFORE INSERT AS BEGIN IF ((SELECT COUNT(*) "
-                         "FROM RADLOG WHERE TABLICA='VOZILO') > 0) THEN EXCEPTION TEST_FAILURE; END");
+    std::optional<InjectedFailure> refuse(std::in_place, *DataModule1, "VOZILO",
+                                          "(SELECT COUNT(*) FROM RADLOG WHERE TABLICA='VOZILO') > 0",
+                                          "vehicle refused");
     const CardStoreResult result = firstImport();
     ASSERT_EQ(result.outcome, CardStoreOutcome::Stored);
     ASSERT_GT(s.Registrations.size(), 1);
@@ -464,7 +460,7 @@ TEST_F(CardStoreTest, VehiclesOfARolledBackInsertAreForgotten)
     EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS WHERE IDVOZILO<>-1"), 0);
 
     // A later import adds them.
-    DataModule1->ExecSql("DROP TRIGGER TEST_VEHICLE_FAIL");
+    refuse.reset();
     removeStoredDay(s.LocalDayList.at(1));
     Answers again;
     ASSERT_EQ(import(again).outcome, CardStoreOutcome::Stored);

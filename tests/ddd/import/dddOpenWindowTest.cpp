@@ -46,12 +46,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
-        const QString sample = samplesDir() + "/ddd/" + kSample;
-        if (samplesDir().isEmpty() || !QFileInfo::exists(sample))
+        if (samplePath(kSample).isEmpty())
             GTEST_SKIP() << "sample downloads not present";
-        file = QDir(work.path()).filePath(kSample);
-        ASSERT_TRUE(QFile::copy(sample, file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        file = copySample(kSample, work.path());
+        ASSERT_FALSE(file.isEmpty());
         SetSettingsFolder(work.path());
     }
     void TearDown() override

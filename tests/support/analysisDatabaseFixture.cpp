@@ -1,4 +1,4 @@
-#include "tests/analysis/analysisDatabaseFixture.h"
+#include "tests/support/analysisDatabaseFixture.h"
 
 #include "platform/text/dayNumber.h"
 
