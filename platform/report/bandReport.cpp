@@ -88,8 +88,8 @@ QString plainField(const QString &line, int n)
 class ReportLayout
 {
 public:
-    ReportLayout(BandReport &report, DocumentPainter &out, PrintState &state, bool startOnNewPage)
-        : report_(report), out_(out), p_(out.painter()), state_(state), newPageFirst_(startOnNewPage)
+    ReportLayout(BandReport &report, DocumentPainter &out, PrintState &state, bool startOnNewPage, bool drawing)
+        : report_(report), out_(out), p_(out.painter()), state_(state), newPageFirst_(startOnNewPage), drawing_(drawing)
     {
         const QSizeF page = QSizeF(kA4Width, kA4Height);
         const bool portrait = report.orientation == QPageLayout::Portrait;
@@ -200,6 +200,8 @@ private:
 
     void draw(const Band &band, double top)
     {
+        if (!drawing_)
+            return;
         const double bandWidth = right_ - left_;
         for (const Label &label : band.labels) {
             if (!label.enabled)
@@ -208,25 +210,32 @@ private:
             if (text.isEmpty())
                 continue;
             const QFont font = label.font.toFont();
-            p_.setFont(font);
-            const QFontMetricsF metrics(p_.font(), p_.device());
-            const double height = label.height > 0 ? fromReportPixels(label.height) : metrics.height();
+            if (!(font == p_.font()))
+                p_.setFont(font);
+            const QFontMetricsF metrics = p_.fontMetrics();
+            const double y = top + fromReportPixels(label.y);
             double x = left_ + fromReportPixels(label.x);
             double width = fromReportPixels(label.width);
-            int flags = int(label.alignment & Qt::AlignHorizontal_Mask);
-            if (width <= 0) {
-                width = metrics.horizontalAdvance(text) + 1;
-                if (label.alignment & Qt::AlignRight)
-                    x -= width;
-                else if (label.alignment & Qt::AlignHCenter)
-                    x = left_ + (bandWidth - width) / 2;
-            }
-            if (label.wordWrap)
-                flags |= Qt::TextWordWrap | Qt::AlignTop;
-            else
-                flags |= Qt::AlignTop | Qt::TextSingleLine;
             p_.setPen(label.color);
-            p_.drawText(QRectF(x, top + fromReportPixels(label.y), width, height), flags, text);
+            if (label.wordWrap && width > 0) {
+                const double height = label.height > 0 ? fromReportPixels(label.height) : metrics.height();
+                p_.drawText(QRectF(x, y, width, height),
+                            int(label.alignment & Qt::AlignHorizontal_Mask) | Qt::TextWordWrap | Qt::AlignTop, text);
+                continue;
+            }
+            // One line: placed by its own advance, without a text layout.
+            const double advance = metrics.horizontalAdvance(text);
+            if (width <= 0) {
+                if (label.alignment & Qt::AlignRight)
+                    x -= advance;
+                else if (label.alignment & Qt::AlignHCenter)
+                    x = left_ + (bandWidth - advance) / 2;
+            } else if (label.alignment & Qt::AlignRight) {
+                x += width - advance;
+            } else if (label.alignment & Qt::AlignHCenter) {
+                x += (width - advance) / 2;
+            }
+            p_.drawText(QPointF(x, y + metrics.ascent()), text);
         }
         for (const Rule &rule : band.rules) {
             QPen pen(rule.color);
@@ -250,6 +259,7 @@ private:
     QPainter &p_;
     PrintState &state_;
     bool newPageFirst_;
+    bool drawing_;
     double pageWidth_ = 0, pageHeight_ = 0;
     double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
     double y_ = 0;
@@ -259,6 +269,7 @@ private:
 namespace {
 
 // Lays out the reports once; returns the job's page count.
+// The counting pass lays the bands out without drawing them.
 int layoutPass(const std::vector<BandReport *> &reports, Document &document, int jobPageCount,
                const std::vector<int> &pageCounts, std::vector<int> *countsOut)
 {
@@ -269,7 +280,7 @@ int layoutPass(const std::vector<BandReport *> &reports, Document &document, int
         state.pageCount = i < pageCounts.size() ? pageCounts[i] : 0;
         state.jobPageCount = jobPageCount;
         state.jobPageNumber = jobPage;
-        ReportLayout(*reports[i], out, state, i > 0).run();
+        ReportLayout(*reports[i], out, state, i > 0, countsOut == nullptr).run();
         jobPage = state.jobPageNumber;
         if (countsOut)
             countsOut->push_back(state.pageNumber);

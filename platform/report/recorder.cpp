@@ -2,7 +2,6 @@
 
 #include "platform/report/units.h"
 
-#include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPixmap>
 #include <QTextItem>
@@ -16,10 +15,7 @@ namespace report {
 class RecordingEngine final : public QPaintEngine
 {
 public:
-    RecordingEngine(Document &document, const QPaintDevice *device)
-        : QPaintEngine(QPaintEngine::AllFeatures), document_(document), device_(device)
-    {
-    }
+    explicit RecordingEngine(Document &document) : QPaintEngine(QPaintEngine::AllFeatures), document_(document) {}
 
     int page = -1;
 
@@ -139,13 +135,12 @@ public:
         TextItem t;
         t.text = textItem.text();
         t.font = textItem.font();
-        const QFontMetricsF metrics(t.font, device_);
         const double scale = std::abs(transform_.m22()) > 0 ? std::abs(transform_.m22()) : 1.0;
         const double size = t.font.pixelSize() > 0 ? t.font.pixelSize() : fromPoints(t.font.pointSizeF());
         t.sizeUnits = size * scale;
         t.baseline = transform_.map(p);
-        t.rect = QRectF(t.baseline.x(), t.baseline.y() - metrics.ascent() * scale,
-                        metrics.horizontalAdvance(t.text) * scale, metrics.height() * scale);
+        t.rect = QRectF(t.baseline.x(), t.baseline.y() - textItem.ascent() * scale, textItem.width() * scale,
+                        (textItem.ascent() + textItem.descent()) * scale);
         t.color = pen_.color();
         if (backgroundMode_ == Qt::OpaqueMode && background_.style() != Qt::NoBrush) {
             RectItem back;
@@ -172,7 +167,6 @@ private:
     }
 
     Document &document_;
-    const QPaintDevice *device_;
     QPen pen_;
     QBrush brush_;
     QFont font_;
@@ -183,7 +177,7 @@ private:
 };
 
 RecordingDevice::RecordingDevice(Document &document)
-    : document_(document), engine_(std::make_unique<RecordingEngine>(document, this))
+    : document_(document), engine_(std::make_unique<RecordingEngine>(document))
 {
 }
 

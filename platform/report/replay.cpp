@@ -23,14 +23,15 @@ QPen penOf(const QColor &color, double width, Qt::PenStyle style)
 struct Replayer
 {
     QPainter &p;
+    int dpi;
 
     void operator()(const TextItem &t) const
     {
         QFont font = t.font;
         // The size is the em in units; the painter's device resolves points at its own resolution.
-        const int dpi = p.device() ? p.device()->logicalDpiY() : 96;
         font.setPointSizeF(std::max(0.1, t.sizeUnits * 72.0 / dpi));
-        p.setFont(font);
+        if (!(font == p.font()))
+            p.setFont(font);
         p.setPen(t.color);
         p.setBrush(Qt::NoBrush);
         p.drawText(t.baseline, t.text);
@@ -68,7 +69,7 @@ void ReplayPage(const Page &page, QPainter &painter)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const Replayer replay{painter};
+    const Replayer replay{painter, painter.device() ? painter.device()->logicalDpiY() : 96};
     for (const Item &item : page.items)
         std::visit(replay, item);
     painter.restore();
