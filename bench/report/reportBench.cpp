@@ -74,15 +74,26 @@ void BM_BandReport100PagesAsPdf(benchmark::State &state)
 {
     ensureApplication();
     report::BandReport r;
-    r.band(report::BandType::PageHeader).addLabel({.text = QStringLiteral("Pregled evidentiranog radnog vremena"),
-                                                   .font = {.size = 12, .bold = true}});
+    report::Label title;
+    title.text = QStringLiteral("Pregled evidentiranog radnog vremena");
+    title.font.size = 12;
+    title.font.bold = true;
+    r.band(report::BandType::PageHeader).addLabel(title);
     report::Band &detail = r.band(report::BandType::Detail);
     detail.height = 20;
-    for (int field = 1; field <= 6; ++field)
-        detail.addLabel({.tag = field, .x = double(10 + (field - 1) * 110), .font = {.size = 8}});
+    for (int field = 1; field <= 6; ++field) {
+        report::Label column;
+        column.tag = field;
+        column.x = 10 + (field - 1) * 110;
+        column.font.size = 8;
+        detail.addLabel(column);
+    }
     report::Band &footer = r.band(report::BandType::PageFooter);
     footer.height = 25;
-    footer.addLabel({.name = QStringLiteral("n"), .x = 600});
+    report::Label number;
+    number.name = QStringLiteral("n");
+    number.x = 600;
+    footer.addLabel(number);
     footer.beforePrint = [](report::Band &band, const report::PrintState &s) {
         band.label(QStringLiteral("n"))->text = QStringLiteral("Str. %1/%2").arg(s.pageNumber).arg(s.pageCount);
         return true;

@@ -1,6 +1,7 @@
 #include "dayrecords/core/dayChart.h"
 
 #include "dayrecords/core/chartRows.h"
+#include "platform/report/units.h"
 #include "shell/core/bgrColor.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/settingsModel.h"
@@ -65,10 +66,11 @@ void setFont(QPainter &p, double points, bool bold = false)
     p.setFont(font);
 }
 
-void setFontHeight(QPainter &p, int pixels, bool bold)
+// A font of the given cell height (ascent plus descent) in the canvas's units.
+void setFontHeight(QPainter &p, int height, bool bold)
 {
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(std::max(1, pixels));
+    font.setPixelSize(std::max(1, report::cellHeightToEm(height)));
     font.setBold(bold);
     p.setFont(font);
 }
@@ -164,8 +166,9 @@ DayChartScale PaintDayChart(QPainter &p, const QRect &rect, const QStringList &r
         const int x = xOf(30 * i);
         p.drawLine(x, in.b, x, in.b + (i % 2 == 0 ? h : h / 2));
         if (i % 2 == 0) {
+            // Under the tick, but never below the rectangle (a tall chart leaves less room than a tick).
             const QString hour = QString::number(i / 2);
-            textOut(p, x - textWidth(p, hour) / 2, in.b + h, hour);
+            textOut(p, x - textWidth(p, hour) / 2, std::min(in.b + h, outer.b - textHeight(p)), hour);
         }
     }
 

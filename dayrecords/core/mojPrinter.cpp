@@ -102,10 +102,11 @@ QFont arialPoints(double points, bool bold = false)
     return font;
 }
 
+// A character height in units, as the cell of the font.
 QFont arialHeight(int units, bool bold = false)
 {
     QFont font = arial(bold);
-    font.setPixelSize(std::max(1, units));
+    font.setPixelSize(std::max(1, report::cellHeightToEm(units)));
     return font;
 }
 
@@ -568,13 +569,10 @@ private:
     void scriptText(const QString &text, double x, double y, double height, int style, double width,
                     const QColor &color, ScriptBlock block)
     {
-        QFont font = arial(style & 1);
+        QFont font = height >= 0 || block != ScriptBlock::Body ? arialHeight(mmUnits(std::abs(height)), style & 1)
+                                                               : arialPoints(std::max(1, int(-height)), style & 1);
         font.setItalic(style & 2);
         font.setUnderline(style & 4);
-        if (height >= 0 || block != ScriptBlock::Body)
-            font.setPixelSize(std::max(1, mmUnits(std::abs(height))));
-        else
-            font.setPointSize(std::max(1, int(-height)));
         p_.setFont(font);
         p_.setPen(color);
         const int top = cursor_.top + mmUnits(y);

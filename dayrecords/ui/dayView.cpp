@@ -143,7 +143,7 @@ void TDayForm::buildLayout()
 
     PB = new QWidget(this);
     PB->setObjectName(QStringLiteral("PB"));
-    PB->setMinimumHeight(170);
+    PB->setMinimumHeight(120);
     PB->setMouseTracking(true);
     PaintBox1 = new QWidget(this);
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
@@ -157,7 +157,7 @@ void TDayForm::buildLayout()
                        QStringLiteral("Nocni do"), QStringLiteral("SCP"), QStringLiteral("Vozač"), QStringLiteral("?"),
                        QStringLiteral("K"), QStringLiteral("Vozilo")});
     aGrid2->horizontalHeaderItem(ColCard)->setToolTip(QStringLiteral("Kartica umetnuta/izvađena (ili ručni unos ili listić)"));
-    const int widths[TableColumns] = {90, 55, 57, 65, 60, 55, 55, 60, 60, 40, 70, 24, 24, 70};
+    const int widths[TableColumns] = {90, 55, 57, 65, 60, 55, 55, 60, 60, 40, 70, 24, 24, 100};
     for (int c = 0; c < TableColumns; ++c)
         aGrid2->setColumnWidth(c, widths[c]);
     for (int c : {ColCrewList, ColLitres, ColNightFrom, ColNightTo, ColScp})
@@ -247,7 +247,8 @@ void TDayForm::buildLayout()
     layout->addWidget(PB, 2);
     layout->addWidget(PaintBox1);
     layout->addWidget(Pages, 3);
-    resize(1000, 640);
+    // Small enough for any screen; the stored position and size take over once the user has placed it.
+    resize(720, 520);
 
     PB->installEventFilter(this);
     PaintBox1->installEventFilter(this);

@@ -19,6 +19,10 @@ inline constexpr double mm(double millimetres) { return millimetres * kUnitsPerM
 inline constexpr double fromPoints(double points) { return points * kUnitsPerPoint; }
 inline constexpr double toPoints(double units) { return units / kUnitsPerPoint; }
 inline constexpr double fromReportPixels(double pixels) { return pixels * kUnitsPerReportPixel; }
+// A character height as the old canvases took it (the cell: ascent plus descent) as a font's em size; the
+// report fonts (Liberation Sans, Arial's metrics) have a cell of 1.117 em.
+inline constexpr double kCellPerEm = 1.117;
+inline int cellHeightToEm(double cellHeight) { return qRound(cellHeight / kCellPerEm); }
 // Rounded to whole units, as lengths in millimetres are rounded on a page.
 inline int mmRound(double millimetres) { return qRound(millimetres * kUnitsPerMm); }
 

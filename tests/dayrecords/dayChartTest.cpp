@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChartCase{"OutOfScopeFlag", {"0||600||3||0||1||0||0||0||ZG-123||XIX|1||XIX|1||XIX|0"}, {{0, 6000, kOutOfScope}}},
         ChartCase{"FifthFieldOfAShortRow", {"0||600||1||0||1"}, {{0, 6000, kOutOfScope}}},
         ChartCase{"Crew", {"600||660||3||2"}, {{6000, 6600, kDriving}, {6000, 6600, kNavy}}}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(DayChart, AttestationBracketsAndText)
 {

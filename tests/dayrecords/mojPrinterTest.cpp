@@ -77,7 +77,7 @@ TEST(MojPrinterScript, TextItemsPlacedAndSized)
     EXPECT_TRUE(sum->bold());
     EXPECT_EQ(sum->color, QColor(Qt::black));
     const auto *heading = s.page.find("Aktivnost").front();
-    EXPECT_NEAR(heading->sizeUnits, 350, 0.5);
+    EXPECT_NEAR(heading->sizeUnits, 313, 0.5); // a 3.5 mm cell
     EXPECT_NEAR(heading->rect.center().x(), s.left + 500 + 1250, 2);
     EXPECT_EQ(heading->color, QColor(0xFF, 0, 0));
     const auto *time = s.page.find("12:30").front();

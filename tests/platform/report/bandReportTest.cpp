@@ -14,26 +14,51 @@ using namespace report;
 
 namespace {
 
+Label caption(const QString &text, double x = 0, double y = 0, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    Label l;
+    l.text = text;
+    l.x = x;
+    l.y = y;
+    l.alignment = alignment;
+    return l;
+}
+
+Label fieldLabel(int tag, double x = 0, double y = 0, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    Label l = caption(QString(), x, y, alignment);
+    l.tag = tag;
+    return l;
+}
+
+Label named(const QString &name, double x, double y)
+{
+    Label l = caption(QString(), x, y);
+    l.name = name;
+    return l;
+}
+
 // A report of numbered lines "Redak n||n", a page total of the second field and "Str. n/N" in the footer.
 void buildLineReport(BandReport &r, int lineCount)
 {
     r.title = QStringLiteral("Probni izvještaj");
     Band &header = r.band(BandType::PageHeader);
     header.height = 30;
-    header.addLabel({.name = QStringLiteral("Naslov"), .text = QStringLiteral("Izvještaj o radnom vremenu: čćžšđ ČĆŽŠĐ"),
-                     .font = {.size = 12, .bold = true}});
+    Label &title = header.addLabel(caption(QStringLiteral("Izvještaj o radnom vremenu: čćžšđ ČĆŽŠĐ")));
+    title.font.size = 12;
+    title.font.bold = true;
     Band &columns = r.band(BandType::ColumnHeader);
     columns.height = 20;
-    columns.addLabel({.text = QStringLiteral("Opis"), .x = 10});
-    columns.addLabel({.text = QStringLiteral("Iznos"), .x = 400, .alignment = Qt::AlignRight});
+    columns.addLabel(caption(QStringLiteral("Opis"), 10));
+    columns.addLabel(caption(QStringLiteral("Iznos"), 400, 0, Qt::AlignRight));
     Band &detail = r.band(BandType::Detail);
     detail.height = 20;
-    detail.addLabel({.tag = 1, .x = 10, .y = 2});
-    detail.addLabel({.tag = 2, .x = 400, .y = 2, .alignment = Qt::AlignRight});
+    detail.addLabel(fieldLabel(1, 10, 2));
+    detail.addLabel(fieldLabel(2, 400, 2, Qt::AlignRight));
     Band &footer = r.band(BandType::PageFooter);
     footer.height = 30;
-    footer.addLabel({.name = QStringLiteral("Stranica"), .x = 600, .y = 5});
-    footer.addLabel({.name = QStringLiteral("Zbroj"), .x = 10, .y = 5});
+    footer.addLabel(named(QStringLiteral("Stranica"), 600, 5));
+    footer.addLabel(named(QStringLiteral("Zbroj"), 10, 5));
     footer.beforePrint = [](Band &band, const PrintState &state) {
         band.label(QStringLiteral("Stranica"))->text = QStringLiteral("Str. %1/%2").arg(state.pageNumber).arg(state.pageCount);
         band.label(QStringLiteral("Zbroj"))->text =
@@ -95,9 +120,11 @@ TEST(BandReport, LinesRunOverThreePagesWithPageNumbersAndTotals)
         ASSERT_NE(total, nullptr);
         EXPECT_EQ(total->text, QStringLiteral("Ukupno stranice: %1").arg(sum));
         // No row reaches into the footer, the footer stays above the bottom margin.
-        for (const TextItem *t : page.texts())
-            if (t->text.startsWith(QStringLiteral("Redak")))
+        for (const TextItem *t : page.texts()) {
+            if (t->text.startsWith(QStringLiteral("Redak"))) {
                 EXPECT_LT(t->rect.bottom(), number->rect.top());
+            }
+        }
         EXPECT_LE(number->rect.bottom(), kA4Height - mm(10));
         // The header repeats on every page, at the top margin.
         ASSERT_EQ(page.find(QStringLiteral("Izvještaj o radnom vremenu: čćžšđ ČĆŽŠĐ")).size(), 1u);
@@ -113,7 +140,7 @@ TEST(BandReport, HiddenBandsAndChangedLabels)
     BandReport r;
     Band &detail = r.band(BandType::Detail);
     detail.height = 20;
-    detail.addLabel({.tag = 1});
+    detail.addLabel(fieldLabel(1));
     detail.beforePrint = [](Band &band, const PrintState &state) {
         if (state.line.startsWith(QLatin1Char('-')))
             return false;
@@ -124,7 +151,7 @@ TEST(BandReport, HiddenBandsAndChangedLabels)
         }
         return true;
     };
-    r.band(BandType::Summary).addLabel({.text = QStringLiteral("Kraj")});
+    r.band(BandType::Summary).addLabel(caption(QStringLiteral("Kraj")));
     r.lines = {QStringLiteral("prvi"), QStringLiteral("-skriven"), QStringLiteral("HHH"), QStringLiteral("zadnji")};
     Document doc;
     ASSERT_EQ(r.prepare(doc), 1);
@@ -139,9 +166,9 @@ TEST(BandReport, GroupsOpenAndCloseAroundTheirLines)
 {
     BandReport r;
     r.groupKey = [](const QString &line) { return line.left(1); };
-    r.band(BandType::GroupHeader).addLabel({.tag = 1, .font = {.bold = true}});
-    r.band(BandType::Detail).addLabel({.tag = 1, .x = 20});
-    r.band(BandType::GroupFooter).addLabel({.text = QStringLiteral("--")});
+    r.band(BandType::GroupHeader).addLabel(fieldLabel(1)).font.bold = true;
+    r.band(BandType::Detail).addLabel(fieldLabel(1, 20));
+    r.band(BandType::GroupFooter).addLabel(caption(QStringLiteral("--")));
     r.lines = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("B1")};
     Document doc;
     r.prepare(doc);
