@@ -1,7 +1,9 @@
 #include "shell/ui/windowFactory.h"
 
+#include "dayrecords/ui/dayView.h"
 #include "ddd/ui/dayChecker.h"
 #include "ddd/ui/dddOpen.h"
+#include "reports/ui/frmPrintPreview.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/about.h"
 #include "shell/ui/drzave.h"
@@ -53,6 +55,8 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TgradoviForm"), [](QWidget *) { return keep(gradoviForm, new TgradoviForm); }},
         {QStringLiteral("TfrmDDDOpen"), [](QWidget *) { return keep(frmDDDOpen, new TfrmDDDOpen); }},
         {QStringLiteral("TcheckerForma"), [](QWidget *) { return keep(checkerForma, new TcheckerForma); }},
+        {QStringLiteral("TDayForm"), [](QWidget *owner) -> QWidget * { return owner ? new TDayForm(owner) : keep(DayForm, new TDayForm); }},
+        {QStringLiteral("TuplatnicePrintPreview"), [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
     };
     return table;
 }

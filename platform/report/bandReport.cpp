@@ -1,0 +1,320 @@
+#include "platform/report/bandReport.h"
+
+#include "platform/report/recorder.h"
+#include "platform/report/units.h"
+
+#include <QFontMetricsF>
+
+namespace report {
+
+QFont ReportFont::toFont() const
+{
+    QFont font(family);
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    return font;
+}
+
+double PrintState::pageTotal(const QString &name) const
+{
+    auto it = pageTotals.find(name);
+    return it == pageTotals.end() ? 0 : it->second;
+}
+
+double PrintState::total(const QString &name) const
+{
+    auto it = totals.find(name);
+    return it == totals.end() ? 0 : it->second;
+}
+
+Label *Band::label(const QString &labelName)
+{
+    for (Label &l : labels)
+        if (l.name == labelName)
+            return &l;
+    return nullptr;
+}
+
+Label &Band::addLabel(Label l)
+{
+    labels.push_back(std::move(l));
+    return labels.back();
+}
+
+Band &BandReport::band(BandType type)
+{
+    if (Band *b = findBand(type))
+        return *b;
+    bands_.push_back(Band{});
+    bands_.back().type = type;
+    return bands_.back();
+}
+
+Band *BandReport::findBand(BandType type)
+{
+    for (Band &b : bands_)
+        if (b.type == type)
+            return &b;
+    return nullptr;
+}
+
+
+const Band *BandReport::findBand(BandType type) const
+{
+    for (const Band &b : bands_)
+        if (b.type == type)
+            return &b;
+    return nullptr;
+}
+
+void BandReport::addTotal(const QString &name, std::function<double(const PrintState &)> value)
+{
+    totals_.emplace_back(name, std::move(value));
+}
+
+namespace {
+
+QString plainField(const QString &line, int n)
+{
+    const QStringList fields = line.split(QStringLiteral("||"));
+    return n >= 1 && n <= fields.size() ? fields[n - 1] : QString();
+}
+
+} // namespace
+
+// One pass of one report onto pages of the document.
+class ReportLayout
+{
+public:
+    ReportLayout(BandReport &report, DocumentPainter &out, PrintState &state, bool startOnNewPage, bool drawing)
+        : report_(report), out_(out), p_(out.painter()), state_(state), newPageFirst_(startOnNewPage), drawing_(drawing)
+    {
+        const QSizeF page = QSizeF(kA4Width, kA4Height);
+        const bool portrait = report.orientation == QPageLayout::Portrait;
+        pageWidth_ = portrait ? page.width() : page.height();
+        pageHeight_ = portrait ? page.height() : page.width();
+        left_ = mm(report.marginsMm.left());
+        top_ = mm(report.marginsMm.top());
+        right_ = pageWidth_ - mm(report.marginsMm.right());
+        bottom_ = pageHeight_ - mm(report.marginsMm.bottom());
+    }
+
+    void run()
+    {
+        if (report_.beforePrint)
+            report_.beforePrint(report_);
+        startPage();
+        print(BandType::Title);
+        QString group;
+        bool inGroup = false;
+        for (int i = 0; i < report_.lines.size(); ++i) {
+            state_.lineIndex = i;
+            state_.line = report_.lines[i];
+            if (report_.groupKey) {
+                const QString key = report_.groupKey(state_.line);
+                if (!inGroup || key != group) {
+                    if (inGroup)
+                        print(BandType::GroupFooter);
+                    print(BandType::GroupHeader);
+                    group = key;
+                    inGroup = true;
+                }
+            }
+            print(BandType::Detail);
+        }
+        state_.lineIndex = -1;
+        state_.line.clear();
+        if (inGroup)
+            print(BandType::GroupFooter);
+        print(BandType::Summary);
+        endPage(true);
+    }
+
+private:
+    double footerHeight() const
+    {
+        const Band *footer = report_.findBand(BandType::PageFooter);
+        return footer && footer->enabled ? fromReportPixels(footer->height) : 0;
+    }
+
+    void startPage()
+    {
+        if (state_.pageNumber > 0 || newPageFirst_)
+            out_.newPage();
+        newPageFirst_ = false;
+        ++state_.pageNumber;
+        ++state_.jobPageNumber;
+        state_.pageTotals.clear();
+        y_ = top_;
+        if (state_.pageNumber > 1 || report_.firstPageHeader)
+            print(BandType::PageHeader);
+        print(BandType::ColumnHeader);
+    }
+
+    void endPage(bool last)
+    {
+        Band *footer = report_.findBand(BandType::PageFooter);
+        if (footer && (!last || report_.lastPageFooter)) {
+            Band copy = *footer;
+            if (copy.enabled && (!copy.beforePrint || copy.beforePrint(copy, state_)))
+                draw(copy, bottom_ - fromReportPixels(copy.height));
+        }
+    }
+
+    void print(BandType type)
+    {
+        Band *band = report_.findBand(type);
+        if (!band || !band->enabled)
+            return;
+        Band copy = *band;
+        if (copy.beforePrint && !copy.beforePrint(copy, state_))
+            return;
+        if (!copy.enabled)
+            return;
+        const double height = fromReportPixels(copy.height);
+        const bool pageBand = type == BandType::PageHeader || type == BandType::ColumnHeader;
+        if (!pageBand && y_ + height > bottom_ - footerHeight() && y_ > top_ + headerHeight_) {
+            endPage(false);
+            startPage();
+        }
+        if (type == BandType::Detail)
+            for (const auto &[name, value] : report_.totals_) {
+                const double v = value(state_);
+                state_.pageTotals[name] += v;
+                state_.totals[name] += v;
+            }
+        draw(copy, y_);
+        y_ += height;
+        if (pageBand)
+            headerHeight_ = y_ - top_;
+    }
+
+    QString textOf(const Label &label) const
+    {
+        if (label.tag > 0 && state_.lineIndex >= 0)
+            return report_.field ? report_.field(state_.line, label.tag) : plainField(state_.line, label.tag);
+        return label.text;
+    }
+
+    void draw(const Band &band, double top)
+    {
+        if (!drawing_)
+            return;
+        const double bandWidth = right_ - left_;
+        for (const Label &label : band.labels) {
+            if (!label.enabled)
+                continue;
+            const QString text = textOf(label);
+            if (text.isEmpty())
+                continue;
+            const QFont font = label.font.toFont();
+            if (!(font == p_.font()))
+                p_.setFont(font);
+            const QFontMetricsF metrics = p_.fontMetrics();
+            const double y = top + fromReportPixels(label.y);
+            double x = left_ + fromReportPixels(label.x);
+            double width = fromReportPixels(label.width);
+            p_.setPen(label.color);
+            if (label.wordWrap && width > 0) {
+                const double height = label.height > 0 ? fromReportPixels(label.height) : metrics.height();
+                p_.drawText(QRectF(x, y, width, height),
+                            int(label.alignment & Qt::AlignHorizontal_Mask) | Qt::TextWordWrap | Qt::AlignTop, text);
+                continue;
+            }
+            // One line: placed by its own advance, without a text layout.
+            const double advance = metrics.horizontalAdvance(text);
+            if (width <= 0) {
+                if (label.alignment & Qt::AlignRight)
+                    x -= advance;
+                else if (label.alignment & Qt::AlignHCenter)
+                    x = left_ + (bandWidth - advance) / 2;
+            } else if (label.alignment & Qt::AlignRight) {
+                x += width - advance;
+            } else if (label.alignment & Qt::AlignHCenter) {
+                x += (width - advance) / 2;
+            }
+            p_.drawText(QPointF(x, y + metrics.ascent()), text);
+        }
+        for (const Rule &rule : band.rules) {
+            QPen pen(rule.color);
+            pen.setWidthF(fromReportPixels(rule.width));
+            p_.setPen(pen);
+            const double x2 = rule.x2 < 0 ? right_ : left_ + fromReportPixels(rule.x2);
+            p_.drawLine(QLineF(left_ + fromReportPixels(rule.x1), top + fromReportPixels(rule.y1), x2,
+                               top + fromReportPixels(rule.y2)));
+        }
+        if (band.frameBottom) {
+            QPen pen(Qt::black);
+            pen.setWidthF(fromReportPixels(band.frameWidth));
+            p_.setPen(pen);
+            const double y = top + fromReportPixels(band.height);
+            p_.drawLine(QLineF(left_, y, right_, y));
+        }
+    }
+
+    BandReport &report_;
+    DocumentPainter &out_;
+    QPainter &p_;
+    PrintState &state_;
+    bool newPageFirst_;
+    bool drawing_;
+    double pageWidth_ = 0, pageHeight_ = 0;
+    double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+    double y_ = 0;
+    double headerHeight_ = 0;
+};
+
+namespace {
+
+// Lays out the reports once; returns the job's page count.
+// The counting pass lays the bands out without drawing them.
+int layoutPass(const std::vector<BandReport *> &reports, Document &document, int jobPageCount,
+               const std::vector<int> &pageCounts, std::vector<int> *countsOut)
+{
+    DocumentPainter out(document);
+    int jobPage = 0;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        PrintState state;
+        state.pageCount = i < pageCounts.size() ? pageCounts[i] : 0;
+        state.jobPageCount = jobPageCount;
+        state.jobPageNumber = jobPage;
+        ReportLayout(*reports[i], out, state, i > 0, countsOut == nullptr).run();
+        jobPage = state.jobPageNumber;
+        if (countsOut)
+            countsOut->push_back(state.pageNumber);
+    }
+    out.finish();
+    return jobPage;
+}
+
+int twoPasses(const std::vector<BandReport *> &reports, Document &document)
+{
+    Document scratch(document.orientation());
+    std::vector<int> counts;
+    const int total = layoutPass(reports, scratch, 0, {}, &counts);
+    return layoutPass(reports, document, total, counts, nullptr);
+}
+
+} // namespace
+
+int BandReport::prepare(Document &document)
+{
+    document.setOrientation(orientation);
+    document.title = title;
+    return twoPasses({this}, document);
+}
+
+int CompositeReport::prepare(Document &document)
+{
+    reports_.clear();
+    if (addReports)
+        addReports(*this);
+    document.title = title;
+    if (!reports_.empty())
+        document.setOrientation(reports_.front()->orientation);
+    return twoPasses(reports_, document);
+}
+
+} // namespace report

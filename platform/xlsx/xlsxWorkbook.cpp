@@ -1,0 +1,109 @@
+#include "platform/xlsx/xlsxWorkbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+
+namespace xlsx {
+
+struct Workbook::Impl
+{
+    QString path;
+    QString temporaryPath;
+    lxw_workbook *book = nullptr;
+    lxw_worksheet *sheet = nullptr;
+    lxw_format *bold = nullptr;
+    int sheets = 0;
+};
+
+Workbook::Workbook(const QString &path) : d(std::make_unique<Impl>())
+{
+    d->path = path;
+    const QFileInfo target(path);
+    d->temporaryPath = target.dir().filePath(QStringLiteral(".~") + target.fileName());
+    d->book = workbook_new(QFile::encodeName(d->temporaryPath).constData());
+    if (d->book) {
+        d->bold = workbook_add_format(d->book);
+        format_set_bold(d->bold);
+    }
+}
+
+Workbook::~Workbook()
+{
+    if (d->book) {
+        // Never saved: close without leaving the half-made file behind.
+        workbook_close(d->book);
+        QFile::remove(d->temporaryPath);
+    }
+}
+
+void Workbook::addSheet(const QString &name)
+{
+    if (!d->book)
+        return;
+    ++d->sheets;
+    QString title = name.left(31);
+    for (QChar bad : QStringLiteral("[]:*?/\\"))
+        title.replace(bad, QLatin1Char('_'));
+    if (title.isEmpty())
+        title = QStringLiteral("List%1").arg(d->sheets);
+    d->sheet = workbook_add_worksheet(d->book, title.toUtf8().constData());
+    if (!d->sheet) // a repeated name
+        d->sheet = workbook_add_worksheet(d->book, nullptr);
+}
+
+void Workbook::writeText(int row, int column, const QString &text, bool bold)
+{
+    if (!d->sheet)
+        addSheet(QString());
+    if (d->sheet)
+        worksheet_write_string(d->sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(),
+                               bold ? d->bold : nullptr);
+}
+
+void Workbook::writeNumber(int row, int column, double value, bool bold)
+{
+    if (!d->sheet)
+        addSheet(QString());
+    if (d->sheet)
+        worksheet_write_number(d->sheet, lxw_row_t(row), lxw_col_t(column), value, bold ? d->bold : nullptr);
+}
+
+void Workbook::setColumnWidth(int column, double characters)
+{
+    if (!d->sheet)
+        addSheet(QString());
+    if (d->sheet)
+        worksheet_set_column(d->sheet, lxw_col_t(column), lxw_col_t(column), characters, nullptr);
+}
+
+bool Workbook::save()
+{
+    const QString failed = QStringLiteral("Datoteku \"%1\" nije moguće zapisati").arg(QDir::toNativeSeparators(d->path));
+    if (!d->book) {
+        error_ = failed + QLatin1Char('.');
+        return false;
+    }
+    if (!d->sheet)
+        addSheet(QString());
+    const lxw_error result = workbook_close(d->book);
+    d->book = nullptr;
+    if (result != LXW_NO_ERROR) {
+        error_ = failed + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(result));
+        QFile::remove(d->temporaryPath);
+        return false;
+    }
+    // rename() replaces an existing file in one step.
+    if (std::rename(QFile::encodeName(d->temporaryPath).constData(), QFile::encodeName(d->path).constData()) != 0) {
+        error_ = failed + QLatin1Char('.');
+        QFile::remove(d->temporaryPath);
+        return false;
+    }
+    return true;
+}
+
+} // namespace xlsx

@@ -1,0 +1,34 @@
+#pragma once
+// A new .xlsx workbook written through libxlsxwriter. The file appears whole when save() succeeds and not at
+// all otherwise (it is written beside the target and moved over it).
+#include <QString>
+#include <memory>
+
+namespace xlsx {
+
+class Workbook
+{
+public:
+    explicit Workbook(const QString &path);
+    ~Workbook();
+    Workbook(const Workbook &) = delete;
+    Workbook &operator=(const Workbook &) = delete;
+
+    // A new sheet becomes the current one; names longer than Excel allows are cut.
+    void addSheet(const QString &name);
+    // Rows and columns from 0, on the current sheet (one is added when there is none).
+    void writeText(int row, int column, const QString &text, bool bold = false);
+    void writeNumber(int row, int column, double value, bool bold = false);
+    void setColumnWidth(int column, double characters);
+
+    // Writes the file; false with a Croatian message in errorText().
+    bool save();
+    QString errorText() const { return error_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QString error_;
+};
+
+} // namespace xlsx
