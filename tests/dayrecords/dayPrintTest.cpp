@@ -8,7 +8,7 @@
 #include "platform/text/dayNumber.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsModel.h"
-#include "tests/shell/database/tempDatabase.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 
 #include <gtest/gtest.h>

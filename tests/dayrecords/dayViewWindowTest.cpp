@@ -11,8 +11,8 @@
 #include "shell/core/commonFunctions.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/opcije.h"
-#include "tests/shell/database/tempDatabase.h"
-#include "tests/shell/ui/modalCloser.h"
+#include "tests/support/tempDatabase.h"
+#include "tests/support/modalCloser.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/testPaths.h"
 
