@@ -20,8 +20,9 @@ int main(int argc, char *argv[])
     // Other windows may still be open when the main window closes: leaving it ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(Form1, &TForm1::closedForGood, &app, &QApplication::quit, Qt::QueuedConnection);
-    Form1->show(); // opens the database
+    // Before the first showing: it opens the database and may show a message that waits for the user.
     InstallTerminationHandler();
+    Form1->show(); // opens the database
     const int rc = QApplication::exec();
     DestroyApplicationObjects();
     ui::setPrompts(nullptr);

@@ -18,6 +18,9 @@
     AKTPOTVRDA.IDP takes a new key from GEN_AKTPOTVRDA_ID.
   - DUNOS.N1, N2, DNOD, DNDO are added by the upgrade, so the two stored procedures reach them through
     EXECUTE STATEMENT: they compile on the base database and work once it is upgraded.
+  - The procedures' date filters: a range given by its start alone (D2 or D4 NULL) is that one day, where a
+    NULL end would match nothing. Their first and last minutes (M1, M2, M01, M02) come from the intervals of
+    the day rows that pass the filters, the same rows the sums count.
 */
 
 /* Generators of the base tables' keys; the writers read them before they insert. */
@@ -411,7 +414,7 @@ END^
   One row per driver and day, summed over the driver's entries. A filter applies only when given: IDV above 0,
   UTIP 0 or more (with UPODTIP 0 or more: chart sheets only), D1 (entry stored between D1 and D2), D3 (day between
   D3 and D4), GRUPA above 0 (drivers of that company). Entries without DV never count. M1/M2 are the first and last
-  minute of the driver's intervals that day, M01/M02 the same without rest; -1 when there are none.
+  minute of the intervals of the day rows counted, M01/M02 the same without rest; -1 when there are none.
 */
 CREATE PROCEDURE DNEVNAEVIDENCIJA (
     IDV INTEGER, UTIP INTEGER, UPODTIP INTEGER, GRUPA INTEGER,
@@ -422,25 +425,22 @@ RETURNS (
     M1 INTEGER, M2 INTEGER, M01 INTEGER, M02 INTEGER)
 AS
 DECLARE VARIABLE Q VARCHAR(4000);
+DECLARE VARIABLE F VARCHAR(2000);
 DECLARE VARIABLE DAY1 VARCHAR(20);
 DECLARE VARIABLE DAY2 VARCHAR(20);
 DECLARE VARIABLE DAY3 VARCHAR(20);
 DECLARE VARIABLE DAY4 VARCHAR(20);
 BEGIN
     /* Dynamic because N1 and N2 are columns that the upgrade adds. Values go in as typed literals. */
-    Q = 'SELECT SUM(D.DKM), CAST(D.DATUM AS DATE), SUM(D.S1), SUM(D.S2), SUM(D.S3), SUM(D.S4), SUM(D.N1), SUM(D.N2), '
-     || 'U.IDVOZAC, MAX(SUBSTRING(DJ.IMEPREZIME FROM 1 FOR 72)), '
-     || 'SUM(COALESCE(D.S1,0)+COALESCE(D.S2,0)+COALESCE(D.S3,0)+COALESCE(D.S4,0)), COUNT(*) '
-     || 'FROM DUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS LEFT JOIN DJELATNICI DJ ON DJ.IDDJ=U.IDVOZAC '
-     || 'WHERE U.DV IS NOT NULL';
+    F = ' WHERE U.DV IS NOT NULL';
     IF (COALESCE(IDV, 0) > 0) THEN
-        Q = Q || ' AND U.IDVOZAC=' || IDV;
+        F = F || ' AND U.IDVOZAC=' || IDV;
     IF (COALESCE(UTIP, -1) >= 0) THEN
     BEGIN
         IF (COALESCE(UPODTIP, -1) >= 0) THEN
-            Q = Q || ' AND U.TIP=0 AND U.PODTIP=1';
+            F = F || ' AND U.TIP=0 AND U.PODTIP=1';
         ELSE
-            Q = Q || ' AND U.TIP=' || UTIP;
+            F = F || ' AND U.TIP=' || UTIP;
     END
     /* Days as DATE literals; a missing end day is the start day. */
     DAY1 = 'DATE ''' || CAST(CAST(D1 AS DATE) AS VARCHAR(10)) || '''';
@@ -448,12 +448,16 @@ BEGIN
     DAY3 = 'DATE ''' || CAST(CAST(D3 AS DATE) AS VARCHAR(10)) || '''';
     DAY4 = 'DATE ''' || CAST(CAST(COALESCE(D4, D3) AS DATE) AS VARCHAR(10)) || '''';
     IF (D1 IS NOT NULL) THEN
-        Q = Q || ' AND CAST(U.DV AS DATE) BETWEEN ' || DAY1 || ' AND ' || DAY2;
+        F = F || ' AND CAST(U.DV AS DATE) BETWEEN ' || DAY1 || ' AND ' || DAY2;
     IF (D3 IS NOT NULL) THEN
-        Q = Q || ' AND CAST(D.DATUM AS DATE) BETWEEN ' || DAY3 || ' AND ' || DAY4;
+        F = F || ' AND CAST(D.DATUM AS DATE) BETWEEN ' || DAY3 || ' AND ' || DAY4;
     IF (COALESCE(GRUPA, 0) > 0) THEN
-        Q = Q || ' AND U.IDVOZAC IN (SELECT G.IDVOZAC FROM GRVOZACI G WHERE G.IDGR=' || GRUPA || ')';
-    Q = Q || ' GROUP BY U.IDVOZAC, CAST(D.DATUM AS DATE)';
+        F = F || ' AND U.IDVOZAC IN (SELECT G.IDVOZAC FROM GRVOZACI G WHERE G.IDGR=' || GRUPA || ')';
+    Q = 'SELECT SUM(D.DKM), CAST(D.DATUM AS DATE), SUM(D.S1), SUM(D.S2), SUM(D.S3), SUM(D.S4), SUM(D.N1), SUM(D.N2), '
+     || 'U.IDVOZAC, MAX(SUBSTRING(DJ.IMEPREZIME FROM 1 FOR 72)), '
+     || 'SUM(COALESCE(D.S1,0)+COALESCE(D.S2,0)+COALESCE(D.S3,0)+COALESCE(D.S4,0)), COUNT(*) '
+     || 'FROM DUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS LEFT JOIN DJELATNICI DJ ON DJ.IDDJ=U.IDVOZAC'
+     || F || ' GROUP BY U.IDVOZAC, CAST(D.DATUM AS DATE)';
     IF (D3 IS NOT NULL) THEN
         Q = Q || ' HAVING (MIN(CAST(D.DATUM AS DATE)) <= ' || DAY3 || ' OR MIN(CAST(D.DATUM AS DATE)) <= ' || DAY4 || ')'
               || ' AND (MAX(CAST(D.DATUM AS DATE)) >= ' || DAY3 || ' OR MAX(CAST(D.DATUM AS DATE)) >= ' || DAY4 || ')';
@@ -461,10 +465,13 @@ BEGIN
         INTO :DKM, :DATUM, :S1, :S2, :S3, :S4, :N1, :N2, :IDVOZAC, :IMEPREZIME, :SUK, :BR
     DO
     BEGIN
-        SELECT COALESCE(MIN(S.TOD), -1), COALESCE(MAX(S.TDO), -1),
-               COALESCE(MIN(IIF(S.TAKT <> 0, S.TOD, NULL)), -1), COALESCE(MAX(IIF(S.TAKT <> 0, S.TDO, NULL)), -1)
-        FROM SATIUNOS S JOIN DUNOS D ON D.IDD = S.IDDUNOS JOIN UNOS U ON U.IDUNOS = D.IDUNOS
-        WHERE U.IDVOZAC = :IDVOZAC AND CAST(D.DATUM AS DATE) = :DATUM
+        /* The intervals of the day rows just counted: the same filters, this driver, this day. */
+        EXECUTE STATEMENT
+            'SELECT COALESCE(MIN(S.TOD), -1), COALESCE(MAX(S.TDO), -1), '
+         || 'COALESCE(MIN(IIF(S.TAKT <> 0, S.TOD, NULL)), -1), COALESCE(MAX(IIF(S.TAKT <> 0, S.TDO, NULL)), -1) '
+         || 'FROM SATIUNOS S JOIN DUNOS D ON D.IDD = S.IDDUNOS JOIN UNOS U ON U.IDUNOS = D.IDUNOS'
+         || F || ' AND U.IDVOZAC' || IIF(IDVOZAC IS NULL, ' IS NULL', '=' || IDVOZAC)
+         || ' AND CAST(D.DATUM AS DATE) = DATE ''' || CAST(DATUM AS VARCHAR(10)) || ''''
         INTO :M1, :M2, :M01, :M02;
         SUSPEND;
     END

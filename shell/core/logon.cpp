@@ -3,6 +3,7 @@
 #include "shell/core/DBModule.h"
 
 #include "platform/fb/fbWriteScope.h"
+#include "platform/text/codePage.h"
 
 namespace {
 
@@ -18,6 +19,13 @@ void writeShared(TDataModule1 &module, Body body)
     body(module.IBSQL1);
     module.IBSQL1.close();
     scope.commit();
+}
+
+// Whether the text, as the database stores it, fits the declared length of the statement's column.
+bool fitsColumn(const fb::Statement &sql, const QString &column, const QString &text)
+{
+    const int index = sql.columnIndex(column);
+    return index < 0 || text::toCp1250(text).size() <= sql.columns()[size_t(index)].length;
 }
 
 } // namespace
@@ -36,6 +44,10 @@ int CheckLogon(TDataModule1 &module, const QString &userName, const QString &pas
     writeShared(module, [&](fb::Statement &sql) {
         sql.setSql(QStringLiteral(
             "SELECT AKT,ISADMIN,ID,IME,PREZIME,USR,PSWD FROM INSPEKTOR WHERE ID>0 AND USR=:U AND PSWD=:P"));
+        // A text longer than its column matches no row (and could not be bound to it).
+        sql.prepare();
+        if (!fitsColumn(sql, QStringLiteral("USR"), userName) || !fitsColumn(sql, QStringLiteral("PSWD"), password))
+            return;
         sql.param(QStringLiteral("U")).setString(userName);
         sql.param(QStringLiteral("P")).setString(password);
         sql.execute();

@@ -2,9 +2,12 @@
 
 #include "platform/text/codePage.h"
 #include "shell/core/DBModule.h"
+#include "platform/fb/fbError.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <ibase.h>
 
 QString DatabaseName(const QString &programFolder, const QString &currentFolder)
 {
@@ -25,7 +28,7 @@ QString DatabaseName(const QString &programFolder, const QString &currentFolder)
 }
 
 bool OpenDatabase(TDataModule1 &module, const QString &programFolder, const QString &currentFolder,
-                  const std::function<void()> &upgrade)
+                  const std::function<void()> &upgrade, QString *failure)
 {
     if (module.DB.connected())
         module.DB.close();
@@ -34,14 +37,63 @@ bool OpenDatabase(TDataModule1 &module, const QString &programFolder, const QStr
     module.DB.setUserName(QStringLiteral("SYSDBA"));
     module.DB.setPassword(QString::fromLatin1(kDatabasePassword));
     module.DB.setCharacterSet(QStringLiteral("NONE"));
+    const auto fail = [&](long gdsCode, const QString &message) {
+        if (failure)
+            *failure = DatabaseFailureLine(name, gdsCode, message);
+        return false;
+    };
+    if (name.isEmpty())
+        return fail(0, QString());
     try {
-        if (name.isEmpty())
-            return false;
         module.DB.open();
+    } catch (const fb::Error &e) {
+        return fail(e.gdsCode(), e.message());
+    } catch (const std::exception &e) {
+        return fail(0, QString::fromLocal8Bit(e.what()));
+    }
+    try {
         if (upgrade)
             upgrade();
     } catch (...) {
-        // The caller reports a connection that could not be opened; an upgrade that stopped is retried next start.
+        // An upgrade that stopped is retried at the next start.
     }
     return module.DB.connected();
+}
+
+namespace {
+
+// "host:path" or "host/port:path" names a server; "/..." and a Windows drive "C:\..." name a file.
+bool namesServer(const QString &databaseName)
+{
+    return !databaseName.startsWith(QLatin1Char('/')) && databaseName.indexOf(QLatin1Char(':')) > 1;
+}
+
+QString reasonFor(const QString &databaseName, long gdsCode, const QString &engineMessage)
+{
+    if (databaseName.isEmpty())
+        return QStringLiteral("datoteka %1 ne navodi bazu").arg(QLatin1String(kRedirectFileName));
+    if (gdsCode == isc_network_error || gdsCode == isc_conn_lost)
+        return QStringLiteral("poslužitelj baze nije dostupan");
+    if (gdsCode == isc_login)
+        return QStringLiteral("poslužitelj baze je odbio korisničko ime ili lozinku");
+    if (gdsCode == isc_already_opened || engineMessage.contains(QLatin1String("already opened")))
+        return QStringLiteral("bazu koristi drugi program (je li dravex već pokrenut?)");
+    if (gdsCode == isc_io_error && !namesServer(databaseName) && !QFileInfo::exists(databaseName))
+        return QStringLiteral("datoteka baze ne postoji");
+    // Firebird's own lines ("-" starts each further one) in one line.
+    QStringList lines = engineMessage.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &line : lines) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('-')))
+            line.remove(0, 1);
+    }
+    const QString joined = lines.join(QStringLiteral("; "));
+    return joined.isEmpty() ? QStringLiteral("nepoznat razlog") : joined;
+}
+
+} // namespace
+
+QString DatabaseFailureLine(const QString &databaseName, long gdsCode, const QString &engineMessage)
+{
+    return QStringLiteral("Baza: %1 (%2)").arg(databaseName, reasonFor(databaseName, gdsCode, engineMessage));
 }

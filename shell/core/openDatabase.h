@@ -15,7 +15,13 @@ inline constexpr const char *kRedirectFileName = "ORVDB.DAT";
 QString DatabaseName(const QString &programFolder, const QString &currentFolder);
 
 // Closes the connection when it is open, connects to DatabaseName() and runs upgrade on the open connection.
-// Shows nothing: a failure to connect returns false; an error that escapes upgrade is swallowed and the
-// connection stays open. Returns whether the database is connected.
+// Shows nothing: a failure to connect returns false and, when failure is given, puts there a line naming the
+// database tried and why it could not be opened (DatabaseFailureLine); an error that escapes upgrade is swallowed
+// and the connection stays open. Returns whether the database is connected.
 bool OpenDatabase(TDataModule1 &module, const QString &programFolder, const QString &currentFolder,
-                  const std::function<void()> &upgrade);
+                  const std::function<void()> &upgrade, QString *failure = nullptr);
+
+// For the user, in one line: the database tried (a path or host:path) and the reason the engine gave, in words
+// a user can act on where the reason is known (no such file, in use by another program, server not reachable,
+// user name or password refused), otherwise the engine's own message.
+QString DatabaseFailureLine(const QString &databaseName, long gdsCode, const QString &engineMessage);

@@ -64,7 +64,9 @@ bool ParseCoordinate(const QString &text, double &value)
     for (QChar c : t)
         if (!(c >= u'0' && c <= u'9') && c != u',' && c != u'.')
             return false;
-    if (!t.isEmpty() && t.count(QLatin1Char(',')) + t.count(QLatin1Char('.')) == t.size())
+    // Digits with at most one decimal separator: "45.815.5" or "1,2,3" is no coordinate.
+    const qsizetype separators = t.count(QLatin1Char(',')) + t.count(QLatin1Char('.'));
+    if (separators > 1 || (!t.isEmpty() && separators == t.size()))
         return false;
     value = sign * ParseDecimal(t);
     if (value == 0)

@@ -25,8 +25,8 @@ struct CountryChoice
 };
 CountryChoice ParseCountryEntry(const QString &entry);
 
-// A latitude or longitude typed with "," or "." and an optional sign; false when the text is no number. An
-// empty text is 0.
+// A latitude or longitude typed with "," or "." as its one decimal separator and an optional sign; false when
+// the text is no number. An empty text is 0.
 bool ParseCoordinate(const QString &text, double &value);
 // GLATLONG: both values as the program writes numbers, joined by ",".
 QString LatLongText(double latitude, double longitude);

@@ -586,10 +586,13 @@ void Upgrader::run()
 
     // 24, 25: given names and surname apart; who may sign attestations.
     fetch(QStringLiteral("DJELATNICI"));
-    if (lacks(QStringLiteral("VIME"))
+    bool namesApart = !lacks(QStringLiteral("VIME"));
+    if (!namesApart
         && addColumns({QStringLiteral("DJELATNICI")}, QStringLiteral("ADD VIME VARCHAR(60), ADD VPRE VARCHAR(60)"),
-                      QStringLiteral("Pogreška prilikom nadogradnje baze - 5.12.2014 upd DJELATNICI!")))
+                      QStringLiteral("Pogreška prilikom nadogradnje baze - 5.12.2014 upd DJELATNICI!"))) {
+        namesApart = true;
         splitEmployeeNames(QStringLiteral("SELECT IDDJ,IMEPREZIME FROM DJELATNICI"));
+    }
     if (lacks(QStringLiteral("POT"))) {
         guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - 22.4.2016 upd DJELATNICI!"), [&](fb::WriteScope &scope) {
             exec(alterTable(QStringLiteral("DJELATNICI"), QStringLiteral("ADD POT SMALLINT")));
@@ -644,9 +647,24 @@ void Upgrader::run()
         addColumns({QStringLiteral("UNOS")}, QStringLiteral("ADD IDI INTEGER"),
                    QStringLiteral("Pogreška prilikom nadogradnje baze - 19.2.2016 upd UNOS!"));
 
-    // 33: employees whose names are not split yet (also those entered since).
-    splitEmployeeNames(QStringLiteral("SELECT IDDJ,IMEPREZIME FROM DJELATNICI WHERE (VIME='') OR (VIME IS NULL) OR "
-                                      "(VPRE='') OR (VPRE IS NULL)"));
+    // The inspectors' tax number and contact, which the inspection windows' lists read; databases made before
+    // them lack both.
+    fetch(QStringLiteral("INSPEKTOR"));
+    if (lacks(QStringLiteral("OIB")) || lacks(QStringLiteral("KONTAKT"))) {
+        QStringList additions;
+        if (lacks(QStringLiteral("OIB")))
+            additions << QStringLiteral("ADD OIB VARCHAR(40)");
+        if (lacks(QStringLiteral("KONTAKT")))
+            additions << QStringLiteral("ADD KONTAKT VARCHAR(200)");
+        addColumns({QStringLiteral("INSPEKTOR")}, additions.join(QStringLiteral(", ")),
+                   QStringLiteral("Pogreška prilikom nadogradnje baze - upd INSPEKTOR!"));
+    }
+
+    // 33: employees whose names are not split yet (also those entered since). Without the columns (step 24 failed
+    // and said so) there is nothing to split.
+    if (namesApart)
+        splitEmployeeNames(QStringLiteral("SELECT IDDJ,IMEPREZIME FROM DJELATNICI "
+                                          "WHERE (VIME='') OR (VIME IS NULL) OR (VPRE='') OR (VPRE IS NULL)"));
 }
 
 void Upgrader::seedCountriesAndPlaces()

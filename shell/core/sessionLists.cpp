@@ -16,8 +16,9 @@ const char *const driverLinks = "SELECT IDGR,IDVOZAC FROM GRVOZACI";
 
 QString companyDrivers(int companyId)
 {
+    // A link to a driver that no longer exists gives no row.
     return QStringLiteral("SELECT VIME,VPRE,IDDJ,OIB,KONTAKT,COALESCE(AKTIVNOALL,1),KARTICA FROM GRVOZACI "
-                          "LEFT JOIN DJELATNICI on grvozaci.idvozac=djelatnici.iddj where grvozaci.idgr=")
+                          "JOIN DJELATNICI on grvozaci.idvozac=djelatnici.iddj where grvozaci.idgr=")
            + QString::number(companyId);
 }
 

@@ -396,13 +396,21 @@ QStringList FromCommaText(const QString &text)
     return items;
 }
 
+namespace {
+// Starts a memo value this program encoded; a value without it (a one-line memo, or one a Windows version wrote)
+// is the text itself, backslashes and all.
+const QChar kMemoMark(0x00B6); // the pilcrow, one byte in Windows-1250
+} // namespace
+
 QString EncodeMemo(const QString &text)
 {
     QString normal = text;
     normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QString out;
-    out.reserve(normal.size());
+    if (!normal.contains(QLatin1Char('\n')) && !normal.startsWith(kMemoMark))
+        return normal;
+    QString out(kMemoMark);
+    out.reserve(normal.size() + 1);
     for (QChar c : normal) {
         if (c == u'\\')
             out += QLatin1String("\\\\");
@@ -416,20 +424,15 @@ QString EncodeMemo(const QString &text)
 
 QString DecodeMemo(const QString &value)
 {
+    if (!value.startsWith(kMemoMark))
+        return value;
     QString out;
     out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] == u'\\' && i + 1 < value.size()) {
-            if (value[i + 1] == u'n') {
-                out += u'\n';
-                ++i;
-                continue;
-            }
-            if (value[i + 1] == u'\\') {
-                out += u'\\';
-                ++i;
-                continue;
-            }
+    for (qsizetype i = 1; i < value.size(); ++i) {
+        if (value[i] == u'\\' && i + 1 < value.size() && (value[i + 1] == u'n' || value[i + 1] == u'\\')) {
+            out += value[i + 1] == u'n' ? QChar(u'\n') : QChar(u'\\');
+            ++i;
+            continue;
         }
         out += value[i];
     }

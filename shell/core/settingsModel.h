@@ -95,9 +95,9 @@ inline constexpr int kDefaultTimeZoneIndex = 13; // GMT +01
 QString ToCommaText(const QStringList &items);
 QStringList FromCommaText(const QString &text);
 
-// A memo's lines in one value: a line break is written as "\n" and a backslash as "\\"; on reading those two
-// sequences are turned back and any other backslash stays as it is, so a one-line text without a backslash is
-// stored exactly as typed.
+// A memo's lines in one value. A text of one line is stored exactly as typed. A text of several lines is marked
+// by a leading pilcrow, its line breaks written as "\n" and its backslashes as "\\"; only a marked value is
+// decoded, so a value written on Windows (a path "\\srv\share") reads back unchanged.
 QString EncodeMemo(const QString &text);
 QString DecodeMemo(const QString &value);
 

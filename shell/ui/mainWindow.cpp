@@ -17,8 +17,10 @@
 #include "shell/ui/about.h"
 #include "ddd/ui/dddOpen.h"
 #include "shell/ui/drzave.h"
+#include "shell/ui/errorReporting.h"
 #include "shell/ui/gradovi.h"
 #include "shell/ui/opcije.h"
+#include "shell/ui/terminationSignals.h"
 #include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
 #include "shell/ui/windowRegistry.h"
@@ -171,22 +173,7 @@ void TForm1::readChartThresholds()
 
 void TForm1::readHostAndAddress()
 {
-    QString host;
-    QString ip;
-    QString error;
-    bool ok = false;
-    try {
-        ok = GetHostNameAndIp(host, ip, error);
-    } catch (...) {
-        ok = false;
-    }
-    if (ok) {
-        PcName = host;
-        PcAddress = ip;
-    } else {
-        PcName = QStringLiteral("ERR-") + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yy|hh:mm:ss"));
-        PcAddress.clear();
-    }
+    NameTheComputer(CurrentSession, GetHostNameAndIp, QDateTime::currentDateTime());
 }
 
 QAction *TForm1::addAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
@@ -434,18 +421,28 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::FormShow()
 {
-    if (!OpenDatabase()) {
-        ui::showMessage(QStringLiteral("Pristup bazi nije moguć!"));
+    QString failure;
+    if (!openDatabase(&failure)) {
+        ui::showMessage(QStringLiteral("Pristup bazi nije moguć!\n") + failure);
         // Closing runs the exit question; the window is not fully shown until this handler returns.
         QTimer::singleShot(0, this, [this] { close(); });
     } else {
         if (opcijeForm)
             opcijeForm->ResetCompanyCombo();
-        LoadCountries();
-        LoadPlaces();
-        LoadSessionLists();
-        if (FirstShow && SettingChecked("AutoStatus") && StartupExpiryCheck && StartupExpiryCheck())
-            IstekPanel->setVisible(true);
+        // A list that cannot be loaded is reported; the others and the expiry check still run.
+        const auto load = [](const std::function<void()> &step) {
+            RunReportingErrors([&] {
+                step();
+                return true;
+            });
+        };
+        load([this] { LoadCountries(); });
+        load([this] { LoadPlaces(); });
+        load([this] { LoadSessionLists(); });
+        load([this] {
+            if (FirstShow && SettingChecked("AutoStatus") && StartupExpiryCheck && StartupExpiryCheck())
+                IstekPanel->setVisible(true);
+        });
     }
     FirstShow = false;
 }
@@ -555,10 +552,24 @@ void TForm1::ForgetAtrForm(QWidget *form)
 
 bool TForm1::OpenDatabase()
 {
+    return openDatabase(nullptr);
+}
+
+bool TForm1::openDatabase(QString *failure)
+{
     if (!DataModule1)
         return false;
-    return ::OpenDatabase(*DataModule1, QCoreApplication::applicationDirPath(), QDir::currentPath(),
-                          [this] { UpgradeSchema(); });
+    // The embedded engine takes the termination signals for itself when it attaches (or tries to): they are
+    // taken back at once, before the upgrade may show a message and after a failure, which is shown next.
+    const bool open = ::OpenDatabase(
+        *DataModule1, QCoreApplication::applicationDirPath(), QDir::currentPath(),
+        [this] {
+            InstallTerminationHandler();
+            UpgradeSchema();
+        },
+        failure);
+    InstallTerminationHandler();
+    return open;
 }
 
 void TForm1::UpgradeSchema()

@@ -131,6 +131,7 @@ private:
     void buildFace();
     void readChartThresholds();
     void readHostAndAddress();
+    bool openDatabase(QString *failure);
     QAction *addAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
                        std::function<void()> handler);
     void showUnosControl(int tagValue);

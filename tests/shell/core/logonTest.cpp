@@ -4,6 +4,7 @@
 #include "tests/support/scriptedPrompts.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -38,7 +39,12 @@ struct LogonCase
 
 TEST_F(Logon, CheckLogonTable)
 {
+    // Longer than INSPEKTOR.USR (60) and PSWD (100): no match, not a database error.
+    const std::string longUser(61, 'a');
+    const std::string longPassword(101, 'p');
     const LogonCase cases[] = {
+        {longUser.c_str(), "tajna", -1, false, false, "-", "-"},
+        {"ana", longPassword.c_str(), -1, false, false, "-", "-"},
         {"divaza", "DorvK5", -1000, true, true, "Admin", "(divaza)"},
         {"ana", "tajna", 4, true, true, "Ana", "Horvat"},
         {"ivo", "lozinka", 5, false, false, "Ivo", "Kovač"},

@@ -1,11 +1,13 @@
 #include "shell/core/bgrColor.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/session.h"
 #include "shell/core/sessionLists.h"
 #include "shell/core/splashProgress.h"
 #include "shell/core/startupPlan.h"
 #include "shell/core/wheelRule.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 // --- Splash progress ---------------------------------------------------------------------------
 
@@ -170,4 +172,35 @@ TEST(FilterCompanyDrivers, LinkedDriversInLinkOrderAndTheWholeListForNoCompany)
     EXPECT_EQ(result, all);
     FilterCompanyDrivers(-1, links, all, work, result);
     EXPECT_EQ(result, all);
+}
+
+// --- The computer's name and address ------------------------------------------------------------
+
+TEST(ComputerName, FromTheLookupOrAnErrTextWithTheTime)
+{
+    const QDateTime now(QDate(2024, 3, 5), QTime(7, 8, 9));
+    struct Case
+    {
+        HostLookup lookup;
+        const char *name;
+        const char *address;
+    };
+    const Case cases[] = {
+        {[](QString &host, QString &ip, QString &) {
+             host = QStringLiteral("ured-3");
+             ip = QStringLiteral("192.168.1.23");
+             return true;
+         },
+         "ured-3", "192.168.1.23"},
+        {[](QString &, QString &, QString &) { return false; }, "ERR-05.03.24|07:08:09", ""},
+        {[](QString &, QString &, QString &) -> bool { throw std::runtime_error("no network"); },
+         "ERR-05.03.24|07:08:09", ""},
+    };
+    for (const Case &c : cases) {
+        Session session;
+        session.PcAddress = QStringLiteral("stale");
+        NameTheComputer(session, c.lookup, now);
+        EXPECT_EQ(session.PcName, QString::fromLatin1(c.name));
+        EXPECT_EQ(session.PcAddress, QString::fromLatin1(c.address));
+    }
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 namespace {
 
@@ -84,14 +85,42 @@ TEST(OpenDatabase, MissingDatabaseFailsAndAStoppedUpgradeKeepsTheConnection)
     ScriptedPrompts prompts;
     QTemporaryDir program, current;
     TDataModule1 module;
-    EXPECT_FALSE(OpenDatabase(module, program.path(), current.path(), [] {}));
+    QString failure;
+    EXPECT_FALSE(OpenDatabase(module, program.path(), current.path(), [] {}, &failure));
     EXPECT_FALSE(module.DB.connected());
+    EXPECT_EQ(failure, "Baza: " + QDir(program.path()).filePath("DRAVEX.FDB") + " (datoteka baze ne postoji)");
 
     CreateBaseDatabase(QDir(program.path()).filePath("DRAVEX.FDB"));
     EXPECT_TRUE(OpenDatabase(module, program.path(), current.path(), [] { throw std::runtime_error("stopped"); }));
     EXPECT_TRUE(module.DB.connected());
     EXPECT_TRUE(prompts.messages.isEmpty());
     module.DB.close();
+}
+
+TEST(OpenDatabase, TheFailureNamesTheDatabaseAndAReasonTheUserCanActOn)
+{
+    struct Case
+    {
+        QString name;
+        long gds;
+        QString engine;
+        QString reason;
+    };
+    const QString inUse = "I/O error during \"lock\" operation for file \"/srv/D.FDB\"\n"
+                          "-Database already opened with engine instance, incompatible with current";
+    const Case cases[] = {
+        {"/srv/D.FDB", isc_io_error, inUse, "bazu koristi drugi program (je li dravex već pokrenut?)"},
+        {"ured:/srv/D.FDB", isc_network_error, "Unable to complete network request to host \"ured\".",
+         "poslužitelj baze nije dostupan"},
+        {"ured:/srv/D.FDB", isc_login, "Your user name and password are not defined.",
+         "poslužitelj baze je odbio korisničko ime ili lozinku"},
+        {"ured:/srv/NEMA.FDB", isc_io_error,
+         "I/O error during \"open\" operation for file \"/srv/NEMA.FDB\"\n-Error while trying to open file",
+         "I/O error during \"open\" operation for file \"/srv/NEMA.FDB\"; Error while trying to open file"},
+        {"", 0, "", "datoteka ORVDB.DAT ne navodi bazu"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DatabaseFailureLine(c.name, c.gds, c.engine), "Baza: " + c.name + " (" + c.reason + ")");
 }
 
 } // namespace

@@ -201,6 +201,21 @@ TEST(SchemaUpgrade, LegacyRecordsAreFilledIn)
                                     "ORDER BY IDD")),
               (QStringList{"101||1320||360||-1||ZG-1-AA||1||06.01.2016. 10:00:00", "102||1320||360||-1||||0||06.01.2016. 10:00:00"}));
     EXPECT_TRUE(listOf(QStringLiteral("SELECT IDD FROM DNEVNAEVIDENCIJAP(11,1,-1,-1,NULL,NULL,NULL,NULL)")).isEmpty());
+    // A range given by its start alone is that day.
+    EXPECT_EQ(listOf(QStringLiteral("SELECT DISTINCT IDVOZAC FROM DNEVNAEVIDENCIJA(-1,-1,-1,-1,'2016-01-05',"
+                                    "NULL,NULL,NULL)")),
+              QStringList{"10"});
+    // First and last minutes come from the day rows the filters count: a card import of the same day shows only
+    // without the chart-sheet filter.
+    db.module().ExecSql(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,DV) VALUES (3,11,1,1,'2016-01-07')"));
+    db.module().ExecSql(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S4) VALUES (103,3,'2016-01-04',300)"));
+    db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT) VALUES (103,300,600,3)"));
+    EXPECT_EQ(listOf(QStringLiteral("SELECT BR,M1,M2,M01,M02 FROM DNEVNAEVIDENCIJA(11,0,1,-1,NULL,NULL,"
+                                    "'2016-01-04','2016-01-04')")),
+              QStringList{"1||0||1440||-1||-1"});
+    EXPECT_EQ(listOf(QStringLiteral("SELECT BR,M1,M2,M01,M02 FROM DNEVNAEVIDENCIJA(11,-1,-1,-1,NULL,NULL,"
+                                    "'2016-01-04','2016-01-04')")),
+              QStringList{"2||0||1440||300||600"});
 
     // The next start repeats only the split of names that are still incomplete.
     db.module().ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (13,'Novak Luka')"));
@@ -231,18 +246,36 @@ TEST(SchemaUpgrade, PartlyUpgradedDatabaseGetsOnlyWhatIsMissing)
 
 TEST(SchemaUpgrade, AGuardedStepThatFailsShowsItsMessageAndTheRestRuns)
 {
-    ScriptedPrompts prompts;
-    TempDatabase db(TempDatabase::BaseOnly);
-    ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
-    TDataModule1 &m = db.module();
-    // An index of that name on another table makes step 5's index fail after its columns were committed.
-    m.ExecSql(QStringLiteral("CREATE INDEX KVOZILO_IDX4 ON UNOS (TIP)"));
-    ASSERT_TRUE(db.upgrade());
-    EXPECT_EQ(prompts.messages, QStringList{"Pogreška prilikom nadogradnje baze (KVOZILA)!"});
-    EXPECT_TRUE(m.DB.columnNames(QStringLiteral("KVOZILO")).contains(QStringLiteral("FDKM")));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='KVOZILO_IDX5'")), 0);
-    EXPECT_EQ(m.DB.tableNames().size(), 29);
-    EXPECT_FALSE(m.IBTransaction1.inTransaction());
+    struct Case
+    {
+        const char *setup;
+        const char *message;
+        const char *missing; // what the failed step did not make: a count that stays 0
+    };
+    const Case cases[] = {
+        // An index of that name on another table makes step 5's index fail after its columns were committed.
+        {"CREATE INDEX KVOZILO_IDX4 ON UNOS (TIP)", "Pogreška prilikom nadogradnje baze (KVOZILA)!",
+         "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='KVOZILO_IDX5'"},
+        // Half of the name columns already there: the names step fails, and the later split of names is not tried.
+        {"ALTER TABLE DJELATNICI ADD VPRE VARCHAR(60)",
+         "Pogreška prilikom nadogradnje baze - 5.12.2014 upd DJELATNICI!",
+         "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME='DJELATNICI' AND RDB$FIELD_NAME='VIME'"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setup);
+        ScriptedPrompts prompts;
+        TempDatabase db(TempDatabase::BaseOnly);
+        ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
+        TDataModule1 &m = db.module();
+        m.ExecSql(QString::fromUtf8(c.setup));
+        EXPECT_TRUE(db.upgrade()) << "the upgrade went on to its end";
+        EXPECT_EQ(prompts.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(count(QString::fromUtf8(c.missing)), 0);
+        EXPECT_TRUE(m.DB.columnNames(QStringLiteral("KVOZILO")).contains(QStringLiteral("FDKM")));
+        EXPECT_TRUE(m.DB.columnNames(QStringLiteral("UNOS")).contains(QStringLiteral("IDI")));
+        EXPECT_EQ(m.DB.tableNames().size(), 29);
+        EXPECT_FALSE(m.IBTransaction1.inTransaction());
+    }
 }
 
 TEST(SchemaUpgrade, AFailedFillIsRolledBackAndNotCommittedByTheNextOperation)

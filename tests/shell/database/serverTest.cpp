@@ -1,4 +1,5 @@
-// The program's database through a Firebird server on 127.0.0.1, as "ORVDB.DAT" redirects it in an office.
+// The program's database through a Firebird server on 127.0.0.1, as "ORVDB.DAT" redirects it in an office. The
+// server is an instance of the test's own, with its own security database: the machine's server is left alone.
 #include "shell/core/DBModule.h"
 #include "shell/core/openDatabase.h"
 #include "shell/core/schemaUpgrade.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,11 +19,25 @@
 namespace {
 
 const QString kServer = QStringLiteral("/usr/sbin/firebird");
-const QString kSecurityDatabase = QStringLiteral("/var/lib/firebird/3.0/system/security3.fdb");
+// Where the installed engine keeps its message file; the private instance reads it from there.
+const QString kMessageFolder = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0");
 
-bool runIsql(const QStringList &arguments, const QByteArray &input, QString *errorText)
+// The environment of a private engine: its configuration (and so its own security database) and its lock files
+// in folder, so the machine's server and its users are never touched.
+QProcessEnvironment privateEngine(const QString &folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD"), QDir(folder).filePath(QStringLiteral("root")));
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), QDir(folder).filePath(QStringLiteral("lock")));
+    env.insert(QStringLiteral("FIREBIRD_MSG"), kMessageFolder);
+    return env;
+}
+
+bool runIsql(const QProcessEnvironment &env, const QStringList &arguments, const QByteArray &input,
+             QString *errorText)
 {
     QProcess isql;
+    isql.setProcessEnvironment(env);
     isql.start(QStandardPaths::findExecutable(QStringLiteral("isql-fb")), arguments);
     isql.write(input);
     isql.closeWriteChannel();
@@ -30,7 +46,7 @@ bool runIsql(const QStringList &arguments, const QByteArray &input, QString *err
     return ok && errorText->isEmpty();
 }
 
-// A port nobody listens on: 3050 when it is free, so the plain "localhost:path" form is used.
+// A port nobody listens on.
 bool portIsFree(int port)
 {
     QProcess probe;
@@ -39,12 +55,47 @@ bool portIsFree(int port)
     return probe.exitCode() != 0;
 }
 
+// A server instance of its own: its configuration, security database (with the program's SYSDBA password) and
+// lock files in a temporary folder, listening on 127.0.0.1 only.
 class Server
 {
 public:
     ~Server() { stop(); }
+    bool prepare(int port, QString *errorText)
+    {
+        const QString root = folder_.filePath(QStringLiteral("root"));
+        if (!QDir().mkpath(root) || !QDir().mkpath(folder_.filePath(QStringLiteral("lock")))) {
+            *errorText = QStringLiteral("cannot make the server's folders");
+            return false;
+        }
+        const QString security = folder_.filePath(QStringLiteral("security3.fdb"));
+        QFile conf(QDir(root).filePath(QStringLiteral("firebird.conf")));
+        if (!conf.open(QIODevice::WriteOnly)) {
+            *errorText = conf.errorString();
+            return false;
+        }
+        conf.write(QStringLiteral("SecurityDatabase = %1\nRemoteServicePort = %2\nRemoteBindAddress = 127.0.0.1\n")
+                       .arg(security)
+                       .arg(port)
+                       .toUtf8());
+        conf.close();
+        QFile aliases(QDir(root).filePath(QStringLiteral("databases.conf")));
+        if (!aliases.open(QIODevice::WriteOnly)) {
+            *errorText = aliases.errorString();
+            return false;
+        }
+        aliases.close();
+        // An empty database is a security database once its first user is made.
+        return runIsql(privateEngine(folder_.path()), {QStringLiteral("-q")},
+                       QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA';\n"
+                                      "CREATE USER SYSDBA PASSWORD '%2' USING PLUGIN Srp;\nCOMMIT;\n")
+                           .arg(security, QLatin1String(kDatabasePassword))
+                           .toUtf8(),
+                       errorText);
+    }
     bool start(int port, QString *errorText)
     {
+        process_.setProcessEnvironment(privateEngine(folder_.path()));
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(kServer, {QStringLiteral("-p"), QString::number(port)});
         if (!process_.waitForStarted(10000)) {
@@ -66,37 +117,29 @@ public:
     QString output() { return QString::fromLocal8Bit(process_.readAll()); }
 
 private:
+    QTemporaryDir folder_;
     QProcess process_;
 };
 
 TEST(DatabaseServer, OpensThroughTheRedirectFileAndUpgrades)
 {
-    if (!QFileInfo::exists(kServer) || !QFileInfo::exists(kSecurityDatabase)
+    if (!QFileInfo::exists(kServer) || !QFileInfo::exists(kMessageFolder)
         || QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
         GTEST_SKIP() << "the Firebird server package (firebird3.0-server) is not installed";
 
-    // The server checks the password the program connects with.
     QString error;
-    ASSERT_TRUE(runIsql({QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), kSecurityDatabase},
-                        QStringLiteral("CREATE OR ALTER USER SYSDBA PASSWORD '%1' USING PLUGIN Srp;\nCOMMIT;\n")
-                            .arg(QLatin1String(kDatabasePassword))
-                            .toUtf8(),
-                        &error))
-        << error.toStdString();
-
     QTemporaryDir program, current, data;
     const QString path = QDir(data.path()).filePath(QStringLiteral("DRAVEX.FDB"));
     // Made in another process, so this one holds no engine lock on the file the server opens.
     ASSERT_TRUE(CreateBaseDatabaseWithIsql(path, &error)) << error.toStdString();
 
-    int port = 3050;
-    while (!portIsFree(port) && port < 3150)
-        port = port == 3050 ? 30550 : port + 1;
+    int port = 30550;
+    while (!portIsFree(port) && port < 30650)
+        ++port;
     Server server;
-    ASSERT_TRUE(server.start(port, &error)) << error.toStdString();
+    ASSERT_TRUE(server.prepare(port, &error)) << error.toStdString();
 
-    const QString name = port == 3050 ? QStringLiteral("localhost:") + path
-                                      : QStringLiteral("localhost/%1:%2").arg(port).arg(path);
+    const QString name = QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(path);
     QFile redirect(QDir(current.path()).filePath(QStringLiteral("ORVDB.DAT")));
     ASSERT_TRUE(redirect.open(QIODevice::WriteOnly));
     redirect.write((name + QStringLiteral("\r\n")).toUtf8());
@@ -104,6 +147,12 @@ TEST(DatabaseServer, OpensThroughTheRedirectFileAndUpgrades)
 
     ScriptedPrompts prompts;
     TDataModule1 module;
+    // Before the server runs: the user learns which database and that its server cannot be reached.
+    QString failure;
+    EXPECT_FALSE(OpenDatabase(module, program.path(), current.path(), nullptr, &failure));
+    EXPECT_EQ(failure, QStringLiteral("Baza: %1 (poslužitelj baze nije dostupan)").arg(name));
+
+    ASSERT_TRUE(server.start(port, &error)) << error.toStdString();
     bool upgraded = false;
     bool open = false;
     // The server takes a moment before it listens.

@@ -124,13 +124,18 @@ TEST_F(ReferenceData, BadPlaceInputKeepsTheEditorOpen)
     EXPECT_FALSE(editor->OKButtonClick());
     editor->sLat->setText("-");
     EXPECT_FALSE(editor->OKButtonClick());
+    for (const char *malformed : {"45.815.5", "1,2,3", "1..2"}) {
+        editor->sLat->setText(malformed);
+        EXPECT_FALSE(editor->OKButtonClick()) << malformed;
+        EXPECT_TRUE(prompts.messages.last().startsWith("Neispravna geografska širina")) << malformed;
+    }
     editor->sLat->setText("1");
     editor->sLatLong->setText("-180,5");
     EXPECT_FALSE(editor->OKButtonClick());
     editor->sDrzava->setCurrentIndex(-1);
     EXPECT_FALSE(editor->OKButtonClick());
     EXPECT_EQ(prompts.messages.last(), "Nedefinirana drzava!");
-    EXPECT_EQ(prompts.messages.size(), 5);
+    EXPECT_EQ(prompts.messages.size(), 8);
     EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM DEFPLACE"), before);
     EXPECT_EQ(tag(editor.get()), -1);
     EXPECT_FALSE(DataModule1->IBTransaction1.inTransaction());

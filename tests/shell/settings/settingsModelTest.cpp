@@ -124,6 +124,7 @@ TEST(SettingsFile, AFileWrittenOnWindowsReadsAndMemosKeepTheirLines)
                        + "\r\nadresa = " + text::toCp1250(QStringLiteral("Ulica 1, Đakovo")) + " \r\n"
                        + "[prekrsaji]\r\nuvod=" + text::toCp1250(QStringLiteral("Poštovani,")) + "\r\n"
                        + text::toCp1250(QStringLiteral("drugi red koji je Windows prelomio")) + "\r\n"
+                       + "Zavrsni=\\\\srv\\share\\novo\\n.txt\r\n"
                        + "[Postavke]\r\nArhiva=\"C:\\Skenovi\\Novi folder\",D:\\Arhiva,\"E:\\a,b\"\r\n"
                        + "[Boje]\r\nt3=16711680\r\n";
     const QString path = writeFile(dir, bytes);
@@ -131,6 +132,7 @@ TEST(SettingsFile, AFileWrittenOnWindowsReadsAndMemosKeepTheirLines)
     EXPECT_EQ(values.text("Tvrtka", "Naziv"), QStringLiteral("Prijevoz Šimić d.o.o."));
     EXPECT_EQ(values.text("Tvrtka", "Adresa"), QStringLiteral("Ulica 1, Đakovo"));
     EXPECT_EQ(values.text("Prekrsaji", "Uvod"), QStringLiteral("Poštovani,"));
+    EXPECT_EQ(values.text("Prekrsaji", "Zavrsni"), "\\\\srv\\share\\novo\\n.txt") << "backslashes as Windows wrote them";
     EXPECT_EQ(values.list("Postavke", "Arhiva"),
               QStringList({"C:\\Skenovi\\Novi folder", "D:\\Arhiva", "E:\\a,b"}));
     EXPECT_EQ(values.integer("Boje", "T3"), 16711680);

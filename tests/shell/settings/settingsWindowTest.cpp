@@ -295,6 +295,16 @@ TEST_F(SettingsWindow, CompanyBoxAndDefaultCompany)
 TEST_F(SettingsWindow, KeysFoldersAndMessages)
 {
     auto w = start();
+    // Every key has its control, of a kind the window reads and fills: a renamed control would lose its key.
+    for (const settings::Key &key : settings::Keys()) {
+        if (key.control.isEmpty())
+            continue;
+        QObject *control = w->findChild<QObject *>(key.control);
+        EXPECT_TRUE(qobject_cast<QCheckBox *>(control) || qobject_cast<QLineEdit *>(control)
+                    || qobject_cast<QPlainTextEdit *>(control) || qobject_cast<QListWidget *>(control)
+                    || qobject_cast<ColorPanel *>(control) || qobject_cast<QComboBox *>(control))
+            << qPrintable(key.section + "/" + key.name + " -> " + key.control);
+    }
     EXPECT_TRUE(w->chkDatumUnosa->isHidden());
     QTest::keyClick(w->TvNaziv, Qt::Key_F10);
     EXPECT_FALSE(w->chkDatumUnosa->isHidden());

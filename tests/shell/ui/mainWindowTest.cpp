@@ -1,4 +1,8 @@
+#include "platform/fb/fbDatabase.h"
+#include "platform/fb/fbStatement.h"
+#include "platform/fb/fbTransaction.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/openDatabase.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/referenceData.h"
 #include "shell/core/session.h"
@@ -13,10 +17,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +34,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -70,6 +80,25 @@ protected:
         QFile file(dir.filePath("ORVDB.DAT"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(path.toUtf8() + "\r\n");
+    }
+
+    // Statements run on the test's database before the program opens it (an older database's layout).
+    void alterDatabase(const QStringList &statements)
+    {
+        fb::Database db;
+        db.setDatabaseName(databasePath);
+        db.setPassword(QString::fromLatin1(kDatabasePassword));
+        db.open();
+        fb::Transaction transaction(db);
+        fb::Statement statement(db, transaction);
+        for (const QString &sql : statements) {
+            transaction.start();
+            statement.setSql(sql);
+            statement.execute();
+            statement.close();
+            transaction.commit();
+        }
+        db.close();
     }
 
     void showMain()
@@ -122,13 +151,107 @@ TEST_F(MainWindow, ListsFollowTheStoresThroughTheChangeNotifier)
     EXPECT_EQ(Form1->AllDriverList.size(), drivers + 1);
 }
 
+TEST_F(MainWindow, LegacyDatabaseWithoutTheInspectorColumnsStartsAndGetsThem)
+{
+    alterDatabase({"ALTER TABLE INSPEKTOR DROP OIB, DROP KONTAKT",
+                   "INSERT INTO INSPEKTOR (ID,USR,PSWD,AKT,ISADMIN,IME,PREZIME) VALUES (4,'ana','x',1,0,'Ana','Horvat')"});
+    int scans = 0;
+    TForm1::StartupExpiryCheck = [&] { return ++scans > 0; };
+    auto *autoStatus = new QCheckBox(windows().window("opcijeForm"));
+    autoStatus->setObjectName("AutoStatus");
+    autoStatus->setChecked(true);
+    showMain();
+    TForm1::StartupExpiryCheck = nullptr;
+    EXPECT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join("\n"));
+    const QStringList columns = DataModule1->DB.columnNames("INSPEKTOR");
+    EXPECT_TRUE(columns.contains("OIB") && columns.contains("KONTAKT"));
+    EXPECT_EQ(Form1->InspectorList, QStringList({"Ana||Horvat||4||||||1"}));
+    EXPECT_EQ(scans, 1);
+    EXPECT_TRUE(Form1->IstekPanel->isVisible());
+}
+
+TEST_F(MainWindow, AListThatCannotBeLoadedIsReportedAndTheStartGoesOn)
+{
+    // A damaged database without its users' table: the upgrade cannot complete it and the list cannot load.
+    alterDatabase({"DROP TABLE INSPEKTOR"});
+    int scans = 0;
+    TForm1::StartupExpiryCheck = [&] { return ++scans > 0; };
+    auto *autoStatus = new QCheckBox(windows().window("opcijeForm"));
+    autoStatus->setObjectName("AutoStatus");
+    autoStatus->setChecked(true);
+    showMain();
+    TForm1::StartupExpiryCheck = nullptr;
+    ASSERT_TRUE(DataModule1->DB.connected());
+    ASSERT_EQ(prompts.messages.size(), 2) << qPrintable(prompts.messages.join("\n"));
+    EXPECT_EQ(prompts.messages[0], "Pogreška prilikom nadogradnje baze - upd INSPEKTOR!");
+    EXPECT_TRUE(prompts.messages[1].contains("INSPEKTOR")) << qPrintable(prompts.messages[1]);
+    EXPECT_FALSE(Form1->CountryList.isEmpty()) << "the lists before it loaded";
+    EXPECT_EQ(scans, 1) << "the expiry check after it ran";
+    EXPECT_TRUE(Form1->IstekPanel->isVisible());
+    EXPECT_FALSE(Form1->FirstShow);
+}
+
+TEST_F(MainWindow, ListsReloadOnF5AndBeforeTheirWindows)
+{
+    showMain();
+    struct Case
+    {
+        const char *action;
+        const char *insert; // written past the stores, so no notice reloads the list
+        QStringList TForm1::*list;
+    };
+    const Case cases[] = {
+        {"RefreshPopisiAction", "INSERT INTO DEFSTATE (NAZIV,AKT,DEL) VALUES ('Prva',1,0)", &TForm1::CountryList},
+        {"RefreshPopisiAction", "INSERT INTO DEFPLACE (ID,NAZIV,AKT,DEL) VALUES (901,'Prvo',1,0)", &TForm1::PlaceList},
+        {"Action29", "INSERT INTO DEFSTATE (NAZIV,AKT,DEL) VALUES ('Druga',1,0)", &TForm1::CountryList},
+        {"Action30", "INSERT INTO DEFPLACE (ID,NAZIV,AKT,DEL) VALUES (902,'Drugo',1,0)", &TForm1::PlaceList},
+    };
+    ModalCloser closer;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.insert);
+        const qsizetype before = (Form1->*c.list).size();
+        DataModule1->ExecSql(QString::fromLatin1(c.insert));
+        EXPECT_EQ((Form1->*c.list).size(), before);
+        Form1->action(c.action)->trigger();
+        EXPECT_EQ((Form1->*c.list).size(), before + 1);
+    }
+}
+
+TEST_F(MainWindow, ChartThresholdsFromTheirFile)
+{
+    struct Case
+    {
+        QByteArray file; // empty: no file
+        int int1, int2;
+    };
+    const Case cases[] = {
+        {"", 170, 220},
+        {"[Postavke]\r\nInt1=150\r\nInt2=240\r\n", 150, 240},
+        {"[postavke]\r\nint1=abc\r\n", 170, 220},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        DestroyApplicationObjects();
+        QFile::remove(dir.filePath("atrpostavke.dat"));
+        if (!c.file.isEmpty()) {
+            QFile file(dir.filePath("atrpostavke.dat"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.file);
+        }
+        CreateApplicationObjects(0);
+        EXPECT_EQ(Form1->AtrInt1, c.int1);
+        EXPECT_EQ(Form1->AtrInt2, c.int2);
+    }
+}
+
 TEST_F(MainWindow, UnreachableDatabaseShowsTheMessageThenTheExitQuestion)
 {
     pointTo(dir.filePath("missing/NONE.FDB"));
     prompts.answers.enqueue(false);
     showMain();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.questions.isEmpty(); }, 2000));
-    EXPECT_EQ(prompts.messages, QStringList({"Pristup bazi nije moguć!"}));
+    EXPECT_EQ(prompts.messages, QStringList({"Pristup bazi nije moguć!\nBaza: " + dir.filePath("missing/NONE.FDB")
+                                             + " (datoteka baze ne postoji)"}));
     EXPECT_EQ(prompts.questions, QStringList({exitQuestion}));
     EXPECT_FALSE(DataModule1->DB.connected());
     // Refused: the program goes on with every window intact.
@@ -169,6 +292,8 @@ struct Dispatch
     const char *target;
     bool modal;
     const char *shortcut;
+    int tag = kNoTag; // the target's Tag after the action
+    static constexpr int kNoTag = -99;
 };
 
 TEST_F(MainWindow, EveryActionOpensItsWindow)
@@ -183,22 +308,23 @@ TEST_F(MainWindow, EveryActionOpensItsWindow)
         {"Action28", "frmCCRead", true, ""},
         {"Action4", "opcijeForm", true, ""},
         {"Action5", "AboutForm", true, ""},
-        {"BitBtn1", "frmOverview", false, "F6"},
+        {"BitBtn1", "frmOverview", false, "F6", 0},
         {"BitBtn4", "VozacEvidencija", false, "Ctrl+F6"},
-        {"Action18", "vStatistikaForm", false, "Shift+F12"},
+        {"Action18", "vStatistikaForm", false, "Shift+F12", -1},
         {"Action12", "izborSken", true, "F9"},
         {"Action15", "multiIzborSken", true, "Ctrl+F9"},
         {"BitBtn3", "frmDDDOpen", true, "Ctrl+F8"},
         {"Action17", "frmVURead", false, "Ctrl+F7"},
         {"Action14", "frmAETROverview", true, ""},
-        {"Action20", "UnosControlForm", false, ""},
-        {"Action22", "UnosControlForm", false, "Alt+F2"},
-        {"Action23", "UnosControlForm", false, "Ctrl+F2"},
+        {"Action20", "UnosControlForm", false, "", 1},
+        {"Action21", "UnosControlForm", false, "", 10},
+        {"Action22", "UnosControlForm", false, "Alt+F2", 11},
+        {"Action23", "UnosControlForm", false, "Ctrl+F2", 111},
         {"Action31", "ServisiForm", false, ""},
         {"Action32", "OsiguranjaForm", false, ""},
         {"Action33", "RegistracijeForm", false, ""},
         {"Action34", "PeriodicneForm", false, ""},
-        {"Action35", "StatusProvjeraForm", true, "Alt+F3"},
+        {"Action35", "StatusProvjeraForm", true, "Alt+F3", -1},
         {"Action6", "ERSatiForma2", true, ""},
         {"Action16", "grupniIzvjestaji", true, "Ctrl+F11"},
     };
@@ -211,8 +337,12 @@ TEST_F(MainWindow, EveryActionOpensItsWindow)
         QWidget *target = windows().window(d.target);
         ASSERT_NE(target, nullptr);
         target->hide();
+        target->setProperty("Tag", 42);
         closer.closed.clear();
         action->trigger();
+        if (d.tag != Dispatch::kNoTag) {
+            EXPECT_EQ(target->property("Tag").toInt(), d.tag);
+        }
         if (d.modal) {
             EXPECT_EQ(closer.closed, QStringList({d.target}));
             EXPECT_FALSE(target->isVisible());
@@ -222,10 +352,20 @@ TEST_F(MainWindow, EveryActionOpensItsWindow)
             target->hide();
         }
     }
-    EXPECT_EQ(windows().window("UnosControlForm")->property("Tag").toInt(), 111);
-    EXPECT_EQ(windows().window("StatusProvjeraForm")->property("Tag").toInt(), -1);
-    EXPECT_EQ(windows().window("vStatistikaForm")->property("Tag").toInt(), -1);
     EXPECT_EQ(windows().window("VozacEvidencija")->property("PageControl1Tag").toInt(), -1);
+
+    // A new attestation, made on demand and owned by the main window.
+    const QList<QWidget *> before = Form1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    Form1->action("Action13")->trigger();
+    QWidget *attestation = nullptr;
+    for (QWidget *w : Form1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!before.contains(w) && w->windowTitle() == "TPAktivnostiForm")
+            attestation = w;
+    ASSERT_NE(attestation, nullptr);
+    EXPECT_TRUE(attestation->isVisible());
+    EXPECT_EQ(attestation->property("Tag").toInt(), -1);
+    EXPECT_EQ(attestation->property("TemplateId").toInt(), -1);
+    attestation->close();
     EXPECT_EQ(Form1->action("RefreshPopisiAction")->shortcut(), QKeySequence("F5"));
     EXPECT_EQ(Form1->action("Action1")->shortcut(), QKeySequence("Ctrl+Alt+X"));
     EXPECT_EQ(Form1->action("Action13")->shortcut(), QKeySequence("Ctrl+A"));
@@ -237,8 +377,17 @@ TEST_F(MainWindow, ShortcutKeysReachTheirActions)
     Form1->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
     ModalCloser closer;
+    QWidget *overview = windows().window("frmOverview");
     QTest::keyClick(Form1, Qt::Key_F6);
-    EXPECT_TRUE(windows().window("frmOverview")->isVisible());
+    EXPECT_TRUE(overview->isVisible());
+    EXPECT_EQ(overview->property("Tag").toInt(), 0);
+    // F6 again while it is open: brought to the front as it stands, not opened anew.
+    overview->setProperty("Tag", 7);
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    QTest::keyClick(Form1, Qt::Key_F6);
+    EXPECT_TRUE(overview->isVisible());
+    EXPECT_EQ(overview->property("Tag").toInt(), 7);
     Form1->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
     QTest::keyClick(Form1, Qt::Key_F11, Qt::ControlModifier);
@@ -351,6 +500,7 @@ TEST_F(MainWindow, CompanyDriversCountANullActiveFlagAsActive)
     DataModule1->ExecSql("INSERT INTO GRUPE (IDGR,NAZIV,OIB,TTIP) VALUES (3,'Prijevoz d.o.o.','999',1)");
     DataModule1->ExecSql("INSERT INTO GRVOZACI (IDGR,IDVOZAC) VALUES (3,7)");
     DataModule1->ExecSql("INSERT INTO GRVOZACI (IDGR,IDVOZAC) VALUES (3,5)");
+    DataModule1->ExecSql("INSERT INTO GRVOZACI (IDGR,IDVOZAC) VALUES (3,99)"); // a driver no longer there
     DataModule1->ExecSql("INSERT INTO INSPEKTOR (ID,USR,PSWD,AKT,ISADMIN,IME,PREZIME,OIB,KONTAKT) VALUES (4,'ana','x',1,0,'Ana','Inspektor','44','tel')");
     Form1->LoadSessionLists();
 
@@ -422,6 +572,49 @@ TEST_F(MainWindow, LogonThroughTheSplashThenLogoffAtExit)
     EXPECT_FALSE(again.isVisible());
     Form1->LogonUserId = -1;
     Form1->LogonUserName.clear();
+}
+
+// The program itself, ended by the system while it shows a message or runs on an older database: the engine
+// takes the termination signals when it attaches, and the program must take them back.
+TEST_F(MainWindow, TheProgramEndsOnTerminationSignals)
+{
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("../bin/dravex");
+    if (!QFileInfo::exists(program))
+        GTEST_SKIP() << "the program is not built";
+    struct Case
+    {
+        bool legacyDatabase; // otherwise a database that is not there: "Pristup bazi nije moguć!" waits
+        int signal;
+    };
+    const Case cases[] = {{true, SIGTERM}, {false, SIGTERM}, {false, SIGHUP}, {true, SIGINT}};
+    alterDatabase({"ALTER TABLE INSPEKTOR DROP OIB, DROP KONTAKT"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.legacyDatabase ? "legacy database" : "no database");
+        SCOPED_TRACE(c.signal);
+        pointTo(c.legacyDatabase ? databasePath : dir.filePath("missing/NONE.FDB"));
+        QTemporaryDir locks; // the engine's lock files: its first file tells that it has started
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("FIREBIRD_LOCK", locks.path());
+        QProcess dravex;
+        dravex.setProcessEnvironment(env);
+        dravex.setWorkingDirectory(dir.path());
+        dravex.start(program, {});
+        ASSERT_TRUE(dravex.waitForStarted(10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !QDir(locks.path()).isEmpty(); }, 30000));
+        QTest::qWait(1500); // the attach, the upgrade, the message
+        ASSERT_EQ(dravex.state(), QProcess::Running);
+        ::kill(pid_t(dravex.processId()), c.signal);
+        const bool ended = dravex.waitForFinished(15000);
+        EXPECT_TRUE(ended);
+        if (!ended) {
+            dravex.kill();
+            dravex.waitForFinished(5000);
+            continue;
+        }
+        EXPECT_EQ(dravex.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(dravex.exitCode(), 128 + c.signal);
+    }
 }
 
 } // namespace
