@@ -9,6 +9,7 @@
 #include "shell/core/settingsFile.h"
 #include "shell/ui/logsplash.h"
 #include "shell/ui/mainWindow.h"
+#include "shell/ui/opcije.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/windowRegistry.h"
 #include "tests/support/tempDatabase.h"
@@ -157,9 +158,7 @@ TEST_F(MainWindow, LegacyDatabaseWithoutTheInspectorColumnsStartsAndGetsThem)
                    "INSERT INTO INSPEKTOR (ID,USR,PSWD,AKT,ISADMIN,IME,PREZIME) VALUES (4,'ana','x',1,0,'Ana','Horvat')"});
     int scans = 0;
     TForm1::StartupExpiryCheck = [&] { return ++scans > 0; };
-    auto *autoStatus = new QCheckBox(windows().window("opcijeForm"));
-    autoStatus->setObjectName("AutoStatus");
-    autoStatus->setChecked(true);
+    opcijeForm->AutoStatus->setChecked(true);
     showMain();
     TForm1::StartupExpiryCheck = nullptr;
     EXPECT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join("\n"));
@@ -176,9 +175,7 @@ TEST_F(MainWindow, AListThatCannotBeLoadedIsReportedAndTheStartGoesOn)
     alterDatabase({"DROP TABLE INSPEKTOR"});
     int scans = 0;
     TForm1::StartupExpiryCheck = [&] { return ++scans > 0; };
-    auto *autoStatus = new QCheckBox(windows().window("opcijeForm"));
-    autoStatus->setObjectName("AutoStatus");
-    autoStatus->setChecked(true);
+    opcijeForm->AutoStatus->setChecked(true);
     showMain();
     TForm1::StartupExpiryCheck = nullptr;
     ASSERT_TRUE(DataModule1->DB.connected());
@@ -422,9 +419,7 @@ TEST_F(MainWindow, ExpiryCheckRunsOnlyAtTheFirstShowingWhenTheSettingAsks)
         return due;
     };
     // The settings window's check box "provjeri kod pokretanja programa i signaliziraj!".
-    auto *autoStatus = new QCheckBox(windows().window("opcijeForm"));
-    autoStatus->setObjectName("AutoStatus");
-    autoStatus->setChecked(true);
+    opcijeForm->AutoStatus->setChecked(true);
 
     showMain();
     EXPECT_EQ(scans, 1);
@@ -444,9 +439,7 @@ TEST_F(MainWindow, ExpiryCheckWithNothingDueLeavesThePanelHidden)
         ++scans;
         return false;
     };
-    auto *autoStatus = new QCheckBox(windows().window("opcijeForm"));
-    autoStatus->setObjectName("AutoStatus");
-    autoStatus->setChecked(true);
+    opcijeForm->AutoStatus->setChecked(true);
     showMain();
     EXPECT_EQ(scans, 1);
     EXPECT_FALSE(Form1->IstekPanel->isVisible());
