@@ -22,10 +22,18 @@ void CreateBaseDatabase(const QString &path)
         throw fb::Error(QStringLiteral("Cannot read ") + file.fileName());
     const QStringList statements = fb::splitScript(QString::fromUtf8(file.readAll()));
 
+    RunOnDatabaseFile(path, statements, /*create=*/true);
+}
+
+void RunOnDatabaseFile(const QString &path, const QStringList &statements, bool create)
+{
     fb::Database db;
     db.setDatabaseName(path);
     db.setPassword(QString::fromLatin1(kDatabasePassword));
-    db.create();
+    if (create)
+        db.create();
+    else
+        db.open();
     fb::Transaction transaction(db);
     fb::Statement statement(db, transaction);
     statement.setParamCheck(false);

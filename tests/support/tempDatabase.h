@@ -10,6 +10,7 @@
 #include "shell/core/DBModule.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -23,6 +24,10 @@ void CreateBaseDatabase(const QString &path);
 // The same through the isql-fb program in its own process (for files that a server will open next).
 // False with errorText when isql-fb is missing or fails.
 bool CreateBaseDatabaseWithIsql(const QString &path, QString *errorText = nullptr);
+
+// Runs each statement in a transaction of its own on the database file (made first when create is set), through
+// the embedded engine, with no program connection: an older database's layout, say. Throws fb::Error.
+void RunOnDatabaseFile(const QString &path, const QStringList &statements, bool create = false);
 
 class TempDatabase
 {

@@ -84,23 +84,7 @@ protected:
     }
 
     // Statements run on the test's database before the program opens it (an older database's layout).
-    void alterDatabase(const QStringList &statements)
-    {
-        fb::Database db;
-        db.setDatabaseName(databasePath);
-        db.setPassword(QString::fromLatin1(kDatabasePassword));
-        db.open();
-        fb::Transaction transaction(db);
-        fb::Statement statement(db, transaction);
-        for (const QString &sql : statements) {
-            transaction.start();
-            statement.setSql(sql);
-            statement.execute();
-            statement.close();
-            transaction.commit();
-        }
-        db.close();
-    }
+    void alterDatabase(const QStringList &statements) { RunOnDatabaseFile(databasePath, statements); }
 
     void showMain()
     {
