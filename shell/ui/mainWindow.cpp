@@ -208,6 +208,11 @@ void TForm1::buildActions()
     const auto key = [](const char *k) { return QKeySequence(QString::fromLatin1(k)); };
     addAction(QStringLiteral("Action2"), QStringLiteral("Vozači"), {}, [this] { Action2Execute(); });
     addAction(QStringLiteral("Action3"), QStringLiteral("Vozila"), {}, [this] { Action3Execute(); });
+    // The company link windows are modeless like the fleet lists: one already open comes to the front.
+    addAction(QStringLiteral("TvrtkeVozaciAction"), QStringLiteral("Tvrtke i vozači"), {},
+              [this] { showFleetList(QStringLiteral("TvrtkeVozaci")); });
+    addAction(QStringLiteral("TvrtkeVozilaAction"), QStringLiteral("Tvrtke i vozila"), {},
+              [this] { showFleetList(QStringLiteral("TvrtkeVozila")); });
     addAction(QStringLiteral("Action29"), QStringLiteral("Države"), {}, [this] { Action29Execute(); });
     addAction(QStringLiteral("Action30"), QStringLiteral("Mjesta"), {}, [this] { Action30Execute(); });
     addAction(QStringLiteral("Action19"), QStringLiteral("Pronađi..."), key("Ctrl+F"), [this] { Action19Execute(); });
@@ -267,8 +272,8 @@ void TForm1::buildMenus()
     QMenu *podaci = bar->addMenu(QStringLiteral("Podaci"));
     add(podaci, "Action2");
     add(podaci, "Action3");
-    hiddenEntry(podaci, QStringLiteral("Tvrtke i vozači"));
-    hiddenEntry(podaci, QStringLiteral("Tvrtke i vozila"));
+    add(podaci, "TvrtkeVozaciAction");
+    add(podaci, "TvrtkeVozilaAction");
     add(podaci, "Action29");
     add(podaci, "Action30");
     podaci->addSeparator();

@@ -3,6 +3,12 @@
 #include "dayrecords/ui/dayView.h"
 #include "ddd/ui/dayChecker.h"
 #include "ddd/ui/dddOpen.h"
+#include "registers/ui/companyLinksWindow.h"
+#include "registers/ui/djelatnici.h"
+#include "registers/ui/djelatnik.h"
+#include "registers/ui/grupa.h"
+#include "registers/ui/vozila.h"
+#include "registers/ui/vozilo.h"
 #include "reports/ui/frmPrintPreview.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/about.h"
@@ -56,6 +62,13 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TfrmDDDOpen"), [](QWidget *) { return keep(frmDDDOpen, new TfrmDDDOpen); }},
         {QStringLiteral("TcheckerForma"), [](QWidget *) { return keep(checkerForma, new TcheckerForma); }},
         {QStringLiteral("TDayForm"), [](QWidget *owner) -> QWidget * { return owner ? new TDayForm(owner) : keep(DayForm, new TDayForm); }},
+        {QStringLiteral("TDjelatniciForm"), [](QWidget *) { return keep(DjelatniciForm, new TDjelatniciForm); }},
+        {QStringLiteral("TDjelatnikForm"), [](QWidget *) { return keep(DjelatnikForm, new TDjelatnikForm); }},
+        {QStringLiteral("TVozilaForm"), [](QWidget *) { return keep(VozilaForm, new TVozilaForm); }},
+        {QStringLiteral("TVoziloForm"), [](QWidget *) { return keep(VoziloForm, new TVoziloForm); }},
+        {QStringLiteral("TgrupaForm"), [](QWidget *) { return keep(GrupaForm, new TgrupaForm); }},
+        {QStringLiteral("TTvrtkeVozaci"), [](QWidget *) { return keep(TvrtkeVozaci, new TTvrtkeVozaci); }},
+        {QStringLiteral("TTvrtkeVozila"), [](QWidget *) { return keep(TvrtkeVozila, new TTvrtkeVozila); }},
         {QStringLiteral("TuplatnicePrintPreview"), [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
     };
     return table;

@@ -1,0 +1,230 @@
+#include "registers/ui/vozilo.h"
+
+#include "platform/fb/fbError.h"
+#include "platform/text/formats.h"
+#include "platform/ui/prompts.h"
+#include "shell/core/DBModule.h"
+#include "shell/core/changeNotifier.h"
+#include "shell/core/commonFunctions.h"
+#include "shell/ui/ownerDraw.h"
+#include "shell/ui/referenceLists.h"
+#include "shell/ui/windowOpening.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TVoziloForm *VoziloForm = nullptr;
+
+namespace {
+
+QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+// A mass field with the "(t)" beside it.
+QHBoxLayout *withTonnes(QLineEdit *edit)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    row->addWidget(new QLabel(QStringLiteral("(t)")));
+    return row;
+}
+
+} // namespace
+
+TVoziloForm::TVoziloForm(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("VoziloForm"));
+    setWindowTitle(QStringLiteral("Podaci o vozilu"));
+    Tip = lineEdit(this, "Tip", 40);
+    Oznaka = lineEdit(this, "Oznaka", 20);
+    masa = lineEdit(this, "masa", 12);
+    Nosivost = lineEdit(this, "Nosivost", 12);
+    Ukupno = lineEdit(this, "Ukupno", 12);
+    GarazniBroj = lineEdit(this, "GarazniBroj", 10);
+    BrojSasije = lineEdit(this, "BrojSasije", 30);
+    BrojSjedala = lineEdit(this, "BrojSjedala", 0);
+    GodPro = lineEdit(this, "GodPro", 0);
+    GodPrveReg = lineEdit(this, "GodPrveReg", 0);
+    Vrsta = new OwnerDrawComboBox(this);
+    Vrsta->setObjectName(QStringLiteral("Vrsta"));
+    Vrsta->setEntryPainter(FieldPainter(1));
+    Vrsta->addItems(registers::VehicleKindItems());
+    sDrzava = new OwnerDrawComboBox(this);
+    sDrzava->setObjectName(QStringLiteral("sDrzava"));
+    sDrzava->setEntryPainter(FieldPainter(1));
+    Napomena = new QPlainTextEdit(this);
+    Napomena->setObjectName(QStringLiteral("Napomena"));
+    Napomena->setTabChangesFocus(true);
+    CheckBox1 = new QCheckBox(QStringLiteral("Aktivan"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+
+    auto *left = new QFormLayout;
+    left->addRow(QStringLiteral("Marka i tip:"), Tip);
+    left->addRow(QStringLiteral("Reg.oznaka:"), Oznaka);
+    left->addRow(QStringLiteral("Država:"), sDrzava);
+    left->addRow(QStringLiteral("Vrsta:"), Vrsta);
+    left->addRow(QStringLiteral("Masa:"), withTonnes(masa));
+    left->addRow(QStringLiteral("Nosivost:"), withTonnes(Nosivost));
+    left->addRow(QStringLiteral("Ukupna masa:"), withTonnes(Ukupno));
+    left->addRow(QString(), CheckBox1);
+    auto *right = new QFormLayout;
+    right->addRow(QStringLiteral("Garažni broj:"), GarazniBroj);
+    right->addRow(QStringLiteral("Broj šasije:"), BrojSasije);
+    right->addRow(QStringLiteral("Broj sjedala:"), BrojSjedala);
+    right->addRow(QStringLiteral("Godina proizvodnje:"), GodPro);
+    right->addRow(QStringLiteral("Godina prve registracije:"), GodPrveReg);
+    right->addRow(QStringLiteral("Napomena:"), Napomena);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addSpacing(12);
+    columns->addLayout(right, 1);
+
+    BitBtn1 = new QPushButton(QStringLiteral("Promijeni"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Otkaži"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn1->setAutoDefault(false);
+    BitBtn2->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addLayout(buttons);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    resize(760, 340);
+}
+
+void TVoziloForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!FormShow())
+        QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void TVoziloForm::show(const registers::VehicleRecord &r)
+{
+    Tip->setText(r.make);
+    Oznaka->setText(r.registration);
+    masa->setText(r.mass);
+    Nosivost->setText(r.payload);
+    Ukupno->setText(r.totalMass);
+    Vrsta->setCurrentIndex(IndexOfFieldValue(r.kind, registers::VehicleKindItems(), 2));
+    Napomena->setPlainText(r.note);
+    GarazniBroj->setText(r.garageNumber);
+    BrojSasije->setText(r.chassisNumber);
+    BrojSjedala->setText(r.seats);
+    GodPro->setText(r.productionYear);
+    GodPrveReg->setText(r.registrationYear);
+    CheckBox1->setChecked(r.active);
+    sDrzava->setCurrentIndex(r.countryId == -1 ? -1 : IndexOfFieldValue(r.countryId, [this] {
+        QStringList items;
+        for (int i = 0; i < sDrzava->count(); ++i)
+            items << sDrzava->itemText(i);
+        return items;
+    }(), 2));
+}
+
+bool TVoziloForm::FormShow()
+{
+    if (!UsingMainWindowLists())
+        ReloadCountries();
+    sDrzava->clear();
+    for (const QString &row : CurrentCountries())
+        sDrzava->addItem(GetField(row, 4) + QStringLiteral("||") + GetField(row, 1));
+    sDrzava->setCurrentIndex(-1);
+
+    const int id = tag(this);
+    registers::VehicleRecord r;
+    if (id == -1) {
+        setWindowTitle(QStringLiteral("Podaci o vozilu"));
+        BitBtn1->setText(QStringLiteral("Dodaj"));
+        r.seats = QStringLiteral("2");
+        r.productionYear = r.registrationYear = QString::number(QDate::currentDate().year());
+        show(r);
+        m_shown = record();
+        Tip->setFocus();
+        return true;
+    }
+    setWindowTitle(QStringLiteral("Podaci o vozilu [ID=%1]").arg(id));
+    BitBtn1->setText(QStringLiteral("Promijeni"));
+    bool found = false;
+    try {
+        found = DataModule1 && registers::LoadVehicle(*DataModule1, id, r);
+    } catch (const fb::Error &e) {
+        ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!\n") + e.message());
+        return false;
+    }
+    if (!found) {
+        ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!"));
+        return false;
+    }
+    show(r);
+    // What the controls show is the baseline: an edit that changes none of it writes nothing.
+    m_shown = record();
+    Tip->setFocus();
+    return true;
+}
+
+registers::VehicleRecord TVoziloForm::record() const
+{
+    registers::VehicleRecord r;
+    r.make = Tip->text();
+    r.registration = Oznaka->text();
+    r.mass = masa->text();
+    r.payload = Nosivost->text();
+    r.totalMass = Ukupno->text();
+    r.kind = Vrsta->currentIndex() < 0 ? -1 : text::parseIntegerDef(GetField(Vrsta->currentText(), 2), -1);
+    r.note = Napomena->toPlainText();
+    r.garageNumber = GarazniBroj->text();
+    r.chassisNumber = BrojSasije->text();
+    r.seats = BrojSjedala->text();
+    r.productionYear = GodPro->text();
+    r.registrationYear = GodPrveReg->text();
+    r.active = CheckBox1->isChecked();
+    r.countryId = sDrzava->currentIndex() < 0 ? -1 : text::parseIntegerDef(GetField(sDrzava->currentText(), 2), -1);
+    return r;
+}
+
+bool TVoziloForm::BitBtn1Click()
+{
+    if (Tip->text().trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("Niste unijeli marku i tip vozila!"));
+        Tip->setFocus();
+        return false;
+    }
+    if (Oznaka->text().trimmed().isEmpty()) {
+        ui::showMessage(QStringLiteral("Niste unijeli oznaku vozila!"));
+        Oznaka->setFocus();
+        return false;
+    }
+    if (!DataModule1)
+        return false;
+    const registers::VehicleRecord current = record();
+    const registers::SaveResult saved = registers::SaveVehicle(*DataModule1, tag(this), current, &m_shown);
+    if (!saved.ok) {
+        ui::showError(saved.message);
+        return false;
+    }
+    if (saved.written)
+        emit changes().vehiclesChanged();
+    accept();
+    return true;
+}

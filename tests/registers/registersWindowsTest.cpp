@@ -1,0 +1,286 @@
+// The register windows opened from the main window's actions on a real database: adding and changing a driver and
+// a vehicle through their editors, the lists reloading at once, a failed save keeping the editor open, the
+// clipboard copy, the printed list, and a company made, linked and deleted with its links.
+#include "platform/ui/reportPreviewDialog.h"
+#include "registers/ui/companyLinksWindow.h"
+#include "registers/ui/djelatnici.h"
+#include "registers/ui/djelatnik.h"
+#include "registers/ui/grupa.h"
+#include "registers/ui/registerGrid.h"
+#include "registers/ui/vozila.h"
+#include "registers/ui/vozilo.h"
+#include "shell/core/DBModule.h"
+#include "shell/core/settingsFile.h"
+#include "shell/ui/mainWindow.h"
+#include "shell/ui/ownerDraw.h"
+#include "shell/ui/startup.h"
+#include "tests/support/injectedFailure.h"
+#include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs step once a modal window that the test picks is active (the caller then blocks in its exec()).
+void whenModalIs(std::function<bool(QWidget *)> picks, std::function<void()> step)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, picks, step] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !picks(modal))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step();
+    });
+    timer->start();
+}
+
+void whenModal(QWidget *window, std::function<void()> step)
+{
+    whenModalIs([window](QWidget *modal) { return modal == window; }, std::move(step));
+}
+
+QString cell(const RegisterGrid *grid, int row, int column)
+{
+    return grid->rows()->index(row, column).data().toString();
+}
+
+class RegisterWindows : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        baseDir = new QTemporaryDir;
+        CreateBaseDatabase(baseDir->filePath("BASE.FDB"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete baseDir;
+        baseDir = nullptr;
+    }
+
+    void SetUp() override
+    {
+        previousCurrent = QDir::currentPath();
+        SetSettingsFolder(dir.path());
+        QDir::setCurrent(dir.path());
+        const QString databasePath = dir.filePath("DRAVEX.FDB");
+        ASSERT_TRUE(QFile::copy(baseDir->filePath("BASE.FDB"), databasePath));
+        QFile file(dir.filePath("ORVDB.DAT"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(databasePath.toUtf8() + "\r\n");
+        file.close();
+        CreateApplicationObjects(0);
+        Form1->show();
+        QTest::qWait(20);
+        ASSERT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join("\n"));
+    }
+
+    void TearDown() override
+    {
+        DestroyApplicationObjects();
+        QDir::setCurrent(previousCurrent);
+        SetSettingsFolder(QString());
+    }
+
+    int count(const QString &sql) { return DataModule1->QueryInt(sql); }
+
+    static QTemporaryDir *baseDir;
+    QTemporaryDir dir;
+    QString previousCurrent;
+    ScriptedPrompts prompts;
+};
+
+QTemporaryDir *RegisterWindows::baseDir = nullptr;
+
+TEST_F(RegisterWindows, DriversAddedAndChangedFromTheMainWindowShowAtOnce)
+{
+    ASSERT_TRUE(DjelatniciForm && DjelatnikForm);
+    QStringList seen;
+    whenModal(DjelatniciForm, [&] {
+        TDjelatniciForm *list = DjelatniciForm;
+        seen << list->PageControl1->tabText(0);
+
+        // A new driver whose given names do not fit their column: the save fails and the editor stays.
+        whenModal(DjelatnikForm, [&] {
+            DjelatnikForm->Zap->setCurrentIndex(1);
+            DjelatnikForm->Potvrde->setChecked(true);
+            DjelatnikForm->Ime->setText(QStringLiteral("Čičak Željko"));
+            DjelatnikForm->Ime1->setText(QString(65, QChar(0x017D)));
+            DjelatnikForm->RadnoMjesto->setText(QStringLiteral("vozačica"));
+            DjelatnikForm->MaticniBroj->setText(QStringLiteral("12ab"));
+            DjelatnikForm->MaticniBrojExit();
+            seen << DjelatnikForm->MaticniBroj->text();
+            EXPECT_FALSE(DjelatnikForm->BitBtn1Click());
+            seen << QString::number(DjelatnikForm->isVisible()) << DjelatnikForm->Ime->text();
+            DjelatnikForm->Ime1->setText(QStringLiteral("Željko"));
+            QTest::mouseClick(DjelatnikForm->BitBtn1, Qt::LeftButton);
+        });
+        list->BitBtn2Click();
+        seen << list->PageControl1->tabText(0) << cell(list->DBGrid1, 0, 2);
+
+        // The next new driver starts from an empty form.
+        whenModal(DjelatnikForm, [&] {
+            seen << QString::number(DjelatnikForm->Zap->currentIndex())
+                 << QString::number(DjelatnikForm->Potvrde->isChecked()) << DjelatnikForm->BitBtn1->text();
+            DjelatnikForm->reject();
+        });
+        list->BitBtn2Click();
+
+        whenModal(DjelatnikForm, [&] {
+            seen << DjelatnikForm->Ime->text() << DjelatnikForm->BitBtn1->text();
+            DjelatnikForm->Kontakt->setText(QStringLiteral("091 222 333"));
+            DjelatnikForm->Kartica->setText(QStringLiteral("HR0000012345678"));
+            QTest::mouseClick(DjelatnikForm->BitBtn1, Qt::LeftButton);
+        });
+        list->BitBtn3Click();
+        seen << cell(list->DBGrid1, 0, 4) << cell(list->DBGrid1, 0, 5);
+        seen << list->Kopirajtablicu2Click();
+
+        // The printed list in its preview.
+        whenModalIs([](QWidget *modal) { return qobject_cast<ui::ReportPreviewDialog *>(modal) != nullptr; },
+                    [&] {
+                        auto *preview = static_cast<ui::ReportPreviewDialog *>(QApplication::activeModalWidget());
+                        seen << QString::number(preview->Pages ? 1 : 0);
+                        preview->reject();
+                    });
+        list->BitBtn5Click();
+        list->BitBtn1->click();
+    });
+    Form1->action("Action2")->trigger();
+
+    ASSERT_EQ(seen.size(), 15) << qPrintable(seen.join("\n"));
+    EXPECT_EQ(seen[0], QStringLiteral("Popis djelatnika [0]"));
+    EXPECT_EQ(seen[1], QString()) << "a registry number with letters empties";
+    EXPECT_EQ(seen[2], QStringLiteral("1"));
+    EXPECT_EQ(seen[3], QStringLiteral("Čičak Željko")) << "what was typed stays";
+    EXPECT_EQ(seen[4], QStringLiteral("Popis djelatnika [1]"));
+    EXPECT_EQ(seen[5], QStringLiteral("Čičak Željko"));
+    EXPECT_EQ(seen[6], QStringLiteral("-1"));
+    EXPECT_EQ(seen[7], QStringLiteral("0"));
+    EXPECT_EQ(seen[8], QStringLiteral("Dodaj"));
+    EXPECT_EQ(seen[9], QStringLiteral("Čičak Željko"));
+    EXPECT_EQ(seen[10], QStringLiteral("Promijeni"));
+    EXPECT_EQ(seen[11], QStringLiteral("091 222 333"));
+    EXPECT_EQ(seen[12], QStringLiteral("HR0000012345678"));
+    EXPECT_EQ(seen[13], QStringLiteral("##\t#\tMBR\tPrezime i ime\tOIB\tKontakt\tKartica\r\n"
+                                       "1\t1\t\tČičak Željko\t\t091 222 333\tHR0000012345678\r\n"));
+    EXPECT_EQ(seen[14], QStringLiteral("1")) << "the printed list shows in the preview";
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("Spremanje nije uspjelo")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DJELATNICI WHERE VOZAC=1 AND ZAP=1 AND POT=1 AND MBR='0'"), 1);
+}
+
+TEST_F(RegisterWindows, VehiclesAddedAndChangedFromTheMainWindow)
+{
+    ASSERT_TRUE(VozilaForm && VoziloForm);
+    QStringList seen;
+    whenModal(VozilaForm, [&] {
+        TVozilaForm *list = VozilaForm;
+        seen << list->Uvjet->currentText();
+        whenModal(VoziloForm, [&] {
+            seen << QString::number(VoziloForm->BitBtn1Click()) << VoziloForm->BrojSjedala->text();
+            VoziloForm->Tip->setText(QStringLiteral("Scania R450"));
+            VoziloForm->Oznaka->setText(QStringLiteral("ZG-1234-AB"));
+            VoziloForm->Vrsta->setCurrentIndex(8);
+            VoziloForm->masa->setText(QStringLiteral("12.500,75"));
+            QTest::mouseClick(VoziloForm->BitBtn1, Qt::LeftButton);
+        });
+        list->BitBtn2Click();
+        seen << list->PageControl1->tabText(0) << cell(list->DBGrid1, 0, 7) << list->UkVozila->text();
+
+        whenModal(VoziloForm, [&] {
+            seen << VoziloForm->windowTitle() << VoziloForm->masa->text();
+            VoziloForm->CheckBox1->setChecked(false);
+            QTest::mouseClick(VoziloForm->BitBtn1, Qt::LeftButton);
+        });
+        list->BitBtn3Click();
+        seen << cell(list->DBGrid1, 0, 2) << QString::number(list->DBGrid1->activeAt(0)) << list->VAkVozila->text();
+        list->Aktiv->click();
+        seen << list->PageControl1->tabText(0);
+        list->reject();
+    });
+    Form1->action("Action3")->trigger();
+
+    ASSERT_EQ(seen.size(), 12) << qPrintable(seen.join("\n"));
+    EXPECT_EQ(seen[0], QStringLiteral("Sva vozila"));
+    EXPECT_EQ(seen[1], QStringLiteral("0")) << "a blank make is refused";
+    EXPECT_EQ(seen[2], QStringLiteral("2"));
+    EXPECT_EQ(seen[3], QStringLiteral("Popis vozila [1]"));
+    EXPECT_EQ(seen[4], QStringLiteral("Tegljač"));
+    EXPECT_EQ(seen[5], QStringLiteral("1"));
+    EXPECT_TRUE(seen[6].startsWith(QStringLiteral("Podaci o vozilu [ID=")));
+    EXPECT_EQ(seen[7], QStringLiteral("12.500,75"));
+    EXPECT_EQ(seen[8], QStringLiteral("Scania R450"));
+    EXPECT_EQ(seen[9], QStringLiteral("0")) << "shown inactive";
+    EXPECT_EQ(seen[10], QStringLiteral("0"));
+    EXPECT_EQ(seen[11], QStringLiteral("Popis vozila [0]"));
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Niste unijeli marku i tip vozila!")});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM VOZILO WHERE AKTIVNOALL=0 AND VRSTA=8 AND MASA=12500.75"), 1);
+}
+
+TEST_F(RegisterWindows, ACompanyMadeLinkedAndDeletedWithItsLinks)
+{
+    DataModule1->ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,OIB) VALUES (5,'Horvat Ivo','123')"));
+    DataModule1->ExecSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA) VALUES (6,'MAN','ST-1-A')"));
+    Form1->action("TvrtkeVozaciAction")->trigger();
+    ASSERT_TRUE(TvrtkeVozaci && TvrtkeVozaci->isVisible());
+    TTvrtkeVozaci *w = TvrtkeVozaci;
+    EXPECT_EQ(w->VPopis->count(), 1);
+    w->VPopisDblClick(); // no company yet: nothing
+    EXPECT_EQ(count("SELECT COUNT(*) FROM GRVOZACI"), 0);
+
+    whenModal(GrupaForm, [&] {
+        EXPECT_FALSE(GrupaForm->BitBtn1Click());
+        GrupaForm->Ime->setText(QStringLiteral("Prijevoz Šušnjar"));
+        GrupaForm->TvKartica->setText(QStringLiteral("HRC123"));
+        QTest::mouseClick(GrupaForm->BitBtn1, Qt::LeftButton);
+    });
+    w->BitBtn3Click();
+    ASSERT_EQ(w->TPopis->count(), 1);
+    EXPECT_EQ(w->TPopis->currentRow(), 0);
+    w->VPopisDblClick();
+    w->VPopisDblClick();
+    ASSERT_EQ(w->Popis->count(), 1) << "a pair is linked once";
+    EXPECT_TRUE(w->Popis->item(0)->text().startsWith(QStringLiteral("Horvat Ivo||")));
+
+    Form1->action("TvrtkeVozilaAction")->trigger();
+    ASSERT_TRUE(TvrtkeVozila && TvrtkeVozila->isVisible());
+    EXPECT_EQ(TvrtkeVozila->TPopis->count(), 1);
+    TvrtkeVozila->VPopisDblClick();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM GRVOZILO"), 1);
+
+    prompts.answers.enqueue(true);
+    w->BitBtn4Click();
+    EXPECT_EQ(prompts.questions,
+              QStringList{QStringLiteral("Jeste li sigurni da želite obrisati tvrtku? Podatke nije moguće vratiti!")});
+    EXPECT_EQ(w->TPopis->count(), 0);
+    EXPECT_EQ(w->Popis->count(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM GRUPE") + count("SELECT COUNT(*) FROM GRVOZACI")
+                  + count("SELECT COUNT(*) FROM GRVOZILO"),
+              0);
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Niste unijeli naziv tvrtke!")});
+}
+
+} // namespace
