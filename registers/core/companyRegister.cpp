@@ -9,8 +9,7 @@ namespace registers {
 
 namespace {
 
-struct LinkTable
-{
+struct LinkTable {
     const char *table, *keyColumn;
 };
 

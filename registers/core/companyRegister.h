@@ -10,8 +10,7 @@ class TDataModule1;
 
 namespace registers {
 
-struct CompanyRecord
-{
+struct CompanyRecord {
     QString name, description, address, contact;
     QString registryNumber; // MBR as typed; stored as a whole number
     QString oib, account, foreignAccount, code, phone, fax, mail, postcode, city, accountingPlace, signingPlace,

@@ -30,7 +30,7 @@ report::Label field(int tag, double x, double y, double width, double size, Qt::
 }
 
 // Column positions in report pixels across the 190 mm between the margins.
-constexpr double kOib = 0, kCard = 100, kIdCard = 215, kName = 320, kContact = 560, kRight = 718;
+constexpr double kOib = 0, kCard = 92, kIdCard = 235, kName = 325, kContact = 570, kRight = 718;
 
 } // namespace
 
@@ -57,8 +57,8 @@ int PrepareDriverListReport(report::Document &document, const std::vector<Driver
     const double headerSize = 9;
     columns.addLabel(label(QStringLiteral("OIB"), kOib, 3, 0, headerSize)).font.bold = true;
     columns.addLabel(label(QStringLiteral("Oznaka kartice"), kCard, 3, 0, headerSize)).font.bold = true;
-    columns.addLabel(label(QStringLiteral("Osobna isk."), kIdCard, 3, kName - kIdCard - 10, headerSize,
-                           Qt::AlignHCenter))
+    columns
+        .addLabel(label(QStringLiteral("Osobna isk."), kIdCard, 3, kName - kIdCard - 10, headerSize, Qt::AlignHCenter))
         .font.bold = true;
     columns.addLabel(label(QStringLiteral("Ime i prezime/adresa"), kName, 3, 0, headerSize)).font.bold = true;
     columns.addLabel(label(QStringLiteral("Kontakt"), kContact, 3, 0, headerSize)).font.bold = true;
@@ -79,8 +79,9 @@ int PrepareDriverListReport(report::Document &document, const std::vector<Driver
     report::Label page = label(QString(), 0, 8, 0, 9);
     page.name = QStringLiteral("QRLabel8");
     footer.addLabel(page);
-    report::Label time = label(QStringLiteral("Datum i vrijeme ispisa: ") + printedAt.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
-                               kRight, 10, 0, 7, Qt::AlignRight);
+    report::Label time =
+        label(QStringLiteral("Datum i vrijeme ispisa: ") + printedAt.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+              kRight, 10, 0, 7, Qt::AlignRight);
     time.name = QStringLiteral("QRLabel4");
     footer.addLabel(time);
     footer.beforePrint = [](report::Band &band, const report::PrintState &state) {

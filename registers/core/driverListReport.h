@@ -10,13 +10,11 @@
 
 namespace registers {
 
-struct DriverListLine
-{
+struct DriverListLine {
     QString name, oib, card, idCard, contact, address;
 };
 
-struct DriverListTitles
-{
+struct DriverListTitles {
     QString title;  // "Popis djelatnika"
     QString period; // empty for the register's list
     QString head;   // the company's name from the settings

@@ -3,8 +3,8 @@
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 
 #include <QStringList>
 
@@ -15,17 +15,24 @@ QString DriverListSql(DriverFilter filter, bool onlyActive)
     QStringList lines{QStringLiteral("SELECT * FROM DJELATNICI")};
     const auto condition = [&lines](const QString &text) {
         lines << (lines.join(QLatin1Char('\n')).contains(QLatin1String("WHERE")) ? QStringLiteral("AND")
-                                                                                  : QStringLiteral("WHERE"));
+                                                                                 : QStringLiteral("WHERE"));
         lines << text;
     };
     switch (filter) {
-    case DriverFilter::DriversOnly: condition(QStringLiteral(" (VOZAC<>0 AND NOT VOZAC IS NULL)")); break;
-    case DriverFilter::NonDrivers: condition(QStringLiteral("(VOZAC=0 OR VOZAC IS NULL)")); break;
-    case DriverFilter::ActiveEmployees: condition(QStringLiteral("( AKTIVNOALL<>0 OR AKTIVNOALL IS NULL)")); break;
+    case DriverFilter::DriversOnly:
+        condition(QStringLiteral(" (VOZAC<>0 AND NOT VOZAC IS NULL)"));
+        break;
+    case DriverFilter::NonDrivers:
+        condition(QStringLiteral("(VOZAC=0 OR VOZAC IS NULL)"));
+        break;
+    case DriverFilter::ActiveEmployees:
+        condition(QStringLiteral("( AKTIVNOALL<>0 OR AKTIVNOALL IS NULL)"));
+        break;
     case DriverFilter::ActiveDrivers:
         condition(QStringLiteral("( (AKTIVNOALL<>0 OR AKTIVNOALL IS NULL) AND (VOZAC<>0))"));
         break;
-    case DriverFilter::Everyone: break;
+    case DriverFilter::Everyone:
+        break;
     }
     if (onlyActive)
         condition(QStringLiteral("((AKTIVNOALL IS NULL) OR (AKTIVNOALL=1))"));
@@ -91,14 +98,16 @@ SaveResult SaveDriver(TDataModule1 &data, int id, const DriverRecord &r)
                 "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VIME,VPRE,ZVANJE,RADNOMJESTO,VOZAC,AKTIVNOALL,NAPOMENA,OSOBNA,"
                 "ADRESA,KONTAKT,MBR,TIP,TIPS,ZAP,\n"
                 "VOZACKA, PUTOVNICA, ZAPOD, DATROD,OIB,KARTICA,POT)\n"
-                "VALUES (:ID,:IME,:VIME,:VPRE,:ZV,:RM,:VO,:AK,:NAP,:OS,:ADR,:KON,:MBR,:TIP,:TPS,:ZAP,:VOZ,:PUT,:ZOD,:ROD,"
+                "VALUES "
+                "(:ID,:IME,:VIME,:VPRE,:ZV,:RM,:VO,:AK,:NAP,:OS,:ADR,:KON,:MBR,:TIP,:TPS,:ZAP,:VOZ,:PUT,:ZOD,:ROD,"
                 ":OIB,:KAR,:POT)"));
         } else {
-            sql.setSql(QStringLiteral(
-                "UPDATE DJELATNICI SET IMEPREZIME=:IME,ZVANJE=:ZV,RADNOMJESTO=:RM,VOZAC=:VO,\n"
-                " NAPOMENA=:NAP,OSOBNA=:OS,ADRESA=:ADR,KONTAKT=:KON,AKTIVNOALL=:AK,MBR=:MBR,TIP=:TIP,TIPS=:TPS,ZAP=:ZAP,\n"
-                " VOZACKA=:VOZ,PUTOVNICA=:PUT, VIME=:VIME,VPRE=:VPRE,ZAPOD=:ZOD,DATROD=:ROD,OIB=:OIB,KARTICA=:KAR,POT=:POT\n"
-                " WHERE IDDJ=:ID"));
+            sql.setSql(QStringLiteral("UPDATE DJELATNICI SET IMEPREZIME=:IME,ZVANJE=:ZV,RADNOMJESTO=:RM,VOZAC=:VO,\n"
+                                      " NAPOMENA=:NAP,OSOBNA=:OS,ADRESA=:ADR,KONTAKT=:KON,AKTIVNOALL=:AK,MBR=:MBR,TIP=:"
+                                      "TIP,TIPS=:TPS,ZAP=:ZAP,\n"
+                                      " VOZACKA=:VOZ,PUTOVNICA=:PUT, "
+                                      "VIME=:VIME,VPRE=:VPRE,ZAPOD=:ZOD,DATROD=:ROD,OIB=:OIB,KARTICA=:KAR,POT=:POT\n"
+                                      " WHERE IDDJ=:ID"));
         }
         const auto str = [&sql](const char *name, const QString &value) {
             sql.param(QString::fromLatin1(name)).setString(value);

@@ -10,8 +10,7 @@ class TDataModule1;
 
 namespace registers {
 
-struct DriverRecord
-{
+struct DriverRecord {
     QString name;       // IMEPREZIME: surname first
     QString givenNames; // VIME
     QString surname;    // VPRE

@@ -5,8 +5,7 @@
 
 namespace registers {
 
-struct SaveResult
-{
+struct SaveResult {
     bool ok = false;
     bool written = false; // false for an edit without changes
     int id = -1;

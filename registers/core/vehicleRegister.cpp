@@ -4,8 +4,8 @@
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
 #include "platform/text/formats.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 
 #include <QDate>
 
@@ -13,23 +13,26 @@ namespace registers {
 
 const QStringList &VehicleKindItems()
 {
-    static const QStringList items{
-        QStringLiteral("Kamion||0"),        QStringLiteral("Priključno vozilo||1"), QStringLiteral("Osobno vozilo||2"),
-        QStringLiteral("Autobus||3"),       QStringLiteral("Autodizalica||4"),      QStringLiteral("Cisterna||5"),
-        QStringLiteral("Mikser||6"),        QStringLiteral("Kiper||7"),             QStringLiteral("Tegljač||8"),
-        QStringLiteral("Labudica||9"),      QStringLiteral("Kamionet||10"),         QStringLiteral("SUV||11"),
-        QStringLiteral("Ostalo||1000"),     QStringLiteral("Nedefinirano||-1")};
+    static const QStringList items{QStringLiteral("Kamion||0"),        QStringLiteral("Priključno vozilo||1"),
+                                   QStringLiteral("Osobno vozilo||2"), QStringLiteral("Autobus||3"),
+                                   QStringLiteral("Autodizalica||4"),  QStringLiteral("Cisterna||5"),
+                                   QStringLiteral("Mikser||6"),        QStringLiteral("Kiper||7"),
+                                   QStringLiteral("Tegljač||8"),       QStringLiteral("Labudica||9"),
+                                   QStringLiteral("Kamionet||10"),     QStringLiteral("SUV||11"),
+                                   QStringLiteral("Ostalo||1000"),     QStringLiteral("Nedefinirano||-1")};
     return items;
 }
 
 const QStringList &VehicleFilterItems()
 {
-    static const QStringList items{
-        QStringLiteral("Kamioni||0"),    QStringLiteral("Priključna vozila||1"), QStringLiteral("Osobna vozila||2"),
-        QStringLiteral("Autobusi||3"),   QStringLiteral("Autodizalice||4"),      QStringLiteral("Cisterne||5"),
-        QStringLiteral("Mikseri||6"),    QStringLiteral("Kiperi||7"),            QStringLiteral("Tegljači||8"),
-        QStringLiteral("Labudice||9"),   QStringLiteral("Kamioneti||10"),        QStringLiteral("SUV-ovi||11"),
-        QStringLiteral("Ostalo||1000"),  QStringLiteral("Nedefirano||-1"),       QStringLiteral("Sva vozila")};
+    static const QStringList items{QStringLiteral("Kamioni||0"),       QStringLiteral("Priključna vozila||1"),
+                                   QStringLiteral("Osobna vozila||2"), QStringLiteral("Autobusi||3"),
+                                   QStringLiteral("Autodizalice||4"),  QStringLiteral("Cisterne||5"),
+                                   QStringLiteral("Mikseri||6"),       QStringLiteral("Kiperi||7"),
+                                   QStringLiteral("Tegljači||8"),      QStringLiteral("Labudice||9"),
+                                   QStringLiteral("Kamioneti||10"),    QStringLiteral("SUV-ovi||11"),
+                                   QStringLiteral("Ostalo||1000"),     QStringLiteral("Nedefirano||-1"),
+                                   QStringLiteral("Sva vozila")};
     return items;
 }
 
@@ -50,7 +53,8 @@ QString VehicleListSql(int filterItem, bool onlyActive, bool withCounts)
     lines << QStringLiteral("WHERE IDVOZ>0");
     const QStringList &items = VehicleFilterItems();
     if (filterItem >= 0 && filterItem < items.size() - 1)
-        lines << QStringLiteral("AND VRSTA=") + QString::number(text::parseIntegerDef(GetField(items[filterItem], 2), -1));
+        lines << QStringLiteral("AND VRSTA=")
+                     + QString::number(text::parseIntegerDef(GetField(items[filterItem], 2), -1));
     if (onlyActive)
         lines << QStringLiteral("AND  ((AKTIVNOALL IS NULL) OR (AKTIVNOALL=1))");
     lines << QStringLiteral("ORDER BY MARKAITIP,OZNAKA");
@@ -117,15 +121,17 @@ SaveResult SaveVehicle(TDataModule1 &data, int id, const VehicleRecord &r, const
             sql.setSql(QStringLiteral("SELECT GEN_ID(GEN_VOZILO_ID,1) FROM RDB$DATABASE"));
             sql.execute();
             id = sql.field(0).asInteger();
-            sql.setSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,MASA,NOSIVOST,UKUPNAMASA,VRSTA,NAPOMENA,"
-                                      "GARBR,BRSASIJE,BRSJED,GODPRO,GODPREG,AKTIVNOALL,DRZAVA)\n"
-                                      "VALUES (:ID,:TIP,:OZ,:MA,:NO,:UK,:VR,:NA,:GBR,:BRS,:SJED,:GPRO,:GPREG,:AKT,:DRZ)"));
+            sql.setSql(
+                QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,MASA,NOSIVOST,UKUPNAMASA,VRSTA,NAPOMENA,"
+                               "GARBR,BRSASIJE,BRSJED,GODPRO,GODPREG,AKTIVNOALL,DRZAVA)\n"
+                               "VALUES (:ID,:TIP,:OZ,:MA,:NO,:UK,:VR,:NA,:GBR,:BRS,:SJED,:GPRO,:GPREG,:AKT,:DRZ)"));
         } else {
-            sql.setSql(QStringLiteral("UPDATE VOZILO SET MARKAITIP=:TIP,OZNAKA=:OZ,MASA=:MA,NOSIVOST=:NO,UKUPNAMASA=:UK,"
-                                      "VRSTA=:VR,NAPOMENA=:NA,\n"
-                                      "GARBR=:GBR,BRSASIJE=:BRS,BRSJED=:SJED,GODPRO=:GPRO,GODPREG=:GPREG,AKTIVNOALL=:AKT, "
-                                      "DRZAVA=:DRZ\n"
-                                      " WHERE IDVOZ=:ID"));
+            sql.setSql(
+                QStringLiteral("UPDATE VOZILO SET MARKAITIP=:TIP,OZNAKA=:OZ,MASA=:MA,NOSIVOST=:NO,UKUPNAMASA=:UK,"
+                               "VRSTA=:VR,NAPOMENA=:NA,\n"
+                               "GARBR=:GBR,BRSASIJE=:BRS,BRSJED=:SJED,GODPRO=:GPRO,GODPREG=:GPREG,AKTIVNOALL=:AKT, "
+                               "DRZAVA=:DRZ\n"
+                               " WHERE IDVOZ=:ID"));
         }
         sql.param(QStringLiteral("ID")).setInteger(id);
         sql.param(QStringLiteral("TIP")).setString(r.make);

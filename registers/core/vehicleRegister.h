@@ -17,16 +17,15 @@ const QStringList &VehicleFilterItems();
 // The kind's name; empty for a code not in the table.
 QString VehicleKindName(int code);
 
-struct VehicleRecord
-{
-    QString make;         // MARKAITIP
-    QString registration; // OZNAKA
+struct VehicleRecord {
+    QString make;                     // MARKAITIP
+    QString registration;             // OZNAKA
     QString mass, payload, totalMass; // as typed; stored with ParseDecimal
     int kind = -1;
     QString note, garageNumber, chassisNumber;
     QString seats, productionYear, registrationYear; // as typed
-    bool active = true;   // NULL is read as active
-    int countryId = -1;   // DEFSTATE.ID; -1 none (NULL)
+    bool active = true;                              // NULL is read as active
+    int countryId = -1;                              // DEFSTATE.ID; -1 none (NULL)
 
     bool operator==(const VehicleRecord &) const = default;
 };
@@ -34,8 +33,7 @@ struct VehicleRecord
 // filterItem: index into VehicleFilterItems(); the last item lists every vehicle.
 QString VehicleListSql(int filterItem, bool onlyActive, bool withCounts);
 
-struct VehicleCounts
-{
+struct VehicleCounts {
     int registered = 0, active = 0;
 };
 VehicleCounts CountVehicles(TDataModule1 &data);

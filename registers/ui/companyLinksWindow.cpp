@@ -4,9 +4,9 @@
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
 #include "registers/ui/grupa.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/windowOpening.h"
 
@@ -60,8 +60,7 @@ bool refill(QListWidget *list, const QStringList &items, const std::function<boo
 
 CompanyLinksWindow::CompanyLinksWindow(registers::LinkKind kind, const QString &caption, const QString &groupCaption,
                                        QWidget *parent)
-    : QDialog(parent)
-    , m_kind(kind)
+    : QDialog(parent), m_kind(kind)
 {
     setWindowTitle(caption);
     TPopis = fieldList(this, "TPopis");
@@ -134,8 +133,9 @@ void CompanyLinksWindow::LoadCompanies()
     const int remembered = selectedCompany();
     try {
         const QSignalBlocker quiet(TPopis);
-        refill(TPopis, registers::CompanyItems(*DataModule1),
-               [remembered](const QString &item) { return text::parseIntegerDef(GetField(item, 3), -2) == remembered; });
+        refill(TPopis, registers::CompanyItems(*DataModule1), [remembered](const QString &item) {
+            return text::parseIntegerDef(GetField(item, 3), -2) == remembered;
+        });
     } catch (const fb::Error &e) {
         ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!\n") + e.message());
         return;
@@ -149,8 +149,9 @@ void CompanyLinksWindow::LoadAll()
         return;
     const int remembered = keyOf(VPopis->currentItem(), 3);
     try {
-        refill(VPopis, registers::LinkableItems(*DataModule1, m_kind),
-               [remembered](const QString &item) { return text::parseIntegerDef(GetField(item, 3), -2) == remembered; });
+        refill(VPopis, registers::LinkableItems(*DataModule1, m_kind), [remembered](const QString &item) {
+            return text::parseIntegerDef(GetField(item, 3), -2) == remembered;
+        });
     } catch (const fb::Error &e) {
         ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!\n") + e.message());
     }

@@ -9,8 +9,7 @@
 class QListWidget;
 class QPushButton;
 
-class CompanyLinksWindow : public QDialog
-{
+class CompanyLinksWindow : public QDialog {
     Q_OBJECT
 public:
     QListWidget *TPopis, *VPopis, *Popis;
@@ -26,8 +25,7 @@ public:
     void PopisDblClick();
 
 protected:
-    CompanyLinksWindow(registers::LinkKind kind, const QString &caption, const QString &groupCaption,
-                       QWidget *parent);
+    CompanyLinksWindow(registers::LinkKind kind, const QString &caption, const QString &groupCaption, QWidget *parent);
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -36,15 +34,13 @@ private:
     registers::LinkKind m_kind;
 };
 
-class TTvrtkeVozaci : public CompanyLinksWindow
-{
+class TTvrtkeVozaci : public CompanyLinksWindow {
     Q_OBJECT
 public:
     explicit TTvrtkeVozaci(QWidget *parent = nullptr);
 };
 
-class TTvrtkeVozila : public CompanyLinksWindow
-{
+class TTvrtkeVozila : public CompanyLinksWindow {
     Q_OBJECT
 public:
     explicit TTvrtkeVozila(QWidget *parent = nullptr);

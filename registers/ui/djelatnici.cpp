@@ -8,9 +8,9 @@
 #include "registers/ui/djelatnik.h"
 #include "registers/ui/registerGrid.h"
 #include "registers/ui/reportPreview.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/windowOpening.h"
 #include "shell/ui/windowRegistry.h"
@@ -27,8 +27,7 @@
 
 TDjelatniciForm *DjelatniciForm = nullptr;
 
-TDjelatniciForm::TDjelatniciForm(QWidget *parent)
-    : QDialog(parent)
+TDjelatniciForm::TDjelatniciForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DjelatniciForm"));
     setWindowTitle(QStringLiteral("Vozači/djelatnici - unos i pregled"));
@@ -181,9 +180,11 @@ void TDjelatniciForm::BitBtn5Click()
                                           Aktiv->isChecked()));
         q.open();
         for (q.first(); !q.eof(); q.next()) {
-            const auto text = [&q](const char *name) { return q.fieldByName(QString::fromLatin1(name)).asString().trimmed(); };
-            lines.push_back({text("IMEPREZIME"), text("OIB"), text("KARTICA"), text("OSOBNA"), text("KONTAKT"),
-                             text("ADRESA")});
+            const auto text = [&q](const char *name) {
+                return q.fieldByName(QString::fromLatin1(name)).asString().trimmed();
+            };
+            lines.push_back(
+                {text("IMEPREZIME"), text("OIB"), text("KARTICA"), text("OSOBNA"), text("KONTAKT"), text("ADRESA")});
         }
     } catch (const fb::Error &e) {
         ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!\n") + e.message());
@@ -191,10 +192,10 @@ void TDjelatniciForm::BitBtn5Click()
     }
     const settings::Values values = CurrentSettings();
     report::Document document;
-    registers::PrepareDriverListReport(document, lines,
-                                       {QStringLiteral("Popis djelatnika"), QString(),
-                                        values.text(QStringLiteral("Tvrtka"), QStringLiteral("Naziv"))},
-                                       QDateTime::currentDateTime());
+    registers::PrepareDriverListReport(
+        document, lines,
+        {QStringLiteral("Popis djelatnika"), QString(), values.text(QStringLiteral("Tvrtka"), QStringLiteral("Naziv"))},
+        QDateTime::currentDateTime());
     PreviewReport(document, values.text(QStringLiteral("Ispis"), QStringLiteral("Printer")), this);
 }
 

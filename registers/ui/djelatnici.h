@@ -10,8 +10,7 @@ class QPushButton;
 class QTabWidget;
 class RegisterGrid;
 
-class TDjelatniciForm : public QDialog
-{
+class TDjelatniciForm : public QDialog {
     Q_OBJECT
 public:
     explicit TDjelatniciForm(QWidget *parent = nullptr);

@@ -2,8 +2,8 @@
 
 #include "platform/fb/fbError.h"
 #include "platform/ui/prompts.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/changeNotifier.h"
+#include "shell/core/DBModule.h"
 #include "shell/ui/windowOpening.h"
 
 #include <QCheckBox>
@@ -43,8 +43,7 @@ QDateEdit *datePicker(QWidget *parent, const char *name)
 
 } // namespace
 
-TDjelatnikForm::TDjelatnikForm(QWidget *parent)
-    : QDialog(parent)
+TDjelatnikForm::TDjelatnikForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DjelatnikForm"));
     setWindowTitle(QStringLiteral("Podaci o vozaču"));
@@ -151,8 +150,8 @@ TDjelatnikForm::TDjelatnikForm(QWidget *parent)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Image1, &QToolButton::clicked, this, [this] { Image1Click(); });
     connect(Image2, &QToolButton::clicked, this, [this] { Image2Click(); });
-    for (QWidget *w : {static_cast<QWidget *>(Pre1), static_cast<QWidget *>(RadnoMjesto),
-                       static_cast<QWidget *>(MaticniBroj)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(Pre1), static_cast<QWidget *>(RadnoMjesto), static_cast<QWidget *>(MaticniBroj)})
         w->installEventFilter(this);
     resize(860, 420);
 }
@@ -177,7 +176,7 @@ void TDjelatnikForm::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, &QDialog::reject);
 }
 
-void TDjelatnikForm::show(const registers::DriverRecord &r)
+void TDjelatnikForm::showRecord(const registers::DriverRecord &r)
 {
     Ime->setText(r.name);
     Ime1->setText(r.givenNames);
@@ -211,7 +210,7 @@ bool TDjelatnikForm::FormShow()
         // A new employee starts from an empty card: nothing of the previous one stays.
         BitBtn1->setText(QStringLiteral("Dodaj"));
         r.employedFrom = r.birthDate = QDate::currentDate();
-        show(r);
+        showRecord(r);
         Ime->setFocus();
         return true;
     }
@@ -227,7 +226,7 @@ bool TDjelatnikForm::FormShow()
         ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!"));
         return false;
     }
-    show(r);
+    showRecord(r);
     Ime->setFocus();
     return true;
 }

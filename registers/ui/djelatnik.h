@@ -13,8 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
-class TDjelatnikForm : public QDialog
-{
+class TDjelatnikForm : public QDialog {
     Q_OBJECT
 public:
     explicit TDjelatnikForm(QWidget *parent = nullptr);
@@ -45,7 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void show(const registers::DriverRecord &record);
+    void showRecord(const registers::DriverRecord &record);
 };
 
 extern TDjelatnikForm *DjelatnikForm;

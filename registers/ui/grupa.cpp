@@ -18,8 +18,7 @@
 
 TgrupaForm *GrupaForm = nullptr;
 
-TgrupaForm::TgrupaForm(QWidget *parent)
-    : QDialog(parent)
+TgrupaForm::TgrupaForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("GrupaForm"));
     setWindowTitle(QStringLiteral("Podaci o tvrtki"));
@@ -46,8 +45,9 @@ TgrupaForm::TgrupaForm(QWidget *parent)
     Potpis = edit("Potpis", 40);
     Drzava = edit("Drzava", 40);
     TvKartica = edit("TvKartica", 20);
-    TvKartica->setToolTip(QStringLiteral("Unesite cijeli broj kartice... U slučaju promjene, mijenja se zadnji nekoliko "
-                                         "znamenaka, ali to nije potrebno evidentirati"));
+    TvKartica->setToolTip(
+        QStringLiteral("Unesite cijeli broj kartice... U slučaju promjene, mijenja se zadnji nekoliko "
+                       "znamenaka, ali to nije potrebno evidentirati"));
     Napomena = new QPlainTextEdit(this);
     Napomena->setObjectName(QStringLiteral("Napomena"));
     Napomena->setTabChangesFocus(true);
@@ -122,7 +122,7 @@ void TgrupaForm::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, &QDialog::reject);
 }
 
-void TgrupaForm::show(const registers::CompanyRecord &r)
+void TgrupaForm::showRecord(const registers::CompanyRecord &r)
 {
     Ime->setText(r.name);
     Napomena->setPlainText(r.description);
@@ -151,7 +151,7 @@ bool TgrupaForm::FormShow()
     registers::CompanyRecord r;
     if (id == -1) {
         BitBtn1->setText(QStringLiteral("Dodaj"));
-        show(r);
+        showRecord(r);
         Aktiv->setChecked(true);
         Ime->setFocus();
         return true;
@@ -168,7 +168,7 @@ bool TgrupaForm::FormShow()
         ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!"));
         return false;
     }
-    show(r);
+    showRecord(r);
     Ime->setFocus();
     return true;
 }

@@ -11,8 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class TgrupaForm : public QDialog
-{
+class TgrupaForm : public QDialog {
     Q_OBJECT
 public:
     explicit TgrupaForm(QWidget *parent = nullptr);
@@ -35,7 +34,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void show(const registers::CompanyRecord &record);
+    void showRecord(const registers::CompanyRecord &record);
 };
 
 extern TgrupaForm *GrupaForm;

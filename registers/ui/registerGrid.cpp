@@ -11,10 +11,8 @@ const QColor kInactive(0x80, 0x80, 0x80);
 }
 
 RegisterGrid::RegisterGrid(QList<Column> columns, QString keyField, QWidget *parent)
-    : TDBGrid(parent)
-    , m_columns(std::move(columns))
-    , m_keyField(std::move(keyField))
-    , m_model(new QStandardItemModel(this))
+    : TDBGrid(parent), m_columns(std::move(columns)), m_keyField(std::move(keyField)),
+      m_model(new QStandardItemModel(this))
 {
     QStringList titles;
     for (const Column &c : m_columns)

@@ -4,22 +4,20 @@
 // the row position kept over a reload.
 #include "shell/ui/themedGrid.h"
 
-#include <QList>
 #include <functional>
+#include <QList>
 
 class QStandardItemModel;
 
 namespace fb {
 class Field;
 class Query;
-}
+} // namespace fb
 
-class RegisterGrid : public TDBGrid
-{
+class RegisterGrid : public TDBGrid {
     Q_OBJECT
 public:
-    struct Column
-    {
+    struct Column {
         QString field; // "" for the running row number
         QString title;
         int width = 100;

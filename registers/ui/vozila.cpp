@@ -6,9 +6,9 @@
 #include "registers/core/vehicleRegister.h"
 #include "registers/ui/registerGrid.h"
 #include "registers/ui/vozilo.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/windowOpening.h"
 #include "shell/ui/windowRegistry.h"
@@ -28,8 +28,7 @@ namespace {
 enum Column { Number, Garage, Make, Registration, Mass, Payload, Total, Kind, Days, Intervals };
 }
 
-TVozilaForm::TVozilaForm(QWidget *parent)
-    : QDialog(parent)
+TVozilaForm::TVozilaForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("VozilaForm"));
     setWindowTitle(QStringLiteral("Pregled vozila - unos i pregled"));

@@ -11,8 +11,7 @@ class QPushButton;
 class QTabWidget;
 class RegisterGrid;
 
-class TVozilaForm : public QDialog
-{
+class TVozilaForm : public QDialog {
     Q_OBJECT
 public:
     explicit TVozilaForm(QWidget *parent = nullptr);

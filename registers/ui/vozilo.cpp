@@ -3,9 +3,9 @@
 #include "platform/fb/fbError.h"
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/referenceLists.h"
 #include "shell/ui/windowOpening.h"
@@ -45,8 +45,7 @@ QHBoxLayout *withTonnes(QLineEdit *edit)
 
 } // namespace
 
-TVoziloForm::TVoziloForm(QWidget *parent)
-    : QDialog(parent)
+TVoziloForm::TVoziloForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("VoziloForm"));
     setWindowTitle(QStringLiteral("Podaci o vozilu"));
@@ -119,7 +118,7 @@ void TVoziloForm::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, &QDialog::reject);
 }
 
-void TVoziloForm::show(const registers::VehicleRecord &r)
+void TVoziloForm::showRecord(const registers::VehicleRecord &r)
 {
     Tip->setText(r.make);
     Oznaka->setText(r.registration);
@@ -134,12 +133,16 @@ void TVoziloForm::show(const registers::VehicleRecord &r)
     GodPro->setText(r.productionYear);
     GodPrveReg->setText(r.registrationYear);
     CheckBox1->setChecked(r.active);
-    sDrzava->setCurrentIndex(r.countryId == -1 ? -1 : IndexOfFieldValue(r.countryId, [this] {
-        QStringList items;
-        for (int i = 0; i < sDrzava->count(); ++i)
-            items << sDrzava->itemText(i);
-        return items;
-    }(), 2));
+    sDrzava->setCurrentIndex(r.countryId == -1 ? -1
+                                               : IndexOfFieldValue(
+                                                   r.countryId,
+                                                   [this] {
+                                                       QStringList items;
+                                                       for (int i = 0; i < sDrzava->count(); ++i)
+                                                           items << sDrzava->itemText(i);
+                                                       return items;
+                                                   }(),
+                                                   2));
 }
 
 bool TVoziloForm::FormShow()
@@ -158,7 +161,7 @@ bool TVoziloForm::FormShow()
         BitBtn1->setText(QStringLiteral("Dodaj"));
         r.seats = QStringLiteral("2");
         r.productionYear = r.registrationYear = QString::number(QDate::currentDate().year());
-        show(r);
+        showRecord(r);
         m_shown = record();
         Tip->setFocus();
         return true;
@@ -176,7 +179,7 @@ bool TVoziloForm::FormShow()
         ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!"));
         return false;
     }
-    show(r);
+    showRecord(r);
     // What the controls show is the baseline: an edit that changes none of it writes nothing.
     m_shown = record();
     Tip->setFocus();

@@ -11,8 +11,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class TVoziloForm : public QDialog
-{
+class TVoziloForm : public QDialog {
     Q_OBJECT
 public:
     explicit TVoziloForm(QWidget *parent = nullptr);
@@ -34,7 +33,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void show(const registers::VehicleRecord &record);
+    void showRecord(const registers::VehicleRecord &record);
     registers::VehicleRecord m_shown;
 };
 

@@ -14,9 +14,9 @@ TEST(DriverListReport, PrintsEveryEmployeeAndNumbersThePages)
                          QStringLiteral("HR%1").arg(i), QStringLiteral("OI%1").arg(i), QStringLiteral("091/%1").arg(i),
                          QStringLiteral("Čakovečka %1, Zagreb").arg(i)});
     report::Document doc;
-    const int pages = PrepareDriverListReport(doc, lines, {QStringLiteral("Popis djelatnika"), QString(),
-                                                           QStringLiteral("Prijevoz Žužić d.o.o.")},
-                                              QDateTime(QDate(2026, 3, 4), QTime(7, 5)));
+    const int pages = PrepareDriverListReport(
+        doc, lines, {QStringLiteral("Popis djelatnika"), QString(), QStringLiteral("Prijevoz Žužić d.o.o.")},
+        QDateTime(QDate(2026, 3, 4), QTime(7, 5)));
     ASSERT_EQ(pages, 2);
     ASSERT_EQ(doc.pageCount(), 2);
 
@@ -26,12 +26,15 @@ TEST(DriverListReport, PrintsEveryEmployeeAndNumbersThePages)
     EXPECT_EQ(first.value(2), QStringLiteral("OIB Oznaka kartice Osobna isk. Ime i prezime/adresa Kontakt"));
     EXPECT_EQ(first.value(3), QStringLiteral("12345678901 HR1 OI1 Đurić Šime 1 091/1"));
     EXPECT_EQ(first.value(4), QStringLiteral("Čakovečka 1, Zagreb"));
-    EXPECT_TRUE(first.contains(QStringLiteral("Str. 1 od 2 Datum i vrijeme ispisa: 04.03.2026 07:05"))) << first.join('\n').toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Str. 1 od 2 Datum i vrijeme ispisa: 04.03.2026 07:05")))
+        << first.join('\n').toStdString();
     const QStringList second = doc.pages[1].textLines();
     EXPECT_FALSE(second.contains(QStringLiteral("Popis djelatnika"))) << "the title heads the first page only";
     EXPECT_TRUE(second.last().startsWith(QStringLiteral("Str. 2 od 2")));
     EXPECT_TRUE(second.join(QLatin1Char('\n')).contains(QStringLiteral("Đurić Šime 40")));
 
     report::Document empty;
-    EXPECT_EQ(PrepareDriverListReport(empty, {}, {QStringLiteral("Popis djelatnika"), {}, {}}, QDateTime::currentDateTime()), 1);
+    EXPECT_EQ(
+        PrepareDriverListReport(empty, {}, {QStringLiteral("Popis djelatnika"), {}, {}}, QDateTime::currentDateTime()),
+        1);
 }

@@ -14,8 +14,7 @@ using namespace registers;
 
 namespace {
 
-class Registers : public ::testing::Test
-{
+class Registers : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString(); }
 
@@ -79,14 +78,14 @@ TEST_F(Registers, DriverSavesStoreEveryFieldAndAFailureLeavesNothing)
     ASSERT_TRUE(SaveDriver(data(), added.id, r).ok);
     EXPECT_EQ(text("SELECT KONTAKT,RADNOMJESTO" + where), QStringLiteral("091 555 123|Voditelj"));
 
-    struct Failing
-    {
+    struct Failing {
         const char *what;
         int id;
         std::function<void(DriverRecord &)> change;
     };
     const Failing cases[] = {
-        {"new, given names over their column", -1, [](DriverRecord &d) { d.givenNames = QString(65, QLatin1Char('x')); }},
+        {"new, given names over their column", -1,
+         [](DriverRecord &d) { d.givenNames = QString(65, QLatin1Char('x')); }},
         {"edit, given names over their column", added.id,
          [](DriverRecord &d) { d.givenNames = QString(65, QLatin1Char('x')); }},
     };
@@ -125,7 +124,7 @@ TEST_F(Registers, LoadingADriverReadsNullAsActiveAndNonDriversSignAttestations)
 TEST(DriverRules, JobTitlesThatMakeADriver)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"vozač", true},       {"  VOZAC ", true}, {"vozačica", true}, {"VoZaČiCa", true},
+        {"vozač", true},          {"  VOZAC ", true},  {"vozačica", true}, {"VoZaČiCa", true},
         {"vozač kamiona", false}, {"voditelj", false}, {"", false},
     };
     for (const auto &[title, driver] : cases)
@@ -137,7 +136,8 @@ TEST(DriverRules, JobTitlesThatMakeADriver)
 TEST_F(Registers, DriverListFilters)
 {
     EXPECT_EQ(DriverListSql(DriverFilter::Everyone, true),
-              QStringLiteral("SELECT * FROM DJELATNICI\nWHERE\n((AKTIVNOALL IS NULL) OR (AKTIVNOALL=1))\nORDER BY IMEPREZIME"));
+              QStringLiteral(
+                  "SELECT * FROM DJELATNICI\nWHERE\n((AKTIVNOALL IS NULL) OR (AKTIVNOALL=1))\nORDER BY IMEPREZIME"));
     EXPECT_EQ(DriverListSql(DriverFilter::DriversOnly, true),
               QStringLiteral("SELECT * FROM DJELATNICI\nWHERE\n (VOZAC<>0 AND NOT VOZAC IS NULL)\nAND\n"
                              "((AKTIVNOALL IS NULL) OR (AKTIVNOALL=1))\nORDER BY IMEPREZIME"));
@@ -146,16 +146,15 @@ TEST_F(Registers, DriverListFilters)
                             "4,'D referent',0,1", "5,'E referent neaktivan',NULL,0"})
         data().ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,AKTIVNOALL) VALUES (%1)")
                            .arg(QString::fromUtf8(row)));
-    struct Case
-    {
+    struct Case {
         DriverFilter filter;
         bool onlyActive;
         const char *expected;
     };
     const Case cases[] = {
-        {DriverFilter::DriversOnly, false, "ABC"}, {DriverFilter::DriversOnly, true, "AC"},
-        {DriverFilter::Everyone, false, "ABCDE"},  {DriverFilter::Everyone, true, "ACD"},
-        {DriverFilter::NonDrivers, false, "DE"},   {DriverFilter::ActiveEmployees, false, "ACD"},
+        {DriverFilter::DriversOnly, false, "ABC"},  {DriverFilter::DriversOnly, true, "AC"},
+        {DriverFilter::Everyone, false, "ABCDE"},   {DriverFilter::Everyone, true, "ACD"},
+        {DriverFilter::NonDrivers, false, "DE"},    {DriverFilter::ActiveEmployees, false, "ACD"},
         {DriverFilter::ActiveDrivers, false, "AC"},
     };
     for (const Case &c : cases) {
@@ -229,14 +228,13 @@ TEST_F(Registers, VehicleListFiltersAndCounts)
                            .arg(QString::fromUtf8(row)));
     data().ExecSql(QStringLiteral("INSERT INTO DUNOS (IDD,IDVOZILO) VALUES (1,3)"));
     const int all = int(VehicleFilterItems().size()) - 1;
-    struct Case
-    {
+    struct Case {
         int item;
         bool onlyActive;
         const char *expected;
     };
-    const Case cases[] = {{all, false, "ABCD"}, {all, true, "ACD"}, {0, false, "AB"}, {0, true, "A"},
-                          {8, false, "C"},      {13, false, ""}};
+    const Case cases[] = {{all, false, "ABCD"}, {all, true, "ACD"}, {0, false, "AB"},
+                          {0, true, "A"},       {8, false, "C"},    {13, false, ""}};
     for (const Case &c : cases) {
         QString initials;
         for (const QString &name : names(VehicleListSql(c.item, c.onlyActive, false), "MARKAITIP"))

@@ -24,8 +24,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -66,8 +66,7 @@ QString cell(const RegisterGrid *grid, int row, int column)
     return grid->rows()->index(row, column).data().toString();
 }
 
-class RegisterWindows : public ::testing::Test
-{
+class RegisterWindows : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
