@@ -3,6 +3,7 @@
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 
@@ -141,6 +142,7 @@ SaveResult SaveDriver(TDataModule1 &data, int id, const DriverRecord &r)
         result.message = SaveFailedMessage(e.message());
         return result;
     }
+    emit changes().driversChanged();
     result.ok = result.written = true;
     result.id = id;
     return result;
@@ -156,6 +158,7 @@ void DeleteDriver(TDataModule1 &data, int id)
         sql.execute();
     }
     scope.commit();
+    emit changes().driversChanged();
 }
 
 bool JobTitleMakesDriver(const QString &jobTitle)

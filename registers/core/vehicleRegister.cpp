@@ -4,6 +4,7 @@
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
 #include "platform/text/formats.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 
@@ -157,6 +158,7 @@ SaveResult SaveVehicle(TDataModule1 &data, int id, const VehicleRecord &r, const
         result.message = SaveFailedMessage(e.message());
         return result;
     }
+    emit changes().vehiclesChanged();
     result.ok = result.written = true;
     result.id = id;
     return result;
@@ -172,6 +174,7 @@ void DeleteVehicle(TDataModule1 &data, int id)
         sql.execute();
     }
     scope.commit();
+    emit changes().vehiclesChanged();
 }
 
 } // namespace registers

@@ -143,7 +143,7 @@ bool TDjelatniciForm::openEditor(int id)
     return DjelatnikForm->exec() == QDialog::Accepted;
 }
 
-// The editor's save says so on the change notifier, which reloads this list.
+// The store says so on the change notifier after its commit, which reloads this list.
 void TDjelatniciForm::BitBtn2Click() { openEditor(-1); }
 
 void TDjelatniciForm::BitBtn3Click()
@@ -164,9 +164,7 @@ void TDjelatniciForm::BitBtn4Click()
         registers::DeleteDriver(*DataModule1, id);
     } catch (const fb::Error &e) {
         ui::showError(QStringLiteral("Brisanje nije uspjelo:\n") + e.message());
-        return;
     }
-    emit changes().driversChanged();
 }
 
 void TDjelatniciForm::BitBtn5Click()

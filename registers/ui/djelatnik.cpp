@@ -2,7 +2,6 @@
 
 #include "platform/fb/fbError.h"
 #include "platform/ui/prompts.h"
-#include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/windowOpening.h"
 
@@ -273,7 +272,6 @@ bool TDjelatnikForm::BitBtn1Click()
         ui::showError(saved.message);
         return false;
     }
-    emit changes().driversChanged();
     accept();
     return true;
 }

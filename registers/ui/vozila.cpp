@@ -195,7 +195,7 @@ bool TVozilaForm::openEditor(int id)
     return VoziloForm->exec() == QDialog::Accepted;
 }
 
-// The editor's save says so on the change notifier, which reloads this list.
+// The store says so on the change notifier after its commit, which reloads this list.
 void TVozilaForm::BitBtn2Click() { openEditor(-1); }
 
 void TVozilaForm::BitBtn3Click()
@@ -216,9 +216,7 @@ void TVozilaForm::BitBtn4Click()
         registers::DeleteVehicle(*DataModule1, id);
     } catch (const fb::Error &e) {
         ui::showError(QStringLiteral("Brisanje nije uspjelo:\n") + e.message());
-        return;
     }
-    emit changes().vehiclesChanged();
 }
 
 QString TVozilaForm::Kopirajtablicu1Click() { return CopyDBGridToClipboard(std::as_const(*DBGrid1->rows())); }

@@ -3,7 +3,6 @@
 #include "platform/fb/fbError.h"
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
-#include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/ownerDraw.h"
@@ -226,8 +225,6 @@ bool TVoziloForm::BitBtn1Click()
         ui::showError(saved.message);
         return false;
     }
-    if (saved.written)
-        emit changes().vehiclesChanged();
     accept();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "registers/core/companyRegister.h"
 #include "registers/core/driverRegister.h"
 #include "registers/core/vehicleRegister.h"
+#include "shell/core/changeNotifier.h"
 #include "tests/support/injectedFailure.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
@@ -57,6 +58,9 @@ DriverRecord driver(const QString &name)
 
 TEST_F(Registers, DriverSavesStoreEveryFieldAndAFailureLeavesNothing)
 {
+    int notices = 0;
+    const QMetaObject::Connection listening =
+        QObject::connect(&changes(), &ChangeNotifier::driversChanged, [&notices] { ++notices; });
     DriverRecord r = driver(QStringLiteral("Šimić Đuro"));
     r.registryNumber = QStringLiteral("12a");
     r.card = QStringLiteral("HR12345678901234");
@@ -105,6 +109,8 @@ TEST_F(Registers, DriverSavesStoreEveryFieldAndAFailureLeavesNothing)
         EXPECT_FALSE(SaveDriver(data(), -1, driver(QStringLiteral("Novi Ivan"))).ok);
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM DJELATNICI"), 1);
+    EXPECT_EQ(notices, 2) << "each stored save says so once; failures say nothing";
+    QObject::disconnect(listening);
 }
 
 TEST_F(Registers, LoadingADriverReadsNullAsActiveAndNonDriversSignAttestations)

@@ -14,6 +14,7 @@
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/startup.h"
+#include "shell/ui/windowOpening.h"
 #include "tests/support/injectedFailure.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
@@ -280,6 +281,48 @@ TEST_F(RegisterWindows, ACompanyMadeLinkedAndDeletedWithItsLinks)
                   + count("SELECT COUNT(*) FROM GRVOZILO"),
               0);
     EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Niste unijeli naziv tvrtke!")});
+}
+
+} // namespace
+
+namespace {
+
+TEST(DriverEditor, NameAidsAndTheJobTitleRule)
+{
+    TDjelatnikForm editor;
+    editor.Ime1->setText(QStringLiteral(" Željko "));
+    editor.Pre1->setText(QStringLiteral("Čičak"));
+    editor.Pre1Exit();
+    EXPECT_EQ(editor.Ime->text(), QStringLiteral("Čičak  Željko ")) << "only an empty name is filled, untrimmed";
+    editor.Image2Click();
+    EXPECT_EQ(editor.Ime->text(), QStringLiteral("Čičak Željko"));
+    editor.Image1Click();
+    EXPECT_EQ(editor.Ime1->text(), QStringLiteral("Čičak"));
+    EXPECT_EQ(editor.Pre1->text(), QStringLiteral(" Željko "));
+    editor.Pre1Exit();
+    EXPECT_EQ(editor.Ime->text(), QStringLiteral("Čičak Željko")) << "a name already there stays";
+
+    const std::pair<const char *, bool> titles[] = {{"VOZAČICA", true}, {"vozac", true}, {"vozač kamiona", false}};
+    for (const auto &[title, ticks] : titles) {
+        editor.Vozac->setChecked(false);
+        editor.RadnoMjesto->setText(QString::fromUtf8(title));
+        editor.RadnoMjestoExit();
+        EXPECT_EQ(editor.Vozac->isChecked(), ticks) << title;
+    }
+    editor.Vozac->setChecked(true);
+    editor.RadnoMjestoExit();
+    EXPECT_TRUE(editor.Vozac->isChecked()) << "the rule never clears the box";
+}
+
+TEST(DriverEditor, AMissingEmployeeClosesWithTheMessage)
+{
+    ScriptedPrompts prompts;
+    TempDatabase db;
+    ASSERT_TRUE(db.isOpen());
+    TDjelatnikForm editor;
+    setTag(&editor, 99);
+    EXPECT_EQ(editor.exec(), QDialog::Rejected);
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Pogreška prilikom pristupa podacima!")});
 }
 
 } // namespace
