@@ -123,6 +123,7 @@ void TFixWin::buildControls()
     for (QDateEdit *edit : {Dani1, Dani2}) {
         edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
         edit->setCalendarPopup(true);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000.")) + 40);
     }
     NocniOd = named(new QLineEdit(QStringLiteral("00:00")), "NocniOd");
     NocniDo = named(new QLineEdit(QStringLiteral("05:00")), "NocniDo");

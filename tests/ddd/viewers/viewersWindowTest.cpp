@@ -25,7 +25,7 @@ namespace {
 
 using namespace dddtest;
 
-const char *const kVuSample = "ddd/vu-gen1-es-2023.ddd";
+const char *const kVuSample = "vu-gen1-es-2023.ddd";
 
 QStringList lines(const QListWidget *list)
 {
