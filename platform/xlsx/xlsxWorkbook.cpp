@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
 
 #include <xlsxwriter.h>
 
@@ -18,6 +20,32 @@ struct Workbook::Impl
     lxw_worksheet *sheet = nullptr;
     lxw_format *bold = nullptr;
     int sheets = 0;
+    QList<QPair<CellStyle, lxw_format *>> styles; // one format per distinct style
+
+    lxw_format *format(const CellStyle &style)
+    {
+        for (const auto &known : styles) {
+            if (known.first == style)
+                return known.second;
+        }
+        lxw_format *made = workbook_add_format(book);
+        if (style.bold)
+            format_set_bold(made);
+        if (style.fontSize > 0)
+            format_set_font_size(made, style.fontSize);
+        if (style.fontColor >= 0)
+            format_set_font_color(made, lxw_color_t(style.fontColor));
+        if (style.fillColor >= 0) {
+            format_set_pattern(made, LXW_PATTERN_SOLID);
+            format_set_bg_color(made, lxw_color_t(style.fillColor));
+        }
+        if (style.align == CellStyle::Align::Left)
+            format_set_align(made, LXW_ALIGN_LEFT);
+        else if (style.align == CellStyle::Align::Right)
+            format_set_align(made, LXW_ALIGN_RIGHT);
+        styles.append({style, made});
+        return made;
+    }
 };
 
 Workbook::Workbook(const QString &path) : d(std::make_unique<Impl>())
@@ -63,6 +91,15 @@ void Workbook::writeText(int row, int column, const QString &text, bool bold)
     if (d->sheet)
         worksheet_write_string(d->sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(),
                                bold ? d->bold : nullptr);
+}
+
+void Workbook::writeText(int row, int column, const QString &text, const CellStyle &style)
+{
+    if (!d->sheet)
+        addSheet(QString());
+    if (d->sheet)
+        worksheet_write_string(d->sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(),
+                               d->format(style));
 }
 
 void Workbook::writeNumber(int row, int column, double value, bool bold)

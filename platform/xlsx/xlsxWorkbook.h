@@ -6,6 +6,17 @@
 
 namespace xlsx {
 
+// How a cell looks; colours as 0xRRGGBB, -1 for the default.
+struct CellStyle {
+    enum class Align { Default, Left, Right };
+    bool bold = false;
+    double fontSize = 0; // 0: the workbook's default
+    int fontColor = -1;
+    int fillColor = -1;
+    Align align = Align::Default;
+    bool operator==(const CellStyle &) const = default;
+};
+
 class Workbook
 {
 public:
@@ -19,6 +30,7 @@ public:
     // Rows and columns from 0, on the current sheet (one is added when there is none).
     void writeText(int row, int column, const QString &text, bool bold = false);
     void writeNumber(int row, int column, double value, bool bold = false);
+    void writeText(int row, int column, const QString &text, const CellStyle &style);
     void setColumnWidth(int column, double characters);
 
     // Writes the file; false with a Croatian message in errorText().

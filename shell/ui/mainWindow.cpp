@@ -15,7 +15,9 @@
 #include "shell/core/sessionLists.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/about.h"
+#include "ddd/ui/ccRead.h"
 #include "ddd/ui/dddOpen.h"
+#include "ddd/ui/vuRead.h"
 #include "shell/ui/drzave.h"
 #include "shell/ui/errorReporting.h"
 #include "shell/ui/gradovi.h"
@@ -624,9 +626,9 @@ void TForm1::Action4Execute() { showModal(opcijeForm); }
 void TForm1::Action5Execute() { showModal(AboutForm); }
 void TForm1::Action6Execute() { showModal(win("ERSatiForma2")); }
 void TForm1::Action16Execute() { showModal(win("grupniIzvjestaji")); }
-void TForm1::Action17Execute() { showModeless(win("frmVURead")); }
+void TForm1::Action17Execute() { showModeless(frmVURead); }
 void TForm1::Action19Execute() { showModeless(win("FindForm")); }
-void TForm1::Action28Execute() { showModal(win("frmCCRead")); }
+void TForm1::Action28Execute() { showModal(frmCCRead); }
 void TForm1::BitBtn3Click() { showModal(frmDDDOpen); }
 
 void TForm1::Action29Execute()

@@ -1,8 +1,10 @@
 #include "shell/ui/windowFactory.h"
 
 #include "dayrecords/ui/dayView.h"
+#include "ddd/ui/ccRead.h"
 #include "ddd/ui/dayChecker.h"
 #include "ddd/ui/dddOpen.h"
+#include "ddd/ui/vuRead.h"
 #include "registers/ui/companyLinksWindow.h"
 #include "registers/ui/djelatnici.h"
 #include "registers/ui/djelatnik.h"
@@ -14,6 +16,7 @@
 #include "shell/ui/about.h"
 #include "shell/ui/drzave.h"
 #include "shell/ui/export.h"
+#include "shell/ui/fixWin.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/gradovi.h"
@@ -60,6 +63,9 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TStanicaForm"), [](QWidget *) { return keep(StanicaForm, new TStanicaForm); }},
         {QStringLiteral("TgradoviForm"), [](QWidget *) { return keep(gradoviForm, new TgradoviForm); }},
         {QStringLiteral("TfrmDDDOpen"), [](QWidget *) { return keep(frmDDDOpen, new TfrmDDDOpen); }},
+        {QStringLiteral("TfrmVURead"), [](QWidget *) { return keep(frmVURead, new TfrmVURead); }},
+        {QStringLiteral("TfrmCCRead"), [](QWidget *) { return keep(frmCCRead, new TfrmCCRead); }},
+        {QStringLiteral("TFixWin"), [](QWidget *) { return keep(FixWin, new TFixWin); }},
         {QStringLiteral("TcheckerForma"), [](QWidget *) { return keep(checkerForma, new TcheckerForma); }},
         {QStringLiteral("TDayForm"), [](QWidget *owner) -> QWidget * { return owner ? new TDayForm(owner) : keep(DayForm, new TDayForm); }},
         {QStringLiteral("TDjelatniciForm"), [](QWidget *) { return keep(DjelatniciForm, new TDjelatniciForm); }},

@@ -1,6 +1,8 @@
-// Fuzz target: the whole decoding of a download file as the card import and the viewers run it;
-// small inputs also go through every decoder directly, so that each layout meets hostile bytes.
+// Fuzz target: the whole decoding of a download file as the card import and the viewers run it, as a
+// card download and as a vehicle-unit download; small inputs also go through every card decoder
+// directly, so that each layout meets hostile bytes.
 #include "ddd/core/dddFunctions.h"
+#include "ddd/core/vuDownload.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -75,12 +77,20 @@ void decodeFile(QByteArrayView bytes)
     }
 }
 
+void decodeVehicleUnit(QByteArrayView bytes)
+{
+    const VuDownload vu = ParseVuDownload(bytes);
+    BuildVuLists(vu);
+    GroupVuSpeed(vu);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     decodeFile(bytes);
+    decodeVehicleUnit(bytes);
     if (size <= 4096)
         decodeAsEveryLayout(bytes);
     return 0;

@@ -1,0 +1,115 @@
+#pragma once
+// One-off checks and repairs of stored records ("Fix-prozor"). Each repair is one write operation: it
+// commits whole or leaves nothing done, except the vehicle repair, which commits in batches of 800 and
+// on a failure keeps the batches committed before it. Each returns the lines its page lists.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TDataModule1;
+
+namespace repair {
+
+// Called after each step: steps done, steps in all.
+using Progress = std::function<void(int done, int total)>;
+
+// ---- Vehicles of card-import intervals ----
+
+struct WrongInterval {
+    int vehicleId = -1; // -1 when the interval has none
+    QDateTime start;
+    QDateTime end;
+    QString registration;
+    int dayId = 0;
+    QString driverName;
+    int driverId = 0;
+    QString useRegistration;
+    int useVehicleId = -1; // -1 when the use names no vehicle id
+};
+
+struct VehicleCheck {
+    int pairs = 0;
+    QList<WrongInterval> wrong;
+    int impossible = 0; // intervals that start in no recorded use of their vehicle
+    QStringList summary;
+};
+
+// An interval start inside a vehicle use's window (its start and end with the minutes set to 0).
+bool StartsInUse(const QDateTime &start, const QDateTime &useFrom, const QDateTime &useTo);
+
+VehicleCheck CheckIntervalVehicles(TDataModule1 &module, const Progress &progress = {});
+
+struct VehicleRepair {
+    int updated = 0; // intervals given their use's vehicle, all committed
+    bool failed = false;
+    QStringList details; // one line per updated interval
+    QStringList summary;
+};
+// Commits after the first interval, after every 800th and at the end.
+VehicleRepair RepairIntervalVehicles(TDataModule1 &module, const QList<WrongInterval> &wrong,
+                                     const Progress &progress = {});
+
+// ---- Impossible intervals ----
+
+struct RepairReport {
+    bool failed = false;
+    QStringList lines;
+    QString message; // the error of a failed repair
+};
+
+// Removes zero-length intervals that claim a length, moves starts at 1440 back to 0, and recomputes the
+// sums and first and last minutes of every day concerned.
+RepairReport RepairImpossibleIntervals(TDataModule1 &module);
+
+// ---- Night sums ----
+
+struct NightOptions {
+    bool save = false;
+    bool datesOnly = false;
+    QDate from, to;
+    bool entryWindow = true; // each day's own night window ("Prema unosu"); else nightFrom..nightTo
+    int nightFrom = 0;
+    int nightTo = 300;
+};
+RepairReport RecalcNightSums(TDataModule1 &module, const NightOptions &options, const Progress &progress = {});
+
+// ---- Vehicle ids ----
+
+struct VehicleIdUse {
+    int intervals = 0;
+    int days = 0;
+    int uses = 0;
+    QStringList missing; // IDV||REG of uses whose vehicle is not registered
+    QStringList choices; // OZNAKA [IDVOZ]||IDVOZ||MARKAITIP of every other vehicle
+};
+VehicleIdUse CheckVehicleId(TDataModule1 &module, int oldId);
+RepairReport ReplaceVehicleId(TDataModule1 &module, int oldId, int newId, bool alsoUses);
+
+// ---- Vehicles of manual entries ----
+
+struct ManualVehicleRow {
+    int dayVehicle = 0;
+    QDateTime start, end;
+    int dayId = 0;
+    int driverId = 0;
+};
+QList<ManualVehicleRow> FindManualEntryVehicles(TDataModule1 &module);
+RepairReport RepairManualEntryVehicles(TDataModule1 &module, const QList<ManualVehicleRow> &rows,
+                                       const Progress &progress = {});
+
+// ---- First and last minutes of every day ----
+
+RepairReport RecomputeAllDayAggregates(TDataModule1 &module);
+
+// ---- Predefined fine definitions ----
+
+// The 65 predefined lines: number, article, paragraph, point, parties, reference, description, amount,
+// separated by tabs.
+QStringList PredefinedFineDefinitions();
+// Inserts the definitions of the lines (DEF = 1), after deleting the earlier predefined ones when asked.
+RepairReport FillFineDefinitions(TDataModule1 &module, const QStringList &lines, bool deleteEarlier);
+
+} // namespace repair
