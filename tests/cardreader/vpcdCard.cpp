@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,6 +26,10 @@ bool readExactly(int socket, char *buffer, int length, const std::atomic<bool> &
             return false;
         if (!readable(socket, 100))
             continue;
+        // vpcd writes the length and the command separately: acknowledge at once, or each command waits for the
+        // delayed acknowledgement.
+        const int on = 1;
+        setsockopt(socket, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
         const ssize_t n = recv(socket, buffer + done, static_cast<size_t>(length - done), 0);
         if (n <= 0)
             return false;
@@ -55,6 +60,8 @@ bool VpcdCard::Insert(int timeoutMs)
         address.sin_port = htons(kPort);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+            const int on = 1;
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             m_stop = false;
             m_gone = false;
             m_thread = std::thread([this, fd] { Serve(fd); });
