@@ -21,6 +21,7 @@ QStringList ReaderRoster::ListReaders(SCARDCONTEXT context)
         if (result == SCARD_S_SUCCESS)
             SplitMultiString(buffer.constData(), std::min<qsizetype>(length, buffer.size()), &names);
     }
+    m_lastListResult = result;
     if (result != SCARD_S_SUCCESS)
         m_log(QStringLiteral("(") + PcscErrorName(result) + QStringLiteral(")."));
     return names;

@@ -23,6 +23,9 @@ public:
     // Stops every card-state thread together, then frees the readers.
     void Clear();
 
+    // The result of the last listing: after a restart of the service the old context fails there.
+    LONG LastListResult() const { return m_lastListResult; }
+
     const QList<TReaderObject *> &Readers() const { return m_readers; }
     TReaderObject *Find(const QString &name) const;
 
@@ -33,4 +36,5 @@ private:
     PcscBinding &m_binding;
     LogSink m_log;
     QList<TReaderObject *> m_readers;
+    LONG m_lastListResult = SCARD_S_SUCCESS;
 };

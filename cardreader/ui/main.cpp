@@ -158,6 +158,8 @@ void TMainForm::BuildControls()
     auto *panelLayout = new QVBoxLayout(panel);
     LogBox = new QListWidget(panel);
     LogBox->setObjectName(QStringLiteral("LogBox"));
+    // The download logs long lines by the hundred: one line height spares measuring each of them.
+    LogBox->setUniformItemSizes(true);
     Edit1 = new QLineEdit(panel);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setFrame(false);
@@ -176,30 +178,39 @@ void TMainForm::BuildControls()
 
 void TMainForm::InitPcsc(bool loadLibrary)
 {
-    if (loadLibrary) {
-        auto *raw = static_cast<TPCSCRaw *>(m_binding.get());
-        AddLog(raw->Load() == 0 ? QStringLiteral("Winscard.dll successfully loaded.")
-                                : QStringLiteral("Cannot access Winscard.dll."));
-    } else {
-        AddLog(QStringLiteral("Winscard.dll successfully loaded."));
-    }
+    bool loaded = true;
+    if (loadLibrary)
+        loaded = static_cast<TPCSCRaw *>(m_binding.get())->Load() == 0;
+    AddLog(loaded ? QStringLiteral("Winscard.dll successfully loaded.") : QStringLiteral("Cannot access Winscard.dll."));
+    if (EstablishContext())
+        return;
+    if (!loaded)
+        AddLog(QStringLiteral("Biblioteka PC/SC (%1) nije pronađena: instalirajte paket libpcsclite1.")
+                   .arg(QLatin1String(kPcscLibraryName)));
+    else
+        AddLog(QStringLiteral("Usluga čitača kartica (pcscd) nije dostupna: čitači će se pojaviti kad se pokrene."));
+}
+
+bool TMainForm::EstablishContext()
+{
     SCARDCONTEXT context = 0;
     const LONG result = m_binding->EstablishContext(SCARD_SCOPE_SYSTEM, &context);
     if (result == SCARD_S_SUCCESS) {
         m_context = context;
         m_hasContext = true;
         AddLog(QStringLiteral("SCardEstablishContext succeeded."));
-        return;
+        return true;
     }
     AddLog(QStringLiteral("SCardEstablishContext failed with error code %1 ").arg(PcscCodeHex(result)));
     AddLog(QStringLiteral("(") + PcscErrorName(result) + QStringLiteral(")."));
-    AddLog(QStringLiteral("Nema usluge čitača kartica (pcscd): provjerite je li instalirana i pokrenuta."));
+    return false;
 }
 
 void TMainForm::AddLog(const QString &text)
 {
     LogBox->addItem(text);
-    LogBox->scrollToBottom();
+    if (LogBox->updatesEnabled())
+        LogBox->scrollToBottom();
 }
 
 TReaderObject *TMainForm::SelectedReader() const
@@ -212,8 +223,21 @@ TReaderObject *TMainForm::SelectedReader() const
 void TMainForm::SyncReaderList()
 {
     const QString selected = ReaderListBox->currentText();
-    if (m_hasContext)
+    // The watchers call again once the service is back: the window then takes a new context of its own.
+    if (!m_hasContext && static_cast<quint32>(m_binding->EstablishContext(SCARD_SCOPE_SYSTEM, &m_context)) == 0) {
+        m_hasContext = true;
+        AddLog(QStringLiteral("SCardEstablishContext succeeded."));
+    }
+    if (m_hasContext) {
         m_roster->Sync(m_context);
+        const auto listed = static_cast<quint32>(m_roster->LastListResult());
+        if (listed == 0x80100003 || listed == 0x8010001D || listed == 0x8010001E) {
+            m_binding->ReleaseContext(m_context);
+            m_hasContext = false;
+            if (EstablishContext())
+                m_roster->Sync(m_context);
+        }
+    }
     QSignalBlocker blocker(ReaderListBox);
     ReaderListBox->clear();
     for (TReaderObject *reader : m_roster->Readers())
@@ -308,6 +332,7 @@ void TMainForm::BitBtn1Click()
         }
     }
     LogBox->setUpdatesEnabled(true);
+    LogBox->scrollToBottom();
     const qint64 elapsed = timer.elapsed();
 
     const QString cardNumber = outcome.cardNumber.trimmed();

@@ -51,6 +51,7 @@ public:
 private:
     void BuildControls();
     void InitPcsc(bool loadLibrary);
+    bool EstablishContext();
     void SyncReaderList();
     void ReaderStateChanged(TReaderObject *reader);
     TReaderObject *SelectedReader() const;

@@ -105,6 +105,14 @@ TEST(CardReaderWindow, WithoutTheServiceTheWindowSaysWhy)
     EXPECT_EQ(w.form->ReaderListBox->count(), 0);
     EXPECT_FALSE(w.form->BitBtn1->isEnabled());
     EXPECT_EQ(w.form->BitBtn1->text(), QStringLiteral("Nema spojenih čitača?"));
+
+    // The service comes up: the watcher's call gives the window a context and the readers.
+    w.service->SetReaders({QStringLiteral("R1")});
+    w.service->SetCard(QStringLiteral("R1"), SCARD_STATE_PRESENT, kAtr);
+    w.service->SetServiceUp(true);
+    ASSERT_TRUE(w.waitForLog(QStringLiteral("available")));
+    EXPECT_TRUE(w.log().contains(QStringLiteral("SCardEstablishContext succeeded.")));
+    EXPECT_TRUE(w.form->BitBtn1->isEnabled());
 }
 
 TEST(CardReaderWindow, DownloadsTheCardOfTheSelectedReader)
