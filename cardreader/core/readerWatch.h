@@ -49,6 +49,8 @@ class TReaderListThread : public PcscWatchThread
     Q_OBJECT
 public:
     explicit TReaderListThread(PcscBinding &binding, QObject *parent = nullptr);
+    // The loop calls Report, so it ends before this part of the object goes.
+    ~TReaderListThread() override { StopAndWait(); }
 
 signals:
     void readersChanged();
@@ -63,6 +65,7 @@ class TCardStateThread : public PcscWatchThread
     Q_OBJECT
 public:
     TCardStateThread(PcscBinding &binding, const QString &readerName, QObject *parent = nullptr);
+    ~TCardStateThread() override { StopAndWait(); }
 
 signals:
     void stateReported(ReaderStateReport report);
