@@ -8,6 +8,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationName(QStringLiteral("Kartiva"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kartiva"));
 
     MainForm = new TMainForm;
     MainForm->show();
