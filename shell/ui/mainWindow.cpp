@@ -1,5 +1,7 @@
 #include "shell/ui/mainWindow.h"
 
+#include "analysis/ui/analiza2015Form.h"
+
 #include "platform/ini/iniFile.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
@@ -262,6 +264,7 @@ void TForm1::buildMenus()
         QAction *a = menu->addAction(caption);
         a->setShortcut(shortcut);
         a->setVisible(false);
+        return a;
     };
 
     QMenu *podaci = bar->addMenu(QStringLiteral("Podaci"));
@@ -318,7 +321,11 @@ void TForm1::buildMenus()
     add(izvjestaji, "Action6");
     add(izvjestaji, "Action16");
     hiddenEntry(izvjestaji, QStringLiteral("Protokol aktivnosti vozača"));
-    hiddenEntry(izvjestaji, QStringLiteral("Izvještaj o prekršajima"));
+    // Until the per-driver hub opens the analysis windows, this entry opens the 2015 window.
+    connect(hiddenEntry(izvjestaji, QStringLiteral("Izvještaj o prekršajima")), &QAction::triggered, this, [] {
+        if (Analiza2015Form)
+            Analiza2015Form->show();
+    });
 }
 
 void TForm1::buildFace()

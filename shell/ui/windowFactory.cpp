@@ -1,5 +1,8 @@
 #include "shell/ui/windowFactory.h"
 
+#include "analysis/ui/analiza2015Form.h"
+#include "analysis/ui/analizaForm.h"
+#include "analysis/ui/izborDatum.h"
 #include "dayrecords/ui/dayView.h"
 #include "ddd/ui/dayChecker.h"
 #include "ddd/ui/dddOpen.h"
@@ -56,6 +59,9 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TfrmDDDOpen"), [](QWidget *) { return keep(frmDDDOpen, new TfrmDDDOpen); }},
         {QStringLiteral("TcheckerForma"), [](QWidget *) { return keep(checkerForma, new TcheckerForma); }},
         {QStringLiteral("TDayForm"), [](QWidget *owner) -> QWidget * { return owner ? new TDayForm(owner) : keep(DayForm, new TDayForm); }},
+        {QStringLiteral("TAnalizaForm"), [](QWidget *) { return keep(AnalizaForm, new TAnalizaForm); }},
+        {QStringLiteral("TAnaliza2015Form"), [](QWidget *) { return keep(Analiza2015Form, new TAnaliza2015Form); }},
+        {QStringLiteral("TizborDatum"), [](QWidget *) { return keep(izborDatum, new TizborDatum); }},
         {QStringLiteral("TuplatnicePrintPreview"), [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
     };
     return table;
