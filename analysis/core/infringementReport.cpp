@@ -181,7 +181,8 @@ void setUpFooter(report::BandReport &report, const InfringementReportInputs &in)
     right.text = in.footerText;
     footer.addLabel(right);
     if (in.printTimestamp) {
-        Label stamp = label(QStringLiteral("QRLabel4"), 0, 23, font(7), Qt::AlignHCenter);
+        // Ends before the page number: centred on an A4 band it would run into it.
+        Label stamp = label(QStringLiteral("QRLabel4"), 425, 23, font(7), Qt::AlignRight);
         stamp.text =
             QStringLiteral("Datum i vrijeme ispisa: ") + in.printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
         footer.addLabel(stamp);

@@ -144,8 +144,14 @@ public:
         painter->setPen(selected ? option.palette.highlightedText().color() : QColor(Qt::black));
         const int day = index.data(Qt::UserRole).toInt();
         const QDate date = text::dateOfDay(day);
-        painter->drawText(QRect(r.left() + 7, r.top() + 15, 66, 16), Qt::AlignLeft | Qt::AlignTop,
-                          date.toString(QStringLiteral("dd.MM.yyyy.")));
+        // The date fits the 63 pixels left of the chart: a smaller face where the list's does not.
+        const QString dateText = date.toString(QStringLiteral("dd.MM.yyyy."));
+        QFont dateFont = option.font;
+        while (QFontMetrics(dateFont).horizontalAdvance(dateText) > 62 && dateFont.pointSizeF() > 6)
+            dateFont.setPointSizeF(dateFont.pointSizeF() - 0.5);
+        painter->setFont(dateFont);
+        painter->drawText(QRect(r.left() + 7, r.top() + 15, 63, 16), Qt::AlignLeft | Qt::AlignTop, dateText);
+        painter->setFont(option.font);
         painter->drawText(QRect(r.left() + 7, r.top() + 33, 66, 16), Qt::AlignLeft | Qt::AlignTop,
                           QLocale::system().dayName(date.dayOfWeek(), QLocale::ShortFormat));
         DayChartColors colors = ChartColorsFromSettings(CurrentSettings());

@@ -69,4 +69,25 @@ void BM_AnalysisAndReportToPdf(benchmark::State &state)
 }
 BENCHMARK(BM_AnalysisAndReportToPdf)->Unit(benchmark::kMillisecond);
 
+// The report alone, prepared into pages without the PDF.
+void BM_ReportPagesOnly(benchmark::State &state)
+{
+    ensureApplication();
+    AnalysisWindowState window(Generation::Y2015);
+    y2015::WindowLists lists;
+    QStringList output;
+    y2015::RunAnalysis(window, lists, hardYear().source(), AnalysisOptions{}, kDriver, true, kD1, kD2, output);
+    InfringementReportInputs in;
+    in.lines = output;
+    in.baseDay = window.analizaBoxTag;
+    in.from = QDate(2024, 1, 15);
+    in.to = QDate(2024, 12, 29);
+    in.printedAt = QDateTime::currentDateTime();
+    for (auto _ : state) {
+        report::Document document;
+        benchmark::DoNotOptimize(BuildInfringementReport(document, in));
+    }
+}
+BENCHMARK(BM_ReportPagesOnly)->Unit(benchmark::kMillisecond);
+
 } // namespace

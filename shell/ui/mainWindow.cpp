@@ -1,7 +1,6 @@
 #include "shell/ui/mainWindow.h"
 
 #include "analysis/ui/analiza2015Form.h"
-
 #include "platform/ini/iniFile.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
