@@ -565,6 +565,8 @@ void AnalysisWindow::BitBtn2Click()
 {
     if (PageControl3->currentWidget() == TabResults)
         PrintInfringementReport();
+    else
+        PrintActiveTab();
 }
 
 void AnalysisWindow::analizaBoxDblClick(int row)

@@ -111,6 +111,8 @@ public:
     // The report of the result list; false when nothing was printed. With a document, the pages are only built
     // into it (no preview).
     bool PrintInfringementReport(report::Document *into = nullptr);
+    // "Ispiši" on any other tab: that tab's table or text; false when it has nothing to print.
+    bool PrintActiveTab(report::Document *into = nullptr);
     // The inputs of the report as the settings and the window give them.
     analysis::InfringementReportInputs ReportInputs() const;
 

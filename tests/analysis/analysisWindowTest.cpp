@@ -228,6 +228,24 @@ TEST_P(AnalysisWindows, PeriodChecksAndTheDriversRecordDates)
     window->Dani1Exit();
     EXPECT_EQ(window->Dani2->date(), QDate(2024, 2, 5));
 
+    // Enter in the first date runs the analysis.
+    window->analizaBox->clear();
+    choosePeriod(QDate(2024, 3, 18), QDate(2024, 3, 24));
+    window->Dani1->setFocus();
+    QTest::keyClick(window->Dani1, Qt::Key_Return);
+    EXPECT_EQ(shownLines(), engineLines(kDriver));
+
+    // Any other tab prints its table: the accounting days, one row each.
+    window->PageControl3->setCurrentWidget(window->TabDaily);
+    window->DailyTabs->setCurrentWidget(window->obTablica2);
+    report::Document tab;
+    ASSERT_TRUE(window->PrintActiveTab(&tab));
+    const QStringList printed = tab.pages[0].textLines();
+    EXPECT_TRUE(printed.join(QLatin1Char('\n')).contains(window->obTablica2->item(0, 0)->text()));
+    EXPECT_FALSE(tab.pages[0].find(QStringLiteral("Razdoblje")).empty());
+    window->PageControl3->setCurrentWidget(window->TabSettings);
+    EXPECT_FALSE(window->PrintActiveTab(&tab));
+
     prompts->messages.clear();
     choosePeriod(QDate(2024, 3, 24), QDate(2024, 3, 18));
     window->analizaBox->clear();
