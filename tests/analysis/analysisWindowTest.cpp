@@ -275,6 +275,36 @@ TEST_P(AnalysisWindows, OptionBoxesAreKeptPerWindowAndTheRunReadsThem)
     EXPECT_TRUE(window->KorektObracunskiDan2013->isChecked());
 }
 
+TEST_P(AnalysisWindows, TheReportFromTheWindowAsksForTheCreationDateOnlyWhenTold)
+{
+    opcijeForm = new TopcijeForm;
+    opcijeForm->TvNaziv->setText(QStringLiteral("Prijevoz Đurić d.o.o."));
+    window->SetDriver(kDriver);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    choosePeriod(QDate(2024, 3, 18), QDate(2024, 3, 24));
+    window->BitBtn1Click();
+
+    // Both date options and the dialog cancelled: nothing is printed.
+    opcijeForm->PrIspisiDatum->setChecked(true);
+    opcijeForm->PrPitajDatum->setChecked(true);
+    report::Document document;
+    {
+        ModalCloser closer;
+        EXPECT_FALSE(window->PrintInfringementReport(&document));
+        EXPECT_EQ(closer.closed.size(), 1);
+    }
+    // Only the date option: today's date without asking; the rows are the window's lines.
+    opcijeForm->PrPitajDatum->setChecked(false);
+    ASSERT_TRUE(window->PrintInfringementReport(&document));
+    const report::Page &page = document.pages[0];
+    EXPECT_EQ(page.find(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy."))).size(), 1u);
+    EXPECT_EQ(page.find(QStringLiteral("Prijevoz Đurić d.o.o.")).size(), 1u);
+    EXPECT_EQ(page.find(QStringLiteral("12345678903")).size(), 1u);
+    const ResultFields first = ReadResultLine(window->analizaBox->item(firstResultRow())->text());
+    EXPECT_FALSE(page.find(first.text).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, AnalysisWindows, ::testing::Values(Generation::First, Generation::Y2015),
                          [](const auto &param) { return param.param == Generation::First ? "First" : "Y2015"; });
 
