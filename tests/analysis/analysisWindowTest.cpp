@@ -6,12 +6,14 @@
 #include "analysis/core/resultLines.h"
 #include "analysis/ui/analiza2015Form.h"
 #include "analysis/ui/analizaForm.h"
+#include "analysis/ui/analysisOpener.h"
 #include "analysis/ui/izborDatum.h"
 #include "dayrecords/ui/dayView.h"
 #include "platform/text/dayNumber.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/opcije.h"
+#include "shell/ui/selector.h"
 #include "tests/support/analysisDatabaseFixture.h"
 #include "tests/support/modalCloser.h"
 
@@ -303,6 +305,29 @@ TEST_P(AnalysisWindows, TheReportFromTheWindowAsksForTheCreationDateOnlyWhenTold
     EXPECT_EQ(page.find(QStringLiteral("12345678903")).size(), 1u);
     const ResultFields first = ReadResultLine(window->analizaBox->item(firstResultRow())->text());
     EXPECT_FALSE(page.find(first.text).empty());
+}
+
+TEST_P(AnalysisWindows, OpenedForAChosenDriver)
+{
+    SelectorForm = new TSelectorForm;
+    // Nothing chosen: the window stays closed.
+    {
+        ModalCloser closer;
+        EXPECT_FALSE(OpenAnalysisForChosenDriver(window.get()));
+    }
+    EXPECT_FALSE(window->isVisible());
+    QTimer::singleShot(50, SelectorForm, [] {
+        for (int i = 0; i < SelectorForm->ListSelect->count(); ++i)
+            if (SelectorForm->ListSelect->item(i)->text().endsWith(QStringLiteral("||71")))
+                SelectorForm->ListSelect->setCurrentRow(i);
+        SelectorForm->SelectButton->click();
+    });
+    EXPECT_TRUE(OpenAnalysisForChosenDriver(window.get()));
+    EXPECT_EQ(window->DriverId, kDriver);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->VIme->text(), QStringLiteral("Šimić Željko"));
+    delete SelectorForm;
+    SelectorForm = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, AnalysisWindows, ::testing::Values(Generation::First, Generation::Y2015),
