@@ -1,5 +1,7 @@
 #include "shell/ui/mainWindow.h"
 
+#include "analysis/ui/analiza2015Form.h"
+#include "analysis/ui/analysisOpener.h"
 #include "platform/ini/iniFile.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
@@ -269,6 +271,7 @@ void TForm1::buildMenus()
         QAction *a = menu->addAction(caption);
         a->setShortcut(shortcut);
         a->setVisible(false);
+        return a;
     };
 
     QMenu *podaci = bar->addMenu(QStringLiteral("Podaci"));
@@ -325,7 +328,11 @@ void TForm1::buildMenus()
     add(izvjestaji, "Action6");
     add(izvjestaji, "Action16");
     hiddenEntry(izvjestaji, QStringLiteral("Protokol aktivnosti vozača"));
-    hiddenEntry(izvjestaji, QStringLiteral("Izvještaj o prekršajima"));
+    // Until the per-driver hub opens the analysis windows, this entry is shown and opens the 2015 window for a
+    // chosen driver.
+    QAction *infringements = hiddenEntry(izvjestaji, QStringLiteral("Izvještaj o prekršajima"));
+    infringements->setVisible(true);
+    connect(infringements, &QAction::triggered, this, [] { OpenAnalysisForChosenDriver(Analiza2015Form); });
 }
 
 void TForm1::buildFace()

@@ -1,5 +1,8 @@
 #include "shell/ui/windowFactory.h"
 
+#include "analysis/ui/analiza2015Form.h"
+#include "analysis/ui/analizaForm.h"
+#include "analysis/ui/izborDatum.h"
 #include "dayrecords/ui/dayView.h"
 #include "ddd/ui/ccRead.h"
 #include "ddd/ui/dayChecker.h"
@@ -75,6 +78,9 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TgrupaForm"), [](QWidget *) { return keep(GrupaForm, new TgrupaForm); }},
         {QStringLiteral("TTvrtkeVozaci"), [](QWidget *) { return keep(TvrtkeVozaci, new TTvrtkeVozaci); }},
         {QStringLiteral("TTvrtkeVozila"), [](QWidget *) { return keep(TvrtkeVozila, new TTvrtkeVozila); }},
+        {QStringLiteral("TAnalizaForm"), [](QWidget *) { return keep(AnalizaForm, new TAnalizaForm); }},
+        {QStringLiteral("TAnaliza2015Form"), [](QWidget *) { return keep(Analiza2015Form, new TAnaliza2015Form); }},
+        {QStringLiteral("TizborDatum"), [](QWidget *) { return keep(izborDatum, new TizborDatum); }},
         {QStringLiteral("TuplatnicePrintPreview"), [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
     };
     return table;

@@ -1,0 +1,28 @@
+#include "analysis/ui/analysisOpener.h"
+
+#include "analysis/ui/analysisWindow.h"
+#include "shell/core/selectorRows.h"
+#include "shell/ui/selector.h"
+
+bool OpenAnalysisForChosenDriver(AnalysisWindow *window)
+{
+    if (!window || !SelectorForm)
+        return false;
+    constexpr int kKeyField = 2;
+    SelectorForm->Mode = 1;
+    SelectorForm->Items.clear();
+    SelectorForm->KeyField = kKeyField;
+    SelectorForm->DefaultIndex = 1;
+    SelectorForm->PreselectId = window->DriverId;
+    SelectorForm->ItemsSql = QStringLiteral("SELECT IMEPREZIME,IDDJ FROM DJELATNICI ORDER BY IMEPREZIME");
+    SelectorForm->setWindowTitle(QStringLiteral("Odaberite djelatnika"));
+    if (SelectorForm->exec() != QDialog::Accepted || !SelectorForm->ListSelect->currentItem())
+        return false;
+    const int driver = selector::RowKey(SelectorForm->ListSelect->currentItem()->text(), kKeyField);
+    if (driver <= 0)
+        return false;
+    window->SetDriver(driver);
+    window->show();
+    window->raise();
+    return true;
+}
