@@ -159,10 +159,10 @@ const QStringList &english()
         QStringLiteral("was available (*)"),
         QStringLiteral("Place and date:"),
         QStringLiteral("Signature"),
-        QStringLiteral("I, the driver, confirm that I have not been driving a vehicle falling under the scope of "
+        QStringLiteral("I, as a driver, confirm that I have not been driving a vehicle falling under the scope of "
                        "Regulation (EC) 561/2006 or the AETR during the period mentioned above."),
         QStringLiteral("Place and date:"),
-        QStringLiteral("Driver's signature"),
+        QStringLiteral("Signature of the driver"),
         QStringLiteral("(*) Choose only one of the boxes."),
     };
     return t;
@@ -353,14 +353,17 @@ private:
 
 QString dateText(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); }
 
-QString placeAndDate(const QString &place, const QDate &date)
+// The texts that are not blank, joined by ", ".
+QString joinedNonEmpty(const QStringList &texts)
 {
     QStringList parts;
-    for (const QString &part : {place.trimmed(), dateText(date)})
-        if (!part.isEmpty())
-            parts << part;
+    for (const QString &part : texts)
+        if (!part.trimmed().isEmpty())
+            parts << part.trimmed();
     return parts.join(QStringLiteral(", "));
 }
+
+QString placeAndDate(const QString &place, const QDate &date) { return joinedNonEmpty({place, dateText(date)}); }
 
 QString momentText(const QDateTime &m, bool printMidnight)
 {
@@ -385,7 +388,7 @@ double drawForm(QPainter &p, const Attestation &a, AttestationFormVariant varian
                                 ? o.formCountry.trimmed()
                                 : a.country;
     w.field(1, F1, a.company);
-    w.field(2, F2, country.isEmpty() ? a.street : a.street + QStringLiteral(", ") + country);
+    w.field(2, F2, joinedNonEmpty({a.street, country}));
     w.field(3, F3, a.phone);
     w.field(4, F4, a.fax);
     w.field(5, F5, a.mail);

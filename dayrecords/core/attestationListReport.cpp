@@ -29,10 +29,14 @@ int PrepareAttestationListReport(report::Document &document, const std::vector<A
 {
     using report::BandType;
     report::BandReport r;
+    r.firstPageHeader = true;
+    r.lastPageFooter = true;
     r.title = QStringLiteral("DRAVEX - popis potvrda o aktivnostima");
 
-    report::Band &title = r.band(BandType::Title);
+    // The titles head the first page, above the column titles.
+    report::Band &title = r.band(BandType::PageHeader);
     title.height = 80;
+    title.beforePrint = [](report::Band &, const report::PrintState &state) { return state.pageNumber == 1; };
     title.addLabel(label(titles.head, 0, 0, 0, 10, Qt::AlignHCenter)).font.bold = true;
     report::Label name =
         label(QStringLiteral("Popis izdanih potvrda o aktivnosti vozača"), 0, 18, 0, 13, Qt::AlignHCenter);
