@@ -364,6 +364,9 @@ TEST_F(Attestations, TheFormPrintsItsFieldsAndMarksTheKindsBox)
             trilingual.find(QStringLiteral("ATTESTATION D'ACTIVITÉS (RÈGLEMENT (CE) N° 561/2006 OU AETR)")).empty());
         EXPECT_TRUE(
             croatian.find(QStringLiteral("ATTESTATION OF ACTIVITIES (REGULATION (EC) 561/2006 OR THE AETR)")).empty());
+        // The three languages still fit on one sheet.
+        for (const report::TextItem *t : trilingual.texts())
+            EXPECT_LT(t->rect.bottom(), doc.pageSize().height()) << t->text.toStdString();
         for (const report::Page *page : {&trilingual, &croatian}) {
             EXPECT_FALSE(page->find(QStringLiteral("POTVRDA O AKTIVNOSTIMA (UREDBA (EZ) 561/2006 ILI AETR)")).empty());
             EXPECT_FALSE(page->find(QStringLiteral("Ana Anić")).empty());
