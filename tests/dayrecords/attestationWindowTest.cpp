@@ -1,6 +1,7 @@
 // The attestation window and the overview built offscreen on a real database: a leave typed, saved and listed,
 // a bad time kept in the window, the print's printer check and preview, and the overview's filters and delete.
 #include "dayrecords/ui/aetrOverview.h"
+#include "dayrecords/ui/dayView.h"
 #include "dayrecords/ui/pAktivnosti.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -104,6 +106,21 @@ TEST_F(AttestationWindows, ALeaveTypedInIsSavedAndListed)
     EXPECT_EQ(overview.ThemeDBGrid1->item(0, 1)->text(), "03.06.2024 08:30 - 03.06.2024 23:59");
     EXPECT_EQ(overview.ThemeDBGrid1->item(0, 4)->text(), "bio na godišnjem odmoru");
     EXPECT_EQ(overview.n1->text(), "1");
+
+    // The day view shows it as the day's attestation, and opens it for editing from its menu.
+    {
+        TDayForm dayView;
+        dayView.SetDay(8, int(QDate(1899, 12, 30).daysTo(QDate(2024, 6, 3))));
+        dayView.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dayView));
+        EXPECT_TRUE(dayView.AETRPanel->isVisible());
+        ASSERT_EQ(dayView.PopupMenu2->actions().size(), 1);
+        dayView.PopupMenu2->actions().first()->trigger();
+        TPAktivnostiForm *fromDay = dayView.findChild<TPAktivnostiForm *>();
+        ASSERT_NE(fromDay, nullptr);
+        EXPECT_EQ(fromDay->BitBtn1->text(), "Promijeni");
+        EXPECT_EQ(fromDay->ImeVozac->text(), "Ivo Ivić");
+    }
 
     // An edit from the list says "Promijeni".
     overview.OpenMarked();
