@@ -4,6 +4,7 @@
 #include "dayrecords/core/chartRows.h"
 #include "dayrecords/core/dayPrint.h"
 #include "dayrecords/core/mojPrinter.h"
+#include "dayrecords/ui/pAktivnosti.h"
 #include "platform/text/dayNumber.h"
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
@@ -479,9 +480,9 @@ void TDayForm::OtherDayChosen(int day)
 
 void TDayForm::AttestationChosen(int attestationId)
 {
-    QWidget *attestation = CreateOnDemand(QStringLiteral("TPAktivnostiForm"), this);
-    setTag(attestation, attestationId);
-    showModeless(attestation);
+    AttestationRequest request;
+    request.tag = attestationId;
+    TPAktivnostiForm::Open(this, request);
 }
 
 void TDayForm::UnosiGridDblClick(int row)

@@ -17,6 +17,8 @@
 #include "shell/core/sessionLists.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/about.h"
+#include "dayrecords/ui/aetrOverview.h"
+#include "dayrecords/ui/pAktivnosti.h"
 #include "ddd/ui/ccRead.h"
 #include "ddd/ui/dddOpen.h"
 #include "ddd/ui/vuRead.h"
@@ -672,15 +674,12 @@ void TForm1::Action15Execute()
 
 void TForm1::Action13Execute()
 {
-    QWidget *attestation = CreateOnDemand(QStringLiteral("TPAktivnostiForm"), this);
-    attestation->setProperty("TemplateId", -1);
-    setTag(attestation, -1);
-    showModeless(attestation);
+    TPAktivnostiForm::Open(this, AttestationRequest{});
 }
 
 void TForm1::Action14Execute()
 {
-    QWidget *overview = win("frmAETROverview");
+    QWidget *overview = frmAETROverview;
     if (overview && overview->isVisible())
         bringToFront(overview);
     else

@@ -3,7 +3,9 @@
 #include "analysis/ui/analiza2015Form.h"
 #include "analysis/ui/analizaForm.h"
 #include "analysis/ui/izborDatum.h"
+#include "dayrecords/ui/aetrOverview.h"
 #include "dayrecords/ui/dayView.h"
+#include "dayrecords/ui/pAktivnosti.h"
 #include "ddd/ui/ccRead.h"
 #include "ddd/ui/dayChecker.h"
 #include "ddd/ui/dddOpen.h"
@@ -81,6 +83,8 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TAnalizaForm"), [](QWidget *) { return keep(AnalizaForm, new TAnalizaForm); }},
         {QStringLiteral("TAnaliza2015Form"), [](QWidget *) { return keep(Analiza2015Form, new TAnaliza2015Form); }},
         {QStringLiteral("TizborDatum"), [](QWidget *) { return keep(izborDatum, new TizborDatum); }},
+        {QStringLiteral("TPAktivnostiForm"), [](QWidget *owner) -> QWidget * { return owner ? new TPAktivnostiForm(owner) : keep(PAktivnostiForm, new TPAktivnostiForm); }},
+        {QStringLiteral("TfrmAETROverview"), [](QWidget *) { return keep(frmAETROverview, new TfrmAETROverview); }},
         {QStringLiteral("TuplatnicePrintPreview"), [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
     };
     return table;

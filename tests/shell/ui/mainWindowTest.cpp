@@ -1,3 +1,5 @@
+#include "dayrecords/ui/pAktivnosti.h"
+#include "shell/ui/windowOpening.h"
 #include "platform/fb/fbDatabase.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbTransaction.h"
@@ -336,16 +338,16 @@ TEST_F(MainWindow, EveryActionOpensItsWindow)
     EXPECT_EQ(windows().window("VozacEvidencija")->property("PageControl1Tag").toInt(), -1);
 
     // A new attestation, made on demand and owned by the main window.
-    const QList<QWidget *> before = Form1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const QList<TPAktivnostiForm *> before = Form1->findChildren<TPAktivnostiForm *>(Qt::FindDirectChildrenOnly);
     Form1->action("Action13")->trigger();
-    QWidget *attestation = nullptr;
-    for (QWidget *w : Form1->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (!before.contains(w) && w->windowTitle() == "TPAktivnostiForm")
+    TPAktivnostiForm *attestation = nullptr;
+    for (TPAktivnostiForm *w : Form1->findChildren<TPAktivnostiForm *>(Qt::FindDirectChildrenOnly))
+        if (!before.contains(w))
             attestation = w;
     ASSERT_NE(attestation, nullptr);
     EXPECT_TRUE(attestation->isVisible());
-    EXPECT_EQ(attestation->property("Tag").toInt(), -1);
-    EXPECT_EQ(attestation->property("TemplateId").toInt(), -1);
+    EXPECT_EQ(tag(attestation), -1);
+    EXPECT_EQ(attestation->BitBtn1->text(), QStringLiteral("Dodaj"));
     attestation->close();
     EXPECT_EQ(Form1->action("RefreshPopisiAction")->shortcut(), QKeySequence("F5"));
     EXPECT_EQ(Form1->action("Action1")->shortcut(), QKeySequence("Ctrl+Alt+X"));
