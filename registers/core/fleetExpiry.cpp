@@ -29,25 +29,24 @@ int maxListedDays(const ExpirySettings &s, int kind)
     return std::max({s.daysDelta, s.daysService, s.daysOther});
 }
 
-// Fills an item from a row holding VEVID's columns, the odometers ZKM and ZKM2 and the vehicle's texts.
+// Fills an item from a row of kItemColumns, read by position.
 DueItem itemFrom(const fb::Statement &sql, const ExpirySettings &s, QDate today)
 {
-    const auto v = [&sql](const char *name) { return sql.fieldByName(QString::fromLatin1(name)); };
     DueItem item;
-    item.kind = v("TIP").asInteger();
-    item.vehicleId = v("VOZILOID").asInteger();
-    item.registration = v("ZOZNAKA").asString();
-    item.make = v("ZMARKAITIP").asString();
-    item.id = v("IDEV").asInteger();
-    item.subKind = v("PODTIP").asInteger();
-    item.date = v("DATUM").asDate();
-    item.validFrom = v("DOD").asDateTime();
-    item.validTo = v("DDO").asDateTime();
-    item.km = v("STANJEKM").asDouble();
-    item.nextKm = v("STANJEKM2").asDouble();
-    item.vehicleKm = std::max(v("ZKM").asDouble(), v("ZKM2").asDouble());
-    item.alert = v("ALERT").asInteger();
-    item.shortNote = v("OPIS2").asString();
+    item.kind = sql.field(0).asInteger();
+    item.vehicleId = sql.field(1).asInteger();
+    item.registration = sql.field(2).asString();
+    item.make = sql.field(3).asString();
+    item.id = sql.field(4).asInteger();
+    item.subKind = sql.field(5).asInteger();
+    item.date = sql.field(6).asDate();
+    item.validFrom = sql.field(7).asDateTime();
+    item.validTo = sql.field(8).asDateTime();
+    item.km = sql.field(9).asDouble();
+    item.nextKm = sql.field(10).asDouble();
+    item.vehicleKm = std::max(sql.field(11).asDouble(), sql.field(12).asDouble());
+    item.alert = sql.field(13).asInteger();
+    item.shortNote = sql.field(14).asString();
     const QDate due = item.validTo.date();
     item.dueByDate = due >= today && due <= today.addDays(s.daysFor(item.kind));
     // Without a next-service reading there is nothing to compare the odometer with.
@@ -61,9 +60,10 @@ bool listed(const DueItem &item, const ExpirySettings &s, QDate today)
     return item.validTo.date() <= today.addDays(s.listedDaysFor(item.kind));
 }
 
-const char *kItemColumns = "SELECT VEVID.*, VOZILO.OZNAKA AS ZOZNAKA, VOZILO.MARKAITIP AS ZMARKAITIP,\n"
+const char *kItemColumns = "SELECT VEVID.TIP, VEVID.VOZILOID, VOZILO.OZNAKA, VOZILO.MARKAITIP, VEVID.IDEV, VEVID.PODTIP,\n"
+                           "VEVID.DATUM, VEVID.DOD, VEVID.DDO, VEVID.STANJEKM, VEVID.STANJEKM2,\n"
                            "(SELECT MAX(KM2) FROM DUNOS WHERE IDVOZILO=VEVID.VOZILOID) AS ZKM,\n"
-                           "(SELECT MAX(KM2) FROM KVOZILO WHERE IDV=VEVID.VOZILOID) AS ZKM2\n"
+                           "(SELECT MAX(KM2) FROM KVOZILO WHERE IDV=VEVID.VOZILOID) AS ZKM2, VEVID.ALERT, VEVID.OPIS2\n"
                            "FROM VEVID LEFT JOIN VOZILO ON VOZILO.IDVOZ=VEVID.VOZILOID\n";
 
 } // namespace
