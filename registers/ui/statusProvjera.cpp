@@ -213,6 +213,6 @@ void TStatusProvjeraForm::BitBtn2Click()
     period += PrikaziSve->isChecked() ? QStringLiteral(" - sve stavke uključujući riješene/obavljene")
                                       : QStringLiteral(" - samo neriješene/neobavljene stavke");
     report::Document document;
-    PrepareDueItemsReport(document, items, period, QDateTime::currentDateTime());
+    PrepareDueItemsReport(document, items, period, Now());
     PreviewReport(document, CurrentSettings().text(QStringLiteral("Ispis"), QStringLiteral("Printer")), this);
 }

@@ -4,6 +4,7 @@
 #include "registers/core/fleetExpiry.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <functional>
 #include <vector>
@@ -23,6 +24,8 @@ public:
 
     // The day the due rules count from.
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
+    // The print time in the report's footer.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
 
     OwnerDrawComboBox *FilterCombo;
     QCheckBox *PrikaziSve;

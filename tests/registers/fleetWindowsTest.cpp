@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -112,6 +113,8 @@ TEST_F(FleetWindows, AServiceAndAnInsuranceEnteredShowInTheirListsWithTotals)
     Form1->action("Action31")->trigger();
     ASSERT_TRUE(ServisiForm->isVisible());
     EXPECT_EQ(ServisiForm->rows()->rowCount(), 0);
+    ServisiForm->BitBtn3Click();
+    EXPECT_EQ(prompts.messages, QStringList({QStringLiteral("Nema podataka za snimanje!")})) << "and no file dialog";
 
     whenModal(ServisForm, [&] {
         EXPECT_EQ(ServisForm->BitBtn1->text(), QStringLiteral("Dodaj"));
@@ -199,4 +202,30 @@ TEST_F(FleetWindows, TheStartUpCheckShowsThePanelWhenAnItemIsDue)
     EXPECT_TRUE(Form1->IstekPanel->isVisible());
     EXPECT_EQ(StatusProvjeraForm->VisibleItems.size(), 1u);
     EXPECT_TRUE(StatusProvjeraForm->windowTitle().contains(QStringLiteral("[vidljivo = 1 | ukupno =1]")));
+}
+
+TEST_F(FleetWindows, TheExpiryCheckMarksItemsDoneAndHidesThemAtTheNextScan)
+{
+    ASSERT_TRUE(StatusProvjeraForm);
+    for (int days : {-2, 5})
+        DataModule1->ExecSql(QStringLiteral("INSERT INTO VEVID (TIP,PODTIP,DATUM,DOD,DDO,VOZILOID) VALUES "
+                                            "(1,0,'2025-01-01','2025-01-01','%1',5)")
+                                 .arg(QDate(2026, 3, 10).addDays(days).toString(Qt::ISODate)));
+    StatusProvjeraForm->Today = [] { return QDate(2026, 3, 10); };
+    setTag(StatusProvjeraForm, -1);
+    StatusProvjeraForm->show();
+    StatusProvjeraForm->ScanItems(-1);
+    ASSERT_EQ(StatusProvjeraForm->VTStavke->topLevelItemCount(), 2);
+    QTreeWidgetItem *first = StatusProvjeraForm->VTStavke->topLevelItem(0);
+    EXPECT_EQ(first->text(2), QStringLiteral("Osiguranje [Obavezno osiguranje]"));
+    EXPECT_FALSE(first->font(3).bold()) << "past due";
+    EXPECT_TRUE(StatusProvjeraForm->VTStavke->topLevelItem(1)->font(3).bold()) << "within the warning days";
+    StatusProvjeraForm->VTStavke->setCurrentItem(first);
+    StatusProvjeraForm->Mark(registers::DueMark::DoneToday);
+    EXPECT_EQ(first->text(5), QStringLiteral("DA")) << "stays listed until the next scan";
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM VEVID WHERE ALERT=1 AND FINDATUM='2026-03-10'"), 1);
+    StatusProvjeraForm->FilterComboChange();
+    EXPECT_EQ(StatusProvjeraForm->VTStavke->topLevelItemCount(), 1);
+    EXPECT_TRUE(StatusProvjeraForm->windowTitle().endsWith(QStringLiteral("[vidljivo = 1 | ukupno =2]")));
+    StatusProvjeraForm->hide();
 }
