@@ -1,6 +1,8 @@
 // The fleet windows opened from the main window on a real database: a service and an insurance entered through
 // their editors and listed at once with their totals, the other-item editor's refusal without a vehicle, a row
 // deleted from its list, and the start-up expiry check showing the main window's warning panel.
+#include "platform/ui/reportPreviewDialog.h"
+#include "platform/ui/reportPreviewPane.h"
 #include "registers/ui/fleetListForm.h"
 #include "registers/ui/fleetRecordForm.h"
 #include "registers/ui/statusProvjera.h"
@@ -36,18 +38,36 @@
 
 namespace {
 
-void whenModal(QWidget *window, std::function<void()> step)
+void whenModalIs(std::function<bool(QWidget *)> picks, std::function<void()> step)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, window, step] {
-        if (QApplication::activeModalWidget() != window)
+    QObject::connect(timer, &QTimer::timeout, [timer, picks, step] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !picks(modal))
             return;
         timer->stop();
         timer->deleteLater();
         step();
     });
     timer->start();
+}
+
+void whenModal(QWidget *window, std::function<void()> step)
+{
+    whenModalIs([window](QWidget *modal) { return modal == window; }, std::move(step));
+}
+
+// The text of the previewed report's pages, once the preview opens; the preview is closed.
+void whenPreviewed(QStringList &pages)
+{
+    whenModalIs([](QWidget *modal) { return qobject_cast<ui::ReportPreviewDialog *>(modal) != nullptr; },
+                [&pages] {
+                    auto *preview = static_cast<ui::ReportPreviewDialog *>(QApplication::activeModalWidget());
+                    for (const report::Page &page : preview->Pane->document().pages)
+                        pages << page.textLines().join(QLatin1Char('\n'));
+                    preview->reject();
+                });
 }
 
 class FleetWindows : public ::testing::Test {
@@ -153,6 +173,23 @@ TEST_F(FleetWindows, AServiceAndAnInsuranceEnteredShowInTheirListsWithTotals)
     EXPECT_EQ(OsiguranjaForm->rows()->index(0, 7).data().toString(), QStringLiteral("Kasko osiguranje"));
     EXPECT_EQ(OsiguranjaForm->ServisiUk->text(), QStringLiteral("3.000,00"));
     EXPECT_EQ(OsiguranjaForm->NumStavki->text(), QStringLiteral("1"));
+
+    // The recapitulation sums up as the list does.
+    QStringList pages;
+    whenPreviewed(pages);
+    ServisiForm->BitBtn4Click();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Ukupno sati/cijena: ") + ServisiForm->ServisiSati->text()
+                                  + QLatin1Char(' ') + ServisiForm->ServisiUk->text()))
+        << qPrintable(pages[0]);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Broj stavki u popisu: 1")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Str. 1 od 1")));
+    pages.clear();
+    whenPreviewed(pages);
+    OsiguranjaForm->BitBtn4Click();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Rekapitulacija osiguranja vozila")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Ukupno: 3.000,00"))) << qPrintable(pages[0]);
 
     // Deleting asks first and then removes the marked row.
     prompts.answers.enqueue(true);
