@@ -1,8 +1,8 @@
 // The expiry check over 2,000 vehicles with 10 fleet records each (a third of them due), each vehicle with an
 // odometer reading: the set-based scan the window runs, and the statement per vehicle it replaced.
-#include "registers/core/fleetExpiry.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
+#include "registers/core/fleetExpiry.h"
 #include "shell/core/DBModule.h"
 #include "tests/support/tempDatabase.h"
 

@@ -50,8 +50,8 @@ DueItem itemFrom(const fb::Statement &sql, const ExpirySettings &s, QDate today)
     const QDate due = item.validTo.date();
     item.dueByDate = due >= today && due <= today.addDays(s.daysFor(item.kind));
     // Without a next-service reading there is nothing to compare the odometer with.
-    item.dueByKm = item.nextKm > 0 && item.vehicleKm - s.kmDelta <= item.nextKm
-                   && item.nextKm <= item.vehicleKm + s.kmDelta;
+    item.dueByKm =
+        item.nextKm > 0 && item.vehicleKm - s.kmDelta <= item.nextKm && item.nextKm <= item.vehicleKm + s.kmDelta;
     return item;
 }
 
@@ -60,11 +60,12 @@ bool listed(const DueItem &item, const ExpirySettings &s, QDate today)
     return item.validTo.date() <= today.addDays(s.listedDaysFor(item.kind));
 }
 
-const char *kItemColumns = "SELECT VEVID.TIP, VEVID.VOZILOID, VOZILO.OZNAKA, VOZILO.MARKAITIP, VEVID.IDEV, VEVID.PODTIP,\n"
-                           "VEVID.DATUM, VEVID.DOD, VEVID.DDO, VEVID.STANJEKM, VEVID.STANJEKM2,\n"
-                           "(SELECT MAX(KM2) FROM DUNOS WHERE IDVOZILO=VEVID.VOZILOID) AS ZKM,\n"
-                           "(SELECT MAX(KM2) FROM KVOZILO WHERE IDV=VEVID.VOZILOID) AS ZKM2, VEVID.ALERT, VEVID.OPIS2\n"
-                           "FROM VEVID LEFT JOIN VOZILO ON VOZILO.IDVOZ=VEVID.VOZILOID\n";
+const char *kItemColumns =
+    "SELECT VEVID.TIP, VEVID.VOZILOID, VOZILO.OZNAKA, VOZILO.MARKAITIP, VEVID.IDEV, VEVID.PODTIP,\n"
+    "VEVID.DATUM, VEVID.DOD, VEVID.DDO, VEVID.STANJEKM, VEVID.STANJEKM2,\n"
+    "(SELECT MAX(KM2) FROM DUNOS WHERE IDVOZILO=VEVID.VOZILOID) AS ZKM,\n"
+    "(SELECT MAX(KM2) FROM KVOZILO WHERE IDV=VEVID.VOZILOID) AS ZKM2, VEVID.ALERT, VEVID.OPIS2\n"
+    "FROM VEVID LEFT JOIN VOZILO ON VOZILO.IDVOZ=VEVID.VOZILOID\n";
 
 } // namespace
 
@@ -115,8 +116,9 @@ std::vector<DueItem> ScanDueItemsPerVehicle(TDataModule1 &data, int kind, const 
     std::vector<DueItem> items;
     fb::WriteScope scope(data.IBTransaction1);
     fb::Statement vehicles(data.DB, data.IBTransaction1);
-    vehicles.setSql(QStringLiteral("SELECT DISTINCT VOZILOID FROM VEVID LEFT JOIN VOZILO ON VOZILO.IDVOZ=VEVID.VOZILOID\n"
-                                   "WHERE (VOZILO.AKTIVNOALL IS NULL) OR (VOZILO.AKTIVNOALL=1)"));
+    vehicles.setSql(
+        QStringLiteral("SELECT DISTINCT VOZILOID FROM VEVID LEFT JOIN VOZILO ON VOZILO.IDVOZ=VEVID.VOZILOID\n"
+                       "WHERE (VOZILO.AKTIVNOALL IS NULL) OR (VOZILO.AKTIVNOALL=1)"));
     std::vector<int> ids;
     for (vehicles.execute(); !vehicles.eof(); vehicles.next())
         if (vehicles.field(0).asInteger() > 0)
@@ -155,8 +157,12 @@ int MarkDueItem(TDataModule1 &data, int id, DueMark mark, QDate today)
         sql.setSql(QStringLiteral("UPDATE VEVID SET ALERT=1,FINDATUM=:D WHERE IDEV=:ID"));
         sql.param(QStringLiteral("D")).setDate(mark == DueMark::DoneToday ? today : today.addDays(-1));
         break;
-    case DueMark::Done: sql.setSql(QStringLiteral("UPDATE VEVID SET ALERT=1 WHERE IDEV=:ID")); break;
-    case DueMark::NotDone: sql.setSql(QStringLiteral("UPDATE VEVID SET ALERT=0 WHERE IDEV=:ID")); break;
+    case DueMark::Done:
+        sql.setSql(QStringLiteral("UPDATE VEVID SET ALERT=1 WHERE IDEV=:ID"));
+        break;
+    case DueMark::NotDone:
+        sql.setSql(QStringLiteral("UPDATE VEVID SET ALERT=0 WHERE IDEV=:ID"));
+        break;
     }
     sql.param(QStringLiteral("ID")).setInteger(id);
     sql.execute();
@@ -168,14 +174,16 @@ int MarkDueItem(TDataModule1 &data, int id, DueMark mark, QDate today)
 QString DueItemText(const DueItem &item)
 {
     switch (item.kind) {
-    case ServiceKind: return QStringLiteral("Servis - ") + item.shortNote;
+    case ServiceKind:
+        return QStringLiteral("Servis - ") + item.shortNote;
     case InsuranceKind:
         return QStringLiteral("Osiguranje [") + FleetSubKindText(InsuranceKind, item.subKind) + QLatin1Char(']');
     case RegistrationKind:
         return QStringLiteral("Registracija [") + FleetSubKindText(RegistrationKind, item.subKind) + QLatin1Char(']');
     case OtherItemKind:
         return item.shortNote + QStringLiteral(" [") + QString::number(item.subKind) + QStringLiteral(" mjeseci]");
-    default: return QString();
+    default:
+        return QString();
     }
 }
 

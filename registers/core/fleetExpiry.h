@@ -15,7 +15,7 @@ class Values;
 namespace registers {
 
 struct ExpirySettings {
-    int daysDelta = 7;   // insurance, registrations and any other kind
+    int daysDelta = 7; // insurance, registrations and any other kind
     int daysService = 7;
     int daysOther = 7;
     int kmDelta = 500;
@@ -44,17 +44,16 @@ struct DueItem {
 // Due items of one kind (kind >= 0) or of all kinds, by vehicle and record. One statement for all vehicles.
 std::vector<DueItem> ScanDueItems(TDataModule1 &data, int kind, const ExpirySettings &settings, QDate today);
 // The same, one statement per vehicle: kept to check the set-based scan against.
-std::vector<DueItem> ScanDueItemsPerVehicle(TDataModule1 &data, int kind, const ExpirySettings &settings,
-                                            QDate today);
+std::vector<DueItem> ScanDueItemsPerVehicle(TDataModule1 &data, int kind, const ExpirySettings &settings, QDate today);
 
 enum class DueMark { DoneToday, DoneYesterday, Done, NotDone };
 // Stores the mark; returns the item's new ALERT.
 int MarkDueItem(TDataModule1 &data, int id, DueMark mark, QDate today);
 
 // Column texts of the check's list and report.
-QString DueItemText(const DueItem &item);     // "Stavka"
-QString DueDateText(const DueItem &item);     // "Datum"
-QString DueKmText(const DueItem &item);       // "Kilometri"
+QString DueItemText(const DueItem &item);      // "Stavka"
+QString DueDateText(const DueItem &item);      // "Datum"
+QString DueKmText(const DueItem &item);        // "Kilometri"
 QString DueVehicleKmText(const DueItem &item); // "Stanje km"
 
 } // namespace registers

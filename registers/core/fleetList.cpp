@@ -22,7 +22,7 @@ QList<Col> columnsOf(int kind)
     case ServiceKind:
         return {Col::Date, Col::Vehicle, Col::Km, Col::ShortNote, Col::Company, Col::NextService, Col::Amount};
     case InsuranceKind:
-        return {Col::Date, Col::VehicleAge, Col::From,   Col::To,       Col::Company,
+        return {Col::Date, Col::VehicleAge, Col::From,    Col::To,       Col::Company,
                 Col::Km,   Col::Amount,     Col::SubKind, Col::ShortNote};
     case RegistrationKind:
         return {Col::Date, Col::Vehicle, Col::From, Col::To, Col::ShortNote, Col::Amount, Col::SubKind, Col::Km};
@@ -139,26 +139,44 @@ QStringList FleetListColumnTitles(int kind)
     QStringList titles;
     for (Col c : columnsOf(kind)) {
         switch (c) {
-        case Col::Date: titles << QStringLiteral("Datum"); break;
-        case Col::Vehicle: titles << QStringLiteral("Vozilo"); break;
-        case Col::VehicleAge: titles << QStringLiteral("Vozilo, starost"); break;
-        case Col::From: titles << QStringLiteral("Vrijedi od"); break;
-        case Col::To: titles << QStringLiteral("Vrijedi do"); break;
-        case Col::Km: titles << QStringLiteral("Stanje km"); break;
+        case Col::Date:
+            titles << QStringLiteral("Datum");
+            break;
+        case Col::Vehicle:
+            titles << QStringLiteral("Vozilo");
+            break;
+        case Col::VehicleAge:
+            titles << QStringLiteral("Vozilo, starost");
+            break;
+        case Col::From:
+            titles << QStringLiteral("Vrijedi od");
+            break;
+        case Col::To:
+            titles << QStringLiteral("Vrijedi do");
+            break;
+        case Col::Km:
+            titles << QStringLiteral("Stanje km");
+            break;
         case Col::ShortNote:
-            titles << (kind == InsuranceKind      ? QStringLiteral("Opis")
+            titles << (kind == InsuranceKind   ? QStringLiteral("Opis")
                        : kind == OtherItemKind ? QStringLiteral("Tip stavke")
                                                : QStringLiteral("Kratki opis"));
             break;
         case Col::Company:
             titles << (kind == InsuranceKind ? QStringLiteral("Osiguravatelj") : QStringLiteral("Tvrtka"));
             break;
-        case Col::NextService: titles << QStringLiteral("Sljedeći servis"); break;
-        case Col::Amount: titles << QStringLiteral("Iznos"); break;
+        case Col::NextService:
+            titles << QStringLiteral("Sljedeći servis");
+            break;
+        case Col::Amount:
+            titles << QStringLiteral("Iznos");
+            break;
         case Col::SubKind:
             titles << (kind == InsuranceKind ? QStringLiteral("Tip osiguranja") : QStringLiteral("Vrsta registracije"));
             break;
-        case Col::Months: titles << QStringLiteral("Trajanje"); break;
+        case Col::Months:
+            titles << QStringLiteral("Trajanje");
+            break;
         }
     }
     return titles;
@@ -185,18 +203,31 @@ QString NextServiceText(const FleetListRow &row)
 QString FleetListCellText(int kind, const FleetListRow &row, int column)
 {
     switch (columnAt(kind, column)) {
-    case Col::Date: return text::formatShortDate(row.date);
-    case Col::Vehicle: return row.registration;
-    case Col::VehicleAge: return row.registration + QStringLiteral("  [") + VehicleAgeText(row.date, row.productionYear) + QLatin1Char(']');
-    case Col::From: return kind == OtherItemKind ? dottedDate(row.validFrom) : dateTimeText(row.validFrom);
-    case Col::To: return kind == OtherItemKind ? dottedDate(row.validTo) : dateTimeText(row.validTo);
-    case Col::Km: return kmText(row.km);
-    case Col::ShortNote: return row.shortNote;
-    case Col::Company: return row.company;
-    case Col::NextService: return NextServiceText(row);
-    case Col::Amount: return FleetAmountText(row.amount);
-    case Col::SubKind: return FleetSubKindText(kind, row.subKind);
-    case Col::Months: return QString::number(row.subKind) + QStringLiteral(" mjeseci");
+    case Col::Date:
+        return text::formatShortDate(row.date);
+    case Col::Vehicle:
+        return row.registration;
+    case Col::VehicleAge:
+        return row.registration + QStringLiteral("  [") + VehicleAgeText(row.date, row.productionYear)
+               + QLatin1Char(']');
+    case Col::From:
+        return kind == OtherItemKind ? dottedDate(row.validFrom) : dateTimeText(row.validFrom);
+    case Col::To:
+        return kind == OtherItemKind ? dottedDate(row.validTo) : dateTimeText(row.validTo);
+    case Col::Km:
+        return kmText(row.km);
+    case Col::ShortNote:
+        return row.shortNote;
+    case Col::Company:
+        return row.company;
+    case Col::NextService:
+        return NextServiceText(row);
+    case Col::Amount:
+        return FleetAmountText(row.amount);
+    case Col::SubKind:
+        return FleetSubKindText(kind, row.subKind);
+    case Col::Months:
+        return QString::number(row.subKind) + QStringLiteral(" mjeseci");
     }
     return QString();
 }
@@ -204,14 +235,21 @@ QString FleetListCellText(int kind, const FleetListRow &row, int column)
 QString FleetExportCellText(int kind, const FleetListRow &row, int column)
 {
     switch (columnAt(kind, column)) {
-    case Col::Date: return text::formatShortDate(row.date);
+    case Col::Date:
+        return text::formatShortDate(row.date);
     case Col::Vehicle:
-    case Col::VehicleAge: return row.registration;
-    case Col::From: return dateTimeText(row.validFrom);
-    case Col::To: return dateTimeText(row.validTo);
-    case Col::Km: return number(row.km);
-    case Col::Amount: return number(row.amount);
-    default: return FleetListCellText(kind, row, column);
+    case Col::VehicleAge:
+        return row.registration;
+    case Col::From:
+        return dateTimeText(row.validFrom);
+    case Col::To:
+        return dateTimeText(row.validTo);
+    case Col::Km:
+        return number(row.km);
+    case Col::Amount:
+        return number(row.amount);
+    default:
+        return FleetListCellText(kind, row, column);
     }
 }
 
@@ -235,7 +273,8 @@ QStringList FleetExportFilterLines(int kind, const FleetExportFilterTexts &t)
         lines << (chosen ? QStringLiteral(" - tvrtka: ") + t.firstText : QStringLiteral(" - sve servisne tvrtke"));
         break;
     case InsuranceKind:
-        lines << (chosen ? QStringLiteral(" - osiguravatelj: ") + t.firstText : QStringLiteral(" - svi osiguravatelji"));
+        lines << (chosen ? QStringLiteral(" - osiguravatelj: ") + t.firstText
+                         : QStringLiteral(" - svi osiguravatelji"));
         break;
     case RegistrationKind:
         lines << (chosen ? QStringLiteral(" - vrsta registracije: ") + t.firstText

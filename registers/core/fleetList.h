@@ -16,14 +16,14 @@ struct FleetListFilter {
     int kind = 0;
     bool useDates = true;
     QDate from, to;
-    QString company;                 // services and insurance; "" no filter
-    int subKind = -1;                // registrations' kind or insurance's type; -1 no filter
-    bool filterOtherKind = false;    // other items: name and months
+    QString company;              // services and insurance; "" no filter
+    int subKind = -1;             // registrations' kind or insurance's type; -1 no filter
+    bool filterOtherKind = false; // other items: name and months
     QString otherName;
     int otherMonths = -1;
     enum Vehicles { AllVehicles, ActiveVehicles, OneVehicle } vehicles = AllVehicles;
-    QList<int> activeVehicleIds;     // for ActiveVehicles
-    int vehicleId = -1;              // for OneVehicle
+    QList<int> activeVehicleIds; // for ActiveVehicles
+    int vehicleId = -1;          // for OneVehicle
 };
 
 struct FleetListRow {
@@ -71,11 +71,11 @@ struct FleetExportHeader {
 struct FleetExportFilterTexts {
     bool useDates = true;
     QDate from, to;
-    int firstIndex = 0;       // Lista1's index
-    QString firstText;        // its chosen item ("name||months" for other items)
-    int vehicleIndex = 0;     // Lista2's index
-    QString vehicleItem;      // its chosen row "make||registration||id||active"
-    int typeIndex = 0;        // insurance Lista3's index
+    int firstIndex = 0;   // Lista1's index
+    QString firstText;    // its chosen item ("name||months" for other items)
+    int vehicleIndex = 0; // Lista2's index
+    QString vehicleItem;  // its chosen row "make||registration||id||active"
+    int typeIndex = 0;    // insurance Lista3's index
     QString typeText;
 };
 QStringList FleetExportFilterLines(int kind, const FleetExportFilterTexts &texts);

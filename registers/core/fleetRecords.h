@@ -27,15 +27,15 @@ QDate AddMonths(QDate date, int months);
 
 struct FleetRecord {
     int kind = ServiceKind;
-    int subKind = -1;       // PODTIP; -1 for a service (NULL)
-    QDate date;             // DATUM
-    QDateTime validFrom;    // DOD: the date with the time of day or midnight
-    QDate nextDate;         // DDO; invalid stores NULL
-    double km = 0;          // STANJEKM
-    double nextKm = 0;      // STANJEKM2; 0 stores NULL
+    int subKind = -1;    // PODTIP; -1 for a service (NULL)
+    QDate date;          // DATUM
+    QDateTime validFrom; // DOD: the date with the time of day or midnight
+    QDate nextDate;      // DDO; invalid stores NULL
+    double km = 0;       // STANJEKM
+    double nextKm = 0;   // STANJEKM2; 0 stores NULL
     double amount = 0, vat = 0, hours = 0;
     QString invoice, company, contact, employee, note, shortNote;
-    int vehicleId = -1;     // VOZILO.IDVOZ; -1 none
+    int vehicleId = -1; // VOZILO.IDVOZ; -1 none
     QString vehicleMake, vehicleRegistration;
     int runningNumber = 0;  // RBR as loaded
     bool nextKmNull = true; // as loaded

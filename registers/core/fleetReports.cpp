@@ -40,8 +40,9 @@ void addFooter(report::BandReport &r, const QDateTime &printedAt)
     report::Label page = label(QString(), 0, 8, 0, 9);
     page.name = QStringLiteral("Stranica");
     footer.addLabel(page);
-    footer.addLabel(label(QStringLiteral("Datum i vrijeme ispisa: ") + printedAt.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
-                          0, 9, 0, 8, Qt::AlignHCenter));
+    footer.addLabel(
+        label(QStringLiteral("Datum i vrijeme ispisa: ") + printedAt.toString(QStringLiteral("dd.MM.yyyy hh:mm")), 0, 9,
+              0, 8, Qt::AlignHCenter));
     footer.beforePrint = [](report::Band &band, const report::PrintState &state) {
         band.label(QStringLiteral("Stranica"))->text =
             QStringLiteral("Str. %1 od %2").arg(state.pageNumber).arg(state.pageCount);
@@ -88,13 +89,12 @@ int PrepareRecapitulation(report::Document &document, int kind, const FleetList 
     report::Band &columns = r.band(BandType::ColumnHeader);
     columns.height = 22;
     columns.frameBottom = true;
-    const QStringList heads = service ? QStringList{QStringLiteral("Vozilo/vrsta popravka"),
-                                                    QStringLiteral("Datum/djelatnik"), QStringLiteral("Tvrtka/serviser"),
-                                                    QStringLiteral("Stanje km/sati"), QStringLiteral("Cijena")}
-                                      : QStringList{QStringLiteral("Vozilo/starost,opis"),
-                                                    QStringLiteral("Datum/vrijedi od-do"),
-                                                    QStringLiteral("Osiguravatelj/tip"), QStringLiteral("Stanje km"),
-                                                    QStringLiteral("Cijena")};
+    const QStringList heads =
+        service
+            ? QStringList{QStringLiteral("Vozilo/vrsta popravka"), QStringLiteral("Datum/djelatnik"),
+                          QStringLiteral("Tvrtka/serviser"), QStringLiteral("Stanje km/sati"), QStringLiteral("Cijena")}
+            : QStringList{QStringLiteral("Vozilo/starost,opis"), QStringLiteral("Datum/vrijedi od-do"),
+                          QStringLiteral("Osiguravatelj/tip"), QStringLiteral("Stanje km"), QStringLiteral("Cijena")};
     const double xs[] = {kVehicle, kDate, kCompany, kKm, kPrice};
     for (int i = 0; i < 5; ++i)
         columns.addLabel(label(heads[i], xs[i], 3, 0, 9, Qt::AlignLeft, true));
@@ -199,8 +199,12 @@ int PrepareDueItemsReport(report::Document &document, const std::vector<DueItem>
 
     r.field = [](const QString &line, int n) { return line.section(kSeparator, n - 1, n - 1).trimmed(); };
     for (const DueItem &item : items)
-        r.lines << QStringList{item.registration,      item.make,          DueVehicleKmText(item),
-                               DueItemText(item),      DueDateText(item),  DueKmText(item),
+        r.lines << QStringList{item.registration,
+                               item.make,
+                               DueVehicleKmText(item),
+                               DueItemText(item),
+                               DueDateText(item),
+                               DueKmText(item),
                                item.alert != 0 ? QStringLiteral("DA") : QStringLiteral("NE")}
                        .join(kSeparator);
     document.title = r.title;

@@ -12,10 +12,10 @@
 namespace registers {
 
 struct RecapitulationTitles {
-    QString period;      // "razdoblje od ... do ..." or ""
-    QString company;     // the company or insurer line's text
-    QString vehicle;     // the vehicle line's text
-    QString hoursTotal;  // as the list's label shows it ("" for insurance)
+    QString period;     // "razdoblje od ... do ..." or ""
+    QString company;    // the company or insurer line's text
+    QString vehicle;    // the vehicle line's text
+    QString hoursTotal; // as the list's label shows it ("" for insurance)
     QString amountTotal;
     int count = 0;
 };

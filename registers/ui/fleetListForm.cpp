@@ -45,20 +45,36 @@ KindTexts textsOf(int kind)
 {
     switch (kind) {
     case ServiceKind:
-        return {"Pregled evidencije servisa", "Tvrtka:", "Sve tvrtke", "Novi servis", "Pregled i promjena servisa",
+        return {"Pregled evidencije servisa",
+                "Tvrtka:",
+                "Sve tvrtke",
+                "Novi servis",
+                "Pregled i promjena servisa",
                 "Obriši servis iz evidencije",
                 "Jeste li sigurni da želite obrisati označeni servis iz evidencije?"};
     case InsuranceKind:
-        return {"Pregled evidencije osiguranja vozila", "Osiguravatelj:", "Svi osiguravatelji", "Novo osiguranje",
-                "Pregled i promjena osiguranja", "Obriši osiguranje iz evidencije",
+        return {"Pregled evidencije osiguranja vozila",
+                "Osiguravatelj:",
+                "Svi osiguravatelji",
+                "Novo osiguranje",
+                "Pregled i promjena osiguranja",
+                "Obriši osiguranje iz evidencije",
                 "Jeste li sigurni da želite obrisati označeno osiguranje iz evidencije?"};
     case RegistrationKind:
-        return {"Pregled evidencije registracije vozila", "Vrsta registracije:", "Sve vrste registracija",
-                "Nova registracija", "Pregled i promjena stavke registracije", "Obriši registraciju iz evidencije",
+        return {"Pregled evidencije registracije vozila",
+                "Vrsta registracije:",
+                "Sve vrste registracija",
+                "Nova registracija",
+                "Pregled i promjena stavke registracije",
+                "Obriši registraciju iz evidencije",
                 "Jeste li sigurni da želite obrisati označenu registraciju iz evidencije?"};
     default:
-        return {"Pregled periodičnih evidencija za vozila", "Tip stavke:", "Sve vrste stavki",
-                "Nova periodička stavka", "Pregled i promjena stavke", "Obriši stavku iz evidencije",
+        return {"Pregled periodičnih evidencija za vozila",
+                "Tip stavke:",
+                "Sve vrste stavki",
+                "Nova periodička stavka",
+                "Pregled i promjena stavke",
+                "Obriši stavku iz evidencije",
                 "Jeste li sigurni da želite obrisati označenu stavku iz evidencije?"};
     }
 }
@@ -100,8 +116,8 @@ TFleetListForm::TFleetListForm(int kind, QWidget *parent) : QDialog(parent), Kin
     dates->addWidget(Servis2);
     dates->addStretch();
 
-    Lista1 = filterBox(this, "Lista1",
-                       kind == OtherItemKind ? fleetui::KindPainter(true) : fleetui::SeparatorPainter());
+    Lista1 =
+        filterBox(this, "Lista1", kind == OtherItemKind ? fleetui::KindPainter(true) : fleetui::SeparatorPainter());
     Lista2 = filterBox(this, "Lista2", fleetui::VehiclePainter());
     Lista2->setMinimumWidth(300);
     Label2 = new QLabel(QStringLiteral("Vozilo:"), this);
@@ -321,11 +337,10 @@ void TFleetListForm::RefreshList()
         QList<QStandardItem *> items;
         for (int c = 0; c < columns; ++c) {
             auto *item = new QStandardItem(FleetListCellText(Kind, row, c));
-            item->setTextAlignment(
-                (FleetListColumnCentred(Kind, c)  ? Qt::AlignHCenter
-                 : FleetListColumnRight(Kind, c) ? Qt::AlignRight
-                                                  : Qt::AlignLeft)
-                | Qt::AlignVCenter);
+            item->setTextAlignment((FleetListColumnCentred(Kind, c) ? Qt::AlignHCenter
+                                    : FleetListColumnRight(Kind, c) ? Qt::AlignRight
+                                                                    : Qt::AlignLeft)
+                                   | Qt::AlignVCenter);
             items << item;
         }
         m_model->appendRow(items);

@@ -6,9 +6,9 @@
 #include "registers/core/fleetList.h"
 #include "registers/core/fleetRecords.h"
 
+#include <functional>
 #include <QDateTime>
 #include <QDialog>
-#include <functional>
 
 class OwnerDrawComboBox;
 class QCheckBox;

@@ -56,11 +56,16 @@ QString kmText(const QString &typed) { return FormatAmountZero(text::formatFloat
 TFleetRecordForm *FleetEditor(int kind)
 {
     switch (kind) {
-    case ServiceKind: return ServisForm;
-    case InsuranceKind: return OsiguranjeForm;
-    case RegistrationKind: return RegistracijaForm;
-    case OtherItemKind: return PeriodickiForm;
-    default: return nullptr;
+    case ServiceKind:
+        return ServisForm;
+    case InsuranceKind:
+        return OsiguranjeForm;
+    case RegistrationKind:
+        return RegistracijaForm;
+    case OtherItemKind:
+        return PeriodickiForm;
+    default:
+        return nullptr;
     }
 }
 
@@ -100,7 +105,8 @@ TFleetRecordForm::TFleetRecordForm(int kind, QWidget *parent) : QDialog(parent),
         OsiguranjeTip = new QComboBox(this);
         OsiguranjeTip->setObjectName(QStringLiteral("OsiguranjeTip"));
         OsiguranjeTip->addItems(kind == InsuranceKind ? InsuranceKindItems() : RegistrationKindItems());
-        form->addRow(kind == InsuranceKind ? QStringLiteral("Vrsta osiguranja:") : QStringLiteral("Vrsta registracije:"),
+        form->addRow(kind == InsuranceKind ? QStringLiteral("Vrsta osiguranja:")
+                                           : QStringLiteral("Vrsta registracije:"),
                      OsiguranjeTip);
     }
 
@@ -121,9 +127,8 @@ TFleetRecordForm::TFleetRecordForm(int kind, QWidget *parent) : QDialog(parent),
 
     SljedeciDatum = datePicker(this, "SljedeciDatum");
     if (withNextBox) {
-        DaSljedeci = new QCheckBox(service ? QStringLiteral("Datum sljedećeg servisa:")
-                                           : QStringLiteral("Datum sljedećeg osiguranja:"),
-                                   this);
+        DaSljedeci = new QCheckBox(
+            service ? QStringLiteral("Datum sljedećeg servisa:") : QStringLiteral("Datum sljedećeg osiguranja:"), this);
         DaSljedeci->setObjectName(QStringLiteral("DaSljedeci"));
         form->addRow(DaSljedeci, SljedeciDatum);
     } else {
@@ -249,7 +254,8 @@ void TFleetRecordForm::ResetFields()
     }
     fillVehicles();
     if (PresetVehicleId != -1)
-        VoziloCombo->setCurrentIndex(IndexOfFieldValue(PresetVehicleId, fleetui::VehicleRows(m_vehicles, m_activeOnly), 3));
+        VoziloCombo->setCurrentIndex(
+            IndexOfFieldValue(PresetVehicleId, fleetui::VehicleRows(m_vehicles, m_activeOnly), 3));
     const QDate today = QDate::currentDate();
     Datum->setDate(today);
     SljedeciDatum->setDate(today.addDays(Kind == ServiceKind || Kind == InsuranceKind ? 180 : 365));

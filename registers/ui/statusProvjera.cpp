@@ -209,7 +209,8 @@ void TStatusProvjeraForm::BitBtn2Click()
     std::vector<DueItem> items;
     for (int i : VisibleItems)
         items.push_back(AllItems[static_cast<size_t>(i)]);
-    QString period = FilterCombo->currentIndex() > 1 ? FilterCombo->currentText() : QStringLiteral("Sve vrste evidencija");
+    QString period =
+        FilterCombo->currentIndex() > 1 ? FilterCombo->currentText() : QStringLiteral("Sve vrste evidencija");
     period += PrikaziSve->isChecked() ? QStringLiteral(" - sve stavke uključujući riješene/obavljene")
                                       : QStringLiteral(" - samo neriješene/neobavljene stavke");
     report::Document document;

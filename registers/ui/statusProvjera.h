@@ -3,10 +3,10 @@
 // them done or not, opening them, printing the list. The main window's start-up check runs its scan unseen.
 #include "registers/core/fleetExpiry.h"
 
+#include <functional>
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
-#include <functional>
 #include <vector>
 
 class OwnerDrawComboBox;

@@ -1,16 +1,16 @@
 // Fleet records in a real database: running numbers, what a save stores and cuts, the due rules of the expiry
 // check and its set-based scan against the per-vehicle one, the lists' filters, totals, export bytes and delete,
 // and the recapitulation's pages.
+#include "registers/core/fleetRecords.h"
+#include "platform/text/codePage.h"
 #include "registers/core/fleetExpiry.h"
 #include "registers/core/fleetList.h"
-#include "registers/core/fleetRecords.h"
 #include "registers/core/fleetReports.h"
-#include "platform/text/codePage.h"
 #include "shell/core/changeNotifier.h"
 #include "tests/support/tempDatabase.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 using namespace registers;
 
@@ -31,10 +31,11 @@ protected:
     }
     int vehicle(int id, bool active = true, const QString &make = QStringLiteral("Scania R450"))
     {
-        data().ExecSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL) VALUES (%1,'%2','ZG-%1-AB',%3)")
-                           .arg(id)
-                           .arg(make)
-                           .arg(active ? 1 : 0));
+        data().ExecSql(
+            QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL) VALUES (%1,'%2','ZG-%1-AB',%3)")
+                .arg(id)
+                .arg(make)
+                .arg(active ? 1 : 0));
         return id;
     }
     int save(FleetRecord r, int id = -1)
@@ -163,11 +164,13 @@ TEST_F(Fleet, DueRulesListByDateAndMarkTheKilometresOfAListedItemWithANextReadin
         {"other item within the shared period", due(OtherItemKind, 1, 5), true, false, false},
         {"service next km far from the odometer", due(ServiceKind, 1, -3, 101000), true, false, false},
         {"service without next km, no odometer", due(ServiceKind, 2, -3), true, false, false},
-        {"no due date", [] {
+        {"no due date",
+         [] {
              FleetRecord r = due(ServiceKind, 1, 0, 99700);
              r.nextDate = QDate();
              return r;
-         }(), false, false, false},
+         }(),
+         false, false, false},
         {"inactive vehicle", due(RegistrationKind, 3, 1), false, false, false},
         {"no vehicle", due(RegistrationKind, -1, 1), false, false, false},
     };
@@ -258,9 +261,12 @@ TEST_F(Fleet, ListsFilterAndTotalTheirRowsAndExportThemAsWindowsText)
         "Pregled evidencije servisiranja vozila\r\n\r\n05.03.2026 14:07\r\n"
         " - datumi od: 01.03.2026  do: 31.03.2026\r\n - sve servisne tvrtke\r\n - sva vozila\r\n\r\n"
         "Datum\tVozilo\tStanje km\tKratki opis\tTvrtka\tSljede\xe6i servis\tIznos\r\n"
-        "05.03.2026.\tZG-2-AB\t0\t\tServis \xd0" "akovo\tN/A\t200\r\n"
-        "02.03.2026.\tZG-1-AB\t120000\tMali servis\tAuto \xc8" "akovec\tkm: 150000,00 + 02.09.2026\t1500,25\r\n"
-        "\r\nUkupni tro\x9a" "kovi:\t1.700,25\r\nUkupno sati:\t3,50\r\n";
+        "05.03.2026.\tZG-2-AB\t0\t\tServis \xd0"
+        "akovo\tN/A\t200\r\n"
+        "02.03.2026.\tZG-1-AB\t120000\tMali servis\tAuto \xc8"
+        "akovec\tkm: 150000,00 + 02.09.2026\t1500,25\r\n"
+        "\r\nUkupni tro\x9a"
+        "kovi:\t1.700,25\r\nUkupno sati:\t3,50\r\n";
     EXPECT_EQ(file.readAll(), expected) << text::fromCp1250(expected).toStdString();
 
     const int id = list.rows[0].id;
