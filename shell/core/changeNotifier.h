@@ -17,6 +17,8 @@ signals:
     void vehiclesChanged();
     // Countries or places were added, edited or marked deleted.
     void referenceListsChanged();
+    // Services, insurance, registrations or other periodic items were stored, marked or deleted.
+    void fleetRecordsChanged();
     // The settings were saved ("Zapamti").
     void settingsSaved();
 

@@ -16,6 +16,8 @@
 #include "shell/core/session.h"
 #include "shell/core/sessionLists.h"
 #include "shell/core/settingsFile.h"
+#include "registers/ui/fleetListForm.h"
+#include "registers/ui/statusProvjera.h"
 #include "shell/ui/about.h"
 #include "dayrecords/ui/aetrOverview.h"
 #include "dayrecords/ui/pAktivnosti.h"
@@ -714,16 +716,29 @@ void TForm1::showFleetList(const QString &name)
         showModeless(w);
 }
 
-void TForm1::Action31Execute() { showFleetList(QStringLiteral("ServisiForm")); }
-void TForm1::Action32Execute() { showFleetList(QStringLiteral("OsiguranjaForm")); }
-void TForm1::Action33Execute() { showFleetList(QStringLiteral("RegistracijeForm")); }
-void TForm1::Action34Execute() { showFleetList(QStringLiteral("PeriodicneForm")); }
+void TForm1::showFleetList(TFleetListForm *list)
+{
+    if (!list)
+        return;
+    if (list->isVisible()) {
+        list->RefreshList();
+        bringToFront(list);
+    } else {
+        showModeless(list);
+    }
+}
+
+void TForm1::Action31Execute() { showFleetList(ServisiForm); }
+void TForm1::Action32Execute() { showFleetList(OsiguranjaForm); }
+void TForm1::Action33Execute() { showFleetList(RegistracijeForm); }
+void TForm1::Action34Execute() { showFleetList(PeriodicneForm); }
 
 void TForm1::Action35Execute()
 {
-    QWidget *w = win("StatusProvjeraForm");
-    setTag(w, -1);
-    showModal(w);
+    if (!StatusProvjeraForm)
+        return;
+    setTag(StatusProvjeraForm, -1);
+    showModal(StatusProvjeraForm);
 }
 
 void TForm1::Action18Execute()

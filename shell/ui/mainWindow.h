@@ -9,6 +9,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QToolButton;
+class TFleetListForm;
 
 // The main window of dravex: the session state other windows read, the first opening of the
 // database, and the dispatch of every menu entry and big button to its window.
@@ -136,6 +137,7 @@ private:
                        std::function<void()> handler);
     void showUnosControl(int tagValue);
     void showFleetList(const QString &name);
+    void showFleetList(TFleetListForm *list);
 
     QList<QAction *> m_actions;
 };

@@ -12,8 +12,11 @@
 #include "ddd/ui/vuRead.h"
 #include "registers/ui/companyLinksWindow.h"
 #include "registers/ui/djelatnici.h"
+#include "registers/ui/fleetListForm.h"
+#include "registers/ui/fleetRecordForm.h"
 #include "registers/ui/djelatnik.h"
 #include "registers/ui/grupa.h"
+#include "registers/ui/statusProvjera.h"
 #include "registers/ui/vozila.h"
 #include "registers/ui/vozilo.h"
 #include "reports/ui/frmPrintPreview.h"
@@ -85,6 +88,15 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TizborDatum"), [](QWidget *) { return keep(izborDatum, new TizborDatum); }},
         {QStringLiteral("TPAktivnostiForm"), [](QWidget *owner) -> QWidget * { return owner ? new TPAktivnostiForm(owner) : keep(PAktivnostiForm, new TPAktivnostiForm); }},
         {QStringLiteral("TfrmAETROverview"), [](QWidget *) { return keep(frmAETROverview, new TfrmAETROverview); }},
+        {QStringLiteral("TServisForm"), [](QWidget *) { return keep(ServisForm, new TServisForm); }},
+        {QStringLiteral("TOsiguranjeForm"), [](QWidget *) { return keep(OsiguranjeForm, new TOsiguranjeForm); }},
+        {QStringLiteral("TRegistracijaForm"), [](QWidget *) { return keep(RegistracijaForm, new TRegistracijaForm); }},
+        {QStringLiteral("TPeriodickiForm"), [](QWidget *) { return keep(PeriodickiForm, new TPeriodickiForm); }},
+        {QStringLiteral("TServisiForm"), [](QWidget *) { return keep(ServisiForm, new TServisiForm); }},
+        {QStringLiteral("TOsiguranjaForm"), [](QWidget *) { return keep(OsiguranjaForm, new TOsiguranjaForm); }},
+        {QStringLiteral("TRegistracijeForm"), [](QWidget *) { return keep(RegistracijeForm, new TRegistracijeForm); }},
+        {QStringLiteral("TPeriodicneForm"), [](QWidget *) { return keep(PeriodicneForm, new TPeriodicneForm); }},
+        {QStringLiteral("TStatusProvjeraForm"), [](QWidget *) { return keep(StatusProvjeraForm, new TStatusProvjeraForm); }},
         {QStringLiteral("TuplatnicePrintPreview"), [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
     };
     return table;

@@ -66,7 +66,7 @@ TEST_F(Startup, CreatesEveryObjectInOrderWithTheSplashUntilTheFleetWindows)
     ASSERT_NE(AboutForm, nullptr);
     EXPECT_EQ(AboutForm->windowTitle(), "O programu [Dravex]");
     EXPECT_EQ(windows().window("progress"), progress);
-    EXPECT_EQ(windows().window("ServisiForm")->windowTitle(), "TServisiForm");
+    EXPECT_EQ(windows().window("StatusiReport2017")->windowTitle(), "TStatusiReport2017");
     EXPECT_EQ(windows().className("rtpSI_AETR"), "TrtpSI_AETR");
 }
 
@@ -97,7 +97,7 @@ TEST_F(Startup, DestroysInReverseOrderAndEveryBuiltWindowWritesItsPosition)
     for (const char *built : {"Form1", "opcijeForm", "AboutForm", "frmDDDOpen"})
         EXPECT_NE(ReadFormSetting(QString(built), "Width"), -1) << built;
     // A placeholder keeps none, so the real window that replaces it does not inherit its size.
-    EXPECT_EQ(ReadFormSetting(QString("ServisiForm"), "Width"), -1);
+    EXPECT_EQ(ReadFormSetting(QString("StatusiReport2017"), "Width"), -1);
     EXPECT_EQ(ReadFormSetting(QString("DataModule1"), "Width"), -1);
 }
 

@@ -1,0 +1,268 @@
+// The fleet windows opened from the main window on a real database: a service and an insurance entered through
+// their editors and listed at once with their totals, the other-item editor's refusal without a vehicle, a row
+// deleted from its list, and the start-up expiry check showing the main window's warning panel.
+#include "platform/ui/reportPreviewDialog.h"
+#include "platform/ui/reportPreviewPane.h"
+#include "registers/ui/fleetListForm.h"
+#include "registers/ui/fleetRecordForm.h"
+#include "registers/ui/statusProvjera.h"
+#include "shell/core/DBModule.h"
+#include "shell/core/settingsFile.h"
+#include "shell/ui/mainWindow.h"
+#include "shell/ui/opcije.h"
+#include "shell/ui/ownerDraw.h"
+#include "shell/ui/startup.h"
+#include "shell/ui/windowOpening.h"
+#include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void whenModalIs(std::function<bool(QWidget *)> picks, std::function<void()> step)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, picks, step] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !picks(modal))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step();
+    });
+    timer->start();
+}
+
+void whenModal(QWidget *window, std::function<void()> step)
+{
+    whenModalIs([window](QWidget *modal) { return modal == window; }, std::move(step));
+}
+
+// The text of the previewed report's pages, once the preview opens; the preview is closed.
+void whenPreviewed(QStringList &pages)
+{
+    whenModalIs([](QWidget *modal) { return qobject_cast<ui::ReportPreviewDialog *>(modal) != nullptr; },
+                [&pages] {
+                    auto *preview = static_cast<ui::ReportPreviewDialog *>(QApplication::activeModalWidget());
+                    for (const report::Page &page : preview->Pane->document().pages)
+                        pages << page.textLines().join(QLatin1Char('\n'));
+                    preview->reject();
+                });
+}
+
+class FleetWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        baseDir = new QTemporaryDir;
+        CreateBaseDatabase(baseDir->filePath("BASE.FDB"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete baseDir;
+        baseDir = nullptr;
+    }
+
+    void SetUp() override
+    {
+        previousCurrent = QDir::currentPath();
+        SetSettingsFolder(dir.path());
+        QDir::setCurrent(dir.path());
+        const QString databasePath = dir.filePath("DRAVEX.FDB");
+        ASSERT_TRUE(QFile::copy(baseDir->filePath("BASE.FDB"), databasePath));
+        QFile file(dir.filePath("ORVDB.DAT"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(databasePath.toUtf8() + "\r\n");
+        file.close();
+        CreateApplicationObjects(0);
+        Form1->show();
+        QTest::qWait(20);
+        ASSERT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join("\n"));
+        DataModule1->ExecSql(
+            "INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL) VALUES (5,'Mercedes Actros','ZG-555-AB',1)");
+    }
+
+    void TearDown() override
+    {
+        DestroyApplicationObjects();
+        QDir::setCurrent(previousCurrent);
+        SetSettingsFolder(QString());
+    }
+
+    static int vehicleIndex(TFleetRecordForm *editor, const QString &registration)
+    {
+        for (int i = 0; i < editor->VoziloCombo->count(); ++i)
+            if (editor->VoziloCombo->itemText(i).contains(registration))
+                return i;
+        return -1;
+    }
+
+    static QTemporaryDir *baseDir;
+    QTemporaryDir dir;
+    QString previousCurrent;
+    ScriptedPrompts prompts;
+};
+
+QTemporaryDir *FleetWindows::baseDir = nullptr;
+
+} // namespace
+
+TEST_F(FleetWindows, AServiceAndAnInsuranceEnteredShowInTheirListsWithTotals)
+{
+    ASSERT_TRUE(ServisiForm && ServisForm && OsiguranjaForm && OsiguranjeForm);
+    Form1->action("Action31")->trigger();
+    ASSERT_TRUE(ServisiForm->isVisible());
+    EXPECT_EQ(ServisiForm->rows()->rowCount(), 0);
+    ServisiForm->BitBtn3Click();
+    EXPECT_EQ(prompts.messages, QStringList({QStringLiteral("Nema podataka za snimanje!")})) << "and no file dialog";
+
+    whenModal(ServisForm, [&] {
+        EXPECT_EQ(ServisForm->BitBtn1->text(), QStringLiteral("Dodaj"));
+        ServisForm->VoziloCombo->setCurrentIndex(vehicleIndex(ServisForm, QStringLiteral("ZG-555-AB")));
+        ServisForm->StanjeKm->setText(QStringLiteral("1000"));
+        ServisForm->StanjeKm2->setText(QStringLiteral("800"));
+        ServisForm->StanjeKm2Exit();
+        EXPECT_EQ(ServisForm->DeltaKm->text(), QStringLiteral("0,00"));
+        ServisForm->DeltaKm->setText(QStringLiteral("500"));
+        ServisForm->DeltaKmExit();
+        EXPECT_EQ(ServisForm->StanjeKm2->text(), QStringLiteral("1500,00"));
+        ServisForm->CijenaUk->setText(QStringLiteral("1250,50"));
+        ServisForm->RSati->setText(QStringLiteral("2,5"));
+        ServisForm->Firma->setEditText(QStringLiteral("Auto Čakovec"));
+        ServisForm->ShortOpis->setText(QStringLiteral("Zamjena ulja"));
+        QTest::mouseClick(ServisForm->BitBtn1, Qt::LeftButton);
+    });
+    ServisiForm->BitBtn2Click();
+    ASSERT_EQ(ServisiForm->rows()->rowCount(), 1);
+    EXPECT_EQ(ServisiForm->rows()->index(0, 1).data().toString(), QStringLiteral("ZG-555-AB"));
+    EXPECT_EQ(ServisiForm->ServisiUk->text(), QStringLiteral("1.250,50"));
+    EXPECT_EQ(ServisiForm->ServisiSati->text(), QStringLiteral("2,50"));
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM VEVID WHERE TIP=0 AND VOZILOID=5 AND STANJEKM2=1500"), 1);
+
+    Form1->action("Action32")->trigger();
+    whenModal(OsiguranjeForm, [&] {
+        OsiguranjeForm->VoziloCombo->setCurrentIndex(vehicleIndex(OsiguranjeForm, QStringLiteral("ZG-555-AB")));
+        OsiguranjeForm->OsiguranjeTip->setCurrentIndex(1);
+        OsiguranjeForm->DaSljedeci->setChecked(true);
+        OsiguranjeForm->CijenaUk->setText(QStringLiteral("3000"));
+        OsiguranjeForm->Firma->setEditText(QStringLiteral("Croatia osiguranje"));
+        QTest::mouseClick(OsiguranjeForm->BitBtn1, Qt::LeftButton);
+    });
+    OsiguranjaForm->BitBtn2Click();
+    ASSERT_EQ(OsiguranjaForm->rows()->rowCount(), 1);
+    EXPECT_EQ(OsiguranjaForm->rows()->index(0, 7).data().toString(), QStringLiteral("Kasko osiguranje"));
+    EXPECT_EQ(OsiguranjaForm->ServisiUk->text(), QStringLiteral("3.000,00"));
+    EXPECT_EQ(OsiguranjaForm->NumStavki->text(), QStringLiteral("1"));
+
+    // The recapitulation sums up as the list does.
+    QStringList pages;
+    whenPreviewed(pages);
+    ServisiForm->BitBtn4Click();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Ukupno sati/cijena: ") + ServisiForm->ServisiSati->text()
+                                  + QLatin1Char(' ') + ServisiForm->ServisiUk->text()))
+        << qPrintable(pages[0]);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Broj stavki u popisu: 1")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Str. 1 od 1")));
+    pages.clear();
+    whenPreviewed(pages);
+    OsiguranjaForm->BitBtn4Click();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Rekapitulacija osiguranja vozila")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Ukupno: 3.000,00"))) << qPrintable(pages[0]);
+
+    // Deleting asks first and then removes the marked row.
+    prompts.answers.enqueue(true);
+    ServisiForm->DeleteClick();
+    EXPECT_EQ(ServisiForm->rows()->rowCount(), 0);
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM VEVID WHERE TIP=0"), 0);
+    EXPECT_EQ(prompts.questions.value(0),
+              QStringLiteral("Jeste li sigurni da želite obrisati označeni servis iz evidencije?"));
+}
+
+TEST_F(FleetWindows, TheOtherItemEditorSavesNothingWithoutAVehicle)
+{
+    ASSERT_TRUE(PeriodickiForm);
+    bool stayed = false;
+    whenModal(PeriodickiForm, [&] {
+        PeriodickiForm->Datum->setDate(QDate(2025, 1, 31));
+        PeriodickiForm->NazivNovo->setText(QStringLiteral("  Provjera pojasa  "));
+        PeriodickiForm->TrajeNovo->setText(QStringLiteral("1"));
+        PeriodickiForm->TrajeNovoExit();
+        EXPECT_EQ(PeriodickiForm->SljedeciDatum->date(), QDate(2025, 2, 28));
+        EXPECT_FALSE(PeriodickiForm->BitBtn1Click());
+        stayed = PeriodickiForm->isVisible();
+        PeriodickiForm->VoziloCombo->setCurrentIndex(vehicleIndex(PeriodickiForm, QStringLiteral("ZG-555-AB")));
+        EXPECT_TRUE(PeriodickiForm->BitBtn1Click());
+    });
+    setTag(PeriodickiForm, -1);
+    PeriodickiForm->PresetVehicleId = -1;
+    EXPECT_EQ(PeriodickiForm->exec(), QDialog::Accepted);
+    EXPECT_TRUE(stayed);
+    QStringList rows;
+    DataModule1->QueryList("SELECT OPIS2,PODTIP,DDO FROM VEVID WHERE TIP=100", "|", rows);
+    EXPECT_EQ(rows, QStringList({"Provjera pojasa|1|28.02.2025."}));
+}
+
+TEST_F(FleetWindows, TheStartUpCheckShowsThePanelWhenAnItemIsDue)
+{
+    ASSERT_TRUE(StatusProvjeraForm);
+    DataModule1->ExecSql(QStringLiteral("INSERT INTO VEVID (TIP,PODTIP,DATUM,DOD,DDO,VOZILOID,REGOZNAKA) VALUES "
+                                        "(2,0,'2025-01-01','2025-01-01','%1',5,'ZG-555-AB')")
+                             .arg(QDate::currentDate().addDays(3).toString(Qt::ISODate)));
+    opcijeForm->AutoStatus->setChecked(true);
+    Form1->hide();
+    Form1->IstekPanel->hide();
+    Form1->FirstShow = true;
+    Form1->show();
+    QTest::qWait(20);
+    EXPECT_TRUE(Form1->IstekPanel->isVisible());
+    EXPECT_EQ(StatusProvjeraForm->VisibleItems.size(), 1u);
+    EXPECT_TRUE(StatusProvjeraForm->windowTitle().contains(QStringLiteral("[vidljivo = 1 | ukupno =1]")));
+}
+
+TEST_F(FleetWindows, TheExpiryCheckMarksItemsDoneAndHidesThemAtTheNextScan)
+{
+    ASSERT_TRUE(StatusProvjeraForm);
+    for (int days : {-2, 5})
+        DataModule1->ExecSql(QStringLiteral("INSERT INTO VEVID (TIP,PODTIP,DATUM,DOD,DDO,VOZILOID) VALUES "
+                                            "(1,0,'2025-01-01','2025-01-01','%1',5)")
+                                 .arg(QDate(2026, 3, 10).addDays(days).toString(Qt::ISODate)));
+    StatusProvjeraForm->Today = [] { return QDate(2026, 3, 10); };
+    setTag(StatusProvjeraForm, -1);
+    StatusProvjeraForm->show();
+    StatusProvjeraForm->ScanItems(-1);
+    ASSERT_EQ(StatusProvjeraForm->VTStavke->topLevelItemCount(), 2);
+    QTreeWidgetItem *first = StatusProvjeraForm->VTStavke->topLevelItem(0);
+    EXPECT_EQ(first->text(2), QStringLiteral("Osiguranje [Obavezno osiguranje]"));
+    EXPECT_FALSE(first->font(3).bold()) << "past due";
+    EXPECT_TRUE(StatusProvjeraForm->VTStavke->topLevelItem(1)->font(3).bold()) << "within the warning days";
+    StatusProvjeraForm->VTStavke->setCurrentItem(first);
+    StatusProvjeraForm->Mark(registers::DueMark::DoneToday);
+    EXPECT_EQ(first->text(5), QStringLiteral("DA")) << "stays listed until the next scan";
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM VEVID WHERE ALERT=1 AND FINDATUM='2026-03-10'"), 1);
+    StatusProvjeraForm->FilterComboChange();
+    EXPECT_EQ(StatusProvjeraForm->VTStavke->topLevelItemCount(), 1);
+    EXPECT_TRUE(StatusProvjeraForm->windowTitle().endsWith(QStringLiteral("[vidljivo = 1 | ukupno =2]")));
+    StatusProvjeraForm->hide();
+}
