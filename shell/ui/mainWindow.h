@@ -134,7 +134,7 @@ private:
     bool openDatabase(QString *failure);
     QAction *addAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
                        std::function<void()> handler);
-    void showUnosControl(int tagValue);
+    void showUnosControl(int filterEntry);
     void showFleetList(const QString &name);
 
     QList<QAction *> m_actions;

@@ -8,6 +8,7 @@
 #include "registers/ui/companyLinksWindow.h"
 #include "registers/ui/djelatnici.h"
 #include "registers/ui/djelatnik.h"
+#include "registers/ui/evidencijaVozac.h"
 #include "registers/ui/grupa.h"
 #include "registers/ui/vozila.h"
 #include "registers/ui/vozilo.h"
@@ -16,6 +17,7 @@
 #include "shell/ui/about.h"
 #include "shell/ui/drzave.h"
 #include "shell/ui/export.h"
+#include "shell/ui/findForm.h"
 #include "shell/ui/fixWin.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/mainWindow.h"
@@ -25,6 +27,7 @@
 #include "shell/ui/placeholderWindow.h"
 #include "shell/ui/selector.h"
 #include "shell/ui/stanica.h"
+#include "shell/ui/unosControl.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QHash>
@@ -76,6 +79,10 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TTvrtkeVozaci"), [](QWidget *) { return keep(TvrtkeVozaci, new TTvrtkeVozaci); }},
         {QStringLiteral("TTvrtkeVozila"), [](QWidget *) { return keep(TvrtkeVozila, new TTvrtkeVozila); }},
         {QStringLiteral("TuplatnicePrintPreview"), [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
+        {QStringLiteral("TVozacEvidencija"), [](QWidget *) { return keep(VozacEvidencija, new TVozacEvidencija); }},
+        {QStringLiteral("TFindForm"), [](QWidget *) { return keep(FindForm, new TFindForm); }},
+        {QStringLiteral("TFindRezForma"), [](QWidget *) { return keep(FindRezForma, new TFindRezForma); }},
+        {QStringLiteral("TUnosControlForm"), [](QWidget *) { return keep(UnosControlForm, new TUnosControlForm); }},
     };
     return table;
 }
