@@ -27,8 +27,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QUrl>
@@ -118,7 +120,7 @@ TVozacEvidencija::TVozacEvidencija(QWidget *parent) : QDialog(parent)
     connect(Vozac, &QWidget::customContextMenuRequested, this,
             [this, listMenu](const QPoint &pos) { listMenu->popup(Vozac->viewport()->mapToGlobal(pos)); });
     connect(Vozac, &QListWidget::itemDoubleClicked, this, [this] { BitBtn2Click(); });
-    connect(Vozac, &QListWidget::itemActivated, this, [this] { BitBtn2Click(); });
+    Vozac->installEventFilter(this); // Enter goes forward like a double click
     FilterLabel->installEventFilter(this);
     onDoubleClick(FilterStatus, [this] { setFilter(m_filter == 0 ? 1 : 0); });
 
@@ -145,9 +147,18 @@ TVozacEvidencija::TVozacEvidencija(QWidget *parent) : QDialog(parent)
     TvrtkaGreska->setToolTip(QStringLiteral(
         "Podaci o tvrtki uz vozača nisu definirani (ako nije uneseno koriste se podaci iz postavki programa - ako "
         "ni tamo nije definirano vidite ovu poruku!)"));
+    const auto icon = [group2](const char *name, QStyle::StandardPixmap picture, const QString &hint) {
+        auto *label = new QLabel(group2);
+        label->setObjectName(QLatin1String(name));
+        label->setPixmap(group2->style()->standardIcon(picture).pixmap(16, 16));
+        label->setToolTip(hint);
+        return label;
+    };
     auto *lastEntries = new QHBoxLayout;
+    lastEntries->addWidget(icon("autoSlika", QStyle::SP_DriveHDIcon, VUNos->toolTip()));
     lastEntries->addWidget(VUNos);
     lastEntries->addSpacing(20);
+    lastEntries->addWidget(icon("rucnoSlika", QStyle::SP_FileDialogDetailedView, VUnos2->toolTip()));
     lastEntries->addWidget(VUnos2);
     lastEntries->addStretch();
     auto *company = new QHBoxLayout;
@@ -228,9 +239,10 @@ TVozacEvidencija::TVozacEvidencija(QWidget *parent) : QDialog(parent)
     NG->setSelectionMode(QAbstractItemView::SingleSelection);
     NG->verticalHeader()->hide();
     NG->horizontalHeader()->setStretchLastSection(true);
-    NG->setColumnWidth(PeriodColumn, 170);
-    NG->setColumnWidth(MadeColumn, 130);
-    NG->setColumnWidth(FileColumn, 320);
+    NG->setColumnWidth(PeriodColumn, 160);
+    NG->setColumnWidth(MadeColumn, 150);
+    NG->setColumnWidth(FileColumn, 290);
+    NG->setWordWrap(false);
     auto *virko = new QVBoxLayout(VIRKOTab);
     virko->addWidget(label7);
     virko->addLayout(period);
@@ -304,6 +316,13 @@ bool TVozacEvidencija::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FilterLabel && event->type() == QEvent::MouseButtonRelease)
         setFilter(m_filter == 0 ? 1 : 0);
+    if (watched == Vozac && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            BitBtn2Click();
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 

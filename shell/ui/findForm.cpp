@@ -3,6 +3,7 @@
 #include "platform/fb/fbError.h"
 #include "platform/ui/prompts.h"
 #include "registers/ui/evidencijaVozac.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/recordOpeners.h"
@@ -201,6 +202,13 @@ TFindForm::TFindForm(QWidget *parent) : QDialog(parent, Qt::Tool)
     connect(AdvMetroButton1, &QPushButton::clicked, this, [this] { Search(); });
     connect(Trazi, &QLineEdit::returnPressed, this, [this] { Search(); });
     connect(AdvMetroButton2, &QPushButton::clicked, this, [this] { AdvMetroButton2Click(); });
+    // Shown hits follow edits of the drivers and vehicles they show.
+    const auto searchAgain = [this] {
+        if (FindRezForma && FindRezForma->isVisible() && !Trazi->text().isEmpty())
+            Search();
+    };
+    connect(&changes(), &ChangeNotifier::driversChanged, this, searchAgain);
+    connect(&changes(), &ChangeNotifier::vehiclesChanged, this, searchAgain);
 }
 
 void TFindForm::showEvent(QShowEvent *event)
