@@ -1,8 +1,8 @@
 #pragma once
 // The one seam for handing a file, a folder or a web address to the desktop. The program opens them through
 // QDesktopServices; tests install their own opener and launch nothing.
-#include <QUrl>
 #include <functional>
+#include <QUrl>
 
 namespace ui {
 

@@ -104,8 +104,8 @@ QString HubPeriodText(QDate first, QDate last)
 {
     if (!first.isValid())
         return QStringLiteral("-");
-    return first.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" - ") +
-           last.toString(QStringLiteral("dd.MM.yyyy"));
+    return first.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" - ")
+           + last.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 QString HubAnalogPeriodText(const HubSummary &s)

@@ -6,9 +6,9 @@
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 
+#include <cmath>
 #include <QDir>
 #include <QSaveFile>
-#include <cmath>
 
 namespace registers {
 
@@ -32,7 +32,10 @@ QString nationCode(const fb::Field &country, const QStringList &countries)
     return row.isEmpty() ? QStringLiteral("???") : GetField(row, 4);
 }
 
-QString escaped(const QString &value) { return value.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&apos;")); }
+QString escaped(const QString &value)
+{
+    return value.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&apos;"));
+}
 
 class XmlLines {
 public:
@@ -58,11 +61,16 @@ QDate VirkoEarliestDay() { return QDate(2020, 6, 9); }
 QString VirkoActivityName(int takt)
 {
     switch (takt) {
-    case 0: return QStringLiteral("Rest");
-    case 1: return QStringLiteral("Availability");
-    case 2: return QStringLiteral("Work");
-    case 3: return QStringLiteral("Driving");
-    default: return QStringLiteral("ERR?");
+    case 0:
+        return QStringLiteral("Rest");
+    case 1:
+        return QStringLiteral("Availability");
+    case 2:
+        return QStringLiteral("Work");
+    case 3:
+        return QStringLiteral("Driving");
+    default:
+        return QStringLiteral("ERR?");
     }
 }
 
@@ -82,9 +90,9 @@ VirkoData CollectVirkoData(TDataModule1 &data, int driverId, QDate first, QDate 
     };
     q.setSql(QStringLiteral("SELECT DATUM, KM1, KM2, DKM, MJINS, MJOUTS, VOZILO.OZNAKA AS VO, VOZILO.DRZAVA AS VD \n"
                             " FROM UNOS\n LEFT JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS\n"
-                            " LEFT JOIN VOZILO ON VOZILO.IDVOZ=DUNOS.IDVOZILO\n") +
-             driverLine +
-             QStringLiteral(" AND (CAST(DATUM AS DATE)>=:D1) AND (CAST(DATUM AS DATE)<=:D2)\nORDER BY 1, 2"));
+                            " LEFT JOIN VOZILO ON VOZILO.IDVOZ=DUNOS.IDVOZILO\n")
+             + driverLine
+             + QStringLiteral(" AND (CAST(DATUM AS DATE)>=:D1) AND (CAST(DATUM AS DATE)<=:D2)\nORDER BY 1, 2"));
     bind();
     for (q.execute(); !q.eof(); q.next()) {
         VirkoVehicleDay day;
@@ -104,10 +112,10 @@ VirkoData CollectVirkoData(TDataModule1 &data, int driverId, QDate first, QDate 
     q.setSql(QStringLiteral("SELECT CAST(DT1 AS DATE), DT1, DT2, TAKT, SCP \n"
                             " FROM SATIUNOS LEFT JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS\n"
                             " LEFT JOIN UNOS ON DUNOS.IDUNOS=UNOS.IDUNOS\n"
-                            " LEFT JOIN VOZILO ON VOZILO.IDVOZ=DUNOS.IDVOZILO\n") +
-             driverLine +
-             QStringLiteral(" AND (CAST(DT1 AS DATE)>=:D1) AND (CAST(DT1 AS DATE)<=:D2) AND (SATIUNOS.O IS NULL OR "
-                            "SATIUNOS.O<>1)\nORDER BY 1, 2"));
+                            " LEFT JOIN VOZILO ON VOZILO.IDVOZ=DUNOS.IDVOZILO\n")
+             + driverLine
+             + QStringLiteral(" AND (CAST(DT1 AS DATE)>=:D1) AND (CAST(DT1 AS DATE)<=:D2) AND (SATIUNOS.O IS NULL OR "
+                              "SATIUNOS.O<>1)\nORDER BY 1, 2"));
     bind();
     for (q.execute(); !q.eof(); q.next()) {
         const QDateTime start = q.field(1).asDateTime();
@@ -128,9 +136,9 @@ QString VirkoFileName(const QDateTime &now, QDate first, QDate last, const QStri
     QString name = FoldDiacritics(driverName).trimmed();
     for (QChar separator : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
         name.replace(separator, QLatin1Char('_'));
-    return QStringLiteral("DRAVEX_") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QLatin1Char('_') +
-           first.toString(isoDay) + QStringLiteral("--") + last.toString(isoDay) + QLatin1Char('_') + name +
-           QStringLiteral(".xml");
+    return QStringLiteral("DRAVEX_") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QLatin1Char('_')
+           + first.toString(isoDay) + QStringLiteral("--") + last.toString(isoDay) + QLatin1Char('_') + name
+           + QStringLiteral(".xml");
 }
 
 QByteArray VirkoXml(const VirkoHolder &holder, const VirkoData &data, const QString &fileName)
@@ -211,15 +219,15 @@ VirkoExportResult ExportVirko(TDataModule1 &data, const VirkoHolder &holder, QDa
         return result;
     if (last < first)
         std::swap(first, last);
-    const QString noActivity =
-        QStringLiteral("U zadanom razdoblju nema aktivnosti evidentiranih analognim tahografima! XML se neće generirati!");
+    const QString noActivity = QStringLiteral(
+        "U zadanom razdoblju nema aktivnosti evidentiranih analognim tahografima! XML se neće generirati!");
     VirkoData collected;
     try {
         collected = CollectVirkoData(data, holder.driverId, first, last, countries);
     } catch (const fb::Error &) {
         result.message = QStringLiteral("Greška prilikom dohvata podataka o korištenim vozilima\r\ni aktivnostima "
-                                        "vozača evidentiranim na analognom tahografu!\r\n\r\n") +
-                         noActivity;
+                                        "vozača evidentiranim na analognom tahografu!\r\n\r\n")
+                         + noActivity;
         return result;
     }
     if (collected.activities.isEmpty()) {
@@ -250,8 +258,8 @@ VirkoExportResult ExportVirko(TDataModule1 &data, const VirkoHolder &holder, QDa
         QSaveFile file(path);
         const QByteArray bytes = VirkoXml(holder, collected, fileName);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            result.message = QStringLiteral("Greška prilikom zapisivanja VIRKO datoteke!\r\n\r\n") + path +
-                             QStringLiteral("\r\n") + file.errorString();
+            result.message = QStringLiteral("Greška prilikom zapisivanja VIRKO datoteke!\r\n\r\n") + path
+                             + QStringLiteral("\r\n") + file.errorString();
             return result;
         }
         try {
@@ -309,8 +317,8 @@ QString VirkoPeriodHint(const VirkoFile &file)
         return QStringLiteral("Nema evidentiranih aktivnosti vozača?!");
     if (file.firstActivity == file.lastActivity)
         return QStringLiteral("Jedina evidentirana aktivnost: ") + file.firstActivity.toString(format);
-    return QStringLiteral("Prva evidentirana aktivnost: ") + file.firstActivity.toString(format) +
-           QStringLiteral("\r\nZadnja evidentirana aktivnost: ") + file.lastActivity.toString(format);
+    return QStringLiteral("Prva evidentirana aktivnost: ") + file.firstActivity.toString(format)
+           + QStringLiteral("\r\nZadnja evidentirana aktivnost: ") + file.lastActivity.toString(format);
 }
 
 QString VirkoSentHint(const VirkoFile &file)

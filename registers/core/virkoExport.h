@@ -22,7 +22,7 @@ QDate VirkoEarliestDay();
 
 struct VirkoHolder {
     int driverId = -1;
-    QString name;                    // IMEPREZIME, for the file name
+    QString name;                     // IMEPREZIME, for the file name
     QString oib, givenNames, surname; // the sheet holder
     QString companyName, companyOib;
 };

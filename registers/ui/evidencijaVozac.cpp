@@ -24,15 +24,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -219,8 +219,8 @@ TVozacEvidencija::TVozacEvidencija(QWidget *parent) : QDialog(parent)
     }
     BitBtn27 = button("BitBtn27", QStringLiteral("Generiraj"), VIRKOTab);
     auto *label12 = new QLabel(QStringLiteral("Datum od:"), VIRKOTab);
-    auto *label14 = new QLabel(
-        QStringLiteral("Početni i završni datum korištenja analognog tahografa u evidenciji:"), VIRKOTab);
+    auto *label14 =
+        new QLabel(QStringLiteral("Početni i završni datum korištenja analognog tahografa u evidenciji:"), VIRKOTab);
     ADatumi = valueLabel("ADatumi", VIRKOTab);
     ADatumi->setStyleSheet(QStringLiteral("font-weight: bold;"));
     auto *period = new QHBoxLayout;
@@ -501,8 +501,8 @@ void TVozacEvidencija::openOverview()
 
 void TVozacEvidencija::LoadExportList()
 {
-    const int remembered = selectedFileRow() >= 0 ? NG->item(selectedFileRow(), PeriodColumn)->data(Qt::UserRole).toInt()
-                                                  : -1;
+    const int remembered =
+        selectedFileRow() >= 0 ? NG->item(selectedFileRow(), PeriodColumn)->data(Qt::UserRole).toInt() : -1;
     NG->setRowCount(0);
     QList<registers::VirkoFile> files;
     if (DataModule1 && m_driver > 0) {
@@ -586,8 +586,8 @@ void TVozacEvidencija::Otvoridatoteku1Click()
         return;
     }
     if (!QFileInfo::exists(path) || !ui::openUrl(QUrl::fromLocalFile(path)))
-        ui::showError(QStringLiteral("Datoteka nije dostupna! Provjerite VIRKO folder...\r\n\r\n") +
-                      QDir::toNativeSeparators(path));
+        ui::showError(QStringLiteral("Datoteka nije dostupna! Provjerite VIRKO folder...\r\n\r\n")
+                      + QDir::toNativeSeparators(path));
 }
 
 void TVozacEvidencija::Otvorimjestodatoteke1Click()
@@ -599,8 +599,8 @@ void TVozacEvidencija::Otvorimjestodatoteke1Click()
     }
     // The desktop opens the folder; selecting the file in it is not portable.
     if (!QFileInfo::exists(path) || !ui::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())))
-        ui::showError(QStringLiteral("Lokacija nije dostupna! Provjerite VIRKO folder...\r\n\r\n") +
-                      QDir::toNativeSeparators(path));
+        ui::showError(QStringLiteral("Lokacija nije dostupna! Provjerite VIRKO folder...\r\n\r\n")
+                      + QDir::toNativeSeparators(path));
 }
 
 void TVozacEvidencija::Oznaidajeposlano1Click()

@@ -2,10 +2,10 @@
 // "Evidencija za mobilnog radnika": the per-driver hub. Step 1 picks a driver among those with entries, step 2
 // shows the summary of his records, step 3 opens a view of them; the VIRKO tab beside steps 2 and 3 writes and
 // lists his VIRKO files.
+#include <functional>
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
-#include <functional>
 
 class QDateEdit;
 class QLabel;

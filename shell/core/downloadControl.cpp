@@ -5,9 +5,9 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsModel.h"
 
+#include <algorithm>
 #include <QHash>
 #include <QStringList>
-#include <algorithm>
 
 namespace downloads {
 
@@ -80,8 +80,8 @@ QList<Row> Load(TDataModule1 &data, const Limits &limits, QDate today)
                 row.name = it->name;
                 row.active = it->active;
             } else {
-                row.name = (driver ? QStringLiteral("Nepoznat? [") : QStringLiteral("Nepoznato? [")) +
-                           QString::number(row.id) + QLatin1Char(']');
+                row.name = (driver ? QStringLiteral("Nepoznat? [") : QStringLiteral("Nepoznato? ["))
+                           + QString::number(row.id) + QLatin1Char(']');
             }
             ApplyLimits(row, limits, today);
             rows.append(row);
@@ -95,23 +95,32 @@ QList<Row> Load(TDataModule1 &data, const Limits &limits, QDate today)
 
 QStringList FilterNames()
 {
-    return {QStringLiteral("Svi podaci"),     QStringLiteral("Svi aktivni"),      QStringLiteral("Svi s istekom"),
-            QStringLiteral("Svi vozači"),     QStringLiteral("Aktivni vozači"),   QStringLiteral("Vozači s istekom"),
-            QStringLiteral("Sva vozila"),     QStringLiteral("Aktivna vozila"),   QStringLiteral("Vozila s istekom")};
+    return {QStringLiteral("Svi podaci"), QStringLiteral("Svi aktivni"),    QStringLiteral("Svi s istekom"),
+            QStringLiteral("Svi vozači"), QStringLiteral("Aktivni vozači"), QStringLiteral("Vozači s istekom"),
+            QStringLiteral("Sva vozila"), QStringLiteral("Aktivna vozila"), QStringLiteral("Vozila s istekom")};
 }
 
 bool Visible(const Row &r, int filter)
 {
     switch (filter) {
-    case 1: return r.active;
-    case 2: return r.signalled;
-    case 3: return r.driver;
-    case 4: return r.driver && r.active;
-    case 5: return r.driver && r.active && r.signalled;
-    case 6: return !r.driver;
-    case 7: return !r.driver && r.active;
-    case 8: return !r.driver && r.active && r.signalled;
-    default: return true;
+    case 1:
+        return r.active;
+    case 2:
+        return r.signalled;
+    case 3:
+        return r.driver;
+    case 4:
+        return r.driver && r.active;
+    case 5:
+        return r.driver && r.active && r.signalled;
+    case 6:
+        return !r.driver;
+    case 7:
+        return !r.driver && r.active;
+    case 8:
+        return !r.driver && r.active && r.signalled;
+    default:
+        return true;
     }
 }
 

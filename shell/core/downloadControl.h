@@ -25,14 +25,14 @@ Limits LimitsFrom(const settings::Values &values);
 struct Row {
     bool driver = true;
     int id = -1;
-    QString name;      // "Nepoznat? [id]" / "Nepoznato? [id]" when not in the register
+    QString name; // "Nepoznat? [id]" / "Nepoznato? [id]" when not in the register
     bool known = true;
     bool active = false;
     QDateTime oldest, newest;
     int intervals = 0;
-    QDate limit;       // today minus the driver's or vehicle's days
-    int delta = 0;     // days from the limit to the last activity
-    int daysSince = 0; // days from the last activity to today
+    QDate limit;            // today minus the driver's or vehicle's days
+    int delta = 0;          // days from the limit to the last activity
+    int daysSince = 0;      // days from the last activity to today
     bool signalled = false; // delta at or below the signal days
     QString hint() const;   // for a row not in the register
 };

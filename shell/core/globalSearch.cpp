@@ -6,16 +6,16 @@
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 
-#include <QStringList>
 #include <algorithm>
+#include <QStringList>
 
 namespace search {
 
 QString Hit::line() const
 {
     const QString sep = QStringLiteral("||");
-    return title + sep + QString::number(kind) + sep + QString::number(id) + sep + subtitle + sep +
-           QString::number(active);
+    return title + sep + QString::number(kind) + sep + QString::number(id) + sep + subtitle + sep
+           + QString::number(active);
 }
 
 QString Result::summary() const
@@ -40,10 +40,9 @@ void SortHits(QList<Hit> &hits)
     for (const Hit &h : hits)
         keyed.append({text::toCp1250(UpperCaseHr(h.line())), h});
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-        return std::lexicographical_compare(a.first.begin(), a.first.end(), b.first.begin(), b.first.end(),
-                                            [](char x, char y) {
-                                                return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-                                            });
+        return std::lexicographical_compare(
+            a.first.begin(), a.first.end(), b.first.begin(), b.first.end(),
+            [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
     });
     hits.clear();
     for (const auto &k : keyed)
@@ -71,9 +70,9 @@ Result Find(TDataModule1 &data, const QString &text)
     // Each column counts as empty when NULL, so one missing value does not hide the vehicle.
     const QString all = QStringLiteral("(coalesce(MARKAITIP,'') || coalesce(OZNAKA,'') || coalesce(BRSASIJE,'') || "
                                        "coalesce(GARBR,''))");
-    q.setSql(QStringLiteral("SELECT vrsta,idvoz,markaitip,oznaka,coalesce(aktivnoall,0) FROM VOZILO\nWHERE\n") + all +
-             QStringLiteral(" CONTAINING :F2\nOR ") + all + QStringLiteral(" CONTAINING :F3\nOR ") + all +
-             QStringLiteral(" CONTAINING :F4\nOR ") + all + QStringLiteral(" CONTAINING :F5"));
+    q.setSql(QStringLiteral("SELECT vrsta,idvoz,markaitip,oznaka,coalesce(aktivnoall,0) FROM VOZILO\nWHERE\n") + all
+             + QStringLiteral(" CONTAINING :F2\nOR ") + all + QStringLiteral(" CONTAINING :F3\nOR ") + all
+             + QStringLiteral(" CONTAINING :F4\nOR ") + all + QStringLiteral(" CONTAINING :F5"));
     q.param(QStringLiteral("F2")).setString(trimmed);
     q.param(QStringLiteral("F3")).setString(FoldDiacriticsCompact(text));
     q.param(QStringLiteral("F4")).setString(FoldDiacritics(text));
@@ -102,9 +101,12 @@ Result Find(TDataModule1 &data, const QString &text)
 QString RelatedCaption(Source source)
 {
     switch (source) {
-    case Source::Driver: return QStringLiteral("Vozačev izbornik");
-    case Source::Company: return QStringLiteral("Nova inspekcija");
-    case Source::Vehicle: return QStringLiteral("Analiza aktivnosti vozila");
+    case Source::Driver:
+        return QStringLiteral("Vozačev izbornik");
+    case Source::Company:
+        return QStringLiteral("Nova inspekcija");
+    case Source::Vehicle:
+        return QStringLiteral("Analiza aktivnosti vozila");
     }
     return {};
 }

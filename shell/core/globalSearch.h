@@ -12,8 +12,8 @@ enum class Source { Driver, Vehicle, Company };
 
 struct Hit {
     Source source = Source::Driver;
-    QString title;    // name, registration or company name
-    int kind = 100;   // 100 driver, the vehicle's kind, 1000 company
+    QString title;  // name, registration or company name
+    int kind = 100; // 100 driver, the vehicle's kind, 1000 company
     int id = -1;
     QString subtitle; // address, make and type, or address "|" OIB
     int active = 0;

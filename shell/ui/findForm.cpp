@@ -72,8 +72,10 @@ public:
 QString kindMark(const search::Hit &hit)
 {
     switch (hit.source) {
-    case search::Source::Driver: return QStringLiteral("V");
-    case search::Source::Company: return QStringLiteral("T");
+    case search::Source::Driver:
+        return QStringLiteral("V");
+    case search::Source::Company:
+        return QStringLiteral("T");
     case search::Source::Vehicle:
         return hit.kind == 0 ? QStringLiteral("K") : hit.kind == 3 ? QStringLiteral("B") : QString();
     }
@@ -174,9 +176,15 @@ void TFindRezForma::Podaci1Click()
     if (!hit)
         return;
     switch (hit->source) {
-    case search::Source::Driver: EditDriver(hit->id); break;
-    case search::Source::Company: EditCompany(hit->id); break;
-    case search::Source::Vehicle: EditVehicle(hit->id); break;
+    case search::Source::Driver:
+        EditDriver(hit->id);
+        break;
+    case search::Source::Company:
+        EditCompany(hit->id);
+        break;
+    case search::Source::Vehicle:
+        EditVehicle(hit->id);
+        break;
     }
 }
 

@@ -26,8 +26,18 @@ TUnosControlForm *UnosControlForm = nullptr;
 
 namespace {
 
-enum Column { TypeColumn, NameColumn, NewestColumn, DaysColumn, SignalColumn, OldestColumn, CountColumn, LimitColumn,
-              DeltaColumn, ColumnCount };
+enum Column {
+    TypeColumn,
+    NameColumn,
+    NewestColumn,
+    DaysColumn,
+    SignalColumn,
+    OldestColumn,
+    CountColumn,
+    LimitColumn,
+    DeltaColumn,
+    ColumnCount
+};
 const QString dateTime = QStringLiteral("dd.MM.yyyy. HH:mm");
 const QString sectionName = QStringLiteral("UnosControlForm");
 

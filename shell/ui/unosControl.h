@@ -3,8 +3,8 @@
 // activity, its first and last activity and whether a new download or chart entry is due.
 #include "shell/core/downloadControl.h"
 
-#include <QDialog>
 #include <functional>
+#include <QDialog>
 
 class QComboBox;
 class QLabel;

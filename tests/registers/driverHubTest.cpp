@@ -7,10 +7,10 @@
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
+#include <pugixml.hpp>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <pugixml.hpp>
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,8 @@ TEST_F(DriverHub, SummaryOfTheFixture)
     const HubIdentity linked = LoadHubIdentity(db.module(), 1, QStringLiteral("Postavke d.o.o."), QStringLiteral("1"));
     EXPECT_EQ(linked.companyName, QStringLiteral("Čačić & Žužić <d.o.o.>"));
     EXPECT_EQ(linked.companyOib, QStringLiteral("98765432109"));
-    const HubIdentity unlinked = LoadHubIdentity(db.module(), 2, QStringLiteral("Postavke d.o.o."), QStringLiteral("7"));
+    const HubIdentity unlinked =
+        LoadHubIdentity(db.module(), 2, QStringLiteral("Postavke d.o.o."), QStringLiteral("7"));
     EXPECT_EQ(unlinked.companyName, QStringLiteral("Postavke d.o.o."));
     EXPECT_FALSE(unlinked.companyMissing());
     EXPECT_TRUE(LoadHubIdentity(db.module(), 2, QString(), QString()).companyMissing());
@@ -178,7 +179,7 @@ TEST_F(DriverHub, VirkoFileBytesAndRow)
         "\t\t\t\t\t\t<vehicleOdometerEnd>0</vehicleOdometerEnd>",
         "\t\t\t\t\t\t<vehicleTripDistance>0</vehicleTripDistance>",
         "\t\t\t\t\t\t<vehicleRegistration>",
-        "\t\t\t\t\t\t\t<vehicleRegistrationNationCharCode>?" "??</vehicleRegistrationNationCharCode>",
+        "\t\t\t\t\t\t\t<vehicleRegistrationNationCharCode>\?\?\?</vehicleRegistrationNationCharCode>",
         "\t\t\t\t\t\t\t<vehicleRegistrationNumber>LJ-55</vehicleRegistrationNumber>",
         "\t\t\t\t\t\t</vehicleRegistration>",
         "\t\t\t\t\t</SheetVehicleRecord>",
@@ -254,8 +255,8 @@ TEST_F(DriverHub, VirkoFileBytesAndRow)
     EXPECT_TRUE(sent.sentAt.isValid());
 
     // The same second again: the file is replaced and gets its own row.
-    ASSERT_TRUE(ExportVirko(db.module(), holder(), QDate(2024, 3, 1), QDate(2024, 3, 31), countries, folder(), clock)
-                    .written);
+    ASSERT_TRUE(
+        ExportVirko(db.module(), holder(), QDate(2024, 3, 1), QDate(2024, 3, 31), countries, folder(), clock).written);
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).size(), 1);
 }
