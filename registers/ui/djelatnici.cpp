@@ -6,6 +6,7 @@
 #include "registers/core/driverListReport.h"
 #include "registers/core/driverRegister.h"
 #include "registers/ui/djelatnik.h"
+#include "registers/ui/evidencijaVozac.h"
 #include "registers/ui/registerGrid.h"
 #include "registers/ui/reportPreview.h"
 #include "shell/core/changeNotifier.h"
@@ -204,11 +205,6 @@ void TDjelatniciForm::Vozaevizbornik1Click()
     const int id = DBGrid1->currentKey();
     if (id == -1)
         return;
-    // The hub is not built yet: its placeholder keeps the driver and the page it is to show.
-    QWidget *hub = windows().window(QStringLiteral("VozacEvidencija"));
-    if (!hub)
-        return;
-    hub->setProperty("Tab2Tag", id);
-    hub->setProperty("PageControl1Tag", 3);
-    showModeless(hub);
+    if (VozacEvidencija)
+        VozacEvidencija->ShowDriver(id);
 }

@@ -26,6 +26,9 @@
 #include "ddd/ui/vuRead.h"
 #include "shell/ui/drzave.h"
 #include "shell/ui/errorReporting.h"
+#include "shell/ui/findForm.h"
+#include "registers/ui/evidencijaVozac.h"
+#include "shell/ui/unosControl.h"
 #include "shell/ui/gradovi.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/terminationSignals.h"
@@ -638,7 +641,11 @@ void TForm1::Action5Execute() { showModal(AboutForm); }
 void TForm1::Action6Execute() { showModal(win("ERSatiForma2")); }
 void TForm1::Action16Execute() { showModal(win("grupniIzvjestaji")); }
 void TForm1::Action17Execute() { showModeless(frmVURead); }
-void TForm1::Action19Execute() { showModeless(win("FindForm")); }
+void TForm1::Action19Execute()
+{
+    if (FindForm)
+        showModeless(FindForm);
+}
 void TForm1::Action28Execute() { showModal(frmCCRead); }
 void TForm1::BitBtn3Click() { showModal(frmDDDOpen); }
 
@@ -688,22 +695,16 @@ void TForm1::Action14Execute()
         showModal(overview);
 }
 
-void TForm1::showUnosControl(int tagValue)
+void TForm1::showUnosControl(int filterEntry)
 {
-    QWidget *w = win("UnosControlForm");
-    if (!w)
-        return;
-    setTag(w, tagValue);
-    if (w->isVisible())
-        bringToFront(w);
-    else
-        showModeless(w);
+    if (UnosControlForm)
+        UnosControlForm->ShowFiltered(filterEntry);
 }
 
-void TForm1::Action20Execute() { showUnosControl(1); }
-void TForm1::Action21Execute() { showUnosControl(10); }
-void TForm1::Action22Execute() { showUnosControl(11); }
-void TForm1::Action23Execute() { showUnosControl(111); }
+void TForm1::Action20Execute() { showUnosControl(downloads::ActiveDrivers); }
+void TForm1::Action21Execute() { showUnosControl(downloads::ActiveVehicles); }
+void TForm1::Action22Execute() { showUnosControl(downloads::Signalled); }
+void TForm1::Action23Execute() { showUnosControl(downloads::AllRows); }
 
 void TForm1::showFleetList(const QString &name)
 {
@@ -763,15 +764,8 @@ void TForm1::BitBtn1Click()
 
 void TForm1::BitBtn4Click()
 {
-    QWidget *hub = win("VozacEvidencija");
-    if (!hub)
-        return;
-    // Start at the driver list.
-    if (QObject *pages = hub->findChild<QObject *>(QStringLiteral("PageControl1")))
-        setTag(pages, -1);
-    else
-        hub->setProperty("PageControl1Tag", -1);
-    showModeless(hub);
+    if (VozacEvidencija)
+        VozacEvidencija->ShowDriverList();
 }
 
 void TForm1::BitBtn2Click()

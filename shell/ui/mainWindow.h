@@ -135,7 +135,7 @@ private:
     bool openDatabase(QString *failure);
     QAction *addAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
                        std::function<void()> handler);
-    void showUnosControl(int tagValue);
+    void showUnosControl(int filterEntry);
     void showFleetList(const QString &name);
     void showFleetList(TFleetListForm *list);
 

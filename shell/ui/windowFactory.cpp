@@ -15,6 +15,7 @@
 #include "registers/ui/fleetListForm.h"
 #include "registers/ui/fleetRecordForm.h"
 #include "registers/ui/djelatnik.h"
+#include "registers/ui/evidencijaVozac.h"
 #include "registers/ui/grupa.h"
 #include "registers/ui/statusProvjera.h"
 #include "registers/ui/vozila.h"
@@ -24,6 +25,7 @@
 #include "shell/ui/about.h"
 #include "shell/ui/drzave.h"
 #include "shell/ui/export.h"
+#include "shell/ui/findForm.h"
 #include "shell/ui/fixWin.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/mainWindow.h"
@@ -33,6 +35,7 @@
 #include "shell/ui/placeholderWindow.h"
 #include "shell/ui/selector.h"
 #include "shell/ui/stanica.h"
+#include "shell/ui/unosControl.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QHash>
@@ -98,6 +101,10 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TPeriodicneForm"), [](QWidget *) { return keep(PeriodicneForm, new TPeriodicneForm); }},
         {QStringLiteral("TStatusProvjeraForm"), [](QWidget *) { return keep(StatusProvjeraForm, new TStatusProvjeraForm); }},
         {QStringLiteral("TuplatnicePrintPreview"), [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
+        {QStringLiteral("TVozacEvidencija"), [](QWidget *) { return keep(VozacEvidencija, new TVozacEvidencija); }},
+        {QStringLiteral("TFindForm"), [](QWidget *) { return keep(FindForm, new TFindForm); }},
+        {QStringLiteral("TFindRezForma"), [](QWidget *) { return keep(FindRezForma, new TFindRezForma); }},
+        {QStringLiteral("TUnosControlForm"), [](QWidget *) { return keep(UnosControlForm, new TUnosControlForm); }},
     };
     return table;
 }

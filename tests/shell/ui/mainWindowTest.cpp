@@ -9,10 +9,12 @@
 #include "shell/core/referenceData.h"
 #include "shell/core/session.h"
 #include "shell/core/settingsFile.h"
+#include "registers/ui/evidencijaVozac.h"
 #include "shell/ui/logsplash.h"
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/startup.h"
+#include "shell/ui/unosControl.h"
 #include "shell/ui/windowRegistry.h"
 #include "tests/support/tempDatabase.h"
 #include "tests/support/modalCloser.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -299,10 +302,10 @@ TEST_F(MainWindow, EveryActionOpensItsWindow)
         {"BitBtn3", "frmDDDOpen", true, "Ctrl+F8"},
         {"Action17", "frmVURead", false, "Ctrl+F7"},
         {"Action14", "frmAETROverview", true, ""},
-        {"Action20", "UnosControlForm", false, "", 1},
-        {"Action21", "UnosControlForm", false, "", 10},
-        {"Action22", "UnosControlForm", false, "Alt+F2", 11},
-        {"Action23", "UnosControlForm", false, "Ctrl+F2", 111},
+        {"Action20", "UnosControlForm", false, ""},
+        {"Action21", "UnosControlForm", false, ""},
+        {"Action22", "UnosControlForm", false, "Alt+F2"},
+        {"Action23", "UnosControlForm", false, "Ctrl+F2"},
         {"Action31", "ServisiForm", false, ""},
         {"Action32", "OsiguranjaForm", false, ""},
         {"Action33", "RegistracijeForm", false, ""},
@@ -335,7 +338,14 @@ TEST_F(MainWindow, EveryActionOpensItsWindow)
             target->hide();
         }
     }
-    EXPECT_EQ(windows().window("VozacEvidencija")->property("PageControl1Tag").toInt(), -1);
+    EXPECT_EQ(VozacEvidencija->step(), 1);
+    // The download-control actions choose their filter entry.
+    const std::pair<const char *, int> filters[] = {{"Action20", 4}, {"Action21", 7}, {"Action22", 2}, {"Action23", 0}};
+    for (const auto &[name, entry] : filters) {
+        Form1->action(name)->trigger();
+        EXPECT_EQ(UnosControlForm->NxComboBox1->currentIndex(), entry) << name;
+    }
+    UnosControlForm->hide();
 
     // A new attestation, made on demand and owned by the main window.
     const QList<TPAktivnostiForm *> before = Form1->findChildren<TPAktivnostiForm *>(Qt::FindDirectChildrenOnly);

@@ -1,0 +1,250 @@
+#include "shell/ui/findForm.h"
+
+#include "platform/fb/fbError.h"
+#include "platform/ui/prompts.h"
+#include "registers/ui/evidencijaVozac.h"
+#include "shell/core/changeNotifier.h"
+#include "shell/core/DBModule.h"
+#include "shell/ui/mainWindow.h"
+#include "shell/ui/recordOpeners.h"
+#include "shell/ui/windowFactory.h"
+#include "shell/ui/windowOpening.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+TFindForm *FindForm = nullptr;
+TFindRezForma *FindRezForma = nullptr;
+
+namespace {
+
+constexpr int HitRole = Qt::UserRole;
+
+// A hit: its kind's mark, the title in bold and the subtitle right-aligned below it.
+class HitDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {300, 36}; }
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QRect r = option.rect;
+        p->save();
+        p->fillRect(r, Qt::black);
+        const QColor text = selected ? QColor(Qt::yellow) : QColor(Qt::white);
+        const QString mark = index.data(Qt::UserRole + 2).toString();
+        if (!mark.isEmpty()) {
+            p->setPen(Qt::NoPen);
+            p->setBrush(QColor(0x40, 0x70, 0xb0));
+            p->drawEllipse(QRect(r.left() + 4, r.top() + 4, 26, 26));
+            p->setPen(Qt::white);
+            p->drawText(QRect(r.left() + 4, r.top() + 4, 26, 26), Qt::AlignCenter, mark);
+        }
+        if (selected) {
+            p->fillRect(QRect(r.left(), r.top() + 1, r.width(), 3), Qt::yellow);
+            p->fillRect(QRect(r.left(), r.bottom() - 4, r.width(), 3), Qt::yellow);
+        }
+        QFont bold = option.font;
+        bold.setBold(true);
+        bold.setPointSize(11);
+        p->setFont(bold);
+        p->setPen(text);
+        p->drawText(QRect(r.left() + 40, r.top() + 1, r.width() - 45, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                    index.data(Qt::DisplayRole).toString());
+        QFont small = option.font;
+        small.setPointSize(8);
+        p->setFont(small);
+        p->drawText(QRect(r.left() + 40, r.top() + 19, r.width() - 45, 15), Qt::AlignRight | Qt::AlignVCenter,
+                    index.data(Qt::UserRole + 1).toString());
+        p->restore();
+    }
+};
+
+QString kindMark(const search::Hit &hit)
+{
+    switch (hit.source) {
+    case search::Source::Driver:
+        return QStringLiteral("V");
+    case search::Source::Company:
+        return QStringLiteral("T");
+    case search::Source::Vehicle:
+        return hit.kind == 0 ? QStringLiteral("K") : hit.kind == 3 ? QStringLiteral("B") : QString();
+    }
+    return {};
+}
+
+} // namespace
+
+TFindRezForma::TFindRezForma(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FindRezForma"));
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setItemDelegate(new HitDelegate(ListBox1));
+    ListBox1->setStyleSheet(QStringLiteral("QListWidget { background: black; color: white; }"));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ListBox1);
+    layout->addWidget(Label1);
+
+    PopupMenu1 = new QMenu(this);
+    Vezano = PopupMenu1->addAction(QString());
+    Podaci1 = PopupMenu1->addAction(QStringLiteral("Podaci"));
+    PopupMenu1->setDefaultAction(Vezano);
+    connect(Vezano, &QAction::triggered, this, [this] { VezanoClick(); });
+    connect(Podaci1, &QAction::triggered, this, [this] { Podaci1Click(); });
+    ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const search::Hit *hit = selectedHit();
+        if (!hit)
+            return;
+        Vezano->setText(search::RelatedCaption(hit->source));
+        PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(pos));
+    });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { VezanoClick(); });
+}
+
+void TFindRezForma::ShowResult(const search::Result &result, const QRect &bar)
+{
+    m_hits = result.hits;
+    ListBox1->clear();
+    for (const search::Hit &hit : m_hits) {
+        auto *item = new QListWidgetItem(hit.title, ListBox1);
+        item->setData(Qt::UserRole + 1, hit.subtitle);
+        item->setData(Qt::UserRole + 2, kindMark(hit));
+    }
+    Label1->setText(result.summary());
+    if (m_hits.isEmpty()) {
+        close();
+        return;
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().bottom() - bar.bottom() : 42 * 10;
+    setGeometry(bar.left(), bar.bottom() + 1, bar.width(),
+                qMax(60, qMin(42 * static_cast<int>(m_hits.size()) + Label1->sizeHint().height(), room)));
+    ListBox1->setCurrentRow(0);
+    show();
+}
+
+const search::Hit *TFindRezForma::selectedHit() const
+{
+    const int row = ListBox1->currentRow();
+    return row >= 0 && row < m_hits.size() ? &m_hits.at(row) : nullptr;
+}
+
+void TFindRezForma::VezanoClick()
+{
+    const search::Hit *hit = selectedHit();
+    if (!hit || hit->id < 0)
+        return;
+    switch (hit->source) {
+    case search::Source::Driver:
+        if (VozacEvidencija)
+            VozacEvidencija->ShowDriver(hit->id);
+        break;
+    case search::Source::Company: {
+        // Not built yet: the placeholder keeps the company and the inspector.
+        QWidget *inspection = CreateOnDemand(QStringLiteral("TInspekcijaForm"), this);
+        setTag(inspection, -1);
+        inspection->setProperty("CompanyId", hit->id);
+        if (Form1 && Form1->LogonUserId != -1000)
+            inspection->setProperty("InspectorId", Form1->LogonUserId);
+        showModeless(inspection);
+        break;
+    }
+    case search::Source::Vehicle:
+        ShowVehicleStatistics(hit->id, hit->id);
+        break;
+    }
+}
+
+void TFindRezForma::Podaci1Click()
+{
+    const search::Hit *hit = selectedHit();
+    if (!hit)
+        return;
+    switch (hit->source) {
+    case search::Source::Driver:
+        EditDriver(hit->id);
+        break;
+    case search::Source::Company:
+        EditCompany(hit->id);
+        break;
+    case search::Source::Vehicle:
+        EditVehicle(hit->id);
+        break;
+    }
+}
+
+TFindForm::TFindForm(QWidget *parent) : QDialog(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("FindForm"));
+    setWindowTitle(QStringLiteral("Pronađi"));
+    Trazi = new QLineEdit(this);
+    Trazi->setObjectName(QStringLiteral("Trazi"));
+    AdvMetroButton1 = new QPushButton(QStringLiteral("Traži"), this);
+    AdvMetroButton1->setObjectName(QStringLiteral("AdvMetroButton1"));
+    AdvMetroButton1->setToolTip(QStringLiteral("Pretraži evidenciju"));
+    AdvMetroButton1->setAutoDefault(false);
+    AdvMetroButton2 = new QPushButton(QStringLiteral("Zatvori"), this);
+    AdvMetroButton2->setObjectName(QStringLiteral("AdvMetroButton2"));
+    AdvMetroButton2->setToolTip(QStringLiteral("Prekini pretragu"));
+    AdvMetroButton2->setAutoDefault(false);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(Trazi, 1);
+    layout->addWidget(AdvMetroButton1);
+    layout->addWidget(AdvMetroButton2);
+    resize(420, sizeHint().height());
+    connect(AdvMetroButton1, &QPushButton::clicked, this, [this] { Search(); });
+    connect(Trazi, &QLineEdit::returnPressed, this, [this] { Search(); });
+    connect(AdvMetroButton2, &QPushButton::clicked, this, [this] { AdvMetroButton2Click(); });
+    // Shown hits follow edits of the drivers and vehicles they show.
+    const auto searchAgain = [this] {
+        if (FindRezForma && FindRezForma->isVisible() && !Trazi->text().isEmpty())
+            Search();
+    };
+    connect(&changes(), &ChangeNotifier::driversChanged, this, searchAgain);
+    connect(&changes(), &ChangeNotifier::vehiclesChanged, this, searchAgain);
+}
+
+void TFindForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Trazi->setFocus();
+}
+
+void TFindForm::Search()
+{
+    if (!DataModule1)
+        return;
+    search::Result result;
+    try {
+        result = search::Find(*DataModule1, Trazi->text());
+    } catch (const fb::Error &e) {
+        ui::showError(e.message());
+        return;
+    }
+    if (FindRezForma)
+        FindRezForma->ShowResult(result, frameGeometry());
+    Trazi->setFocus();
+    Trazi->setCursorPosition(static_cast<int>(Trazi->text().size()));
+}
+
+void TFindForm::AdvMetroButton2Click()
+{
+    if (FindRezForma && FindRezForma->isVisible())
+        FindRezForma->close();
+    close();
+}

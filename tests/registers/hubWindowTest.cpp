@@ -1,0 +1,161 @@
+// The per-driver hub, the search results and the download control as windows on a real database: a direct opening
+// at the views shows that driver's summary and VIRKO period, a second opening switches the visible hub, the VIRKO
+// tab writes, lists, opens and marks a file through the seams, and the search and the download control reach the
+// hub.
+#include "platform/ui/desktopOpen.h"
+#include "registers/ui/evidencijaVozac.h"
+#include "shell/core/settingsFile.h"
+#include "shell/ui/findForm.h"
+#include "shell/ui/unosControl.h"
+#include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HubWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
+        SetSettingsFolder(db.folder());
+        for (const char *sql : {
+                 "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VIME,VPRE,OIB) VALUES (1,'Kovač Ivo','Ivo','Kovač','1')",
+                 "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VIME,VPRE,OIB) VALUES (2,'Babić Ana','Ana','Babić','2')",
+                 "INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP) VALUES (10,1,0)",
+                 "INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP) VALUES (20,2,0)",
+                 "INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (100,10,'2024-03-04')",
+                 "INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (200,20,'2024-05-02')",
+                 "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TAKT,DT1,DT2) VALUES (100,1,3,'2024-03-04 07:00',"
+                 "'2024-03-04 09:00')",
+                 "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TAKT,DT1,DT2) VALUES (200,2,3,'2024-05-02 07:00',"
+                 "'2024-05-02 09:00')",
+             })
+            db.module().ExecSql(QString::fromUtf8(sql));
+        VozacEvidencija = &hub;
+        hub.setClock([] { return QDateTime(QDate(2024, 6, 1), QTime(8, 0)); });
+        hub.setVirkoFolder(QDir(db.folder()).filePath(QStringLiteral("VIRKO")));
+        ui::setUrlOpener([this](const QUrl &url) {
+            opened << url.toString();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        ui::setUrlOpener({});
+        VozacEvidencija = nullptr;
+        SetSettingsFolder(QString());
+    }
+
+    ScriptedPrompts prompts;
+    TempDatabase db;
+    TVozacEvidencija hub;
+    QStringList opened;
+};
+
+TEST_F(HubWindow, DirectOpeningShowsThatDriverAndSwitchesWhenVisible)
+{
+    hub.ShowDriver(1);
+    EXPECT_TRUE(hub.isVisible());
+    EXPECT_EQ(hub.PageControl1->currentWidget(), hub.Tab3);
+    EXPECT_EQ(hub.VIme->text(), QStringLiteral("Kovač Ivo"));
+    EXPECT_EQ(hub.ADatumi->text(), QStringLiteral("04.03.2024 - 04.03.2024"));
+    EXPECT_EQ(hub.VIRKOOd->date(), QDate(2024, 3, 4));
+    EXPECT_FALSE(hub.BitBtn2->isEnabled());
+    // Opened again for another driver while visible.
+    hub.ShowDriver(2);
+    EXPECT_EQ(hub.VIme->text(), QStringLiteral("Babić Ana"));
+    EXPECT_EQ(hub.ADatumi->text(), QStringLiteral("02.05.2024 - 02.05.2024"));
+    EXPECT_EQ(hub.windowTitle(), QStringLiteral("Evidencija za mobilnog radnika - Babić Ana"));
+
+    // Back to the list, then forward with the first driver by name.
+    hub.BitBtn1Click();
+    hub.BitBtn1Click();
+    EXPECT_EQ(hub.step(), 1);
+    EXPECT_EQ(hub.driverId(), -1);
+    ASSERT_EQ(hub.Vozac->count(), 2);
+    EXPECT_EQ(hub.Vozac->item(0)->text(), QStringLiteral("Babić Ana"));
+    hub.BitBtn2Click();
+    EXPECT_EQ(hub.step(), 2);
+    EXPECT_EQ(hub.VUkUnosi->text(), QStringLiteral("1 (0 / 1)"));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+TEST_F(HubWindow, VirkoFileWrittenListedOpenedAndMarked)
+{
+    hub.ShowDriver(1);
+    hub.BitBtn27Click();
+    ASSERT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+    ASSERT_EQ(hub.NG->rowCount(), 1);
+    const QString fileName = hub.NG->item(0, 2)->text();
+    EXPECT_TRUE(QFileInfo::exists(QDir(hub.virkoFolder()).filePath(fileName)));
+    // The period stays as chosen; asked again, the proposal starts after the exported period.
+    EXPECT_EQ(hub.VIRKOOd->date(), QDate(2024, 3, 4));
+    hub.Label12DblClick();
+    EXPECT_EQ(hub.VIRKOOd->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(hub.VIRKOdo->date(), QDate(2024, 6, 1));
+
+    hub.Otvoridatoteku1Click();
+    hub.Otvorimjestodatoteke1Click();
+    hub.SpojisenaVIRKO1Click();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_TRUE(opened.at(0).endsWith(fileName));
+    EXPECT_TRUE(opened.at(1).endsWith(QStringLiteral("/VIRKO")));
+    EXPECT_TRUE(opened.at(2).endsWith(QStringLiteral("/import-card-analogue")));
+
+    prompts.answers.enqueue(true);
+    hub.Oznaidajeposlano1Click();
+    EXPECT_EQ(prompts.questions, QStringList{QStringLiteral("Jeste li sigurni?")});
+    EXPECT_FALSE(hub.NG->item(0, 3)->text().isEmpty());
+    EXPECT_EQ(db.module().QueryInt(QStringLiteral("SELECT POSLANO FROM VIRKOGEN")), 1);
+
+    // A file gone from the folder is reported with its path, and nothing is launched.
+    ASSERT_TRUE(QFile::remove(QDir(hub.virkoFolder()).filePath(fileName)));
+    hub.Otvoridatoteku1Click();
+    ASSERT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(prompts.messages.first().startsWith(QStringLiteral("Datoteka nije dostupna!")));
+    EXPECT_EQ(opened.size(), 3);
+}
+
+TEST_F(HubWindow, SearchAndDownloadControlReachTheHub)
+{
+    TFindRezForma results;
+    TFindForm bar;
+    FindRezForma = &results;
+    bar.show();
+    bar.Trazi->setText(QStringLiteral("kova"));
+    QTest::keyClick(bar.Trazi, Qt::Key_Return);
+    ASSERT_EQ(results.hits().size(), 1);
+    EXPECT_TRUE(results.isVisible());
+    EXPECT_EQ(results.Label1->text(), QStringLiteral("Pronađeno: 1 stavki (1 vozača)"));
+    results.VezanoClick();
+    EXPECT_EQ(hub.driverId(), 1);
+    EXPECT_EQ(hub.step(), 3);
+    bar.AdvMetroButton2Click();
+    EXPECT_FALSE(results.isVisible());
+    FindRezForma = nullptr;
+
+    TUnosControlForm control;
+    control.setToday([] { return QDate(2024, 6, 1); });
+    control.ShowFiltered(4);
+    ASSERT_EQ(control.rows().size(), 2);
+    // Babić (2.5.) is newest; Kovač is past the 35 days and Babić within the 14 days' warning: both signalled.
+    EXPECT_EQ(control.NG1->item(0, 1)->text(), QStringLiteral("Babić Ana"));
+    EXPECT_EQ(control.istekVozaca->text(), QStringLiteral("2"));
+    control.NG1->selectRow(1);
+    control.OpenRelated(true, false);
+    EXPECT_EQ(hub.VIme->text(), QStringLiteral("Kovač Ivo"));
+}
+
+} // namespace
