@@ -1,5 +1,8 @@
 #include "registers/ui/evidencijaVozac.h"
 
+#include "analysis/ui/analiza2015Form.h"
+#include "analysis/ui/analizaForm.h"
+
 #include "platform/fb/fbError.h"
 #include "platform/ini/iniFile.h"
 #include "platform/ui/desktopOpen.h"
@@ -193,10 +196,15 @@ TVozacEvidencija::TVozacEvidencija(QWidget *parent) : QDialog(parent)
     connect(BitBtn5, &QPushButton::clicked, this, [this] { openView("TRazdobljeForm", "RazdobljeForm"); });
     connect(BitBtn6, &QPushButton::clicked, this, [this] { openOverview(); });
     connect(BitBtn7, &QPushButton::clicked, this, [this] {
+        AnalysisWindow *analysis = nullptr;
         if (CurrentSettings().flag(QStringLiteral("Prekrsaji"), QStringLiteral("NewAlgorithm")))
-            openView("TAnaliza2015Form", "Analiza2015Form");
+            analysis = Analiza2015Form;
         else
-            openView("TAnalizaForm", "AnalizaForm");
+            analysis = AnalizaForm;
+        if (!analysis)
+            return;
+        analysis->SetDriver(m_driver);
+        showModeless(analysis);
     });
     connect(BitBtn8, &QPushButton::clicked, this, [this] { openView("TDiagramForm", "DiagramForm"); });
     connect(BitBtn9, &QPushButton::clicked, this, [this] { openView("TStatistikaForm", "StatistikaForm"); });

@@ -2,6 +2,8 @@
 // at the views shows that driver's summary and VIRKO period, a second opening switches the visible hub, the VIRKO
 // tab writes, lists, opens and marks a file through the seams, and the search and the download control reach the
 // hub.
+#include "analysis/ui/analiza2015Form.h"
+#include "analysis/ui/analizaForm.h"
 #include "platform/ui/desktopOpen.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "shell/core/settingsFile.h"
@@ -90,6 +92,23 @@ TEST_F(HubWindow, DirectOpeningShowsThatDriverAndSwitchesWhenVisible)
     EXPECT_EQ(hub.step(), 2);
     EXPECT_EQ(hub.VUkUnosi->text(), QStringLiteral("1 (0 / 1)"));
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+TEST_F(HubWindow, AnalysisButtonOpensTheChosenGenerationOnTheDriver)
+{
+    TAnaliza2015Form analysis2015;
+    TAnalizaForm analysisFirst;
+    Analiza2015Form = &analysis2015;
+    AnalizaForm = &analysisFirst;
+    hub.ShowDriver(2);
+    // "NewAlgorithm" is ticked at every start: the 2015 generation opens.
+    QTest::mouseClick(hub.BitBtn7, Qt::LeftButton);
+    EXPECT_TRUE(analysis2015.isVisible());
+    EXPECT_EQ(analysis2015.DriverId, 2);
+    EXPECT_FALSE(analysisFirst.isVisible());
+    analysis2015.close();
+    Analiza2015Form = nullptr;
+    AnalizaForm = nullptr;
 }
 
 TEST_F(HubWindow, VirkoFileWrittenListedOpenedAndMarked)
