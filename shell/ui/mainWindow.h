@@ -9,6 +9,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QToolButton;
+class TfrmRucniUnos;
 
 // The main window of dravex: the session state other windows read, the first opening of the
 // database, and the dispatch of every menu entry and big button to its window.
@@ -20,7 +21,7 @@ public:
     ~TForm1() override;
 
     // Session state.
-    QPointer<QWidget> LastManualEntry;
+    QPointer<TfrmRucniUnos> LastManualEntry;
     int AtrInt1 = 170;
     int AtrInt2 = 220;
     QList<QPointer<QWidget>> AtrForms;

@@ -1,6 +1,8 @@
 #include "shell/ui/windowFactory.h"
 
+#include "dayrecords/ui/aRucniUnos.h"
 #include "dayrecords/ui/dayView.h"
+#include "dayrecords/ui/rucniUnos.h"
 #include "ddd/ui/ccRead.h"
 #include "ddd/ui/dayChecker.h"
 #include "ddd/ui/dddOpen.h"
@@ -75,6 +77,8 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TgrupaForm"), [](QWidget *) { return keep(GrupaForm, new TgrupaForm); }},
         {QStringLiteral("TTvrtkeVozaci"), [](QWidget *) { return keep(TvrtkeVozaci, new TTvrtkeVozaci); }},
         {QStringLiteral("TTvrtkeVozila"), [](QWidget *) { return keep(TvrtkeVozila, new TTvrtkeVozila); }},
+        {QStringLiteral("TfrmRucniUnos"), [](QWidget *owner) -> QWidget * { return owner ? new TfrmRucniUnos(owner) : keep(frmRucniUnos, new TfrmRucniUnos); }},
+        {QStringLiteral("TfrmARucniUnos"), [](QWidget *) { return keep(frmARucniUnos, new TfrmARucniUnos); }},
         {QStringLiteral("TuplatnicePrintPreview"), [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
     };
     return table;
