@@ -135,7 +135,7 @@ void TfrmARucniUnos::buildLayout()
     gridColumn->addWidget(AGrid, 1);
     gridColumn->addWidget(new QLabel(QStringLiteral("CTRL+DEL za brisanje retka")));
     auto *detailLayout = new QHBoxLayout(details);
-    detailLayout->addLayout(gridColumn, 3);
+    detailLayout->addLayout(gridColumn, 5);
     detailLayout->addLayout(side, 2);
 
     BitBtn1 = new QPushButton(QStringLiteral("Otkaži"), this);
@@ -149,7 +149,7 @@ void TfrmARucniUnos::buildLayout()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Pages, 1);
     layout->addLayout(buttons);
-    resize(980, 540);
+    resize(1120, 540);
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn2, &QPushButton::clicked, this, [this] {

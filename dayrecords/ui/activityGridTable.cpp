@@ -66,7 +66,7 @@ ActivityGridTable::ActivityGridTable(bool withCardColumns, bool activityKeys, QW
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    horizontalHeader()->setMinimumSectionSize(60);
+    horizontalHeader()->setMinimumSectionSize(44);
     connect(this, &QTableWidget::itemChanged, this, &ActivityGridTable::afterEdit);
 }
 
