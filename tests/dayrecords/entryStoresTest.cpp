@@ -1,8 +1,10 @@
 // Manual days and imported days stored through their editors' stores, on a real database.
+#include "analysis/core/intervalLoading.h"
 #include "dayrecords/core/cardDayStore.h"
 #include "dayrecords/core/manualEntryStore.h"
 #include "ddd/core/cardImport.h"
 #include "ddd/core/cardStore.h"
+#include "platform/text/dayNumber.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/changeNotifier.h"
@@ -114,6 +116,22 @@ TEST_F(EntryStores, ManualEntryOfTwoDaysStoredAndReadBack)
     ASSERT_EQ(existing.size(), 1);
     EXPECT_EQ(existing.first().dayId, two.dayId);
     EXPECT_EQ(existing.first().caption, "00:00 vožnje, 350,00 km");
+}
+
+TEST_F(EntryStores, ManualDayIsReadByBothAnalysisRuns)
+{
+    ManualDay day = newDay(QDate(2024, 2, 29), {row(0, "00:00", "06:00"), row(3, "06:00", "10:30"),
+                                               row(0, "10:30", "24:00")});
+    ASSERT_TRUE(SaveManualDay(dm(), day, 5).ok);
+    const int dayNumber = int(text::dateTimeToDays(day.date, QTime(0, 0)));
+    for (analysis::Generation generation : {analysis::Generation::First, analysis::Generation::Y2015}) {
+        const std::vector<analysis::IntervalRow> loaded =
+            analysis::LoadIntervalRows({dm().DB, dm().Read}, generation, 7, dayNumber, dayNumber);
+        QStringList got;
+        for (const analysis::IntervalRow &r : loaded)
+            got << QString("%1-%2:%3").arg(r.TOD).arg(r.TDO).arg(r.TAKT.value_or(-1));
+        EXPECT_EQ(got, QStringList({"0-360:0", "360-630:3", "630-1440:0"}));
+    }
 }
 
 TEST_F(EntryStores, RefusedOrFailedSaveWritesNothing)
