@@ -231,4 +231,58 @@ TEST_F(EntryStores, CardDayAnsweredNoKeepsIntervalsAndSums)
     EXPECT_EQ(rows("SELECT S1,S4,O FROM DUNOS WHERE IDD=60"), QStringList({"1200,240,1"}));
 }
 
+struct TakeEveryDay : CardStoreQuestions
+{
+    bool confirm(const QString &) override { return true; }
+    int pickDriver(const QStringList &candidates) override { return candidates.isEmpty() ? -1 : 0; }
+    bool checkDays(const QString &, QStringList &rows) override
+    {
+        for (QString &r : rows)
+            if (GetField(r, 2) == "0")
+                r = GetField(r, 1) + "||2||" + GetField(r, 3);
+        return true;
+    }
+};
+
+TEST_F(EntryStores, ImportedSampleDayEditedKeepsItsVehiclesAndOffsets)
+{
+    if (samplePath("card-gen1-es-2007.ddd").isEmpty())
+        GTEST_SKIP() << "sample downloads not present";
+    QTemporaryDir work;
+    CardImportOptions options;
+    options.zone = 1;
+    options.moveFile = false;
+    options.fromLastStored = false;
+    CardImport card;
+    card.Zone = options.zone;
+    card.NightFrom = options.nightFrom;
+    card.NightTo = options.nightTo;
+    ASSERT_TRUE(LoadCardFile(card, copySample("card-gen1-es-2007.ddd", work.path()), options));
+    TakeEveryDay answers;
+    ASSERT_EQ(StoreCardImport(card, options, answers).outcome, CardStoreOutcome::Stored);
+
+    // A day with driving on a known vehicle and at least three intervals.
+    const int dayId = dm().QueryInt("SELECT FIRST 1 IDDUNOS FROM SATIUNOS WHERE TAKT=3 AND IDVOZILO>0 "
+                                    "GROUP BY IDDUNOS HAVING COUNT(*)>=3 ORDER BY IDDUNOS");
+    ASSERT_GT(dayId, 0);
+    const QString intervals = "SELECT TOD,TDO,IDVOZILO,GMT,SCP FROM SATIUNOS WHERE IDDUNOS=" + QString::number(dayId)
+                              + " ORDER BY TOD";
+    const QStringList before = rows(intervals);
+    CardDay day;
+    ASSERT_TRUE(LoadCardDay(dm(), dayId, day));
+    ASSERT_EQ(day.rows.size(), before.size());
+
+    // Same intervals with one activity changed: every row keeps its vehicle, offset and flags.
+    CardDaySave save;
+    save.rows = day.rows;
+    save.rows[1].activity = save.rows[1].activity == ActivityDriving ? ActivityOtherWork : ActivityDriving;
+    save.distance = day.loadedDistance;
+    save.rewriteIntervals = true;
+    const CardDaySaveResult r = SaveCardDay(dm(), day, save);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(rows(intervals), before);
+    EXPECT_EQ(rows("SELECT M1 FROM DUNOS WHERE IDD=" + QString::number(dayId)),
+              QStringList({before.first().section(',', 0, 0)}));
+}
+
 } // namespace
