@@ -3,9 +3,9 @@
 #include "dayrecords/core/activityNames.h"
 #include "shell/core/commonFunctions.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <QRegularExpression>
 
 bool ParseGridTime(const QString &text, int &minute)
 {
@@ -46,16 +46,16 @@ QString AverageSpeedText(double kilometres, int drivingMinutes)
 
 const QStringList &SumRowNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Odmor"),         QStringLiteral("Spremnost"),    QStringLiteral("Ostali rad"),
-        QStringLiteral("Vožnja"),        QStringLiteral("Noćni rad uk."), QStringLiteral("Noć ukupno"),
-        QStringLiteral("Noćna vožnja"), QStringLiteral("Noćni ostali rad")};
+    static const QStringList names = {QStringLiteral("Odmor"),         QStringLiteral("Spremnost"),
+                                      QStringLiteral("Ostali rad"),    QStringLiteral("Vožnja"),
+                                      QStringLiteral("Noćni rad uk."), QStringLiteral("Noć ukupno"),
+                                      QStringLiteral("Noćna vožnja"),  QStringLiteral("Noćni ostali rad")};
     return names;
 }
 
 QList<int> SumValues(const DaySums &s)
 {
-    return {s.activity[0], s.activity[1], s.activity[2], s.activity[3],
+    return {s.activity[0], s.activity[1], s.activity[2],  s.activity[3],
             s.nightWork,   s.nightTotal,  s.nightDriving, s.nightOtherWork};
 }
 
@@ -81,7 +81,8 @@ ActivityGridResult ReadActivityGrid(const QList<ActivityRow> &rows, int nightFro
         if (from == 0 && to == 0)
             continue; // an empty row
         if (to < from)
-            return refuse(i, QStringLiteral("završetak %1 je prije početka %2.").arg(GridTimeText(to), GridTimeText(from)));
+            return refuse(
+                i, QStringLiteral("završetak %1 je prije početka %2.").arg(GridTimeText(to), GridTimeText(from)));
         if (r.activity < ActivityRest || r.activity > ActivityDriving)
             return refuse(i, QStringLiteral("aktivnost nije odabrana."));
         ActivityInterval in;
@@ -145,8 +146,8 @@ PastedActivities ReadChartActivityText(const QString &text)
     }
     result.ok = true;
     if (leftOut > 0)
-        result.message = QStringLiteral("Redovi drugog dana (%1) nisu preuzeti: unesite ih u unos za taj dan.")
-                             .arg(leftOut);
+        result.message =
+            QStringLiteral("Redovi drugog dana (%1) nisu preuzeti: unesite ih u unos za taj dan.").arg(leftOut);
     return result;
 }
 

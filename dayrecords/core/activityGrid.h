@@ -9,25 +9,22 @@
 #include <QString>
 #include <QStringList>
 
-
 // One grid row as shown and typed.
-struct ActivityRow
-{
+struct ActivityRow {
     int activity = ActivityRest;
     QString from, to;   // "hh:mm" as shown, or as typed
     QString km, litres; // as typed
     int flags = FlagManual;
-    int vehicleId = -1;  // SATIUNOS.IDVOZILO; -1 none
-    QString vehicle;     // its registration, as shown
-    int zone = 0;        // SATIUNOS.GMT
+    int vehicleId = -1;   // SATIUNOS.IDVOZILO; -1 none
+    QString vehicle;      // its registration, as shown
+    int zone = 0;         // SATIUNOS.GMT
     bool hasZone = false; // false: NULL
 
     bool operator==(const ActivityRow &) const = default;
 };
 
 // One row read into minutes of the day (to = 1440 at midnight).
-struct ActivityInterval
-{
+struct ActivityInterval {
     int row = 0; // index into the grid
     int activity = ActivityRest;
     int from = 0, to = 0;
@@ -45,8 +42,7 @@ bool ParseGridTime(const QString &text, int &minute);
 QString GridTimeText(int minute);
 
 // The grid read as a whole.
-struct ActivityGridResult
-{
+struct ActivityGridResult {
     bool ok = true;
     QString message;                   // why the grid was refused (names the row)
     QList<ActivityInterval> intervals; // rows to store, in grid order; empty rows left out
@@ -74,8 +70,7 @@ const QStringList &SumRowNames();
 QList<int> SumValues(const DaySums &sums);
 
 // The chart window's activity text read back for one day.
-struct PastedActivities
-{
+struct PastedActivities {
     bool ok = false;
     QString message; // why it was refused, or which rows were left out
     QList<ActivityRow> rows;

@@ -2,9 +2,9 @@
 
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 
 #include <cmath>
 
@@ -15,9 +15,9 @@ QString EntryKindText(int type, int subtype)
     if (type != 1)
         return QString();
     static const QStringList sources = {
-        QStringLiteral("Vozačeva kartica"), QStringLiteral("Kartica radionice"), QStringLiteral("Kontrolna kartica"),
-        QStringLiteral("Kartica tvrtke"), QStringLiteral("Kartica proizvođača"),
-        QStringLiteral("Digitalni tahograf (uređaj u vozilu)")};
+        QStringLiteral("Vozačeva kartica"),    QStringLiteral("Kartica radionice"),
+        QStringLiteral("Kontrolna kartica"),   QStringLiteral("Kartica tvrtke"),
+        QStringLiteral("Kartica proizvođača"), QStringLiteral("Digitalni tahograf (uređaj u vozilu)")};
     QString text = QStringLiteral("Automatski");
     if (subtype >= 1 && subtype <= sources.size())
         text += QStringLiteral(" - ") + sources.at(subtype - 1);
@@ -147,8 +147,9 @@ CardDaySaveResult SaveCardDay(TDataModule1 &data, const CardDay &day, const Card
             sql.setSql(QStringLiteral("DELETE FROM SATIUNOS WHERE IDDUNOS=:IDD"));
             sql.param(QStringLiteral("IDD")).setInteger(day.dayId);
             sql.execute();
-            sql.setSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,KM,LIT,IDVOZILO,SCP,DT1,DT2,IDVOZAC,"
-                                      "O,GMT) VALUES (:IDD,:TOD,:TDO,:TAKT,:KM,:LIT,:IDV,:SCP,:DT1,:DT2,:IDVOZ,:O,:GMT)"));
+            sql.setSql(
+                QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,KM,LIT,IDVOZILO,SCP,DT1,DT2,IDVOZAC,"
+                               "O,GMT) VALUES (:IDD,:TOD,:TDO,:TAKT,:KM,:LIT,:IDV,:SCP,:DT1,:DT2,:IDVOZ,:O,:GMT)"));
             const QDateTime midnight(day.date, QTime(0, 0));
             for (const ActivityInterval &in : grid.intervals) {
                 sql.param(QStringLiteral("IDD")).setInteger(day.dayId);

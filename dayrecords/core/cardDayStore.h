@@ -12,8 +12,7 @@
 
 class TDataModule1;
 
-struct CardDay
-{
+struct CardDay {
     int entryId = -1, dayId = -1, driverId = -1;
     QString driverName;
     QDate date;
@@ -40,8 +39,7 @@ bool LoadCardDay(TDataModule1 &data, int dayId, CardDay &day);
 // The list as loaded and as edited differ in row count or in a stored cell (not the duration).
 bool ActivityListChanged(const QList<ActivityRow> &loaded, const QList<ActivityRow> &edited);
 
-struct CardDaySave
-{
+struct CardDaySave {
     QString startKm, endKm, note;
     bool out = false;
     double distance = 0;
@@ -49,8 +47,7 @@ struct CardDaySave
     QList<ActivityRow> rows;
 };
 
-struct CardDaySaveResult
-{
+struct CardDaySaveResult {
     bool ok = false;
     QString message;
 };

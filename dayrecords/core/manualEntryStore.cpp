@@ -2,9 +2,9 @@
 
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 
 #include <cmath>
 

@@ -10,8 +10,7 @@
 
 class TDataModule1;
 
-struct ManualDay
-{
+struct ManualDay {
     int entryId = -1; // UNOS.IDUNOS; -1 a new entry
     int dayId = -1;   // DUNOS.IDD; -1 a new day
     int driverId = -1, vehicleId = -1;
@@ -34,8 +33,7 @@ struct ManualDay
 // Loads the day dayId of the entry (dayId -1: the entry's first day). False when there is none.
 bool LoadManualDay(TDataModule1 &data, int entryId, int dayId, ManualDay &day);
 
-struct ManualSaveResult
-{
+struct ManualSaveResult {
     bool ok = false;
     int entryId = -1, dayId = -1;
     QString message;
@@ -46,8 +44,7 @@ struct ManualSaveResult
 ManualSaveResult SaveManualDay(TDataModule1 &data, const ManualDay &day, int logonUserId);
 
 // An entry the driver already has on a date.
-struct ExistingEntry
-{
+struct ExistingEntry {
     int entryId = -1, dayId = -1;
     int type = 0, subtype = 0;
     QString caption; // "hh:mm vožnje, km km"

@@ -2,8 +2,8 @@
 
 #include "dayrecords/ui/activityGridTable.h"
 #include "platform/ui/prompts.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/settingsModel.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/windowOpening.h"
@@ -18,8 +18,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 TfrmARucniUnos *frmARucniUnos = nullptr;

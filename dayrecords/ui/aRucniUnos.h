@@ -15,8 +15,7 @@ class QPushButton;
 class QTableWidget;
 class QTabWidget;
 
-class TfrmARucniUnos : public QDialog
-{
+class TfrmARucniUnos : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmARucniUnos(QWidget *parent = nullptr);

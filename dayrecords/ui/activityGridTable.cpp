@@ -15,8 +15,7 @@ constexpr int kVehicleRole = Qt::UserRole;
 constexpr int kZoneRole = Qt::UserRole + 1;
 
 // Column 0 (and the crew columns) edited as a list of names whose index is the stored code.
-class ListColumnDelegate : public QStyledItemDelegate
-{
+class ListColumnDelegate : public QStyledItemDelegate {
 public:
     ListColumnDelegate(QStringList items, QObject *parent) : QStyledItemDelegate(parent), m_items(std::move(items)) {}
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
@@ -50,7 +49,7 @@ ActivityGridTable::ActivityGridTable(bool withCardColumns, bool activityKeys, QW
 {
     setObjectName(QStringLiteral("AGrid"));
     QStringList headers = {QStringLiteral("Aktivnost"), QStringLiteral("Od"), QStringLiteral("Do"),
-                           QStringLiteral("Trajanje"), QStringLiteral("Km"), QStringLiteral("L")};
+                           QStringLiteral("Trajanje"),  QStringLiteral("Km"), QStringLiteral("L")};
     if (withCardColumns)
         headers << QStringLiteral("Vozač") << QString() << QStringLiteral("Vozilo") << QString()
                 << QStringLiteral("GMT");

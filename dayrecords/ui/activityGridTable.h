@@ -7,12 +7,22 @@
 
 #include <QTableWidget>
 
-class ActivityGridTable : public QTableWidget
-{
+class ActivityGridTable : public QTableWidget {
     Q_OBJECT
 public:
-    enum Column { ColActivity, ColFrom, ColTo, ColDuration, ColKm, ColLitres, ColDriver, ColCrew, ColVehicle,
-                  ColCard, ColZone };
+    enum Column {
+        ColActivity,
+        ColFrom,
+        ColTo,
+        ColDuration,
+        ColKm,
+        ColLitres,
+        ColDriver,
+        ColCrew,
+        ColVehicle,
+        ColCard,
+        ColZone
+    };
     // withCardColumns: the columns of an imported day; activityKeys: V, B, N, M set activities.
     ActivityGridTable(bool withCardColumns, bool activityKeys, QWidget *parent = nullptr);
 
@@ -23,7 +33,7 @@ public:
     // Joins the next row to this row's end; with fillDay an open next row runs to midnight.
     void PropagateRowEnd(int row);
 
-    bool fillDay = true;       // "Popuni 24h"
+    bool fillDay = true;        // "Popuni 24h"
     bool carryEndOnDown = true; // Down on the last row starts the new row where the last one ended
 
 signals:

@@ -1,12 +1,12 @@
 #include "dayrecords/ui/rucniUnos.h"
 
-#include "dayrecords/ui/aRucniUnos.h"
 #include "dayrecords/ui/activityGridTable.h"
+#include "dayrecords/ui/aRucniUnos.h"
 #include "platform/ui/prompts.h"
 #include "registers/ui/djelatnik.h"
 #include "registers/ui/vozilo.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/session.h"
 #include "shell/core/settingsModel.h"
 #include "shell/ui/formPosition.h"
@@ -32,8 +32,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 TfrmRucniUnos *frmRucniUnos = nullptr;
@@ -204,7 +204,8 @@ void TfrmRucniUnos::buildLayout()
     allDay->setChecked(true);
     SumGrid = new QTableWidget(8, 3, details);
     SumGrid->setObjectName(QStringLiteral("SumGrid"));
-    SumGrid->setHorizontalHeaderLabels({QStringLiteral("Aktivnost"), QStringLiteral("Trajanje"), QStringLiteral("min")});
+    SumGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("Aktivnost"), QStringLiteral("Trajanje"), QStringLiteral("min")});
     SumGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SumGrid->verticalHeader()->hide();
     SumGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -228,9 +229,8 @@ void TfrmRucniUnos::buildLayout()
     side->addWidget(SumGrid, 1);
     side->addLayout(totals);
     auto *gridTools = new QHBoxLayout;
-    gridTools->addWidget(label(QStringLiteral("CTRL+DEL za brisanje retka, (CTRL) V,B,N,M - aktivnosti"), details,
-                               "Label11"),
-                         1);
+    gridTools->addWidget(
+        label(QStringLiteral("CTRL+DEL za brisanje retka, (CTRL) V,B,N,M - aktivnosti"), details, "Label11"), 1);
     gridTools->addWidget(allDay);
     gridTools->addWidget(SpeedButton1);
     auto *gridColumn = new QVBoxLayout;
@@ -258,8 +258,7 @@ void TfrmRucniUnos::buildLayout()
 
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn1, &QPushButton::clicked, this, &TfrmRucniUnos::BitBtn1Click);
-    connect(SpeedButton1, &QPushButton::clicked, this,
-            [this] { PasteActivities(QApplication::clipboard()->text()); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { PasteActivities(QApplication::clipboard()->text()); });
     connect(AGrid, &ActivityGridTable::edited, this, &TfrmRucniUnos::RecalcTotals);
     connect(AGrid, &QTableWidget::cellClicked, this, &TfrmRucniUnos::RecalcTotals);
     connect(allDay, &QCheckBox::toggled, this, [this](bool on) { AGrid->fillDay = on; });

@@ -19,14 +19,12 @@ class QTableWidget;
 class QTabWidget;
 
 // What a new entry takes over from the last one the main window opened.
-struct ManualEntryPrefill
-{
+struct ManualEntryPrefill {
     QDate date;
     int driverId = -1, vehicleId = -1;
 };
 
-class TfrmRucniUnos : public QWidget
-{
+class TfrmRucniUnos : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmRucniUnos(QWidget *owner = nullptr);

@@ -16,10 +16,14 @@ ActivityRow row(int activity, const QString &from, const QString &to)
 
 TEST(ActivityGrid, GridTimes)
 {
-    struct Case { const char *text; bool ok; int minute; };
+    struct Case {
+        const char *text;
+        bool ok;
+        int minute;
+    };
     const Case cases[] = {{"24:00", true, 1440}, {"2400", true, 1440}, {"24", true, 1440}, {"08:30", true, 510},
-                          {"8,5", true, 510},    {"830", true, 510},   {"2", true, 120},    {"1", true, 1},
-                          {"75", true, 425},     {"", true, 0},        {"ab", false, 0},    {"-3", false, 0}};
+                          {"8,5", true, 510},    {"830", true, 510},   {"2", true, 120},   {"1", true, 1},
+                          {"75", true, 425},     {"", true, 0},        {"ab", false, 0},   {"-3", false, 0}};
     for (const Case &c : cases) {
         int minute = -7;
         EXPECT_EQ(ParseGridTime(c.text, minute), c.ok) << c.text;
@@ -33,8 +37,7 @@ TEST(ActivityGrid, GridTimes)
 
 TEST(ActivityGrid, RowsReadOrRefusedNamingTheRow)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         QList<ActivityRow> rows;
         bool ok;
@@ -44,15 +47,27 @@ TEST(ActivityGrid, RowsReadOrRefusedNamingTheRow)
     const Case cases[] = {
         {"whole day as 00:00-24:00", {row(0, "00:00", "24:00")}, true, "", {{0, 1440}}},
         {"end 00:00 after a start is midnight", {row(3, "08:00", "00:00")}, true, "", {{480, 1440}}},
-        {"empty rows count for nothing", {row(0, "", ""), row(2, "00:00", "00:00"), row(3, "6", "7")}, true, "",
+        {"empty rows count for nothing",
+         {row(0, "", ""), row(2, "00:00", "00:00"), row(3, "6", "7")},
+         true,
+         "",
          {{360, 420}}},
-        {"joined rows", {row(0, "0", "6"), row(3, "6", "11"), row(0, "11", "24:00")}, true, "",
+        {"joined rows",
+         {row(0, "0", "6"), row(3, "6", "11"), row(0, "11", "24:00")},
+         true,
+         "",
          {{0, 360}, {360, 660}, {660, 1440}}},
-        {"end before start", {row(0, "0", "6"), row(3, "10:00", "09:00")}, false,
-         "Redak 2: završetak 09:00 je prije početka 10:00.", {}},
+        {"end before start",
+         {row(0, "0", "6"), row(3, "10:00", "09:00")},
+         false,
+         "Redak 2: završetak 09:00 je prije početka 10:00.",
+         {}},
         {"unreadable time", {row(3, "xx", "09:00")}, false, "Redak 1: vrijeme početka \"xx\" nije ispravno.", {}},
-        {"overlapping rows", {row(3, "06:00", "10:00"), row(2, "09:00", "11:00")}, false,
-         "Redak 2: preklapa se s retkom 1.", {}},
+        {"overlapping rows",
+         {row(3, "06:00", "10:00"), row(2, "09:00", "11:00")},
+         false,
+         "Redak 2: preklapa se s retkom 1.",
+         {}},
         {"start at 24:00", {row(3, "24:00", "24:00")}, false, "Redak 1: početak ne može biti 24:00.", {}},
     };
     for (const Case &c : cases) {
@@ -71,8 +86,7 @@ TEST(ActivityGrid, RowsReadOrRefusedNamingTheRow)
 TEST(ActivityGrid, SumsWithTheNightWindow)
 {
     // Night 00:00-05:00: driving 03:00-07:00 has 120 night minutes, rest 00:00-03:00 180 of "Noć ukupno" only.
-    const ActivityGridResult r =
-        ReadActivityGrid({row(0, "0", "3"), row(3, "3", "7"), row(0, "7", "00:00")}, 0, 300);
+    const ActivityGridResult r = ReadActivityGrid({row(0, "0", "3"), row(3, "3", "7"), row(0, "7", "00:00")}, 0, 300);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(SumValues(r.sums), QList<int>({180 + 1020, 0, 0, 240, 120, 300, 120, 0}));
     EXPECT_EQ(TotalTimeText(r.totalMinutes), "24:00");
@@ -100,8 +114,8 @@ TEST(ChartActivityText, RoundTripAndSecondDayLeftOut)
     EXPECT_TRUE(text.startsWith("VELMORA||ATR2||"));
     EXPECT_EQ(ReadChartActivityText(text).rows, rows);
 
-    for (const char *bad : {"VELMORAX||ATR||\r\n\r\nh\r\n3\t1\t2", "VELMORA||ATR||\r\n", "VELMORA\r\nx\r\nh",
-                            "velmora||ATR||\r\n\r\nh"})
+    for (const char *bad :
+         {"VELMORAX||ATR||\r\n\r\nh\r\n3\t1\t2", "VELMORA||ATR||\r\n", "VELMORA\r\nx\r\nh", "velmora||ATR||\r\n\r\nh"})
         EXPECT_FALSE(ReadChartActivityText(bad).ok) << bad;
 }
 

@@ -5,17 +5,17 @@
 #include "ddd/core/cardImport.h"
 #include "ddd/core/cardStore.h"
 #include "platform/text/dayNumber.h"
-#include "shell/core/DBModule.h"
-#include "shell/core/commonFunctions.h"
 #include "shell/core/changeNotifier.h"
+#include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "tests/analysis/qtPrinters.h"
 #include "tests/support/injectedFailure.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 #include "tests/support/testPaths.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -29,8 +29,7 @@ ActivityRow row(int activity, const QString &from, const QString &to, const QStr
     return r;
 }
 
-class EntryStores : public ::testing::Test
-{
+class EntryStores : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -70,8 +69,8 @@ TEST_F(EntryStores, ManualEntryOfTwoDaysStoredAndReadBack)
     QList<int> changed;
     const auto connection = QObject::connect(&changes(), &ChangeNotifier::driverRecordsChanged,
                                              [&changed](int driver) { changed << driver; });
-    ManualDay first = newDay(QDate(2024, 2, 29), {row(0, "00:00", "03:00"), row(3, "03:00", "07:00", "350"),
-                                                 row(0, "07:00", "00:00")});
+    ManualDay first = newDay(QDate(2024, 2, 29),
+                             {row(0, "00:00", "03:00"), row(3, "03:00", "07:00", "350"), row(0, "07:00", "00:00")});
     first.out = true;
     const ManualSaveResult one = SaveManualDay(dm(), first, 5);
     ASSERT_TRUE(one.ok) << one.message.toStdString();
@@ -92,9 +91,9 @@ TEST_F(EntryStores, ManualEntryOfTwoDaysStoredAndReadBack)
                    "ORDER BY DATUM"),
               QStringList({"29.02.2024.,1200,0,0,240,120,300,120,0,0,1440,180,420,180,420,1",
                            "01.03.2024.,1440,0,0,0,0,300,0,0,0,1440,,,,,"}));
-    EXPECT_EQ(rows("SELECT TOD,TDO,TAKT,SCP,IDVOZILO,IDVOZAC,DT2 FROM SATIUNOS WHERE IDDUNOS="
-                   + QString::number(two.dayId)),
-              QStringList({"0,1440,0,1,3,7,02.03.2024."}));
+    EXPECT_EQ(
+        rows("SELECT TOD,TDO,TAKT,SCP,IDVOZILO,IDVOZAC,DT2 FROM SATIUNOS WHERE IDDUNOS=" + QString::number(two.dayId)),
+        QStringList({"0,1440,0,1,3,7,02.03.2024."}));
 
     ManualDay back;
     ASSERT_TRUE(LoadManualDay(dm(), one.entryId, two.dayId, back));
@@ -120,8 +119,8 @@ TEST_F(EntryStores, ManualEntryOfTwoDaysStoredAndReadBack)
 
 TEST_F(EntryStores, ManualDayIsReadByBothAnalysisRuns)
 {
-    ManualDay day = newDay(QDate(2024, 2, 29), {row(0, "00:00", "06:00"), row(3, "06:00", "10:30"),
-                                               row(0, "10:30", "24:00")});
+    ManualDay day =
+        newDay(QDate(2024, 2, 29), {row(0, "00:00", "06:00"), row(3, "06:00", "10:30"), row(0, "10:30", "24:00")});
     ASSERT_TRUE(SaveManualDay(dm(), day, 5).ok);
     const int dayNumber = int(text::dateTimeToDays(day.date, QTime(0, 0)));
     for (analysis::Generation generation : {analysis::Generation::First, analysis::Generation::Y2015}) {
@@ -231,8 +230,7 @@ TEST_F(EntryStores, CardDayAnsweredNoKeepsIntervalsAndSums)
     EXPECT_EQ(rows("SELECT S1,S4,O FROM DUNOS WHERE IDD=60"), QStringList({"1200,240,1"}));
 }
 
-struct TakeEveryDay : CardStoreQuestions
-{
+struct TakeEveryDay : CardStoreQuestions {
     bool confirm(const QString &) override { return true; }
     int pickDriver(const QStringList &candidates) override { return candidates.isEmpty() ? -1 : 0; }
     bool checkDays(const QString &, QStringList &rows) override
@@ -265,8 +263,8 @@ TEST_F(EntryStores, ImportedSampleDayEditedKeepsItsVehiclesAndOffsets)
     const int dayId = dm().QueryInt("SELECT FIRST 1 IDDUNOS FROM SATIUNOS WHERE TAKT=3 AND IDVOZILO>0 "
                                     "GROUP BY IDDUNOS HAVING COUNT(*)>=3 ORDER BY IDDUNOS");
     ASSERT_GT(dayId, 0);
-    const QString intervals = "SELECT TOD,TDO,IDVOZILO,GMT,SCP FROM SATIUNOS WHERE IDDUNOS=" + QString::number(dayId)
-                              + " ORDER BY TOD";
+    const QString intervals =
+        "SELECT TOD,TDO,IDVOZILO,GMT,SCP FROM SATIUNOS WHERE IDDUNOS=" + QString::number(dayId) + " ORDER BY TOD";
     const QStringList before = rows(intervals);
     CardDay day;
     ASSERT_TRUE(LoadCardDay(dm(), dayId, day));

@@ -1,7 +1,7 @@
 // The two day editors driven as the office uses them: a day typed into "Ručni unos" by keyboard, an imported
 // day corrected in its review window.
-#include "dayrecords/ui/aRucniUnos.h"
 #include "dayrecords/ui/activityGridTable.h"
+#include "dayrecords/ui/aRucniUnos.h"
 #include "dayrecords/ui/rucniUnos.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
@@ -25,14 +25,14 @@
 
 namespace {
 
-class EntryWindows : public ::testing::Test
-{
+class EntryWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
         SetSettingsFolder(settingsDir.path()); // the default night window 00:00 - 05:00
-        DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,VIME,VPRE,VOZAC,AKTIVNOALL) VALUES (7,'Ivo','Kovač',1,NULL)");
+        DataModule1->ExecSql(
+            "INSERT INTO DJELATNICI (IDDJ,VIME,VPRE,VOZAC,AKTIVNOALL) VALUES (7,'Ivo','Kovač',1,NULL)");
         DataModule1->ExecSql("INSERT INTO VOZILO (IDVOZ,OZNAKA,AKTIVNOALL) VALUES (3,'ZG-100-AA',NULL)");
         DataModule1->ExecSql("INSERT INTO VOZILO (IDVOZ,OZNAKA,AKTIVNOALL) VALUES (4,'ZG-200-BB',1)");
     }
@@ -100,8 +100,7 @@ TEST_F(EntryWindows, DayTypedByKeyboardIsStored)
     EXPECT_TRUE(w.isNull());
     EXPECT_EQ(rows("SELECT TOD,TDO,TAKT,IDVOZILO,IDVOZAC FROM SATIUNOS ORDER BY TOD"),
               QStringList({"0,360,0,4,7", "360,630,3,4,7", "630,1440,0,4,7"}));
-    EXPECT_EQ(rows("SELECT DATUM,S1,S4,M1,M2 FROM DUNOS"),
-              QStringList({"29.02.2024.,1170,270,0,1440"}));
+    EXPECT_EQ(rows("SELECT DATUM,S1,S4,M1,M2 FROM DUNOS"), QStringList({"29.02.2024.,1170,270,0,1440"}));
 
     // Opened again, the day shows as stored; a row ending before it starts is refused with its number.
     const int entry = DataModule1->QueryInt("SELECT IDUNOS FROM UNOS");
