@@ -142,6 +142,11 @@ CardDaySaveResult SaveCardDay(TDataModule1 &data, const CardDay &day, const Card
             sql.param(QStringLiteral("O")).setNull();
         sql.param(QStringLiteral("IDD")).setInteger(day.dayId);
         sql.execute();
+        if (sql.rowsAffected() == 0) {
+            // Deleted meanwhile; leaving the scope uncommitted writes nothing.
+            result.message = QStringLiteral("Dan više ne postoji u bazi: promjene nisu spremljene.");
+            return result;
+        }
 
         if (save.rewriteIntervals) {
             sql.setSql(QStringLiteral("DELETE FROM SATIUNOS WHERE IDDUNOS=:IDD"));

@@ -10,6 +10,9 @@
 
 namespace {
 
+// Another window deleted the entry or the day while this one was open.
+const QString kEntryGone = QStringLiteral("Unos više ne postoji u bazi: promjene nisu spremljene.");
+
 int intOrMinusOne(const fb::Field &f) { return f.isNull() ? -1 : f.asInteger(); }
 
 void bindOptionalInteger(fb::Param p, int value)
@@ -152,6 +155,10 @@ ManualSaveResult SaveManualDay(TDataModule1 &data, const ManualDay &day, int log
         sql.param(QStringLiteral("NOD")).setInteger(day.nightFrom);
         sql.param(QStringLiteral("NDO")).setInteger(day.nightTo);
         sql.execute();
+        if (!isNew && sql.rowsAffected() == 0) {
+            result.message = kEntryGone; // leaving the scope uncommitted writes nothing
+            return result;
+        }
         data.WriteAuditLog(sql, QStringLiteral("UNOS"), isNew ? QStringLiteral("I-DATA") : QStringLiteral("U-DATA"),
                            entryId);
 
@@ -184,6 +191,10 @@ ManualSaveResult SaveManualDay(TDataModule1 &data, const ManualDay &day, int log
         bindPlace(sql, "MJ1", "MJ1S", day.placeIn, day.placeInText);
         bindPlace(sql, "MJ2", "MJ2S", day.placeOut, day.placeOutText);
         sql.execute();
+        if (!newDay && sql.rowsAffected() == 0) {
+            result.message = kEntryGone;
+            return result;
+        }
 
         if (!newDay) {
             sql.setSql(QStringLiteral("DELETE FROM SATIUNOS WHERE IDDUNOS=:IDD"));

@@ -242,14 +242,37 @@ void ActivityGridTable::deleteSelectedRow()
     emit edited();
 }
 
+bool ActivityGridTable::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool editing = QTableWidget::edit(index, trigger, event);
+    // The activity keys act even while a cell is being typed into, and never type into it.
+    if (editing && m_activityKeys)
+        if (QWidget *editor = indexWidget(index))
+            editor->installEventFilter(this);
+    return editing;
+}
+
+bool ActivityGridTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_activityKeys && watched != viewport()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_V || key->key() == Qt::Key_B || key->key() == Qt::Key_N || key->key() == Qt::Key_M) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
 void ActivityGridTable::keyPressEvent(QKeyEvent *event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int row = currentRow();
     const auto endEditing = [this] {
-        if (QWidget *editor = indexWidget(currentIndex()))
+        if (QWidget *editor = indexWidget(currentIndex())) {
             commitData(editor);
-        setCurrentIndex(currentIndex()); // closes an open editor
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
     };
     switch (event->key()) {
     case Qt::Key_Insert:

@@ -148,6 +148,14 @@ TEST_F(EntryStores, RefusedOrFailedSaveWritesNothing)
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.message.startsWith("Spremanje nije uspjelo")) << r.message.toStdString();
     }
+    // An entry deleted while its window was open is not written back as an orphan day.
+    ManualDay gone = newDay(QDate(2024, 2, 29), {row(0, "0", "6")});
+    gone.entryId = 999;
+    gone.dayId = 998;
+    EXPECT_EQ(SaveManualDay(dm(), gone, 5).message, "Unos više ne postoji u bazi: promjene nisu spremljene.");
+    gone.dayId = -1;
+    EXPECT_FALSE(SaveManualDay(dm(), gone, 5).ok);
+
     for (const char *table : {"UNOS", "DUNOS", "SATIUNOS", "RADLOG"})
         EXPECT_EQ(rows(QString("SELECT COUNT(*) FROM ") + table), QStringList({"0"})) << table;
 }

@@ -86,8 +86,7 @@ TEST_F(EntryWindows, DayTypedByKeyboardIsStored)
     EXPECT_EQ(w->AGrid->item(1, ActivityGridTable::ColFrom)->text(), "06:00");
     EXPECT_EQ(w->AGrid->item(1, ActivityGridTable::ColTo)->text(), "24:00");
     type(w, "1030");
-    key(w, Qt::Key_Return);
-    key(w, Qt::Key_B); // rest to the end of the day
+    key(w, Qt::Key_B); // typed straight on: the cell takes 10:30 and a rest row follows to the end of the day
     EXPECT_EQ(w->AGrid->item(2, ActivityGridTable::ColFrom)->text(), "10:30");
     EXPECT_EQ(w->AGrid->item(2, ActivityGridTable::ColTo)->text(), "24:00");
     EXPECT_EQ(w->ukVrijeme->text(), "24:00");
