@@ -5,6 +5,8 @@
 #include "dayrecords/core/dayPrint.h"
 #include "dayrecords/core/mojPrinter.h"
 #include "dayrecords/ui/pAktivnosti.h"
+#include "dayrecords/ui/aRucniUnos.h"
+#include "dayrecords/ui/rucniUnos.h"
 #include "platform/text/dayNumber.h"
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
@@ -497,17 +499,14 @@ void TDayForm::UnosiGridDblClick(int row)
     const int subtype = GetField(line, 4).toInt();
     switch (EntryKindIndex(GetField(line, 3).toInt(), subtype)) {
     case EntryCard:
-        if (QWidget *review = windows().window(QStringLiteral("frmARucniUnos"))) {
-            setTag(review, GetField(line, 5).toInt());
-            if (showModal(review) == 1)
-                LoadDay();
-        }
+        if (frmARucniUnos && frmARucniUnos->ShowDay(GetField(line, 5).toInt()) == QDialog::Accepted)
+            LoadDay();
         break;
     case EntryChartSheet:
     case EntryManual: {
-        QWidget *entry = CreateOnDemand(QStringLiteral("TfrmRucniUnos"), this);
-        entry->setProperty("DayId", subtype == 1 ? GetField(line, 5).toInt() : -1);
-        setTag(entry, id);
+        // The day shown is the day that opens, whichever day of the entry it is.
+        auto *entry = new TfrmRucniUnos(this);
+        entry->OpenEntry(id, GetField(line, 5).toInt());
         showModeless(entry);
         break;
     }

@@ -21,6 +21,7 @@
 #include "shell/ui/about.h"
 #include "dayrecords/ui/aetrOverview.h"
 #include "dayrecords/ui/pAktivnosti.h"
+#include "dayrecords/ui/rucniUnos.h"
 #include "ddd/ui/ccRead.h"
 #include "ddd/ui/dddOpen.h"
 #include "ddd/ui/vuRead.h"
@@ -68,29 +69,6 @@ namespace {
 QWidget *win(const char *name)
 {
     return windows().window(QString::fromLatin1(name));
-}
-
-// Text of the selected row of a list control of another window (a list, a combo box or a grid).
-QString selectedRowText(QWidget *list)
-{
-    if (auto *combo = qobject_cast<QComboBox *>(list))
-        return combo->currentIndex() >= 0 ? combo->currentText() : QString();
-    if (auto *listWidget = qobject_cast<QListWidget *>(list))
-        return listWidget->currentItem() && listWidget->currentItem()->isSelected() ? listWidget->currentItem()->text()
-                                                                                    : QString();
-    if (auto *view = qobject_cast<QAbstractItemView *>(list))
-        return view->currentIndex().isValid() ? view->currentIndex().data().toString() : QString();
-    return {};
-}
-
-int selectedRowId(QWidget *owner, const char *listName)
-{
-    const QString row = selectedRowText(owner->findChild<QWidget *>(QString::fromLatin1(listName)));
-    if (row.isEmpty())
-        return -1;
-    bool ok = false;
-    const int id = GetField(row, 2).trimmed().toInt(&ok);
-    return ok ? id : -1;
 }
 
 QToolButton *bigButton(const QString &name, const QString &caption, const QString &note, QWidget *parent)
@@ -770,20 +748,17 @@ void TForm1::BitBtn4Click()
 
 void TForm1::BitBtn2Click()
 {
-    QWidget *entry = CreateOnDemand(QStringLiteral("TfrmRucniUnos"), this);
-    setTag(entry, -1);
-    entry->setProperty("DayId", -1);
-    QWidget *last = LastManualEntry.data();
-    if (last && last->isVisible()) {
-        QDate date;
-        if (auto *edit = last->findChild<QDateEdit *>(QStringLiteral("Datum")))
-            date = edit->date();
-        else
-            date = last->property("EntryDate").toDate();
-        entry->setProperty("Prefill", true);
-        entry->setProperty("PrefillDate", date.isValid() ? date.addDays(1) : QDate());
-        entry->setProperty("PrefillDriverId", selectedRowId(last, "Djelatnici"));
-        entry->setProperty("PrefillVehicleId", selectedRowId(last, "Vozila"));
+    auto *entry = new TfrmRucniUnos(this);
+    entry->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The next day, driver and vehicle of the entry opened last, while it is still open.
+    if (TfrmRucniUnos *last = LastManualEntry.data(); last && last->isVisible()) {
+        ManualEntryPrefill prefill;
+        prefill.date = last->EntryDate().isValid() ? last->EntryDate().addDays(1) : QDate();
+        prefill.driverId = last->SelectedDriverId();
+        prefill.vehicleId = last->SelectedVehicleId();
+        entry->StartNew(&prefill);
+    } else {
+        entry->StartNew();
     }
     showModeless(entry);
     LastManualEntry = entry;

@@ -10,6 +10,7 @@ class QFrame;
 class QLabel;
 class QToolButton;
 class TFleetListForm;
+class TfrmRucniUnos;
 
 // The main window of dravex: the session state other windows read, the first opening of the
 // database, and the dispatch of every menu entry and big button to its window.
@@ -21,7 +22,7 @@ public:
     ~TForm1() override;
 
     // Session state.
-    QPointer<QWidget> LastManualEntry;
+    QPointer<TfrmRucniUnos> LastManualEntry;
     int AtrInt1 = 170;
     int AtrInt2 = 220;
     QList<QPointer<QWidget>> AtrForms;

@@ -6,6 +6,9 @@
 #include "dayrecords/ui/aetrOverview.h"
 #include "dayrecords/ui/dayView.h"
 #include "dayrecords/ui/pAktivnosti.h"
+#include "dayrecords/ui/aRucniUnos.h"
+#include "dayrecords/ui/dayView.h"
+#include "dayrecords/ui/rucniUnos.h"
 #include "ddd/ui/ccRead.h"
 #include "ddd/ui/dayChecker.h"
 #include "ddd/ui/dddOpen.h"
@@ -100,6 +103,8 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TRegistracijeForm"), [](QWidget *) { return keep(RegistracijeForm, new TRegistracijeForm); }},
         {QStringLiteral("TPeriodicneForm"), [](QWidget *) { return keep(PeriodicneForm, new TPeriodicneForm); }},
         {QStringLiteral("TStatusProvjeraForm"), [](QWidget *) { return keep(StatusProvjeraForm, new TStatusProvjeraForm); }},
+        {QStringLiteral("TfrmRucniUnos"), [](QWidget *owner) -> QWidget * { return owner ? new TfrmRucniUnos(owner) : keep(frmRucniUnos, new TfrmRucniUnos); }},
+        {QStringLiteral("TfrmARucniUnos"), [](QWidget *) { return keep(frmARucniUnos, new TfrmARucniUnos); }},
         {QStringLiteral("TuplatnicePrintPreview"), [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
         {QStringLiteral("TVozacEvidencija"), [](QWidget *) { return keep(VozacEvidencija, new TVozacEvidencija); }},
         {QStringLiteral("TFindForm"), [](QWidget *) { return keep(FindForm, new TFindForm); }},

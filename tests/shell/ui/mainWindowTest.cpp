@@ -11,6 +11,7 @@
 #include "shell/core/settingsFile.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "shell/ui/logsplash.h"
+#include "dayrecords/ui/rucniUnos.h"
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/startup.h"
@@ -445,39 +446,35 @@ TEST_F(MainWindow, ExpiryCheckWithNothingDueLeavesThePanelHidden)
 TEST_F(MainWindow, NewManualEntryTakesTheNextDayDriverAndVehicleOfTheLastOne)
 {
     showMain();
+    DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,VIME,VPRE,VOZAC,AKTIVNOALL) VALUES (12,'Ana','Horvat',1,1)");
+    DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,VIME,VPRE,VOZAC,AKTIVNOALL) VALUES (31,'Ivo','Kovač',1,NULL)");
     Form1->action("BitBtn2")->trigger();
-    QWidget *first = Form1->LastManualEntry;
+    TfrmRucniUnos *first = Form1->LastManualEntry;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->parentWidget(), Form1);
     EXPECT_TRUE(first->isVisible());
-    EXPECT_FALSE(first->property("Prefill").toBool());
     EXPECT_EQ(first->property("Tag").toInt(), -1);
+    EXPECT_EQ(first->Datum->date(), QDate::currentDate());
+    EXPECT_EQ(first->SelectedDriverId(), -1);
 
-    // What a manual-entry window holds: its date and the chosen driver and vehicle rows.
-    auto *date = new QDateEdit(QDate(2024, 2, 29), first);
-    date->setObjectName("Datum");
-    auto *drivers = new QListWidget(first);
-    drivers->setObjectName("Djelatnici");
-    drivers->addItems({"Horvat Ana||12", "Kovač Ivo||31"});
-    drivers->setCurrentRow(1);
-    auto *vehicles = new QListWidget(first);
-    vehicles->setObjectName("Vozila");
-    vehicles->addItem("ZG-123-AB||x");
-    vehicles->setCurrentRow(0);
+    // What the last entry holds: its date and the chosen driver; no vehicle.
+    first->Datum->setDate(QDate(2024, 2, 29));
+    first->Djelatnici->setCurrentIndex(first->Djelatnici->findText("||31", Qt::MatchEndsWith));
+    ASSERT_EQ(first->SelectedDriverId(), 31);
 
     Form1->action("BitBtn2")->trigger();
-    QWidget *second = Form1->LastManualEntry;
+    TfrmRucniUnos *second = Form1->LastManualEntry;
     ASSERT_NE(second, first);
-    EXPECT_TRUE(second->property("Prefill").toBool());
-    EXPECT_EQ(second->property("PrefillDate").toDate(), QDate(2024, 3, 1));
-    EXPECT_EQ(second->property("PrefillDriverId").toInt(), 31);
-    EXPECT_EQ(second->property("PrefillVehicleId").toInt(), -1);
+    EXPECT_EQ(second->EntryDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(second->SelectedDriverId(), 31);
+    EXPECT_EQ(second->SelectedVehicleId(), -1);
 
     // Once the last one is gone, nothing is proposed.
-    second->close();
+    second->BitBtn1Click();
     QTest::qWait(10);
     Form1->action("BitBtn2")->trigger();
-    EXPECT_FALSE(Form1->LastManualEntry->property("Prefill").toBool());
+    EXPECT_EQ(Form1->LastManualEntry->EntryDate(), QDate::currentDate());
+    EXPECT_EQ(Form1->LastManualEntry->SelectedDriverId(), -1);
 }
 
 TEST_F(MainWindow, CompanyDriversCountANullActiveFlagAsActive)

@@ -1,0 +1,160 @@
+// The two day editors driven as the office uses them: a day typed into "Ručni unos" by keyboard, an imported
+// day corrected in its review window.
+#include "dayrecords/ui/activityGridTable.h"
+#include "dayrecords/ui/aRucniUnos.h"
+#include "dayrecords/ui/rucniUnos.h"
+#include "shell/core/DBModule.h"
+#include "shell/core/settingsFile.h"
+#include "shell/ui/ownerDraw.h"
+#include "shell/ui/windowOpening.h"
+#include "tests/analysis/qtPrinters.h"
+#include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EntryWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
+        SetSettingsFolder(settingsDir.path()); // the default night window 00:00 - 05:00
+        DataModule1->ExecSql(
+            "INSERT INTO DJELATNICI (IDDJ,VIME,VPRE,VOZAC,AKTIVNOALL) VALUES (7,'Ivo','Kovač',1,NULL)");
+        DataModule1->ExecSql("INSERT INTO VOZILO (IDVOZ,OZNAKA,AKTIVNOALL) VALUES (3,'ZG-100-AA',NULL)");
+        DataModule1->ExecSql("INSERT INTO VOZILO (IDVOZ,OZNAKA,AKTIVNOALL) VALUES (4,'ZG-200-BB',1)");
+    }
+    QStringList rows(const QString &sql)
+    {
+        QStringList list;
+        DataModule1->QueryList(sql, ",", list);
+        return list;
+    }
+    // Types into whatever has the focus inside the window, as the keyboard would.
+    void type(QWidget *window, const QString &keys)
+    {
+        for (QChar c : keys) {
+            QWidget *target = QApplication::focusWidget();
+            QTest::keyClick(target && window->isAncestorOf(target) ? target : window, c.toLatin1());
+        }
+    }
+    void key(QWidget *window, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClick(target && window->isAncestorOf(target) ? target : window, k, modifiers);
+        QCoreApplication::processEvents(); // an editor commits on Return by a queued call
+    }
+
+    ScriptedPrompts prompts;
+    TempDatabase db;
+    QTemporaryDir settingsDir;
+};
+
+TEST_F(EntryWindows, DayTypedByKeyboardIsStored)
+{
+    QPointer<TfrmRucniUnos> w = new TfrmRucniUnos;
+    w->StartNew();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->BitBtn2->text(), "Arhiviraj");
+    // Both the NULL-flagged and the active vehicle are offered for a new entry.
+    EXPECT_EQ(w->Vozila->count(), 2);
+    w->Djelatnici->setCurrentIndex(0);
+    w->Vozila->setCurrentIndex(w->Vozila->findText("ZG-200-BB||4"));
+    w->Datum->setDate(QDate(2024, 2, 29));
+
+    w->Pages->setCurrentIndex(1);
+    w->AGrid->setFocus();
+    w->AGrid->setCurrentCell(0, ActivityGridTable::ColTo);
+    type(w, "6");
+    key(w, Qt::Key_Return);
+    EXPECT_EQ(w->AGrid->item(0, ActivityGridTable::ColTo)->text(), "06:00");
+    key(w, Qt::Key_V); // a driving row from 06:00, to midnight
+    ASSERT_EQ(w->AGrid->rowCount(), 2);
+    EXPECT_EQ(w->AGrid->item(1, ActivityGridTable::ColFrom)->text(), "06:00");
+    EXPECT_EQ(w->AGrid->item(1, ActivityGridTable::ColTo)->text(), "24:00");
+    type(w, "1030");
+    key(w, Qt::Key_B); // typed straight on: the cell takes 10:30 and a rest row follows to the end of the day
+    EXPECT_EQ(w->AGrid->item(2, ActivityGridTable::ColFrom)->text(), "10:30");
+    EXPECT_EQ(w->AGrid->item(2, ActivityGridTable::ColTo)->text(), "24:00");
+    EXPECT_EQ(w->ukVrijeme->text(), "24:00");
+    EXPECT_FALSE(w->Greska->isVisible());
+    EXPECT_EQ(w->SumGrid->item(3, 2)->text(), "270");
+
+    QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join("\n").toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(rows("SELECT TOD,TDO,TAKT,IDVOZILO,IDVOZAC FROM SATIUNOS ORDER BY TOD"),
+              QStringList({"0,360,0,4,7", "360,630,3,4,7", "630,1440,0,4,7"}));
+    EXPECT_EQ(rows("SELECT DATUM,S1,S4,M1,M2 FROM DUNOS"), QStringList({"29.02.2024.,1170,270,0,1440"}));
+
+    // Opened again, the day shows as stored; a row ending before it starts is refused with its number.
+    const int entry = DataModule1->QueryInt("SELECT IDUNOS FROM UNOS");
+    QPointer<TfrmRucniUnos> again = new TfrmRucniUnos;
+    again->OpenEntry(entry, -1);
+    again->show();
+    EXPECT_EQ(again->BitBtn2->text(), "Promijeni");
+    ASSERT_EQ(again->AGrid->rowCount(), 3);
+    EXPECT_EQ(again->AGrid->item(2, ActivityGridTable::ColTo)->text(), "24:00");
+    again->AGrid->item(1, ActivityGridTable::ColTo)->setText("05:00");
+    EXPECT_FALSE(again->BitBtn2Click());
+    EXPECT_EQ(prompts.messages.value(0), "Redak 2: završetak 05:00 je prije početka 06:00.");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM SATIUNOS"), QStringList({"3"}));
+
+    // A new entry for the same driver and date says so.
+    QPointer<TfrmRucniUnos> third = new TfrmRucniUnos;
+    third->StartNew();
+    third->show();
+    third->Djelatnici->setCurrentIndex(0);
+    third->Datum->setDate(QDate(2024, 2, 29));
+    third->CheckExistingEntries();
+    EXPECT_TRUE(third->DatumPostoji->isVisible());
+    delete again;
+    delete third;
+}
+
+TEST_F(EntryWindows, ImportedDayCorrectedKeepsItsVehicles)
+{
+    DataModule1->ExecSql("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,FNAME,GMT) VALUES (50,7,1,1,'C.ddd',1)");
+    DataModule1->ExecSql("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DKM,S1,S4,DNOD,DNDO) "
+                         "VALUES (60,50,'2024-02-29',0,1320,120,0,300)");
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,0,480,0,3,0,1)");
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,480,600,3,4,4,2)");
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,600,1440,0,4,0,2)");
+
+    TfrmARucniUnos w;
+    setTag(&w, 60);
+    w.show();
+    EXPECT_EQ(w.VrstaUnosa->text(), "Automatski - Vozačeva kartica");
+    EXPECT_EQ(w.GMTDelta->text(), "GMT+01");
+    ASSERT_EQ(w.AGrid->rowCount(), 3);
+    EXPECT_EQ(w.AGrid->item(1, ActivityGridTable::ColVehicle)->text(), "ZG-200-BB");
+    EXPECT_EQ(w.AGrid->item(1, ActivityGridTable::ColDriver)->text(), "Suvozač");
+    EXPECT_EQ(w.SumGrid->item(3, 3)->text(), "02:00");
+
+    // Driving ends at 09:30 and the rest starts there; "Da" to the list question.
+    w.AGrid->item(1, ActivityGridTable::ColTo)->setText("930");
+    EXPECT_EQ(w.AGrid->item(1, ActivityGridTable::ColTo)->text(), "09:30");
+    EXPECT_EQ(w.AGrid->item(2, ActivityGridTable::ColFrom)->text(), "09:30");
+    prompts.answers.enqueue(true);
+    ASSERT_TRUE(w.BitBtn2Click()) << prompts.messages.join("\n").toStdString();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(rows("SELECT TOD,TDO,TAKT,IDVOZILO,SCP,GMT FROM SATIUNOS ORDER BY TOD"),
+              QStringList({"0,480,0,3,0,1", "480,570,3,4,4,2", "570,1440,0,4,0,2"}));
+    EXPECT_EQ(rows("SELECT S1,S4,M1,M2,M10,M20 FROM DUNOS"), QStringList({"1350,90,0,1440,480,570"}));
+}
+
+} // namespace
