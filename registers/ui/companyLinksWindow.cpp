@@ -1,4 +1,5 @@
 #include "registers/ui/companyLinksWindow.h"
+#include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/text/formats.h"
@@ -201,12 +202,9 @@ void CompanyLinksWindow::BitBtn4Click()
         return;
     if (!ui::askYesNo(QStringLiteral("Jeste li sigurni da želite obrisati tvrtku? Podatke nije moguće vratiti!")))
         return;
-    try {
-        registers::DeleteCompany(*DataModule1, company);
-    } catch (const fb::Error &e) {
-        ui::showError(QStringLiteral("Brisanje nije uspjelo:\n") + e.message());
+    if (!RunShowingError(QStringLiteral("Brisanje nije uspjelo:"),
+                         [&] { registers::DeleteCompany(*DataModule1, company); }))
         return;
-    }
     LoadCompanies();
 }
 
@@ -216,12 +214,9 @@ void CompanyLinksWindow::VPopisDblClick()
     const int key = keyOf(VPopis->currentItem(), 3);
     if (company == -1 || key == -1 || !DataModule1)
         return;
-    try {
-        registers::Link(*DataModule1, m_kind, company, key);
-    } catch (const fb::Error &e) {
-        ui::showError(QStringLiteral("Povezivanje nije uspjelo:\n") + e.message());
+    if (!RunShowingError(QStringLiteral("Povezivanje nije uspjelo:"),
+                         [&] { registers::Link(*DataModule1, m_kind, company, key); }))
         return;
-    }
     LoadLinks();
 }
 
@@ -230,12 +225,9 @@ void CompanyLinksWindow::PopisDblClick()
     const QListWidgetItem *item = Popis->currentItem();
     if (!item || !DataModule1)
         return;
-    try {
-        registers::Unlink(*DataModule1, m_kind, keyOf(item, 2), keyOf(item, 3));
-    } catch (const fb::Error &e) {
-        ui::showError(QStringLiteral("Brisanje nije uspjelo:\n") + e.message());
+    if (!RunShowingError(QStringLiteral("Brisanje nije uspjelo:"),
+                         [&] { registers::Unlink(*DataModule1, m_kind, keyOf(item, 2), keyOf(item, 3)); }))
         return;
-    }
     LoadLinks();
 }
 

@@ -1,4 +1,5 @@
 #include "registers/ui/djelatnici.h"
+#include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbQuery.h"
@@ -161,11 +162,7 @@ void TDjelatniciForm::BitBtn4Click()
         return;
     if (!ui::askYesNo(QStringLiteral("Jeste li sigurno da želite obrisati označenog djelatnika?")))
         return;
-    try {
-        registers::DeleteDriver(*DataModule1, id);
-    } catch (const fb::Error &e) {
-        ui::showError(QStringLiteral("Brisanje nije uspjelo:\n") + e.message());
-    }
+    RunShowingError(QStringLiteral("Brisanje nije uspjelo:"), [&] { registers::DeleteDriver(*DataModule1, id); });
 }
 
 void TDjelatniciForm::BitBtn5Click()

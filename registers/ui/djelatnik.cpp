@@ -1,4 +1,5 @@
 #include "registers/ui/djelatnik.h"
+#include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/ui/prompts.h"
@@ -214,17 +215,8 @@ bool TDjelatnikForm::FormShow()
         return true;
     }
     BitBtn1->setText(QStringLiteral("Promijeni"));
-    bool found = false;
-    try {
-        found = DataModule1 && registers::LoadDriver(*DataModule1, id, r);
-    } catch (const fb::Error &e) {
-        ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!\n") + e.message());
+    if (!LoadShowingError([&] { return DataModule1 && registers::LoadDriver(*DataModule1, id, r); }))
         return false;
-    }
-    if (!found) {
-        ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!"));
-        return false;
-    }
     showRecord(r);
     Ime->setFocus();
     return true;

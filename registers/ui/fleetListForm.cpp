@@ -1,4 +1,5 @@
 #include "registers/ui/fleetListForm.h"
+#include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/report/document.h"
@@ -407,11 +408,7 @@ void TFleetListForm::DeleteClick()
     const int id = row->id;
     if (!ui::askYesNo(u(textsOf(Kind).confirm)))
         return;
-    try {
-        DeleteFleetRecord(*DataModule1, id);
-    } catch (const fb::Error &e) {
-        ui::showError(QStringLiteral("Brisanje nije uspjelo:\n") + e.message());
-    }
+    RunShowingError(QStringLiteral("Brisanje nije uspjelo:"), [&] { DeleteFleetRecord(*DataModule1, id); });
 }
 
 QString TFleetListForm::Kopirajtablicu1Click() { return CopyDBGridToClipboard(std::as_const(*m_model)); }

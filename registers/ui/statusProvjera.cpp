@@ -1,4 +1,5 @@
 #include "registers/ui/statusProvjera.h"
+#include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/report/document.h"
@@ -117,11 +118,9 @@ void TStatusProvjeraForm::ScanItems(int kind)
     VTStavke->clear();
     AllItems.clear();
     if (DataModule1) {
-        try {
+        RunShowingError(QStringLiteral("Pogreška prilikom pristupa podacima!"), [&] {
             AllItems = ScanDueItems(*DataModule1, kind < 0 ? -1 : kind, ExpirySettingsFrom(CurrentSettings()), Today());
-        } catch (const fb::Error &e) {
-            ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!\n") + e.message());
-        }
+        });
     }
     msView->setText(QString::number(timer.elapsed()) + QStringLiteral(" ms"));
     ApplyFilter();
@@ -193,12 +192,9 @@ void TStatusProvjeraForm::Mark(DueMark mark)
     DueItem *item = currentItem(&v);
     if (!item || !DataModule1)
         return;
-    try {
-        item->alert = MarkDueItem(*DataModule1, item->id, mark, Today());
-    } catch (const fb::Error &e) {
-        ui::showError(QStringLiteral("Spremanje nije uspjelo:\n") + e.message());
+    if (!RunShowingError(QStringLiteral("Spremanje nije uspjelo:"),
+                         [&] { item->alert = MarkDueItem(*DataModule1, item->id, mark, Today()); }))
         return;
-    }
     showItem(v);
 }
 

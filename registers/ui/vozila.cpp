@@ -1,4 +1,5 @@
 #include "registers/ui/vozila.h"
+#include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbField.h"
@@ -212,11 +213,7 @@ void TVozilaForm::BitBtn4Click()
         return;
     if (!ui::askYesNo(QStringLiteral("Jeste li sigurno da želite obrisati označeno vozilo iz baze?")))
         return;
-    try {
-        registers::DeleteVehicle(*DataModule1, id);
-    } catch (const fb::Error &e) {
-        ui::showError(QStringLiteral("Brisanje nije uspjelo:\n") + e.message());
-    }
+    RunShowingError(QStringLiteral("Brisanje nije uspjelo:"), [&] { registers::DeleteVehicle(*DataModule1, id); });
 }
 
 QString TVozilaForm::Kopirajtablicu1Click() { return CopyDBGridToClipboard(std::as_const(*DBGrid1->rows())); }

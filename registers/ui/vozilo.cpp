@@ -1,4 +1,5 @@
 #include "registers/ui/vozilo.h"
+#include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/text/formats.h"
@@ -167,17 +168,8 @@ bool TVoziloForm::FormShow()
     }
     setWindowTitle(QStringLiteral("Podaci o vozilu [ID=%1]").arg(id));
     BitBtn1->setText(QStringLiteral("Promijeni"));
-    bool found = false;
-    try {
-        found = DataModule1 && registers::LoadVehicle(*DataModule1, id, r);
-    } catch (const fb::Error &e) {
-        ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!\n") + e.message());
+    if (!LoadShowingError([&] { return DataModule1 && registers::LoadVehicle(*DataModule1, id, r); }))
         return false;
-    }
-    if (!found) {
-        ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!"));
-        return false;
-    }
     showRecord(r);
     // What the controls show is the baseline: an edit that changes none of it writes nothing.
     m_shown = record();

@@ -13,6 +13,7 @@
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/windowOpening.h"
+#include "tests/support/startedProgram.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
@@ -70,43 +71,15 @@ void whenPreviewed(QStringList &pages)
                 });
 }
 
-class FleetWindows : public ::testing::Test {
+class FleetWindows : public StartedProgramTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        baseDir = new QTemporaryDir;
-        CreateBaseDatabase(baseDir->filePath("BASE.FDB"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete baseDir;
-        baseDir = nullptr;
-    }
-
     void SetUp() override
     {
-        previousCurrent = QDir::currentPath();
-        SetSettingsFolder(dir.path());
-        QDir::setCurrent(dir.path());
-        const QString databasePath = dir.filePath("DRAVEX.FDB");
-        ASSERT_TRUE(QFile::copy(baseDir->filePath("BASE.FDB"), databasePath));
-        QFile file(dir.filePath("ORVDB.DAT"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(databasePath.toUtf8() + "\r\n");
-        file.close();
-        CreateApplicationObjects(0);
-        Form1->show();
-        QTest::qWait(20);
-        ASSERT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join("\n"));
+        StartedProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         DataModule1->ExecSql(
             "INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL) VALUES (5,'Mercedes Actros','ZG-555-AB',1)");
-    }
-
-    void TearDown() override
-    {
-        DestroyApplicationObjects();
-        QDir::setCurrent(previousCurrent);
-        SetSettingsFolder(QString());
     }
 
     static int vehicleIndex(TFleetRecordForm *editor, const QString &registration)
@@ -116,14 +89,7 @@ protected:
                 return i;
         return -1;
     }
-
-    static QTemporaryDir *baseDir;
-    QTemporaryDir dir;
-    QString previousCurrent;
-    ScriptedPrompts prompts;
 };
-
-QTemporaryDir *FleetWindows::baseDir = nullptr;
 
 } // namespace
 

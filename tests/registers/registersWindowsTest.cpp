@@ -15,6 +15,7 @@
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/windowOpening.h"
+#include "tests/support/startedProgram.h"
 #include "tests/support/injectedFailure.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
@@ -67,52 +68,12 @@ QString cell(const RegisterGrid *grid, int row, int column)
     return grid->rows()->index(row, column).data().toString();
 }
 
-class RegisterWindows : public ::testing::Test {
+class RegisterWindows : public StartedProgramTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        baseDir = new QTemporaryDir;
-        CreateBaseDatabase(baseDir->filePath("BASE.FDB"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete baseDir;
-        baseDir = nullptr;
-    }
-
-    void SetUp() override
-    {
-        previousCurrent = QDir::currentPath();
-        SetSettingsFolder(dir.path());
-        QDir::setCurrent(dir.path());
-        const QString databasePath = dir.filePath("DRAVEX.FDB");
-        ASSERT_TRUE(QFile::copy(baseDir->filePath("BASE.FDB"), databasePath));
-        QFile file(dir.filePath("ORVDB.DAT"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(databasePath.toUtf8() + "\r\n");
-        file.close();
-        CreateApplicationObjects(0);
-        Form1->show();
-        QTest::qWait(20);
-        ASSERT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join("\n"));
-    }
-
-    void TearDown() override
-    {
-        DestroyApplicationObjects();
-        QDir::setCurrent(previousCurrent);
-        SetSettingsFolder(QString());
-    }
 
     int count(const QString &sql) { return DataModule1->QueryInt(sql); }
 
-    static QTemporaryDir *baseDir;
-    QTemporaryDir dir;
-    QString previousCurrent;
-    ScriptedPrompts prompts;
 };
-
-QTemporaryDir *RegisterWindows::baseDir = nullptr;
 
 TEST_F(RegisterWindows, DriversAddedAndChangedFromTheMainWindowShowAtOnce)
 {
