@@ -573,7 +573,7 @@ void TInspekcijaForm::TvrtkeListSelect(int index)
     m_companyIndex = index;
 }
 
-void TInspekcijaForm::show(const inspections::InspectionRecord &r)
+void TInspekcijaForm::showRecord(const inspections::InspectionRecord &r)
 {
     Oznaka->setText(r.mark);
     DatZahtjeva->setDate(r.date.isValid() ? r.date : QDate::currentDate());
@@ -631,7 +631,7 @@ void TInspekcijaForm::LoadInspection(int scope)
                 ui::showError(QStringLiteral("Inspekcija nije pronađena u evidenciji!"));
                 return;
             }
-            show(record);
+            showRecord(record);
             m_drivers.rows = inspections::LoadInspectedDrivers(*DataModule1, id);
             fillDriverList();
         }

@@ -136,7 +136,7 @@ private:
     void fillDriverList();
     void showFines();
     bool gather(inspections::InspectionRecord &record) const;
-    void show(const inspections::InspectionRecord &record);
+    void showRecord(const inspections::InspectionRecord &record);
     void selectCompany(int index);
     bool processing() const;
 
