@@ -62,6 +62,7 @@ QDateEdit *dateEdit(QWidget *parent, const QString &name)
     edit->setObjectName(name);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000.")) + 40);
     return edit;
 }
 
@@ -102,6 +103,7 @@ QTableWidget *grid(QWidget *parent, const QString &name, const QStringList &titl
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->hide();
+    table->setWordWrap(false);
     return table;
 }
 
@@ -350,6 +352,9 @@ QWidget *TInspekcijaForm::buildDriverTab()
     // The contact is shown fourth.
     IVozaci->horizontalHeader()->moveSection(DContact, DFromValue);
     IVozaci->horizontalHeader()->setStretchLastSection(true);
+    for (const auto &[column, width] : {std::pair{DFirstName, 90}, {DSurname, 110}, {DNote, 140}, {DContact, 100},
+                                        {DFrom, 115}, {DTo, 115}, {DKind, 35}})
+        IVozaci->setColumnWidth(column, width);
     BitBtn1 = button(page, QStringLiteral("BitBtn1"), QStringLiteral("Dodaj"));
     BitBtn2 = button(page, QStringLiteral("BitBtn2"), QStringLiteral("Obriši"));
     BitBtn3 = button(page, QStringLiteral("BitBtn3"), QStringLiteral("Promijeni"));
@@ -375,6 +380,8 @@ QWidget *TInspekcijaForm::buildFineTab()
     IKazne = grid(page, QStringLiteral("IKazne"), inspections::FineColumnTitles());
     for (int column = 0; column < inspections::FineColumnCount; ++column)
         IKazne->setColumnHidden(column, !inspections::FineColumnShown(column));
+    IKazne->setColumnWidth(inspections::FineWhen, 120);
+    IKazne->setColumnWidth(inspections::FineArticle, 130);
     IKazne->setColumnWidth(inspections::FineDescription, 260);
     BitBtn4 = button(page, QStringLiteral("BitBtn4"), QStringLiteral("Dodaj"));
     BitBtn5 = button(page, QStringLiteral("BitBtn5"), QStringLiteral("Obriši"));

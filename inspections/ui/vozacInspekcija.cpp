@@ -24,6 +24,7 @@ QDateEdit *dateEdit(QWidget *parent, const QString &name)
     edit->setObjectName(name);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000.")) + 40);
     return edit;
 }
 
