@@ -52,7 +52,8 @@ bool PeriodEnd(const Moment &moment, QDateTime &value)
 
 bool InspectedDriverList::contains(int driverId) const
 {
-    return std::any_of(rows.cbegin(), rows.cend(), [driverId](const InspectedDriver &r) { return r.driverId == driverId; });
+    return std::any_of(rows.cbegin(), rows.cend(),
+                       [driverId](const InspectedDriver &r) { return r.driverId == driverId; });
 }
 
 QList<int> InspectedDriverList::shown() const
@@ -140,8 +141,9 @@ SaveOutcome SaveInspectedDrivers(TDataModule1 &data, int inspectionId, const QLi
                 sql.execute();
                 const int id = sql.field(0).asInteger();
                 sql.close();
-                sql.setSql(QStringLiteral("INSERT INTO IVOZAC (ID,IDINSPEKCIJA,IDVOZAC,DOD,DDO,TIP,DEL,NAP,IME,PRE,"
-                                          "KONTAKT,OIB)\nVALUES (:ID,:IDI,:IDV,:D1,:D2,:TIP,0,:NAP,:IME,:PRE,:KON,:OIB)"));
+                sql.setSql(
+                    QStringLiteral("INSERT INTO IVOZAC (ID,IDINSPEKCIJA,IDVOZAC,DOD,DDO,TIP,DEL,NAP,IME,PRE,"
+                                   "KONTAKT,OIB)\nVALUES (:ID,:IDI,:IDV,:D1,:D2,:TIP,0,:NAP,:IME,:PRE,:KON,:OIB)"));
                 sql.param(QStringLiteral("ID")).setInteger(id);
                 sql.param(QStringLiteral("IDI")).setInteger(inspectionId);
                 sql.param(QStringLiteral("IDV")).setInteger(row.driverId);

@@ -3,8 +3,8 @@
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 
 #include <cmath>
 
@@ -146,10 +146,7 @@ QString SaveFailedText(const QString &detail)
     return detail.isEmpty() ? text : text + QStringLiteral("\n\n") + detail;
 }
 
-int MarkNumber(const QString &mark)
-{
-    return static_cast<int>(std::trunc(ParseDecimal(mark.trimmed())));
-}
+int MarkNumber(const QString &mark) { return static_cast<int>(std::trunc(ParseDecimal(mark.trimmed()))); }
 
 QString NextMark(TDataModule1 &data)
 {
@@ -166,9 +163,7 @@ bool LoadInspection(TDataModule1 &data, int id, InspectionRecord &r)
     const bool found = !sql.eof();
     if (found) {
         const auto text = [&sql](const char *name) { return sql.fieldByName(QString::fromLatin1(name)).asString(); };
-        const auto number = [&sql](const char *name) {
-            return sql.fieldByName(QString::fromLatin1(name)).asInteger();
-        };
+        const auto number = [&sql](const char *name) { return sql.fieldByName(QString::fromLatin1(name)).asInteger(); };
         r = {};
         r.mark = text("OZNAKA");
         r.date = sql.fieldByName(QStringLiteral("DATUM")).asDate();
@@ -252,8 +247,8 @@ QList<InspectionListRow> StoredInspections(TDataModule1 &data)
         row.date = sql.field(1).asDate();
         row.mark = sql.field(2).asString();
         row.company = sql.field(3).asString();
-        row.inspector = (sql.field(4).asString().trimmed() + QLatin1Char(' ') + sql.field(5).asString().trimmed())
-                            .trimmed();
+        row.inspector =
+            (sql.field(4).asString().trimmed() + QLatin1Char(' ') + sql.field(5).asString().trimmed()).trimmed();
         rows << row;
     }
     sql.close();

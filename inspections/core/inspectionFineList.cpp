@@ -2,19 +2,28 @@
 
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
-#include "shell/core/DBModule.h"
-#include "shell/core/commonFunctions.h"
 #include "platform/text/formats.h"
+#include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 
 namespace inspections {
 
 QStringList FineColumnTitles()
 {
-    QStringList titles{QStringLiteral("Dat.prekršaja"), QStringLiteral("Reg.oznaka"), QStringLiteral("Prekršaj"),
-                       QStringLiteral("Prekršaj - Čl."), QStringLiteral("Opis"), QStringLiteral("Kazna"),
-                       QStringLiteral("ID"), QStringLiteral("Napomena"), QStringLiteral("OPISTKO"),
-                       QStringLiteral("ITKO"), QStringLiteral("DKontrola"), QStringLiteral("DPrekrsaj"),
-                       QStringLiteral("TPrekrsaj"), QStringLiteral("Prekršaj - Čl.")};
+    QStringList titles{QStringLiteral("Dat.prekršaja"),
+                       QStringLiteral("Reg.oznaka"),
+                       QStringLiteral("Prekršaj"),
+                       QStringLiteral("Prekršaj - Čl."),
+                       QStringLiteral("Opis"),
+                       QStringLiteral("Kazna"),
+                       QStringLiteral("ID"),
+                       QStringLiteral("Napomena"),
+                       QStringLiteral("OPISTKO"),
+                       QStringLiteral("ITKO"),
+                       QStringLiteral("DKontrola"),
+                       QStringLiteral("DPrekrsaj"),
+                       QStringLiteral("TPrekrsaj"),
+                       QStringLiteral("Prekršaj - Čl.")};
     while (titles.size() < FineColumnCount)
         titles << QString();
     return titles;
@@ -25,10 +34,7 @@ bool FineColumnShown(int column)
     return column == FineWhen || column == FineRegistration || (column >= FineArticle && column <= FineAmount);
 }
 
-int FineListRow::id() const
-{
-    return text::parseIntegerDef(cells.value(FineId), -1);
-}
+int FineListRow::id() const { return text::parseIntegerDef(cells.value(FineId), -1); }
 
 FineList LoadFineList(TDataModule1 &data, int inspectionId)
 {
@@ -36,24 +42,20 @@ FineList LoadFineList(TDataModule1 &data, int inspectionId)
     double sum = 0;
     fb::WriteScope scope(data.IBTransaction1);
     fb::Statement sql(data.DB, data.IBTransaction1);
-    sql.setSql(QStringLiteral(
-        "SELECT IKAZNA.ID,DATUM,DV,DAT,VRI,IDD,IIZNOS,SCLAN,STAVAK,TOCKA,VEZA,OPISFULL,\n"
-        "IKAZNA.NAPOMENA,REG,ITKO,OPISTKO,ZAKON,IDRADIONICA,SRADIONICA,IDVOZAC,SVOZAC,\n"
-        "SODGOVORAN,IPREKRSAJ,KAZNA,IKAZNA.GDJEN,IKAZNA.GDJEOPIS,\n"
-        "INSPEKTOR.PREZIME || ' '||INSPEKTOR.IME AS IIMP \n"
-        "FROM IKAZNA \n"
-        "LEFT JOIN INSPEKTOR ON INSPEKTOR.ID=IKAZNA.IDINSPEKTOR\n"
-        "WHERE COALESCE(DEL,0)=0 AND IDINSPEKCIJA=:IDI"));
+    sql.setSql(QStringLiteral("SELECT IKAZNA.ID,DATUM,DV,DAT,VRI,IDD,IIZNOS,SCLAN,STAVAK,TOCKA,VEZA,OPISFULL,\n"
+                              "IKAZNA.NAPOMENA,REG,ITKO,OPISTKO,ZAKON,IDRADIONICA,SRADIONICA,IDVOZAC,SVOZAC,\n"
+                              "SODGOVORAN,IPREKRSAJ,KAZNA,IKAZNA.GDJEN,IKAZNA.GDJEOPIS,\n"
+                              "INSPEKTOR.PREZIME || ' '||INSPEKTOR.IME AS IIMP \n"
+                              "FROM IKAZNA \n"
+                              "LEFT JOIN INSPEKTOR ON INSPEKTOR.ID=IKAZNA.IDINSPEKTOR\n"
+                              "WHERE COALESCE(DEL,0)=0 AND IDINSPEKCIJA=:IDI"));
     sql.param(QStringLiteral("IDI")).setInteger(inspectionId);
     for (sql.execute(); !sql.eof(); sql.next()) {
         const auto text = [&sql](const char *name) { return sql.fieldByName(QString::fromLatin1(name)).asString(); };
-        const auto number = [&sql](const char *name) {
-            return sql.fieldByName(QString::fromLatin1(name)).asInteger();
-        };
+        const auto number = [&sql](const char *name) { return sql.fieldByName(QString::fromLatin1(name)).asInteger(); };
         const QDate day = sql.fieldByName(QStringLiteral("DAT")).asDate();
         const fb::Field time = sql.fieldByName(QStringLiteral("VRI"));
-        const QString timeText =
-            time.isNull() ? QString() : time.asDateTime().time().toString(QStringLiteral("HH:mm"));
+        const QString timeText = time.isNull() ? QString() : time.asDateTime().time().toString(QStringLiteral("HH:mm"));
         const QString dayText = day.isValid() ? day.toString(QStringLiteral("dd.MM.yyyy.")) : QString();
         const QString amount = FormatAmount(sql.fieldByName(QStringLiteral("IIZNOS")).asDecimalText(QLatin1Char(',')));
         sum += ParseDecimal(amount);
@@ -65,8 +67,8 @@ FineList LoadFineList(TDataModule1 &data, int inspectionId)
         c[FineWhen] = timeText.isEmpty() ? dayText : dayText + QLatin1Char(' ') + timeText;
         c[FineRegistration] = text("REG");
         c[FineDefinition] = text("IDD");
-        c[FineArticle] = text("IDD") + QStringLiteral(" - ") + text("SCLAN") + QStringLiteral(", st.") +
-                         text("STAVAK") + QStringLiteral(" t.") + point;
+        c[FineArticle] = text("IDD") + QStringLiteral(" - ") + text("SCLAN") + QStringLiteral(", st.") + text("STAVAK")
+                         + QStringLiteral(" t.") + point;
         c[FineDescription] = text("OPISFULL");
         c[FineAmount] = amount;
         c[FineId] = text("ID");
@@ -77,8 +79,8 @@ FineList LoadFineList(TDataModule1 &data, int inspectionId)
         c[FineCheckDate] = checked.isValid() ? checked.toString(QStringLiteral("dd.MM.yyyy.")) : QString();
         c[FineDate] = dayText;
         c[FineTime] = timeText;
-        c[FineArticleShort] = QStringLiteral("čl. ") + text("SCLAN") + QStringLiteral(", st.") + text("STAVAK") +
-                              (point.trimmed().isEmpty() ? QString() : QStringLiteral(" t.") + point);
+        c[FineArticleShort] = QStringLiteral("čl. ") + text("SCLAN") + QStringLiteral(", st.") + text("STAVAK")
+                              + (point.trimmed().isEmpty() ? QString() : QStringLiteral(" t.") + point);
         if (number("IDVOZAC") > 0)
             c[FineDriver] = GetField(text("SVOZAC"), 1);
         if (number("IDRADIONICA") > 0)

@@ -11,13 +11,13 @@ namespace inspections {
 
 // Columns of the fine list; the hidden ones feed the details label and the report.
 enum FineColumn {
-    FineWhen = 0,       // "Dat.prekršaja"
-    FineRegistration,   // "Reg.oznaka"
-    FineDefinition,     // IDD, hidden
-    FineArticle,        // "Prekršaj - Čl."
-    FineDescription,    // "Opis"
-    FineAmount,         // "Kazna"
-    FineId,             // hidden from here on
+    FineWhen = 0,     // "Dat.prekršaja"
+    FineRegistration, // "Reg.oznaka"
+    FineDefinition,   // IDD, hidden
+    FineArticle,      // "Prekršaj - Čl."
+    FineDescription,  // "Opis"
+    FineAmount,       // "Kazna"
+    FineId,           // hidden from here on
     FineNote,
     FineLiableText,
     FineLiableBits,

@@ -2,11 +2,12 @@
 
 #include "inspections/ui/vozacInspekcija.h"
 #include "platform/fb/fbError.h"
+#include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
 #include "registers/ui/fleetWidgets.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/bgrColor.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/session.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/mainWindow.h"
@@ -15,7 +16,6 @@
 #include "shell/ui/selector.h"
 #include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
-#include "platform/text/formats.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -31,8 +31,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using inspections::InspectedDriver;
@@ -41,8 +41,22 @@ namespace {
 
 // Columns of the driver list.
 enum DriverColumn {
-    DFirstName = 0, DSurname, DOib, DNote, DFromValue, DFrom, DToValue, DTo, DKind, DKindText, DDriverId,
-    DInspectionId, DId, DOp, DContact, DriverColumnCount
+    DFirstName = 0,
+    DSurname,
+    DOib,
+    DNote,
+    DFromValue,
+    DFrom,
+    DToValue,
+    DTo,
+    DKind,
+    DKindText,
+    DDriverId,
+    DInspectionId,
+    DId,
+    DOp,
+    DContact,
+    DriverColumnCount
 };
 
 const QString saveFailed = QStringLiteral("Došlo je do pogreške tijekom pohrane podataka u evidenciju!");
@@ -113,14 +127,10 @@ void paintInspector(QPainter *painter, const QRect &rect, const QString &entry, 
     QColor color = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
     if (GetField(entry, 6) == QLatin1String("0"))
         color = selected ? bgrToColor(0xFFFF00) : bgrToColor(0x808080);
-    DrawEntryTexts(painter, rect, GetField(entry, 1) + QLatin1Char(' ') + GetField(entry, 2), color, QString(),
-                   color);
+    DrawEntryTexts(painter, rect, GetField(entry, 1) + QLatin1Char(' ') + GetField(entry, 2), color, QString(), color);
 }
 
-int fieldNumber(const QString &row, int field)
-{
-    return text::parseIntegerDef(GetField(row, field).trimmed(), -1);
-}
+int fieldNumber(const QString &row, int field) { return text::parseIntegerDef(GetField(row, field).trimmed(), -1); }
 
 QStringList companyDriversOfMainWindow(int companyId)
 {
@@ -142,8 +152,7 @@ QString pickWithSelector(QWidget *owner, const QString &caption, const QStringLi
     SelectorForm->Mode = 2;
     SelectorForm->Items = rows;
     const QRect frame = owner->geometry();
-    SelectorForm->move(frame.left() + frame.width() / 2 - SelectorForm->width() / 2,
-                       frame.top() + frame.height() / 3);
+    SelectorForm->move(frame.left() + frame.width() / 2 - SelectorForm->width() / 2, frame.top() + frame.height() / 3);
     if (showModal(SelectorForm) != 1)
         return {};
     const QListWidgetItem *item = SelectorForm->ListSelect->currentItem();
@@ -153,8 +162,7 @@ QString pickWithSelector(QWidget *owner, const QString &caption, const QStringLi
 } // namespace
 
 std::function<QStringList(int)> TInspekcijaForm::CompanyDrivers = companyDriversOfMainWindow;
-std::function<QString(QWidget *, const QString &, const QStringList &)> TInspekcijaForm::PickDriver =
-    pickWithSelector;
+std::function<QString(QWidget *, const QString &, const QStringList &)> TInspekcijaForm::PickDriver = pickWithSelector;
 
 TInspekcijaForm::TInspekcijaForm(QWidget *owner) : QWidget(owner, Qt::Window)
 {
@@ -342,18 +350,22 @@ QWidget *TInspekcijaForm::buildDriverTab()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("ObradaSheet"));
     IVozaci = grid(page, QStringLiteral("IVozaci"),
-                   {QStringLiteral("Ime"), QStringLiteral("Prezime"), QStringLiteral("OIB"),
-                    QStringLiteral("Napomena"), QStringLiteral("Datum od"), QStringLiteral("Od"),
-                    QStringLiteral("Datum od"), QStringLiteral("Do"), QStringLiteral("Tip"), QStringLiteral("Tip"),
-                    QStringLiteral("IDV"), QStringLiteral("IDI"), QStringLiteral("ID"), QStringLiteral("Op"),
-                    QStringLiteral("Kontakt")});
+                   {QStringLiteral("Ime"), QStringLiteral("Prezime"), QStringLiteral("OIB"), QStringLiteral("Napomena"),
+                    QStringLiteral("Datum od"), QStringLiteral("Od"), QStringLiteral("Datum od"), QStringLiteral("Do"),
+                    QStringLiteral("Tip"), QStringLiteral("Tip"), QStringLiteral("IDV"), QStringLiteral("IDI"),
+                    QStringLiteral("ID"), QStringLiteral("Op"), QStringLiteral("Kontakt")});
     for (int column : {DOib, DFromValue, DToValue, DDriverId, DInspectionId, DId, DOp})
         IVozaci->setColumnHidden(column, true);
     // The contact is shown fourth.
     IVozaci->horizontalHeader()->moveSection(DContact, DFromValue);
     IVozaci->horizontalHeader()->setStretchLastSection(true);
-    for (const auto &[column, width] : {std::pair{DFirstName, 90}, {DSurname, 110}, {DNote, 140}, {DContact, 100},
-                                        {DFrom, 115}, {DTo, 115}, {DKind, 35}})
+    for (const auto &[column, width] : {std::pair{DFirstName, 90},
+                                        {DSurname, 110},
+                                        {DNote, 140},
+                                        {DContact, 100},
+                                        {DFrom, 115},
+                                        {DTo, 115},
+                                        {DKind, 35}})
         IVozaci->setColumnWidth(column, width);
     BitBtn1 = button(page, QStringLiteral("BitBtn1"), QStringLiteral("Dodaj"));
     BitBtn2 = button(page, QStringLiteral("BitBtn2"), QStringLiteral("Obriši"));
@@ -482,8 +494,7 @@ void TInspekcijaForm::SetChoiceLists(const QStringList &inspectors, const QStrin
     m_companyRows = companies;
     InspektoriList->clear();
     InspektoriList->addItems(inspectors);
-    InspektoriList->setCurrentIndex(
-        IndexOfFieldText(inspectors, QString::number(CurrentSession.LogonUserId), 3));
+    InspektoriList->setCurrentIndex(IndexOfFieldText(inspectors, QString::number(CurrentSession.LogonUserId), 3));
     TvrtkeList->clear();
     TvrtkeList->addItems(companies);
     selectCompany(-1);
@@ -565,9 +576,9 @@ void TInspekcijaForm::TvrtkeListSelect(int index)
 {
     if (index < 0)
         return;
-    if (!m_drivers.shown().isEmpty() &&
-        !ui::askYesNo(QStringLiteral("Jeste li sigurni?\r\rVeć su definirani vozači uz ovu inspekciju! Promjena "
-                                     "tvrtke može unijeti nered u evidenciju!"))) {
+    if (!m_drivers.shown().isEmpty()
+        && !ui::askYesNo(QStringLiteral("Jeste li sigurni?\r\rVeć su definirani vozači uz ovu inspekciju! Promjena "
+                                        "tvrtke može unijeti nered u evidenciju!"))) {
         // Keep the company and its address together.
         selectCompany(m_companyIndex);
         return;
@@ -691,11 +702,21 @@ void TInspekcijaForm::fillDriverList()
             return t.isValid() ? text::formatFloat(QDateTime(QDate(1899, 12, 30), QTime(0, 0)).secsTo(t) / 86400.0)
                                : QStringLiteral("-1");
         };
-        const QStringList cells{d.firstName, d.surname, d.oib, d.note, value(d.from),
-                                inspections::PeriodText(d.from), value(d.to), inspections::PeriodText(d.to),
-                                QString::number(d.kind), inspections::KindText(d.kind),
-                                QString::number(d.driverId), QString::number(d.inspectionId),
-                                QString::number(d.id), d.op, d.contact};
+        const QStringList cells{d.firstName,
+                                d.surname,
+                                d.oib,
+                                d.note,
+                                value(d.from),
+                                inspections::PeriodText(d.from),
+                                value(d.to),
+                                inspections::PeriodText(d.to),
+                                QString::number(d.kind),
+                                inspections::KindText(d.kind),
+                                QString::number(d.driverId),
+                                QString::number(d.inspectionId),
+                                QString::number(d.id),
+                                d.op,
+                                d.contact};
         for (int c = 0; c < DriverColumnCount; ++c)
             IVozaci->setItem(r, c, new QTableWidgetItem(cells.at(c)));
         IVozaci->item(r, 0)->setData(Qt::UserRole, shown.at(r));
@@ -756,8 +777,8 @@ bool TInspekcijaForm::gather(inspections::InspectionRecord &r) const
     r.where = GdjeCombo->currentIndex();
     inspections::Moment startMoment = start().moment();
     startMoment.dateOn = true; // the start is always stored
-    return inspections::StoreMoment(startMoment, r.start) && inspections::StoreMoment(end().moment(), r.end) &&
-           inspections::StoreMoment(from().moment(), r.from) && inspections::StoreMoment(to().moment(), r.to);
+    return inspections::StoreMoment(startMoment, r.start) && inspections::StoreMoment(end().moment(), r.end)
+           && inspections::StoreMoment(from().moment(), r.from) && inspections::StoreMoment(to().moment(), r.to);
 }
 
 bool TInspekcijaForm::SaveInspection()
@@ -844,8 +865,8 @@ void TInspekcijaForm::BitBtn1Click()
     const QStringList offered = CompanyDrivers ? CompanyDrivers(companyId) : QStringList();
     const qint64 elapsed = clock.elapsed();
     const QString chosen = PickDriver ? PickDriver(this,
-                                                   QStringLiteral("Odaberite vozača (tvrtka ") + GetField(company, 1) +
-                                                       QStringLiteral(") nad kojim provodite inspekciju"),
+                                                   QStringLiteral("Odaberite vozača (tvrtka ") + GetField(company, 1)
+                                                       + QStringLiteral(") nad kojim provodite inspekciju"),
                                                    offered)
                                       : QString();
     const int driverId = fieldNumber(chosen, 3);
@@ -904,8 +925,8 @@ TInspekcijaForm::FineContext TInspekcijaForm::NewFineContext() const
     context.locationIndex = GdjeCombo->currentIndex();
     context.inspectionDate = DatPoc->date();
     for (const InspectedDriver &d : m_drivers.rows)
-        context.driverRows << d.surname + QLatin1Char(' ') + d.firstName + QStringLiteral("||") +
-                                  QString::number(d.driverId);
+        context.driverRows << d.surname + QLatin1Char(' ') + d.firstName + QStringLiteral("||")
+                                  + QString::number(d.driverId);
     for (const QString &row : m_companyRows) {
         const QString kind = GetField(row, 7).trimmed();
         if (kind == QLatin1String("2") || kind == QLatin1String("3"))
@@ -979,16 +1000,13 @@ void TInspekcijaForm::IKazneCellClick()
     if (row < 0 || row >= m_fines.rows.size())
         return;
     const QStringList &cells = m_fines.rows.at(row).cells;
-    DetaljiKazna->setText(cells.value(inspections::FineNote) + QLatin1Char('\n') +
-                          cells.value(inspections::FineLiableText));
+    DetaljiKazna->setText(cells.value(inspections::FineNote) + QLatin1Char('\n')
+                          + cells.value(inspections::FineLiableText));
 }
 
 void TInspekcijaForm::BitBtn7Click() { ExportReport(); }
 
-void TInspekcijaForm::ExportReport()
-{
-    ui::showMessage(QStringLiteral("Izvještaj inspekcije još nije dostupan."));
-}
+void TInspekcijaForm::ExportReport() { ui::showMessage(QStringLiteral("Izvještaj inspekcije još nije dostupan.")); }
 
 void TInspekcijaForm::closeEvent(QCloseEvent *event)
 {

@@ -6,12 +6,12 @@
 #include "inspections/core/inspectionFineList.h"
 #include "inspections/ui/inspekcijaWidgets.h"
 
+#include <functional>
 #include <QDate>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
-#include <functional>
 
 class OwnerDrawComboBox;
 class QComboBox;
@@ -25,8 +25,7 @@ class QTabWidget;
 class QTableWidget;
 class TVozacInspekcijaForm;
 
-class TInspekcijaForm : public QWidget
-{
+class TInspekcijaForm : public QWidget {
     Q_OBJECT
 public:
     explicit TInspekcijaForm(QWidget *owner = nullptr);
@@ -47,14 +46,14 @@ public:
     // What a fine window of this inspection is made with.
     struct FineContext {
         int inspectionId = -1;
-        int locationIndex = 0;       // GdjeCombo
-        QDate inspectionDate;        // DatPoc
-        QStringList driverRows;      // "surname first name||driver id", removed rows included
-        QStringList workshopRows;    // company rows of kind 2 or 3
-        QString responsiblePerson;   // Odgovorni
-        QStringList inspectorRows;   // the inspector box's rows
-        int inspectorIndex = -1;     // and its selection
-        int runningNumber = 1;       // fines listed + 1
+        int locationIndex = 0;     // GdjeCombo
+        QDate inspectionDate;      // DatPoc
+        QStringList driverRows;    // "surname first name||driver id", removed rows included
+        QStringList workshopRows;  // company rows of kind 2 or 3
+        QString responsiblePerson; // Odgovorni
+        QStringList inspectorRows; // the inspector box's rows
+        int inspectorIndex = -1;   // and its selection
+        int runningNumber = 1;     // fines listed + 1
     };
     FineContext NewFineContext() const;
 

@@ -64,8 +64,7 @@ bool TInspekcijaPopisForm::Reload()
     Popis->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const inspections::InspectionListRow &row = rows.at(r);
-        const QStringList cells{row.date.toString(QStringLiteral("dd.MM.yyyy.")), row.mark, row.company,
-                                row.inspector};
+        const QStringList cells{row.date.toString(QStringLiteral("dd.MM.yyyy.")), row.mark, row.company, row.inspector};
         for (int c = 0; c < cells.size(); ++c)
             Popis->setItem(r, c, new QTableWidgetItem(cells.at(c)));
         Popis->item(r, 0)->setData(Qt::UserRole, row.id);

@@ -6,8 +6,7 @@
 class QPushButton;
 class QTableWidget;
 
-class TInspekcijaPopisForm : public QDialog
-{
+class TInspekcijaPopisForm : public QDialog {
     Q_OBJECT
 public:
     explicit TInspekcijaPopisForm(QWidget *parent = nullptr);

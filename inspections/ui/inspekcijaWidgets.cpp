@@ -20,8 +20,7 @@ namespace {
 
 const int timeEditTag = 1234;
 
-class FocusLook : public QObject
-{
+class FocusLook : public QObject {
 public:
     using QObject::QObject;
 
@@ -33,7 +32,8 @@ protected:
             return false;
         const bool in = event->type() == QEvent::FocusIn;
         QPalette palette = widget->palette();
-        palette.setColor(QPalette::Base, in ? bgrToColor(0xF0FBFF) : QApplication::palette(widget).color(QPalette::Base));
+        palette.setColor(QPalette::Base,
+                         in ? bgrToColor(0xF0FBFF) : QApplication::palette(widget).color(QPalette::Base));
         widget->setPalette(palette);
         if (!in && widget->property("Tag").toInt() == timeEditTag) {
             auto *edit = static_cast<QLineEdit *>(widget);

@@ -13,8 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class TVozacInspekcijaForm : public QDialog
-{
+class TVozacInspekcijaForm : public QDialog {
     Q_OBJECT
 public:
     explicit TVozacInspekcijaForm(QWidget *parent = nullptr);

@@ -32,12 +32,14 @@ protected:
 TEST_F(InspectionEntries, NewAndStoredInspectionsOpenFromTheMainWindow)
 {
     ASSERT_TRUE(Form1);
-    DataModule1->ExecSql(QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV,ADRESA,GRAD) VALUES (7,'Alfa prijevoz','Ilica 1',"
-                                        "'Zagreb')"));
+    DataModule1->ExecSql(
+        QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV,ADRESA,GRAD) VALUES (7,'Alfa prijevoz','Ilica 1',"
+                       "'Zagreb')"));
     DataModule1->ExecSql(QStringLiteral("INSERT INTO INSPEKTOR (ID,USR,PSWD,AKT,ISADMIN,IME,PREZIME) "
                                         "VALUES (4,'ana','x',1,0,'Ana','Horvat')"));
-    DataModule1->ExecSql(QStringLiteral("INSERT INTO INSPEKCIJA (ID,OZNAKA,ONUM,DEFTVRTKA,DEFINSPEKTOR,TNAZIV,DVPOC,VPOC,"
-                                        "DATUM) VALUES (3,'3',3,7,4,'Alfa prijevoz','2024-03-05 00:00',0,'2024-03-05')"));
+    DataModule1->ExecSql(
+        QStringLiteral("INSERT INTO INSPEKCIJA (ID,OZNAKA,ONUM,DEFTVRTKA,DEFINSPEKTOR,TNAZIV,DVPOC,VPOC,"
+                       "DATUM) VALUES (3,'3',3,7,4,'Alfa prijevoz','2024-03-05 00:00',0,'2024-03-05')"));
     Form1->LoadSessionLists();
 
     Form1->action(QStringLiteral("Action24"))->trigger();

@@ -127,12 +127,14 @@ TEST_F(InspectionWindow, NewInspectionOfACompanyIsStoredThenGetsItsDriversOnOk)
     EXPECT_EQ(form->Button2->text(), QStringLiteral("U redu"));
     EXPECT_EQ(form->PageControl1->currentWidget(), form->ObradaSheet);
     EXPECT_FALSE(form->Oznaka->isEnabled());
-    EXPECT_EQ(text(QStringLiteral("SELECT MJESTO1,TNAZIV,TADRESA,IIME,IPRE,DEFTVRTKA,DEFINSPEKTOR,VPOC FROM INSPEKCIJA")),
-              QStringLiteral("Čakovec|Alfa prijevoz|Ilica 1|Ana|Horvat|7|4|1"));
+    EXPECT_EQ(
+        text(QStringLiteral("SELECT MJESTO1,TNAZIV,TADRESA,IIME,IPRE,DEFTVRTKA,DEFINSPEKTOR,VPOC FROM INSPEKCIJA")),
+        QStringLiteral("Čakovec|Alfa prijevoz|Ilica 1|Ana|Horvat|7|4|1"));
 
     addDriver(form, 0, QStringLiteral("091 555"));
     addDriver(form, 1, QStringLiteral("092 555"));
-    EXPECT_EQ(captions.value(0), QStringLiteral("Odaberite vozača (tvrtka Alfa prijevoz) nad kojim provodite inspekciju"));
+    EXPECT_EQ(captions.value(0),
+              QStringLiteral("Odaberite vozača (tvrtka Alfa prijevoz) nad kojim provodite inspekciju"));
     picks.enqueue(0);
     form->BitBtn1->click(); // the same driver again
     EXPECT_EQ(prompts.messages.last(), QStringLiteral("Odabrani vozač je već uveden u okviru ove inspekcije!"));
