@@ -141,9 +141,10 @@ void PaintCalendarLegend(QPainter &p, const QFont &font)
 {
     p.save();
     p.setFont(font);
+    const QFontMetrics metrics(font);
     const auto caption = [&p](double x, double y, const QString &text) {
         p.setPen(Qt::black);
-        p.drawText(QRectF(x, y, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
+        p.drawText(QRectF(x, y, 400, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
     };
     const auto icon = [&](double x, double y, CalendarIcon kind, const QString &text) {
         PaintCalendarIcon(p, QRectF(x, y + 2, 16, 16), kind);
@@ -154,24 +155,40 @@ void PaintCalendarLegend(QPainter &p, const QFont &font)
         p.fillRect(QRectF(x + 2, y + 2, 17, 17), color);
         caption(x + 20 + 10, y, text);
     };
-    icon(20, 6, IconManual, QStringLiteral("Ručni unos"));
-    icon(120, 6, IconChart, QStringLiteral("Skenirani listić"));
-    icon(20, 29, IconCard, QStringLiteral("Kartica vozača"));
-    icon(120, 29, IconAttestation, QStringLiteral("AETR potvrda"));
-    box(250, 4, QColor(0, 0, 128), QStringLiteral("Unos s kartice"));
-    box(250, 27, QColor(128, 128, 128), QStringLiteral("Broj unosa (npr. 4)"));
+    // Each column starts where it is drawn to stand, or further right when the face's texts need the room.
+    double x = 20;
+    const auto next = [&](double planned, double itemWidth, const QString &a, const QString &b) {
+        x = std::max(planned, x + itemWidth + std::max(metrics.horizontalAdvance(a), metrics.horizontalAdvance(b)) + 15);
+        return x;
+    };
+    const QString manual = QStringLiteral("Ručni unos"), card = QStringLiteral("Kartica vozača");
+    const QString scan = QStringLiteral("Skenirani listić"), attested = QStringLiteral("AETR potvrda");
+    const QString cardEntry = QStringLiteral("Unos s kartice"), count = QStringLiteral("Broj unosa (npr. 4)");
+    const QString scans = QStringLiteral("Unos skenova"), empty = QStringLiteral("Unos na dan, nema aktivnosti na taj dan");
+    const QString manualEntry = QStringLiteral("Unos ručno");
+    icon(x, 6, IconManual, manual);
+    icon(x, 29, IconCard, card);
+    next(120, 21, manual, card);
+    icon(x, 6, IconChart, scan);
+    icon(x, 29, IconAttestation, attested);
+    next(250, 21, scan, attested);
+    const double countX = x;
+    box(x, 4, QColor(0, 0, 128), cardEntry);
+    box(x, 27, QColor(128, 128, 128), count);
+    next(380, 30, cardEntry, count);
+    box(x, 6, QColor(128, 0, 0), scans);
+    box(x, 29, Qt::black, empty);
+    p.fillRect(QRectF(x + 2, 39, 8, 8), Qt::white);
+    next(510, 30, scans, empty);
+    box(x, 6, QColor(0, 0, 255), manualEntry);
+    next(700, 30, manualEntry, QString());
+    box(x, 6, Qt::white, QStringLiteral("Nedjelja"));
+    p.fillRect(QRectF(x + 2, 8, 16, 3), QColor(255, 255, 0));
     QFont bold = font;
     bold.setBold(true);
     p.setFont(bold);
     p.setPen(Qt::white);
-    p.drawText(QRectF(250, 27, 18, 19), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("4"));
-    p.setFont(font);
-    box(380, 6, QColor(128, 0, 0), QStringLiteral("Unos skenova"));
-    box(380, 29, Qt::black, QStringLiteral("Unos na dan, nema aktivnosti na taj dan"));
-    p.fillRect(QRectF(382, 39, 8, 8), Qt::white);
-    box(510, 6, QColor(0, 0, 255), QStringLiteral("Unos ručno"));
-    box(700, 6, Qt::white, QStringLiteral("Nedjelja"));
-    p.fillRect(QRectF(702, 8, 16, 3), QColor(255, 255, 0));
+    p.drawText(QRectF(countX, 27, 18, 19), Qt::AlignRight | Qt::AlignBottom, QStringLiteral("4"));
     p.restore();
 }
 

@@ -22,7 +22,7 @@ report::Label label(const QString &text, double x, double y, double width, doubl
 }
 
 // Columns in report pixels across the 190 mm between the margins.
-constexpr double kDate = 0, kWeekday = 80, kWork = 120, kNight = 210, kTotal = 300, kNotes = 400, kRight = 718;
+constexpr double kDate = 0, kWeekday = 80, kWork = 125, kNight = 215, kTotal = 305, kNotes = 445, kRight = 718;
 constexpr int kWeekLine = 7; // a week line closes every eight lines
 
 } // namespace
@@ -35,8 +35,10 @@ int TrptRS::Prepare(report::Document &document, const RegisterReportInput &in)
     r.firstPageHeader = true;
     r.lastPageFooter = true;
 
-    report::Band &title = r.band(BandType::Title);
-    title.height = 150;
+    // The title heads the first page, above the column titles.
+    report::Band &title = r.band(BandType::PageHeader);
+    title.height = 140;
+    title.beforePrint = [](report::Band &, const report::PrintState &state) { return state.pageNumber == 1; };
     title.addLabel(label(QStringLiteral("Dravex - evidencija radnih sati"), 0, 0, 0, 11, Qt::AlignHCenter, true));
     title.rules.push_back({0, 20, -1, 20, 1, Qt::black});
     title.addLabel(label(QStringLiteral("Evidencija radnog vremena osobe koja obavlja mobilnu djelatnost"), 0, 30, 0,
@@ -58,8 +60,7 @@ int TrptRS::Prepare(report::Document &document, const RegisterReportInput &in)
     columns.addLabel(label(QStringLiteral("Nadnevak"), kDate, 5, kWork - kDate, 9, Qt::AlignLeft, true));
     columns.addLabel(label(QStringLiteral("Radno vrijeme"), kWork, 5, kNight - kWork, 9, Qt::AlignHCenter, true));
     columns.addLabel(label(QStringLiteral("Noćni rad"), kNight, 5, kTotal - kNight, 9, Qt::AlignHCenter, true));
-    columns.addLabel(label(QStringLiteral("Ukupno radno vrijeme"), kTotal - 10, 5, kNotes - kTotal + 10, 9,
-                           Qt::AlignHCenter, true));
+    columns.addLabel(label(QStringLiteral("Ukupno radno vrijeme"), kTotal, 5, kNotes - kTotal, 9, Qt::AlignHCenter, true));
     columns.addLabel(label(QStringLiteral("Bilješke"), kNotes, 5, 0, 9, Qt::AlignLeft, true));
 
     report::Band &detail = r.band(BandType::Detail);

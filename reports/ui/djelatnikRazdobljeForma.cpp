@@ -53,8 +53,14 @@ public:
         painter->fillRect(r, back);
         painter->setPen(selected ? option.palette.highlightedText().color() : QColor(Qt::black));
         const QDate date = text::dateOfDay(index.data(kDayRole).toInt());
-        painter->drawText(QRect(r.left() + 7, r.top() + 15, 66, 16), Qt::AlignLeft | Qt::AlignTop,
-                          index.data(Qt::DisplayRole).toString());
+        // The date fits the 63 pixels left of the chart: a smaller face where the list's does not.
+        const QString dateText = index.data(Qt::DisplayRole).toString();
+        QFont dateFont = option.font;
+        while (QFontMetrics(dateFont).horizontalAdvance(dateText) > 62 && dateFont.pointSizeF() > 6)
+            dateFont.setPointSizeF(dateFont.pointSizeF() - 0.5);
+        painter->setFont(dateFont);
+        painter->drawText(QRect(r.left() + 7, r.top() + 15, 63, 16), Qt::AlignLeft | Qt::AlignTop, dateText);
+        painter->setFont(option.font);
         painter->drawText(QRect(r.left() + 7, r.top() + 33, 66, 16), Qt::AlignLeft | Qt::AlignTop,
                           reports::WeekdayShortName(date.dayOfWeek()));
         DayChartColors colors = ChartColorsFromSettings(CurrentSettings());
