@@ -18,8 +18,7 @@ const QString kSep = QStringLiteral("||");
 int dayOf(double days) { return int(std::floor(days)); }
 
 // Marks of one day: entries by kind, day rows by kind, attestations.
-struct DayMarks
-{
+struct DayMarks {
     std::array<QStringList, 7> items;
 };
 
@@ -151,21 +150,25 @@ CalendarLoadResult LoadCalendarMarks(TDataModule1 &module, int driverId, const Q
                         << QString::number(marks.dayRows.size()) + QLatin1Char('|');
                 else
                     days[dayOf(date)];
-                marks.dayRows << QStringList{QString::number(dayOf(date)), QString::number(q.field(0).asInteger()),
-                                             QString::number(q.field(1).asInteger()), QString::number(type),
-                                             QString::number(subtype), TDataModule1::QueryListText(q.field(5)),
-                                             text::formatFloat(date), q.field(6).asString()}
+                marks.dayRows << QStringList{QString::number(dayOf(date)),
+                                             QString::number(q.field(0).asInteger()),
+                                             QString::number(q.field(1).asInteger()),
+                                             QString::number(type),
+                                             QString::number(subtype),
+                                             TDataModule1::QueryListText(q.field(5)),
+                                             text::formatFloat(date),
+                                             q.field(6).asString()}
                                      .join(kSep);
             }
         }
         {
             fb::Statement q(module.DB, module.Read);
-            q.setSql(QStringLiteral(
-                "SELECT RAZOD,RAZDO,DATVRI,DATUM,TIP FROM AKTPOTVRDA WHERE IDVOZ=:DRIVER AND MODEL=0"
-                " AND (NOT ((CAST(RAZOD AS DATE)<:D1 AND CAST(RAZDO AS DATE)<:D1)"
-                " OR (CAST(RAZOD AS DATE)>:D2 AND CAST(RAZDO AS DATE)>:D2))"
-                " OR (RAZDO IS NULL AND CAST(RAZOD AS DATE)=:D1)"
-                " OR (RAZDO IS NULL AND CAST(RAZOD AS DATE)=:D2))"));
+            q.setSql(
+                QStringLiteral("SELECT RAZOD,RAZDO,DATVRI,DATUM,TIP FROM AKTPOTVRDA WHERE IDVOZ=:DRIVER AND MODEL=0"
+                               " AND (NOT ((CAST(RAZOD AS DATE)<:D1 AND CAST(RAZDO AS DATE)<:D1)"
+                               " OR (CAST(RAZOD AS DATE)>:D2 AND CAST(RAZDO AS DATE)>:D2))"
+                               " OR (RAZDO IS NULL AND CAST(RAZOD AS DATE)=:D1)"
+                               " OR (RAZDO IS NULL AND CAST(RAZOD AS DATE)=:D2))"));
             q.param(QStringLiteral("DRIVER")).setInteger(driverId);
             q.param(QStringLiteral("D1")).setDate(d1);
             q.param(QStringLiteral("D2")).setDate(d2);
@@ -178,8 +181,8 @@ CalendarLoadResult LoadCalendarMarks(TDataModule1 &module, int driverId, const Q
                 marks.attestations << QStringList{fromText, toText, text::formatFloat(q.field(2).asDayNumber()),
                                                   QString::number(dayOf(q.field(3).asDayNumber())), kind}
                                           .join(kSep);
-                const QString item = kind + QStringLiteral("YY") + fromText + QStringLiteral("YY") + toText
-                                     + QStringLiteral("ZZ");
+                const QString item =
+                    kind + QStringLiteral("YY") + fromText + QStringLiteral("YY") + toText + QStringLiteral("ZZ");
                 const int last = AttestationLastDay(from, to, hasEnd);
                 for (int day = dayOf(from); day <= last; ++day)
                     days[day].items[6] << item;
@@ -249,10 +252,11 @@ AttestationPeriodProposal ProposeAttestationPeriod(TDataModule1 &module, int dri
                                  QStringLiteral("SELECT FIRST 1 DT1 FROM SATIUNOS WHERE IDVOZAC=:DRIVER"
                                                 " AND (DT1>=:D) AND (DT1<=:DD) ORDER BY DT1 ASC"),
                                  driverId, d, d.addDays(7));
-        const double attestedStart = firstMoment(module,
-                                                 QStringLiteral("SELECT FIRST 1 RAZOD FROM AKTPOTVRDA WHERE IDVOZ=:DRIVER"
-                                                                " AND (RAZOD>=:D) AND (RAZOD<=:DD) ORDER BY RAZOD ASC"),
-                                                 driverId, d, d.addDays(7));
+        const double attestedStart =
+            firstMoment(module,
+                        QStringLiteral("SELECT FIRST 1 RAZOD FROM AKTPOTVRDA WHERE IDVOZ=:DRIVER"
+                                       " AND (RAZOD>=:D) AND (RAZOD<=:DD) ORDER BY RAZOD ASC"),
+                        driverId, d, d.addDays(7));
         if (attestedStart != 0 && (end == 0 || end > attestedStart))
             end = attestedStart;
         p.from = start == 0 ? d : text::daysToDateTime(start);

@@ -15,8 +15,7 @@ class TDataModule1;
 
 namespace reports {
 
-struct CalendarMonth
-{
+struct CalendarMonth {
     int year = 0;
     int month = 0;
     int days = 0;  // days of the month
@@ -24,8 +23,7 @@ struct CalendarMonth
 };
 
 // One row per month from the start's month to the end's; grid row 0 holds the day numbers, column 0 the months.
-struct CalendarLayout
-{
+struct CalendarLayout {
     QDate from, to;
     int gridStart = 0; // day number of the first day of the first month
     std::vector<CalendarMonth> months;
@@ -49,10 +47,9 @@ enum CalendarKind { CalendarManual = 0, CalendarChart = 1, CalendarCard = 2 };
 int CalendarKindOf(int type, int subtype);
 
 // The counts part of a cell text.
-struct CalendarCounts
-{
-    std::array<int, 3> entries{};  // entries made that day, by kind
-    std::array<int, 3> dayRows{};  // day rows of that day, by their entry's kind
+struct CalendarCounts {
+    std::array<int, 3> entries{}; // entries made that day, by kind
+    std::array<int, 3> dayRows{}; // day rows of that day, by their entry's kind
     int attestations = 0;
     int E() const { return entries[0] + entries[1] + entries[2]; }
     int R() const { return dayRows[0] + dayRows[1] + dayRows[2]; }
@@ -62,16 +59,14 @@ struct CalendarCounts
 // The counts of a cell text ("" and "null" give none).
 CalendarCounts ParseCalendarCell(const QString &cellText);
 
-struct CalendarMarks
-{
-    QStringList entries;      // day||IDUNOS||TIP||PODTIP||DV
-    QStringList dayRows;      // day||IDD||IDUNOS||TIP||PODTIP||DKM||DATUM||NAP
-    QStringList attestations; // RAZOD||RAZDO||DATVRI||day of DATUM||TIP
+struct CalendarMarks {
+    QStringList entries;          // day||IDUNOS||TIP||PODTIP||DV
+    QStringList dayRows;          // day||IDD||IDUNOS||TIP||PODTIP||DKM||DATUM||NAP
+    QStringList attestations;     // RAZOD||RAZDO||DATVRI||day of DATUM||TIP
     std::map<int, QString> cells; // day number -> cell text
 };
 
-struct CalendarLoadResult
-{
+struct CalendarLoadResult {
     bool ok = true;
     QString message;
     CalendarMarks marks;
@@ -83,8 +78,7 @@ CalendarLoadResult LoadCalendarMarks(TDataModule1 &module, int driverId, const Q
 // The driver's name; empty for none.
 QString LoadDriverName(TDataModule1 &module, int driverId);
 
-struct AttestationPeriodProposal
-{
+struct AttestationPeriodProposal {
     bool ok = true;
     QString message;
     QDateTime from, to;

@@ -108,8 +108,9 @@ void PaintCalendarDayCell(QPainter &p, const QRectF &cell, const QString &cellTe
     if (e > 0) {
         fillWithBand(p, marks, CalendarEntryColor(c), m.topBand);
         if (n == 0) {
-            const QRectF square = m.page ? QRectF(marks.left(), marks.center().y(), marks.width() / 2, marks.height() / 2)
-                                         : QRectF(marks.left(), marks.bottom() - m.square, m.square, m.square);
+            const QRectF square = m.page
+                                      ? QRectF(marks.left(), marks.center().y(), marks.width() / 2, marks.height() / 2)
+                                      : QRectF(marks.left(), marks.bottom() - m.square, m.square, m.square);
             p.fillRect(square, Qt::white);
         }
         if (e > 1)
@@ -158,13 +159,15 @@ void PaintCalendarLegend(QPainter &p, const QFont &font)
     // Each column starts where it is drawn to stand, or further right when the face's texts need the room.
     double x = 20;
     const auto next = [&](double planned, double itemWidth, const QString &a, const QString &b) {
-        x = std::max(planned, x + itemWidth + std::max(metrics.horizontalAdvance(a), metrics.horizontalAdvance(b)) + 15);
+        x = std::max(planned,
+                     x + itemWidth + std::max(metrics.horizontalAdvance(a), metrics.horizontalAdvance(b)) + 15);
         return x;
     };
     const QString manual = QStringLiteral("Ručni unos"), card = QStringLiteral("Kartica vozača");
     const QString scan = QStringLiteral("Skenirani listić"), attested = QStringLiteral("AETR potvrda");
     const QString cardEntry = QStringLiteral("Unos s kartice"), count = QStringLiteral("Broj unosa (npr. 4)");
-    const QString scans = QStringLiteral("Unos skenova"), empty = QStringLiteral("Unos na dan, nema aktivnosti na taj dan");
+    const QString scans = QStringLiteral("Unos skenova"),
+                  empty = QStringLiteral("Unos na dan, nema aktivnosti na taj dan");
     const QString manualEntry = QStringLiteral("Unos ručno");
     icon(x, 6, IconManual, manual);
     icon(x, 29, IconCard, card);
@@ -211,8 +214,8 @@ void BuildCalendarPrint(report::Document &document, const CalendarPrint &print)
         p.drawText(r, align, text);
     };
     const QString format = QStringLiteral("dd.MM.yyyy");
-    textAt(QRectF(left, top + mm(5), document.pageSize().width() - 2 * left, mm(6)), 12, false, Qt::AlignHCenter | Qt::AlignTop,
-           print.caption);
+    textAt(QRectF(left, top + mm(5), document.pageSize().width() - 2 * left, mm(6)), 12, false,
+           Qt::AlignHCenter | Qt::AlignTop, print.caption);
     textAt(QRectF(left + mm(30), top + mm(13), mm(200), mm(5)), 11, false, Qt::AlignLeft | Qt::AlignTop,
            QStringLiteral("Razdoblje: ") + print.layout.from.toString(format) + QStringLiteral(" - ")
                + print.layout.to.toString(format));
@@ -265,8 +268,8 @@ void BuildCalendarPrint(report::Document &document, const CalendarPrint &print)
                 continue;
             const QDate date = print.layout.cellDate(row, column);
             const auto it = print.cells.find(text::dayNumber(date));
-            PaintCalendarDayCell(p, r, it == print.cells.end() ? QString() : it->second,
-                                 print.layout.inPeriod(date), date.dayOfWeek() == 7, m);
+            PaintCalendarDayCell(p, r, it == print.cells.end() ? QString() : it->second, print.layout.inPeriod(date),
+                                 date.dayOfWeek() == 7, m);
         }
         y += height + mm(2);
         if (row + 1 < rows && y - mm(2) > pageHeight - mm(12)) {

@@ -13,8 +13,7 @@ class Document;
 namespace reports {
 
 // Lengths of the marks in the painter's units.
-struct CalendarCellMetrics
-{
+struct CalendarCellMetrics {
     double fillInset = 1, markInset = 2, topBand = 10, square = 10;
     double icon = 16, iconLeft = 3, iconUp = 19, iconRight = 17;
     double countLeft = 16, countRight = 3, countBottom = 3, countHeight = 14;
@@ -37,8 +36,7 @@ void PaintCalendarDayCell(QPainter &painter, const QRectF &cell, const QString &
 // The legend strip below the grid (screen pixels).
 void PaintCalendarLegend(QPainter &painter, const QFont &font);
 
-struct CalendarPrint
-{
+struct CalendarPrint {
     QString caption;
     QString driverName;
     CalendarLayout layout;

@@ -22,8 +22,7 @@ namespace {
 
 const QString kSep = QStringLiteral("||");
 
-struct AttestationSpan
-{
+struct AttestationSpan {
     double from = 0, to = 0;
     bool hasEnd = false;
     int kind = 0, id = 0;
@@ -86,12 +85,11 @@ PeriodDaysResult LoadPeriodDays(TDataModule1 &module, int driverId, const QDate 
         }
         {
             fb::Statement q(module.DB, module.Read);
-            q.setSql(QStringLiteral(
-                "SELECT RAZOD,RAZDO,TIP,IDP FROM AKTPOTVRDA WHERE IDVOZ=:DRIVER AND MODEL=0"
-                " AND (NOT ((CAST(RAZOD AS DATE)<:D1 AND CAST(RAZDO AS DATE)<:D1)"
-                " OR (CAST(RAZOD AS DATE)>:D2 AND CAST(RAZDO AS DATE)>:D2))"
-                " OR (RAZDO IS NULL AND CAST(RAZOD AS DATE)=:D1)"
-                " OR (RAZDO IS NULL AND CAST(RAZOD AS DATE)=:D2)) ORDER BY RAZOD,IDP"));
+            q.setSql(QStringLiteral("SELECT RAZOD,RAZDO,TIP,IDP FROM AKTPOTVRDA WHERE IDVOZ=:DRIVER AND MODEL=0"
+                                    " AND (NOT ((CAST(RAZOD AS DATE)<:D1 AND CAST(RAZDO AS DATE)<:D1)"
+                                    " OR (CAST(RAZOD AS DATE)>:D2 AND CAST(RAZDO AS DATE)>:D2))"
+                                    " OR (RAZDO IS NULL AND CAST(RAZOD AS DATE)=:D1)"
+                                    " OR (RAZDO IS NULL AND CAST(RAZOD AS DATE)=:D2)) ORDER BY RAZOD,IDP"));
             q.param(QStringLiteral("DRIVER")).setInteger(driverId);
             q.param(QStringLiteral("D1")).setDate(d1);
             q.param(QStringLiteral("D2")).setDate(d2);

@@ -16,8 +16,7 @@ struct DayChartColors;
 namespace reports {
 
 // The driver's name and the first and last day of the driver's day rows (day numbers, 0 without any).
-struct DriverRecordSpan
-{
+struct DriverRecordSpan {
     bool ok = true;
     QString message;
     QString name;
@@ -26,14 +25,12 @@ struct DriverRecordSpan
 };
 DriverRecordSpan LoadDriverRecordSpan(TDataModule1 &module, int driverId);
 
-struct PeriodDay
-{
+struct PeriodDay {
     int day = 0;       // day number
     QStringList chart; // chart rows: TOD||TDO||TAKT||SCP||O, then start||end||100+TIP||IDP||name
 };
 
-struct PeriodDaysResult
-{
+struct PeriodDaysResult {
     bool ok = true;
     QString message;
     std::vector<PeriodDay> days;
@@ -46,8 +43,7 @@ PeriodDaysResult LoadPeriodDays(TDataModule1 &module, int driverId, const QDate 
 // A weekday's short Croatian name (1 Monday .. 7 Sunday): "pon" .. "ned".
 QString WeekdayShortName(int dayOfWeek);
 
-struct PeriodPrint
-{
+struct PeriodPrint {
     QString caption;
     QString driverName;
     QDate from, to;

@@ -60,7 +60,8 @@ int TrptRS::Prepare(report::Document &document, const RegisterReportInput &in)
     columns.addLabel(label(QStringLiteral("Nadnevak"), kDate, 5, kWork - kDate, 9, Qt::AlignLeft, true));
     columns.addLabel(label(QStringLiteral("Radno vrijeme"), kWork, 5, kNight - kWork, 9, Qt::AlignHCenter, true));
     columns.addLabel(label(QStringLiteral("Noćni rad"), kNight, 5, kTotal - kNight, 9, Qt::AlignHCenter, true));
-    columns.addLabel(label(QStringLiteral("Ukupno radno vrijeme"), kTotal, 5, kNotes - kTotal, 9, Qt::AlignHCenter, true));
+    columns.addLabel(
+        label(QStringLiteral("Ukupno radno vrijeme"), kTotal, 5, kNotes - kTotal, 9, Qt::AlignHCenter, true));
     columns.addLabel(label(QStringLiteral("Bilješke"), kNotes, 5, 0, 9, Qt::AlignLeft, true));
 
     report::Band &detail = r.band(BandType::Detail);
@@ -98,8 +99,9 @@ int TrptRS::Prepare(report::Document &document, const RegisterReportInput &in)
     report::Label page = label(QString(), 0, 24, 0, 9, Qt::AlignLeft, true);
     page.name = QStringLiteral("QRLabel8");
     footer.addLabel(page);
-    footer.addLabel(label(QStringLiteral("Datum i vrijeme ispisa: ") + in.printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
-                          0, 26, 0, 7, Qt::AlignHCenter));
+    footer.addLabel(
+        label(QStringLiteral("Datum i vrijeme ispisa: ") + in.printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")), 0,
+              26, 0, 7, Qt::AlignHCenter));
     footer.beforePrint = [](report::Band &band, const report::PrintState &state) {
         band.label(QStringLiteral("QRLabel8"))->text =
             QStringLiteral("Str. %1 od %2").arg(state.pageNumber).arg(state.pageCount);

@@ -12,18 +12,16 @@ class Document;
 
 namespace reports {
 
-struct RegisterReportInput
-{
-    QStringList lines;              // RegisterPrintLines
+struct RegisterReportInput {
+    QStringList lines; // RegisterPrintLines
     QString companyName, companyOib;
     QString driverName, driverOib;
-    QString period;                 // "za razdoblje od dd.mm.yyyy do dd.mm.yyyy"
-    QDateTime printedAt;            // the moment the footer shows
+    QString period;      // "za razdoblje od dd.mm.yyyy do dd.mm.yyyy"
+    QDateTime printedAt; // the moment the footer shows
     QString footerLeft, footerRight;
 };
 
-class TrptRS
-{
+class TrptRS {
 public:
     int PageTotal = 0;
     // Prepares the pages into the document; returns their count.

@@ -5,8 +5,9 @@
 #include "platform/fb/fbStatement.h"
 #include "platform/text/dayNumber.h"
 #include "reports/core/attestationDays.h"
-#include "shell/core/DBModule.h"
+#include "reports/core/periodDays.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 
 #include <cmath>
 
@@ -17,8 +18,7 @@ namespace {
 const QString kSep = QStringLiteral("||");
 constexpr int kWeekLimit = 48 * 60;
 
-struct Attested
-{
+struct Attested {
     double from = 0, to = 0;
     bool hasEnd = false;
     int kind = 0;
@@ -86,11 +86,14 @@ RegisterOptions ReadRegisterOptions()
 bool WriteRegisterOptions(const RegisterOptions &o, QString *errorText)
 {
     const QString section = RegisterSettingsSection();
-    const std::pair<const char *, int> values[] = {
-        {"BazaObracun", BoolToInt(o.nightFromDatabase)}, {"SveUkljuci", BoolToInt(o.nightAllActivities)},
-        {"SpremnostNe", BoolToInt(o.nightNoAvailability)}, {"OstaliNe", BoolToInt(o.nightNoOtherWork)},
-        {"AllSpremnostNe", BoolToInt(o.workNoAvailability)}, {"AllOstaliNe", BoolToInt(o.workNoOtherWork)},
-        {"ERNOd", o.nightFrom}, {"ERNDo", o.nightTo}};
+    const std::pair<const char *, int> values[] = {{"BazaObracun", BoolToInt(o.nightFromDatabase)},
+                                                   {"SveUkljuci", BoolToInt(o.nightAllActivities)},
+                                                   {"SpremnostNe", BoolToInt(o.nightNoAvailability)},
+                                                   {"OstaliNe", BoolToInt(o.nightNoOtherWork)},
+                                                   {"AllSpremnostNe", BoolToInt(o.workNoAvailability)},
+                                                   {"AllOstaliNe", BoolToInt(o.workNoOtherWork)},
+                                                   {"ERNOd", o.nightFrom},
+                                                   {"ERNDo", o.nightTo}};
     for (const auto &[key, value] : values)
         if (!WriteFormSetting(section, QLatin1String(key), value, errorText))
             return false;
@@ -174,11 +177,12 @@ RegisterResult LoadRegister(TDataModule1 &module, int driverId, const QDate &fro
                     continue;
                 const int work = s[3] + (options.workNoAvailability ? 0 : s[1]) + (options.workNoOtherWork ? 0 : s[2])
                                  - nightMinutes;
-                row.Values = QStringList{QString::number(work), QString::number(nightMinutes),
-                                         QString::number(work + nightMinutes), QString::number(s[0]),
-                                         QString::number(s[1]), QString::number(s[2]), QString::number(s[3]),
-                                         notes.join(QLatin1Char(' '))}
-                                 .join(kSep);
+                row.Values =
+                    QStringList{
+                        QString::number(work), QString::number(nightMinutes), QString::number(work + nightMinutes),
+                        QString::number(s[0]), QString::number(s[1]),         QString::number(s[2]),
+                        QString::number(s[3]), notes.join(QLatin1Char(' '))}
+                        .join(kSep);
             }
         } catch (const fb::Error &e) {
             result.ok = false;
@@ -213,19 +217,13 @@ RegisterResult LoadRegister(TDataModule1 &module, int driverId, const QDate &fro
     return result;
 }
 
-QString RegisterWeekdayName(const QDate &day)
-{
-    static const char *const names[7] = {"pon", "uto", "sri", "čet", "pet", "sub", "ned"};
-    const int d = day.dayOfWeek();
-    return d >= 1 && d <= 7 ? QString::fromUtf8(names[d - 1]) : QString();
-}
+QString RegisterWeekdayName(const QDate &day) { return WeekdayShortName(day.dayOfWeek()); }
 
 QString RegisterDuration(int minutes)
 {
     const int m = std::abs(minutes);
-    return (minutes < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("%1:%2")
-                                                                  .arg(m / 60, 2, 10, QLatin1Char('0'))
-                                                                  .arg(m % 60, 2, 10, QLatin1Char('0'));
+    return (minutes < 0 ? QStringLiteral("-") : QString())
+           + QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
 }
 
 namespace {
@@ -279,7 +277,8 @@ QStringList RegisterPrintLines(const std::vector<RegisterRow> &rows)
         if (row.IsWeek) {
             const int excess = fieldMinutes(row.Values, 8);
             lines << QStringLiteral("UKUPNO (tjedno)|| ") + kSep + times
-                         + (excess >= 0 ? QStringLiteral("|| Višak (iznad 48 sati): ") + excessOf(row) : QStringLiteral("|| "));
+                         + (excess >= 0 ? QStringLiteral("|| Višak (iznad 48 sati): ") + excessOf(row)
+                                        : QStringLiteral("|| "));
             continue;
         }
         const QString day = row.Day.toString(QStringLiteral("dd.MM.yyyy")) + kSep + RegisterWeekdayName(row.Day);

@@ -14,15 +14,14 @@ class TDataModule1;
 namespace reports {
 
 // How night work and working time are counted (the register's settings page).
-struct RegisterOptions
-{
-    bool nightFromDatabase = false;  // night = the day rows' S5
-    bool nightAllActivities = true;  // every activity but rest counts as night work
+struct RegisterOptions {
+    bool nightFromDatabase = false; // night = the day rows' S5
+    bool nightAllActivities = true; // every activity but rest counts as night work
     bool nightNoAvailability = false;
     bool nightNoOtherWork = false;
     bool workNoAvailability = false; // availability is not working time
     bool workNoOtherWork = false;
-    int nightFrom = 22 * 60;         // minute of the day
+    int nightFrom = 22 * 60; // minute of the day
     int nightTo = 6 * 60;
 };
 
@@ -33,19 +32,17 @@ RegisterOptions ReadRegisterOptions();
 // Writes the options; false with the error text when the file cannot be written.
 bool WriteRegisterOptions(const RegisterOptions &options, QString *errorText = nullptr);
 
-struct RegisterRow
-{
-    QDate Day;              // day and filler rows
+struct RegisterRow {
+    QDate Day; // day and filler rows
     bool IsSunday = false;
     int AttestationTip = -1;
-    QString Values;         // see the header comment of LoadRegister
+    QString Values; // see the header comment of LoadRegister
     int IsWeek = 0;
 
     bool isFiller() const { return Values == QLatin1String("---"); }
 };
 
-struct RegisterResult
-{
+struct RegisterResult {
     bool ok = true;
     QString message;
     std::vector<RegisterRow> rows;

@@ -6,14 +6,12 @@
 #include "platform/report/document.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
-#include "platform/ui/reportPreviewPane.h"
-#include "reports/ui/frmPrintPreview.h"
-#include "shell/core/DBModule.h"
+#include "reports/ui/graphicPrint.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/opcije.h"
-#include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
 
 #include <QCheckBox>
@@ -37,8 +35,7 @@ namespace {
 constexpr int kDayRole = Qt::UserRole;
 constexpr int kChartRole = Qt::UserRole + 1;
 
-class DayRowDelegate : public QStyledItemDelegate
-{
+class DayRowDelegate : public QStyledItemDelegate {
 public:
     explicit DayRowDelegate(TRazdobljeForm &form) : QStyledItemDelegate(&form), form_(form) {}
 
@@ -78,8 +75,7 @@ private:
     TRazdobljeForm &form_;
 };
 
-class LegendBox : public QWidget
-{
+class LegendBox : public QWidget {
 public:
     using QWidget::QWidget;
 
@@ -317,18 +313,5 @@ void TRazdobljeForm::BitBtn2Click()
 {
     if (Dani->count() == 0)
         return;
-    if (!uplatnicePrintPreview)
-        CreateOnDemand(QStringLiteral("TuplatnicePrintPreview"), nullptr);
-    TuplatnicePrintPreview *preview = uplatnicePrintPreview;
-    if (!preview)
-        return;
-    preview->PrinterChoice = 1;
-    preview->ResetPage();
-    BuildPrint(preview->PP->document());
-    preview->ProgramJobTitle = windowTitle();
-    preview->PP->documentChanged();
-    if (CurrentSettings().flag(QStringLiteral("Ispis"), QStringLiteral("GRPreview")))
-        showModeless(preview);
-    else
-        preview->BitBtn2Click();
+    PrintOnGraphicPrinter([this](report::Document &document) { BuildPrint(document); }, windowTitle());
 }

@@ -16,8 +16,7 @@ namespace report {
 class Document;
 }
 
-class TRazdobljeForm : public QWidget
-{
+class TRazdobljeForm : public QWidget {
     Q_OBJECT
 public:
     explicit TRazdobljeForm(QWidget *parent = nullptr);

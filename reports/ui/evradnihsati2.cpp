@@ -9,8 +9,8 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/reportPreviewDialog.h"
 #include "reports/core/registerReport.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/opcije.h"
 
@@ -36,8 +36,7 @@
 TERSatiForma2 *ERSatiForma2 = nullptr;
 
 // The register's rows as the tree's list: texts made from the rows when asked.
-class RegisterRowsModel : public QAbstractTableModel
-{
+class RegisterRowsModel : public QAbstractTableModel {
 public:
     explicit RegisterRowsModel(const std::vector<reports::RegisterRow> &rows, QObject *parent)
         : QAbstractTableModel(parent), rows_(rows)
@@ -74,7 +73,8 @@ public:
         case Qt::ToolTipRole:
             return reports::RegisterRowHint(row);
         case Qt::TextAlignmentRole:
-            return index.column() >= 1 && index.column() <= 3 ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+            return index.column() >= 1 && index.column() <= 3 ? int(Qt::AlignCenter)
+                                                              : int(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::ForegroundRole:
             return row.IsWeek ? QVariant(QColor(128, 128, 128)) : QVariant();
         case Qt::BackgroundRole:
@@ -95,8 +95,7 @@ private:
 namespace {
 
 // Column 0: the date in bold and the weekday beside it.
-class DayColumnDelegate : public QStyledItemDelegate
-{
+class DayColumnDelegate : public QStyledItemDelegate {
 public:
     DayColumnDelegate(const std::vector<reports::RegisterRow> &rows, QObject *parent)
         : QStyledItemDelegate(parent), rows_(rows)
@@ -127,7 +126,8 @@ public:
             const int x = QFontMetrics(bold).horizontalAdvance(date) + 6;
             p->setFont(option.font);
             p->setPen(selected ? QColor(Qt::yellow) : QColor(Qt::blue));
-            p->drawText(r.adjusted(x, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, reports::RegisterWeekdayName(row.Day));
+            p->drawText(r.adjusted(x, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                        reports::RegisterWeekdayName(row.Day));
         }
         p->restore();
     }
@@ -137,8 +137,7 @@ private:
 };
 
 // The driver box: inactive drivers in grey.
-class DriverItemDelegate : public QStyledItemDelegate
-{
+class DriverItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -152,7 +151,12 @@ public:
     }
 };
 
-QString minuteText(int minutes) { return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0')); }
+QString minuteText(int minutes)
+{
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
 
 // The minute of the day of a typed time; -1 when it makes none.
 int typedMinute(const QString &text)

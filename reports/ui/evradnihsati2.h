@@ -20,8 +20,7 @@ class Document;
 
 class RegisterRowsModel;
 
-class TERSatiForma2 : public QDialog
-{
+class TERSatiForma2 : public QDialog {
     Q_OBJECT
 public:
     explicit TERSatiForma2(QWidget *parent = nullptr);

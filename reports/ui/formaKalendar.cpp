@@ -2,17 +2,15 @@
 
 #include "dayrecords/ui/dayView.h"
 #include "dayrecords/ui/pAktivnosti.h"
+#include "platform/report/document.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
 #include "reports/core/calendarPaint.h"
-#include "platform/report/document.h"
-#include "platform/ui/reportPreviewPane.h"
-#include "reports/ui/frmPrintPreview.h"
-#include "shell/core/DBModule.h"
+#include "reports/ui/graphicPrint.h"
 #include "shell/core/changeNotifier.h"
+#include "shell/core/DBModule.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/opcije.h"
-#include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
 
 #include <QDateEdit>
@@ -31,8 +29,7 @@ TCalendarForm *CalendarForm = nullptr;
 namespace {
 
 // Draws every cell of the grid: the day numbers, the month labels and the marked days.
-class CalendarDelegate : public QStyledItemDelegate
-{
+class CalendarDelegate : public QStyledItemDelegate {
 public:
     explicit CalendarDelegate(TCalendarForm &form) : QStyledItemDelegate(&form), form_(form) {}
 
@@ -84,8 +81,7 @@ private:
     TCalendarForm &form_;
 };
 
-class LegendBox : public QWidget
-{
+class LegendBox : public QWidget {
 public:
     using QWidget::QWidget;
 
@@ -315,18 +311,5 @@ void TCalendarForm::Ispisi()
 {
     if (Layout.months.empty())
         return;
-    if (!uplatnicePrintPreview)
-        CreateOnDemand(QStringLiteral("TuplatnicePrintPreview"), nullptr);
-    TuplatnicePrintPreview *preview = uplatnicePrintPreview;
-    if (!preview)
-        return;
-    preview->PrinterChoice = 1;
-    preview->ResetPage();
-    BuildPrint(preview->PP->document());
-    preview->ProgramJobTitle = windowTitle();
-    preview->PP->documentChanged();
-    if (CurrentSettings().flag(QStringLiteral("Ispis"), QStringLiteral("GRPreview")))
-        showModeless(preview);
-    else
-        preview->BitBtn2Click();
+    PrintOnGraphicPrinter([this](report::Document &document) { BuildPrint(document); }, windowTitle());
 }

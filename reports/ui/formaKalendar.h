@@ -14,8 +14,7 @@ namespace report {
 class Document;
 }
 
-class TCalendarForm : public QWidget
-{
+class TCalendarForm : public QWidget {
     Q_OBJECT
 public:
     explicit TCalendarForm(QWidget *parent = nullptr);
@@ -31,7 +30,7 @@ public:
     QPushButton *BitBtn1; // "Obnovi"
     QPushButton *BitBtn2; // "Ispiši"
     QTableWidget *Cal;
-    QWidget *PB;          // the legend
+    QWidget *PB; // the legend
     QMenu *PopupMenu1;
 
     // The driver shown (reloaded at once when the window is open).

@@ -103,8 +103,10 @@ TEST_F(ReportsDatabase, CalendarMarksEntriesDayRowsAndAttestationsByDay)
         "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO,DATUM) VALUES "
         "(1,1,0,1,'2024-03-11 08:00','2024-03-13 00:00','2024-03-14')",
         // A working model is not shown, another driver's neither.
-        "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (2,1,1,1,'2024-03-15 08:00','2024-03-15 20:00')",
-        "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (3,99,0,1,'2024-03-16 08:00','2024-03-16 20:00')",
+        "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (2,1,1,1,'2024-03-15 08:00','2024-03-15 "
+        "20:00')",
+        "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (3,99,0,1,'2024-03-16 08:00','2024-03-16 "
+        "20:00')",
     });
     const CalendarLoadResult loaded = LoadCalendarMarks(module(), 1, QDate(2024, 3, 1), QDate(2024, 3, 31));
     ASSERT_TRUE(loaded.ok) << loaded.message.toStdString();
@@ -161,8 +163,8 @@ TEST_F(ReportsDatabase, CalendarMarksEntriesDayRowsAndAttestationsByDay)
         navy += r->fill == QColor(0, 0, 128);
     EXPECT_EQ(navy, 1);
     const auto twos = page.find(QStringLiteral("2"));
-    const bool whiteCount = std::any_of(twos.begin(), twos.end(),
-                                        [](const report::TextItem *t) { return t->color == QColor(Qt::white) && t->bold(); });
+    const bool whiteCount = std::any_of(
+        twos.begin(), twos.end(), [](const report::TextItem *t) { return t->color == QColor(Qt::white) && t->bold(); });
     EXPECT_TRUE(whiteCount);
 }
 
@@ -174,7 +176,8 @@ TEST_F(ReportsDatabase, AttestationProposalFillsTheGapAroundADay)
         "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TAKT,DT1,DT2) VALUES (211,2,3,'2024-03-08 16:00','2024-03-08 18:00')",
         "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TAKT,DT1,DT2) VALUES (211,2,3,'2024-03-14 07:00','2024-03-14 09:00')",
         // A working model counts as well, and ends the gap before the next activity.
-        "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (21,2,1,1,'2024-03-13 06:00','2024-03-13 20:00')",
+        "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (21,2,1,1,'2024-03-13 06:00','2024-03-13 "
+        "20:00')",
     });
     const AttestationPeriodProposal gap = ProposeAttestationPeriod(module(), 2, QDate(2024, 3, 11));
     ASSERT_TRUE(gap.ok) << gap.message.toStdString();
@@ -195,10 +198,13 @@ TEST_F(ReportsDatabase, PeriodDaysCarryIntervalsAndAttestationMinutes)
         "INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (412,41,'2024-03-31')",
         "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,SCP) VALUES (411,4,480,600,3,0)",
         "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,SCP) VALUES (411,4,0,480,0,1)",
-        "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (41,4,0,1,'2024-03-10 14:30','2024-03-12 06:00')",
+        "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (41,4,0,1,'2024-03-10 14:30','2024-03-12 "
+        "06:00')",
         "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD) VALUES (42,4,0,0,'2024-03-20 14:30')",
-        "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (43,4,0,2,'2024-03-22 10:00','2024-03-23 00:00')",
-        "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (44,98,0,1,'2024-03-09 00:00','2024-03-30 00:00')",
+        "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (43,4,0,2,'2024-03-22 10:00','2024-03-23 "
+        "00:00')",
+        "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (44,98,0,1,'2024-03-09 00:00','2024-03-30 "
+        "00:00')",
     });
     const DriverRecordSpan span = LoadDriverRecordSpan(module(), 4);
     EXPECT_EQ(span.name, QStringLiteral("Babić Ana"));
@@ -269,7 +275,8 @@ protected:
             "INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S1,S4) VALUES (517,51,'2024-04-17',1320,120)",
             "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT) VALUES (517,5,0,120,3)",
             // Sick leave for the 18th, ending at midnight; rest only on the 19th.
-            "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (51,5,0,0,'2024-04-18 00:00','2024-04-19 00:00')",
+            "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (51,5,0,0,'2024-04-18 00:00','2024-04-19 "
+            "00:00')",
             "INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S1,NAP) VALUES (519,51,'2024-04-19',1440,'odmor')",
             // Driving into the night, then availability (22.4.).
             "INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S1,S2,S4,S5) VALUES (522,51,'2024-04-22',1200,60,180,90)",
@@ -305,7 +312,8 @@ TEST_F(WorkingTimeRegister, FortnightRowsAndPrintedLines)
         "21.04.2024||ned||----",
         "UKUPNO (tjedno)|| ||02:00||04:00||06:00|| ",
     };
-    EXPECT_EQ(RegisterPrintLines(r.rows).join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(RegisterPrintLines(r.rows).join(QLatin1Char('\n')).toStdString(),
+              expected.join(QLatin1Char('\n')).toStdString());
 
     // The window's texts and hints.
     EXPECT_EQ(RegisterCellText(r.rows[7], ColumnNotes), QString::fromUtf8("Višak (iznad 48 sati): 02:30"));
@@ -329,10 +337,10 @@ TEST_F(WorkingTimeRegister, FortnightRowsAndPrintedLines)
     EXPECT_EQ(rpt.Prepare(document, in), 1);
     EXPECT_EQ(rpt.PageTotal, 1);
     const report::Page &page = document.pages[0];
-    for (const char *text : {"Evidencija radnog vremena osobe koja obavlja mobilnu djelatnost",
-                             "za razdoblje od 10.04.2024 do 19.04.2024", "Prijevoz d.o.o.", "Horvat Pero",
-                             "Str. 1 od 1", "Datum i vrijeme ispisa: 02.05.2024 09:15", "Obradio:",
-                             " Višak (iznad 48 sati): 02:30", "Potvrda - bio na bolovanju"})
+    for (const char *text :
+         {"Evidencija radnog vremena osobe koja obavlja mobilnu djelatnost", "za razdoblje od 10.04.2024 do 19.04.2024",
+          "Prijevoz d.o.o.", "Horvat Pero", "Str. 1 od 1", "Datum i vrijeme ispisa: 02.05.2024 09:15",
+          "Obradio:", " Višak (iznad 48 sati): 02:30", "Potvrda - bio na bolovanju"})
         EXPECT_EQ(page.find(QString::fromUtf8(text)).size(), 1u) << text;
     EXPECT_EQ(page.find(QStringLiteral("----")).size(), 16u); // four filler lines, four fields each
     const auto weekTotal = page.find(QStringLiteral("50:30"));

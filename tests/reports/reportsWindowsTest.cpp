@@ -4,10 +4,12 @@
 // prints a driver's weeks.
 #include "dayrecords/ui/pAktivnosti.h"
 #include "platform/report/document.h"
+#include "platform/ui/reportPreviewPane.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "reports/ui/djelatnikRazdobljeForma.h"
 #include "reports/ui/evradnihsati2.h"
 #include "reports/ui/formaKalendar.h"
+#include "reports/ui/frmPrintPreview.h"
 #include "shell/core/settingsFile.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
@@ -33,19 +35,20 @@ protected:
     {
         ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
         SetSettingsFolder(db.folder());
-        for (const char *sql : {
-                 "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VIME,VPRE,OIB,AKTIVNOALL) VALUES (1,'Kovač Ivo','Ivo','Kovač',"
-                 "'11111111111',1)",
-                 "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VIME,VPRE,OIB,AKTIVNOALL) VALUES (2,'Babić Ana','Ana','Babić',"
-                 "'22222222222',0)",
-                 "INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,DV) VALUES (10,1,1,1,'2024-03-06 10:00')",
-                 "INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S1,S4) VALUES (100,10,'2024-03-04',900,540)",
-                 "INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S1,S4) VALUES (101,10,'2024-03-05',1200,240)",
-                 "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,DT1,DT2) VALUES (100,1,420,960,3,"
-                 "'2024-03-04 07:00','2024-03-04 16:00')",
-                 "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,DT1,DT2) VALUES (101,1,420,660,3,"
-                 "'2024-03-05 07:00','2024-03-05 11:00')",
-             })
+        for (
+            const char *sql : {
+                "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VIME,VPRE,OIB,AKTIVNOALL) VALUES (1,'Kovač Ivo','Ivo','Kovač',"
+                "'11111111111',1)",
+                "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VIME,VPRE,OIB,AKTIVNOALL) VALUES (2,'Babić Ana','Ana','Babić',"
+                "'22222222222',0)",
+                "INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,DV) VALUES (10,1,1,1,'2024-03-06 10:00')",
+                "INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S1,S4) VALUES (100,10,'2024-03-04',900,540)",
+                "INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S1,S4) VALUES (101,10,'2024-03-05',1200,240)",
+                "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,DT1,DT2) VALUES (100,1,420,960,3,"
+                "'2024-03-04 07:00','2024-03-04 16:00')",
+                "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,DT1,DT2) VALUES (101,1,420,660,3,"
+                "'2024-03-05 07:00','2024-03-05 11:00')",
+            })
             db.module().ExecSql(QString::fromUtf8(sql));
         CalendarForm = &calendar;
         RazdobljeForm = &period;
@@ -96,6 +99,14 @@ TEST_F(ReportWindows, HubOpensCalendarAndAnAttestationFromADayShowsAtOnce)
     calendar.BuildPrint(document);
     ASSERT_EQ(document.pageCount(), 1);
     EXPECT_EQ(document.pages[0].find(QString::fromUtf8("Vozač: Kovač Ivo")).size(), 1u);
+    // "Ispiši": into the graphic print preview, shown first as the settings ask by default.
+    calendar.Ispisi();
+    ASSERT_NE(uplatnicePrintPreview, nullptr);
+    EXPECT_TRUE(uplatnicePrintPreview->isVisible());
+    EXPECT_EQ(uplatnicePrintPreview->PrinterChoice, 1);
+    EXPECT_EQ(uplatnicePrintPreview->PP->document().pageCount(), 1);
+    EXPECT_EQ(uplatnicePrintPreview->PP->document().orientation(), QPageLayout::Landscape);
+    delete uplatnicePrintPreview;
 
     // The period view from the hub.
     hub.BitBtn5->click();
