@@ -11,6 +11,7 @@
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/reportPreviewPane.h"
+#include "reports/ui/djelatnikRazdobljeForma.h"
 #include "reports/ui/frmPrintPreview.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
@@ -520,9 +521,9 @@ void TDayForm::UnosiGridDblClick(int row)
 
 void TDayForm::BitBtn1Click()
 {
-    if (QWidget *period = windows().window(QStringLiteral("RazdobljeForm"))) {
-        period->setProperty("DriverId", DriverId);
-        showModeless(period);
+    if (RazdobljeForm) {
+        RazdobljeForm->SetDriver(DriverId);
+        showModeless(RazdobljeForm);
     }
 }
 

@@ -9,6 +9,8 @@
 #include "platform/ui/prompts.h"
 #include "registers/core/driverHub.h"
 #include "registers/core/virkoExport.h"
+#include "reports/ui/djelatnikRazdobljeForma.h"
+#include "reports/ui/formaKalendar.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
@@ -192,8 +194,18 @@ TVozacEvidencija::TVozacEvidencija(QWidget *parent) : QDialog(parent)
     for (QPushButton *b : {BitBtn3, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9})
         views->addWidget(b);
     views->addStretch();
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { openView("TCalendarForm", "CalendarForm"); });
-    connect(BitBtn5, &QPushButton::clicked, this, [this] { openView("TRazdobljeForm", "RazdobljeForm"); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] {
+        if (CalendarForm) {
+            CalendarForm->SetDriver(m_driver);
+            showModeless(CalendarForm);
+        }
+    });
+    connect(BitBtn5, &QPushButton::clicked, this, [this] {
+        if (RazdobljeForm) {
+            RazdobljeForm->SetDriver(m_driver);
+            showModeless(RazdobljeForm);
+        }
+    });
     connect(BitBtn6, &QPushButton::clicked, this, [this] { openOverview(); });
     connect(BitBtn7, &QPushButton::clicked, this, [this] {
         AnalysisWindow *analysis = nullptr;

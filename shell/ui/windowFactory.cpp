@@ -24,6 +24,9 @@
 #include "registers/ui/statusProvjera.h"
 #include "registers/ui/vozila.h"
 #include "registers/ui/vozilo.h"
+#include "reports/ui/djelatnikRazdobljeForma.h"
+#include "reports/ui/evradnihsati2.h"
+#include "reports/ui/formaKalendar.h"
 #include "reports/ui/frmPrintPreview.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/about.h"
@@ -107,6 +110,9 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TfrmRucniUnos"), [](QWidget *owner) -> QWidget * { return owner ? new TfrmRucniUnos(owner) : keep(frmRucniUnos, new TfrmRucniUnos); }},
         {QStringLiteral("TfrmARucniUnos"), [](QWidget *) { return keep(frmARucniUnos, new TfrmARucniUnos); }},
         {QStringLiteral("TuplatnicePrintPreview"), [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
+        {QStringLiteral("TCalendarForm"), [](QWidget *) { return keep(CalendarForm, new TCalendarForm); }},
+        {QStringLiteral("TRazdobljeForm"), [](QWidget *) { return keep(RazdobljeForm, new TRazdobljeForm); }},
+        {QStringLiteral("TERSatiForma2"), [](QWidget *) { return keep(ERSatiForma2, new TERSatiForma2); }},
         {QStringLiteral("TVozacEvidencija"), [](QWidget *) { return keep(VozacEvidencija, new TVozacEvidencija); }},
         {QStringLiteral("TFindForm"), [](QWidget *) { return keep(FindForm, new TFindForm); }},
         {QStringLiteral("TFindRezForma"), [](QWidget *) { return keep(FindRezForma, new TFindRezForma); }},

@@ -1,0 +1,26 @@
+#include "reports/ui/graphicPrint.h"
+
+#include "platform/report/document.h"
+#include "platform/ui/reportPreviewPane.h"
+#include "reports/ui/frmPrintPreview.h"
+#include "shell/ui/opcije.h"
+#include "shell/ui/windowFactory.h"
+#include "shell/ui/windowOpening.h"
+
+void PrintOnGraphicPrinter(const std::function<void(report::Document &document)> &draw, const QString &jobTitle)
+{
+    if (!uplatnicePrintPreview)
+        CreateOnDemand(QStringLiteral("TuplatnicePrintPreview"), nullptr);
+    TuplatnicePrintPreview *preview = uplatnicePrintPreview;
+    if (!preview)
+        return;
+    preview->PrinterChoice = 1;
+    preview->ResetPage();
+    draw(preview->PP->document());
+    preview->ProgramJobTitle = jobTitle;
+    preview->PP->documentChanged();
+    if (CurrentSettings().flag(QStringLiteral("Ispis"), QStringLiteral("GRPreview")))
+        showModeless(preview);
+    else
+        preview->BitBtn2Click();
+}

@@ -1,0 +1,201 @@
+// The calendar, the period view and the working-time register as windows on a real database: the hub opens the
+// calendar and the period view on its driver, an attestation made from a calendar day shows in the calendar at
+// once, the period view keeps its period for a driver without records, and the register lists, counts and
+// prints a driver's weeks.
+#include "dayrecords/ui/pAktivnosti.h"
+#include "platform/report/document.h"
+#include "platform/ui/reportPreviewPane.h"
+#include "registers/ui/evidencijaVozac.h"
+#include "reports/ui/djelatnikRazdobljeForma.h"
+#include "reports/ui/evradnihsati2.h"
+#include "reports/ui/formaKalendar.h"
+#include "reports/ui/frmPrintPreview.h"
+#include "shell/core/settingsFile.h"
+#include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReportWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
+        SetSettingsFolder(db.folder());
+        for (
+            const char *sql : {
+                "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VIME,VPRE,OIB,AKTIVNOALL) VALUES (1,'Kovač Ivo','Ivo','Kovač',"
+                "'11111111111',1)",
+                "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VIME,VPRE,OIB,AKTIVNOALL) VALUES (2,'Babić Ana','Ana','Babić',"
+                "'22222222222',0)",
+                "INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,DV) VALUES (10,1,1,1,'2024-03-06 10:00')",
+                "INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S1,S4) VALUES (100,10,'2024-03-04',900,540)",
+                "INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S1,S4) VALUES (101,10,'2024-03-05',1200,240)",
+                "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,DT1,DT2) VALUES (100,1,420,960,3,"
+                "'2024-03-04 07:00','2024-03-04 16:00')",
+                "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,DT1,DT2) VALUES (101,1,420,660,3,"
+                "'2024-03-05 07:00','2024-03-05 11:00')",
+            })
+            db.module().ExecSql(QString::fromUtf8(sql));
+        CalendarForm = &calendar;
+        RazdobljeForm = &period;
+    }
+    void TearDown() override
+    {
+        CalendarForm = nullptr;
+        RazdobljeForm = nullptr;
+        SetSettingsFolder(QString());
+    }
+
+    ScriptedPrompts prompts;
+    TempDatabase db;
+    TCalendarForm calendar;
+    TRazdobljeForm period;
+};
+
+TEST_F(ReportWindows, HubOpensCalendarAndAnAttestationFromADayShowsAtOnce)
+{
+    TVozacEvidencija hub;
+    hub.ShowDriver(1);
+    calendar.Dani1->setDate(QDate(2024, 3, 1));
+    calendar.Dani2->setDate(QDate(2024, 3, 31));
+    hub.BitBtn3->click();
+    ASSERT_TRUE(calendar.isVisible());
+    EXPECT_EQ(calendar.DriverId, 1);
+    EXPECT_EQ(calendar.VIme->text(), QStringLiteral("Kovač Ivo"));
+    ASSERT_EQ(calendar.Cal->rowCount(), 2);
+    EXPECT_EQ(calendar.Cal->item(1, 0)->text(), QStringLiteral("3.2024"));
+    EXPECT_FALSE(calendar.CellText(1, 4).isEmpty()); // day row
+    EXPECT_FALSE(calendar.CellText(1, 6).isEmpty()); // entry
+    EXPECT_TRUE(calendar.CellText(1, 8).isEmpty());
+
+    // "AETR potvrda za dan" on the 8th, saved: the calendar marks the 8th and only the 8th.
+    calendar.Cal->setCurrentCell(1, 8);
+    calendar.AETRpotvrdazadan1Click();
+    const auto forms = calendar.findChildren<TPAktivnostiForm *>();
+    ASSERT_EQ(forms.size(), 1);
+    TPAktivnostiForm *form = forms.first();
+    EXPECT_EQ(form->RazdobljeOd->date(), QDate(2024, 3, 8));
+    form->AktivnostLista->setCurrentRow(1);
+    ASSERT_TRUE(form->Save()) << prompts.messages.join('\n').toStdString();
+    EXPECT_EQ(reports::ParseCalendarCell(calendar.CellText(1, 8)).A(), 1);
+    EXPECT_TRUE(calendar.CellText(1, 9).isEmpty());
+
+    // The printed grid.
+    report::Document document;
+    calendar.BuildPrint(document);
+    ASSERT_EQ(document.pageCount(), 1);
+    EXPECT_EQ(document.pages[0].find(QString::fromUtf8("Vozač: Kovač Ivo")).size(), 1u);
+    // "Ispiši": into the graphic print preview, shown first as the settings ask by default.
+    calendar.Ispisi();
+    ASSERT_NE(uplatnicePrintPreview, nullptr);
+    EXPECT_TRUE(uplatnicePrintPreview->isVisible());
+    EXPECT_EQ(uplatnicePrintPreview->PrinterChoice, 1);
+    EXPECT_EQ(uplatnicePrintPreview->PP->document().pageCount(), 1);
+    EXPECT_EQ(uplatnicePrintPreview->PP->document().orientation(), QPageLayout::Landscape);
+    delete uplatnicePrintPreview;
+
+    // The period view from the hub.
+    hub.BitBtn5->click();
+    ASSERT_TRUE(period.isVisible());
+    EXPECT_EQ(period.DriverId, 1);
+    EXPECT_EQ(period.Dani2->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(period.Dani1->date(), QDate(2024, 2, 6));
+    EXPECT_EQ(period.Dani->count(), 29);
+    period.CheckBox1->setChecked(true);
+    ASSERT_EQ(period.Dani->count(), 2);
+    EXPECT_EQ(period.Dani->item(0)->text(), QStringLiteral("04.03.2024."));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+    calendar.close();
+    period.close();
+    hub.close();
+}
+
+TEST_F(ReportWindows, PeriodViewKeepsThePeriodWithoutRecordsAndRefusesReversedDates)
+{
+    period.Dani1->setDate(QDate(2024, 1, 1));
+    period.Dani2->setDate(QDate(2024, 1, 10));
+    period.SetDriver(2);
+    period.show();
+    EXPECT_EQ(period.VIme->text(), QStringLiteral("Babić Ana"));
+    EXPECT_EQ(period.Dani1->date(), QDate(2024, 1, 1));
+    EXPECT_EQ(period.Dani2->date(), QDate(2024, 1, 10));
+    EXPECT_EQ(period.Dani->count(), 10);
+    period.Label2DblClick();
+    EXPECT_EQ(period.Dani1->date(), QDate(2024, 1, 1));
+
+    period.Dani2->setDate(QDate(2023, 12, 1));
+    period.BitBtn1Click();
+    EXPECT_EQ(prompts.messages, QStringList({QStringLiteral("Pogrešno definirani datumi!")}));
+    EXPECT_EQ(period.Dani->count(), 10);
+    period.close();
+}
+
+TEST_F(ReportWindows, RegisterListsWeeksAndPrints)
+{
+    TERSatiForma2 reg;
+    reg.show();
+    // The driver filter: all drivers, then the active ones only.
+    ASSERT_EQ(reg.DjPopis->count(), 2);
+    reg.Label1Click();
+    reg.Label1Click();
+    EXPECT_EQ(reg.Label1Tag, 1);
+    ASSERT_EQ(reg.DjPopis->count(), 1);
+    EXPECT_EQ(reg.DjPopis->currentText(), QStringLiteral("Kovač Ivo"));
+    EXPECT_EQ(reg.Dat2->date(), QDate::currentDate());
+
+    reg.Dat1->setDate(QDate(2024, 3, 4));
+    reg.Dat2->setDate(QDate(2024, 3, 6));
+    reg.BitBtn3->click();
+    EXPECT_EQ(reg.NumStavki->text(), QStringLiteral("7"));
+    QAbstractItemModel *model = reg.VT->model();
+    ASSERT_EQ(model->rowCount(), 8);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("04.03.2024"));
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("09:00"));
+    EXPECT_EQ(model->index(1, 3).data().toString(), QStringLiteral("04:00"));
+    EXPECT_EQ(model->index(3, 1).data().toString(), QString()); // filler
+    EXPECT_EQ(model->index(7, 0).data().toString(), QStringLiteral("Tjedan ukupno"));
+    EXPECT_EQ(model->index(7, 4).data().toString(), QStringLiteral("manje od 48 sati tjedno"));
+    EXPECT_EQ(model->index(2, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Nije radio"));
+
+    report::Document document;
+    ASSERT_TRUE(reg.BuildReport(document, QDate()));
+    ASSERT_EQ(document.pageCount(), 1);
+    const report::Page &page = document.pages[0];
+    EXPECT_EQ(page.find(QStringLiteral("Kovač Ivo")).size(), 1u);
+    EXPECT_EQ(page.find(QStringLiteral("11111111111")).size(), 1u);
+    EXPECT_EQ(page.find(QStringLiteral("za razdoblje od 04.03.2024 do 06.03.2024")).size(), 1u);
+    EXPECT_EQ(page.find(QStringLiteral("13:00")).size(), 2u); // the week's working time and total
+    // Nothing to print from the settings page.
+    reg.PageControl1->setCurrentWidget(reg.TabSheet2);
+    EXPECT_FALSE(reg.BuildReport(document, QDate()));
+
+    // The settings page's enabling and the night edits.
+    reg.SveUkljuci->setChecked(true);
+    EXPECT_FALSE(reg.SpremnostNe->isEnabled());
+    reg.CheckBox1->setChecked(true);
+    EXPECT_FALSE(reg.NocniOd->isEnabled());
+    reg.CheckBox1->setChecked(false);
+    reg.NocniOd->setText(QStringLiteral("2130"));
+    reg.NocniOd->setFocus();
+    emit reg.NocniOd->editingFinished();
+    EXPECT_EQ(reg.NocniOd->text(), QStringLiteral("21:30"));
+    reg.close();
+    EXPECT_EQ(reports::ReadRegisterOptions().nightFrom, 21 * 60 + 30);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+} // namespace
