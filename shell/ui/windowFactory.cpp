@@ -23,7 +23,9 @@
 #include "registers/ui/statusProvjera.h"
 #include "registers/ui/vozila.h"
 #include "registers/ui/vozilo.h"
+#include "reports/ui/frmOverview.h"
 #include "reports/ui/frmPrintPreview.h"
+#include "reports/ui/grupniIzvjestaji.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/about.h"
 #include "shell/ui/drzave.h"
@@ -110,6 +112,8 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TFindForm"), [](QWidget *) { return keep(FindForm, new TFindForm); }},
         {QStringLiteral("TFindRezForma"), [](QWidget *) { return keep(FindRezForma, new TFindRezForma); }},
         {QStringLiteral("TUnosControlForm"), [](QWidget *) { return keep(UnosControlForm, new TUnosControlForm); }},
+        {QStringLiteral("TfrmOverview"), [](QWidget *) { return keep(frmOverview, new TfrmOverview); }},
+        {QStringLiteral("TgrupniIzvjestaji"), [](QWidget *) { return keep(grupniIzvjestaji, new TgrupniIzvjestaji); }},
     };
     return table;
 }
