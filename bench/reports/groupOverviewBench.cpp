@@ -5,6 +5,7 @@
 #include "platform/report/exportFilters.h"
 #include "reports/core/groupReports.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/settingsModel.h"
 #include "tests/support/tempDatabase.h"
 
 #include <QGuiApplication>

@@ -2,6 +2,7 @@
 
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbTransaction.h"
+#include "reports/core/overviewData.h"
 #include "shell/core/settingsModel.h"
 
 #include <QElapsedTimer>
@@ -32,19 +33,13 @@ OverviewMode OverviewModeOf(GroupReportKind kind)
 
 QStringList LoadGroupDrivers(fb::Database &database, fb::Transaction &read, bool activeOnly)
 {
-    read.ensureStarted();
-    fb::Statement q(database, read);
-    q.setSql(QStringLiteral("SELECT DISTINCT UNOS.IDVOZAC,DJELATNICI.IMEPREZIME,DJELATNICI.OIB,"
-                            "COALESCE(DJELATNICI.AKTIVNOALL,1) FROM UNOS\n"
-                            "LEFT JOIN DJELATNICI ON UNOS.IDVOZAC=DJELATNICI.IDDJ\n")
-             + (activeOnly ? QStringLiteral("WHERE (DJELATNICI.AKTIVNOALL IS NULL OR DJELATNICI.AKTIVNOALL=1)\n")
-                           : QString())
-             + QStringLiteral(" ORDER BY 2"));
-    QStringList items;
-    for (q.execute(); !q.eof(); q.next())
-        items << QStringList{q.field(1).asString().trimmed(), q.field(0).asString(), q.field(2).asString().trimmed(),
-                             q.field(3).asString()}
-                     .join(QStringLiteral("||"));
+    QStringList items = LoadOverviewDrivers(database, read, activeOnly);
+    for (QString &item : items) {
+        QStringList fields = item.split(QStringLiteral("||"));
+        if (fields.size() == 4 && fields[3].isEmpty())
+            fields[3] = QStringLiteral("1");
+        item = fields.join(QStringLiteral("||"));
+    }
     return items;
 }
 

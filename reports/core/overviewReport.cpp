@@ -62,8 +62,10 @@ bool isWeekLine(const QString &line) { return line.startsWith(QLatin1String("Tje
 
 void addTitle(report::BandReport &r, const OverviewReportInputs &in)
 {
-    report::Band &title = r.band(BandType::Title);
+    // The title block heads the first page, above the column titles.
+    report::Band &title = r.band(BandType::PageHeader);
     title.height = 108;
+    title.beforePrint = [](report::Band &, const report::PrintState &state) { return state.pageNumber == 1; };
     title.addLabel(label(QStringLiteral("Dravex - evidencija radnih sati"), 0, 0, 0, 8));
     report::Label name = label(in.title, 0, 16, kRight, 12, Qt::AlignHCenter, true);
     name.name = QStringLiteral("NazivKluba");

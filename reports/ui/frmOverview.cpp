@@ -725,6 +725,7 @@ void TfrmOverview::OpenEntry()
             picker->DrawStyle = 1;
             picker->KeyField = 1;
             picker->FilterFieldDefault = -1;
+            picker->ItemsSql.clear(); // no days must not fall back to another list
             picker->Items = EntryDayChoices(DataModule1->DB, DataModule1->Read, e.id);
             picker->move(geometry().center() - QPoint(picker->width() / 2, picker->height() / 2));
             int day = -1;
