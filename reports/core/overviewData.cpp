@@ -119,6 +119,7 @@ std::vector<OverviewEntry> LoadOverviewEntries(fb::Database &database, fb::Trans
     return rows;
 }
 
+// Day rows join their entries: an inner join, so that a chosen driver's index on UNOS can lead.
 std::vector<OverviewDayRow> LoadOverviewDays(fb::Database &database, fb::Transaction &read,
                                              const OverviewFilter &filter)
 {
@@ -137,7 +138,7 @@ std::vector<OverviewDayRow> LoadOverviewDays(fb::Database &database, fb::Transac
                  ",dunos.dnod, dunos.dndo\n"
                  ",dunos.o, dunos.m100, dunos.m200\n"
                  "from dunos\n"
-                 "left join unos on unos.idunos=dunos.idunos\n"
+                 "join unos on unos.idunos=dunos.idunos\n"
                  "left join djelatnici on djelatnici.iddj=unos.idvozac\n"
                  "where unos.dv is not null\n")
              + commonFilters(filter, true)
@@ -191,7 +192,7 @@ std::vector<OverviewTotalRow> LoadOverviewTotals(fb::Database &database, fb::Tra
                                         : QStringLiteral("min(dunos.m1) as m1,max(dunos.m2) as m2\n"))
              + QStringLiteral(",min(dunos.m100) as m100, max(dunos.m200) as m200\n"
                               " from dunos\n"
-                              "left join unos on unos.idunos=dunos.idunos\n"
+                              "join unos on unos.idunos=dunos.idunos\n"
                               "left join djelatnici on djelatnici.iddj=unos.idvozac\n"
                               "where unos.dv is not null\n")
              + (filter.includeOut ? QString() : QStringLiteral(" and ((O is null) or (O=0))\n"))

@@ -206,6 +206,8 @@ QStringList DaySummaryLines(const std::vector<OverviewDay> &rows, bool weekly, c
     return lines;
 }
 
+// Day rows join their entries (inner join: rows without an entry are left out by "unos.dv is not null" anyway),
+// so the driver's index on UNOS leads instead of a scan of every driver's days in the period.
 std::vector<OverviewDay> LoadOverviewReportDays(fb::Database &database, fb::Transaction &read, int driverId,
                                                 OverviewMode mode, QDate first, QDate last)
 {
@@ -222,7 +224,7 @@ std::vector<OverviewDay> LoadOverviewReportDays(fb::Database &database, fb::Tran
             " (select count(distinct idvozilo) from satiunos where satiunos.iddunos=dunos.idd and idvozilo<>-1)"
             " as nreg\n"
             "from dunos\n"
-            "left join unos on unos.idunos=dunos.idunos\n"
+            "join unos on unos.idunos=dunos.idunos\n"
             "where unos.dv is not null\n"
             "and unos.idvozac=:DRIVER\n"
             "and (dunos.datum>=:D3 and dunos.datum<=:D4)\n"
@@ -235,7 +237,7 @@ std::vector<OverviewDay> LoadOverviewReportDays(fb::Database &database, fb::Tran
                                 " (select max(satiunos.tdo) from satiunos where satiunos.idvozac=unos.idvozac\n"
                                 "   and cast(satiunos.dt1 as date)=dunos.datum) as m2\n"
                                 "from dunos\n"
-                                "left join unos on unos.idunos=dunos.idunos\n"
+                                "join unos on unos.idunos=dunos.idunos\n"
                                 "where unos.dv is not null\n"
                                 "and unos.idvozac=:DRIVER\n"
                                 "and (dunos.datum>=:D3 and dunos.datum<=:D4)\n"
