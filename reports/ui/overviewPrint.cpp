@@ -17,6 +17,30 @@
 
 using namespace reports;
 
+namespace {
+
+// A grid row (days list or day totals) as a day line takes it, with its field 16.
+template <class Row>
+OverviewDay printedDay(const Row &row, const QString &extra)
+{
+    OverviewDay d;
+    d.date = row.date;
+    d.km = row.km;
+    d.m1 = row.m1;
+    d.m2 = row.m2;
+    d.s1 = row.s1;
+    d.s2 = row.s2;
+    d.s3 = row.s3;
+    d.s4 = row.s4;
+    d.n1 = row.n1;
+    d.n2 = row.n2;
+    d.hasExtra = true;
+    d.extra = extra;
+    return d;
+}
+
+} // namespace
+
 bool TfrmOverview::printLines(bool weekly, QStringList &lines, QString &title, bool &totalsPage)
 {
     const bool onTotals = PageControl1->currentWidget() == TabSheet2;
@@ -35,20 +59,7 @@ bool TfrmOverview::printLines(bool weekly, QStringList &lines, QString &title, b
         std::vector<OverviewDay> rows;
         rows.reserve(m_totals.size());
         for (const OverviewTotalRow &t : m_totals) {
-            OverviewDay d;
-            d.date = t.date;
-            d.km = t.km;
-            d.m1 = t.m1;
-            d.m2 = t.m2;
-            d.s1 = t.s1;
-            d.s2 = t.s2;
-            d.s3 = t.s3;
-            d.s4 = t.s4;
-            d.n1 = t.n1;
-            d.n2 = t.n2;
-            d.hasExtra = true;
-            d.extra = OutMarkText(t.m100, t.m200);
-            rows.push_back(d);
+            rows.push_back(printedDay(t, OutMarkText(t.m100, t.m200)));
         }
         // The filler days and weeks run forward in time, whichever way the grid is sorted.
         std::stable_sort(rows.begin(), rows.end(),
@@ -57,20 +68,8 @@ bool TfrmOverview::printLines(bool weekly, QStringList &lines, QString &title, b
         title = OverviewReportTitle(weekly ? OverviewMode::Weekly : OverviewMode::DailySummary);
     } else {
         for (const OverviewDayRow &r : m_days) {
-            OverviewDay d;
-            d.date = r.date;
-            d.km = r.km;
-            d.m1 = r.m1;
-            d.m2 = r.m2;
-            d.s1 = r.s1;
-            d.s2 = r.s2;
-            d.s3 = r.s3;
-            d.s4 = r.s4;
-            d.n1 = r.n1;
-            d.n2 = r.n2;
-            d.hasExtra = true;
-            d.extra = r.vehicleCount > 0 ? VehicleText(r.vehicle, r.vehicleCount) : r.vehicle;
-            lines << DayLineText(d, SpeedKm::Rounded);
+            const QString vehicle = r.vehicleCount > 0 ? VehicleText(r.vehicle, r.vehicleCount) : r.vehicle;
+            lines << DayLineText(printedDay(r, vehicle), SpeedKm::Rounded);
         }
         title = OverviewReportTitle(OverviewMode::ByEntries);
     }
