@@ -11,6 +11,7 @@
 #include "registers/core/virkoExport.h"
 #include "reports/ui/djelatnikRazdobljeForma.h"
 #include "reports/ui/formaKalendar.h"
+#include "reports/ui/frmOverview.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
@@ -509,14 +510,17 @@ void TVozacEvidencija::openView(const char *className, const char *instanceName)
 
 void TVozacEvidencija::openOverview()
 {
-    QWidget *overview = windows().window(QStringLiteral("frmOverview"));
-    if (!overview)
+    if (!frmOverview)
         return;
-    setTag(overview, m_driver);
-    if (overview->isVisible())
-        bringToFront(overview);
-    else
-        showModeless(overview);
+    setTag(frmOverview, m_driver);
+    if (frmOverview->isVisible()) {
+        frmOverview->SelectTaggedDriver();
+        frmOverview->BitBtn2Click();
+        bringToFront(frmOverview);
+    } else {
+        showModeless(frmOverview);
+    }
+    frmOverview->PageControl1->setCurrentWidget(frmOverview->TabSheet3);
 }
 
 void TVozacEvidencija::LoadExportList()

@@ -31,6 +31,8 @@
 #include "shell/ui/errorReporting.h"
 #include "shell/ui/findForm.h"
 #include "registers/ui/evidencijaVozac.h"
+#include "reports/ui/frmOverview.h"
+#include "reports/ui/grupniIzvjestaji.h"
 #include "shell/ui/unosControl.h"
 #include "shell/ui/gradovi.h"
 #include "shell/ui/opcije.h"
@@ -621,7 +623,11 @@ void TForm1::Action3Execute() { showModal(win("VozilaForm")); }
 void TForm1::Action4Execute() { showModal(opcijeForm); }
 void TForm1::Action5Execute() { showModal(AboutForm); }
 void TForm1::Action6Execute() { showModal(win("ERSatiForma2")); }
-void TForm1::Action16Execute() { showModal(win("grupniIzvjestaji")); }
+void TForm1::Action16Execute()
+{
+    if (grupniIzvjestaji)
+        showModal(grupniIzvjestaji);
+}
 void TForm1::Action17Execute() { showModeless(frmVURead); }
 void TForm1::Action19Execute()
 {
@@ -733,14 +739,14 @@ void TForm1::Action18Execute()
 
 void TForm1::BitBtn1Click()
 {
-    QWidget *overview = win("frmOverview");
-    if (!overview)
+    if (!frmOverview)
         return;
-    if (overview->isVisible()) {
-        bringToFront(overview);
+    if (frmOverview->isVisible()) {
+        bringToFront(frmOverview);
+        frmOverview->BitBtn2Click();
     } else {
-        setTag(overview, 0);
-        showModeless(overview);
+        setTag(frmOverview, 0);
+        showModeless(frmOverview);
     }
 }
 

@@ -27,7 +27,9 @@
 #include "reports/ui/djelatnikRazdobljeForma.h"
 #include "reports/ui/evradnihsati2.h"
 #include "reports/ui/formaKalendar.h"
+#include "reports/ui/frmOverview.h"
 #include "reports/ui/frmPrintPreview.h"
+#include "reports/ui/grupniIzvjestaji.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/about.h"
 #include "shell/ui/drzave.h"
@@ -118,6 +120,8 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TFindRezForma"), [](QWidget *) { return keep(FindRezForma, new TFindRezForma); }},
         {QStringLiteral("TInspekcijaForm"), [](QWidget *owner) -> QWidget * { return new TInspekcijaForm(owner); }},
         {QStringLiteral("TUnosControlForm"), [](QWidget *) { return keep(UnosControlForm, new TUnosControlForm); }},
+        {QStringLiteral("TfrmOverview"), [](QWidget *) { return keep(frmOverview, new TfrmOverview); }},
+        {QStringLiteral("TgrupniIzvjestaji"), [](QWidget *) { return keep(grupniIzvjestaji, new TgrupniIzvjestaji); }},
     };
     return table;
 }

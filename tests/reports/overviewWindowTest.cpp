@@ -1,0 +1,217 @@
+// The working-time overview and the group-report window on a real database, driven offscreen.
+#include "platform/report/document.h"
+#include "registers/ui/evidencijaVozac.h"
+#include "reports/ui/frmOverview.h"
+#include "reports/ui/grupniIzvjestaji.h"
+#include "shell/core/settingsFile.h"
+#include "shell/ui/ownerDraw.h"
+#include "shell/ui/windowOpening.h"
+#include "tests/reports/overviewFixture.h"
+#include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using overviewtest::DayValues;
+
+namespace {
+
+QString pageTexts(const report::Document &document)
+{
+    QStringList all;
+    for (const report::Page &page : document.pages)
+        all << page.textLines();
+    return all.join(QLatin1Char('\n'));
+}
+
+class OverviewWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
+        SetSettingsFolder(db.folder());
+        records.driver(1, QStringLiteral("Ivo Ivić"), QStringLiteral("11111111111"));
+        records.driver(2, QStringLiteral("Ana Šarić"), QStringLiteral("22222222222"), false);
+        records.driver(3, QStringLiteral("Marko Bez"), QStringLiteral("33333333333"));
+        records.vehicle(7, QStringLiteral("ZG-777"));
+        card = records.entry(1);
+        DayValues v;
+        v.km = 120, v.s1 = 900, v.s3 = 60, v.s4 = 480;
+        for (int d : {4, 5, 7}) {
+            const int id = records.day(card, QDate(2024, 3, d), v);
+            records.interval(id, 1, QDate(2024, 3, d), 300, 840, 7);
+        }
+        const int ana = records.entry(2, 0, 0);
+        records.day(ana, QDate(2024, 3, 12), v);
+        records.entry(3);
+        overview = new TfrmOverview;
+        frmOverview = overview;
+    }
+    void TearDown() override
+    {
+        delete overview;
+        frmOverview = nullptr;
+        SetSettingsFolder(QString());
+    }
+
+    // Shown for the driver over March 2024.
+    void showMarch(int driver)
+    {
+        setTag(overview, driver);
+        overview->show();
+        overview->Dani1->setDate(QDate(2024, 3, 1));
+        overview->Dani2->setDate(QDate(2024, 3, 31));
+        overview->BitBtn2Click();
+    }
+
+    ScriptedPrompts prompts;
+    TempDatabase db;
+    overviewtest::Records records{db.module()};
+    TfrmOverview *overview = nullptr;
+    int card = 0;
+};
+
+} // namespace
+
+TEST_F(OverviewWindow, ListsEntriesDaysAndTotalsAndDeletesAfterTheQuestion)
+{
+    showMarch(1);
+    EXPECT_EQ(overview->SelectedDriverId(), 1);
+    EXPECT_EQ(overview->PageControl1->currentWidget(), overview->TabSheet3);
+    EXPECT_EQ(overview->DBGrid1->rowCount(), 1);
+    ASSERT_EQ(overview->DBGrid2->rowCount(), 3);
+    EXPECT_EQ(overview->DBGrid2->item(0, 1)->text(), QStringLiteral("04.03.2024"));
+    EXPECT_EQ(overview->DBGrid2->item(0, 15)->text(), QStringLiteral("ZG-777"));
+    EXPECT_EQ(overview->PageControl1->tabText(1), QStringLiteral("Pregled unesenih dana [3]"));
+    EXPECT_EQ(overview->DBGrid3->rowCount(), 3);
+    EXPECT_EQ(overview->ukVoznja->text(), QStringLiteral("24:00"));
+    EXPECT_EQ(overview->ukKm->text(), QStringLiteral("360,00"));
+    EXPECT_TRUE(overview->Limit->isHidden());
+
+    // Every driver: all entries, no totals.
+    overview->Vozac->setCurrentIndex(0);
+    overview->BitBtn2Click();
+    EXPECT_EQ(overview->DBGrid1->rowCount(), 2); // Marko's entry has no day in the period
+    EXPECT_EQ(overview->DBGrid2->rowCount(), 4);
+    EXPECT_FALSE(overview->Limit->isHidden());
+    EXPECT_EQ(overview->DBGrid3->rowCount(), 0);
+
+    // Refused, then confirmed.
+    int row = -1;
+    for (int r = 0; r < overview->DBGrid1->rowCount(); ++r)
+        if (overview->DBGrid1->item(r, 1)->text() == QString::number(card))
+            row = r;
+    ASSERT_GE(row, 0);
+    overview->DBGrid1->selectRow(row);
+    overview->DeleteEntry();
+    EXPECT_EQ(overview->DBGrid1->rowCount(), 2);
+    prompts.answers << true;
+    overview->DBGrid1->selectRow(row);
+    overview->DeleteEntry();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(overview->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(overview->DBGrid2->rowCount(), 1);
+}
+
+TEST_F(OverviewWindow, ActiveFilterKeepsTheChosenDriverWhileHeIsListed)
+{
+    showMarch(1);
+    overview->DriverFilter = 0;
+    overview->Label12Click(); // active drivers only
+    EXPECT_EQ(overview->DriverFilter, 1);
+    EXPECT_EQ(overview->SelectedDriverId(), 1);
+    overview->Label12Click(); // all again
+    setTag(overview, 2);
+    overview->SelectTaggedDriver();
+    EXPECT_EQ(overview->SelectedDriverId(), 2);
+    overview->Label12Click(); // Ana is inactive: no driver stands in for her
+    EXPECT_EQ(overview->Vozac->currentIndex(), 0);
+}
+
+TEST_F(OverviewWindow, PrintsTheDaysAndTheTotals)
+{
+    showMarch(1);
+    report::Document days;
+    ASSERT_TRUE(overview->IspisButtonClick(false, &days));
+    const QString dayTexts = pageTexts(days);
+    EXPECT_TRUE(dayTexts.contains(QStringLiteral("Pregled evidentiranog radnog vremena - prema unosima po danima")));
+    EXPECT_TRUE(dayTexts.contains(QStringLiteral("ZG-777")));
+    EXPECT_TRUE(dayTexts.contains(QStringLiteral("Ivo Ivić")));
+    EXPECT_TRUE(dayTexts.contains(QStringLiteral("Str. 1 od 1")));
+
+    // Weekly sums only on the totals page.
+    report::Document plain;
+    ASSERT_TRUE(overview->IspisButtonClick(true, &plain));
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral("Ovaj izvještaj nije moguće grupirati prema tjednima!"));
+
+    overview->PageControl1->setCurrentWidget(overview->TabSheet2);
+    report::Document weekly;
+    ASSERT_TRUE(overview->IspisButtonClick(true, &weekly));
+    const QString weekTexts = pageTexts(weekly);
+    EXPECT_TRUE(weekTexts.contains(QStringLiteral("sumarno po danima, grupirano tjedno")));
+    EXPECT_TRUE(weekTexts.contains(QStringLiteral("Tjedan:")));
+    EXPECT_TRUE(weekTexts.contains(QStringLiteral("Broj stavki: 3")));
+
+    overview->Vozac->setCurrentIndex(0);
+    report::Document none;
+    EXPECT_FALSE(overview->IspisButtonClick(false, &none));
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral("Moguć je ispis samo za određenog vozača, ne za sve vozače!"));
+}
+
+TEST_F(OverviewWindow, HubOpensTheDaysOfItsDriver)
+{
+    TVozacEvidencija hub;
+    VozacEvidencija = &hub;
+    hub.ShowDriver(1);
+    overview->PageControl1->setCurrentWidget(overview->TabSheet1);
+    hub.BitBtn6->click();
+    EXPECT_TRUE(overview->isVisible());
+    EXPECT_EQ(overview->SelectedDriverId(), 1);
+    EXPECT_EQ(overview->PageControl1->currentWidget(), overview->TabSheet3);
+    // Visible already: switched to the other driver.
+    overview->PageControl1->setCurrentWidget(overview->TabSheet1);
+    hub.ShowDriver(2);
+    hub.BitBtn6->click();
+    EXPECT_EQ(overview->SelectedDriverId(), 2);
+    EXPECT_EQ(overview->PageControl1->currentWidget(), overview->TabSheet3);
+    VozacEvidencija = nullptr;
+}
+
+TEST_F(OverviewWindow, GroupReportKeepsTheDriversWithRecords)
+{
+    TgrupniIzvjestaji group;
+    group.show();
+    ASSERT_EQ(group.Vozac->count(), 3);
+    report::Document document;
+    EXPECT_FALSE(group.BitBtn1Click(&document));
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral("Niste odabrali nijednog vozača!"));
+
+    group.Datum->setDate(QDate(2024, 3, 1));
+    group.Datum2->setDate(QDate(2024, 3, 31));
+    group.ComboBox1->setCurrentIndex(0);
+    group.CheckAll(0);
+    ASSERT_TRUE(group.BitBtn1Click(&document));
+    ASSERT_EQ(group.lastRun().copies.size(), 2u);
+    EXPECT_EQ(group.plabel->text(), QStringLiteral("2 od 3 u izvještaju"));
+    EXPECT_TRUE(prompts.messages.last().startsWith(QStringLiteral("Ukupno vrijeme analize i obrade: ")));
+    EXPECT_TRUE(prompts.messages.last().contains(QStringLiteral("U izvještaju :2 vozača")));
+    const QString texts = pageTexts(document);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ivo Ivić")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Ana Šarić")));
+    EXPECT_GE(document.pageCount(), 2);
+
+    // A period without records.
+    group.Datum->setDate(QDate(2023, 3, 1));
+    group.Datum2->setDate(QDate(2023, 3, 31));
+    EXPECT_FALSE(group.BitBtn1Click(&document));
+    EXPECT_EQ(prompts.messages.last(),
+              QStringLiteral("Nema podataka za ispis - nema evidentiranih aktivnosti ili prekrsaja!"));
+}
