@@ -23,6 +23,9 @@
 #include "registers/ui/statusProvjera.h"
 #include "registers/ui/vozila.h"
 #include "registers/ui/vozilo.h"
+#include "reports/ui/formaDijagram.h"
+#include "reports/ui/formaStatistika.h"
+#include "reports/ui/formaVStatistika.h"
 #include "reports/ui/frmPrintPreview.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/about.h"
@@ -110,6 +113,9 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TFindForm"), [](QWidget *) { return keep(FindForm, new TFindForm); }},
         {QStringLiteral("TFindRezForma"), [](QWidget *) { return keep(FindRezForma, new TFindRezForma); }},
         {QStringLiteral("TUnosControlForm"), [](QWidget *) { return keep(UnosControlForm, new TUnosControlForm); }},
+        {QStringLiteral("TStatistikaForm"), [](QWidget *) { return keep(StatistikaForm, new TStatistikaForm); }},
+        {QStringLiteral("TDiagramForm"), [](QWidget *) { return keep(DiagramForm, new TDiagramForm); }},
+        {QStringLiteral("TVStatistikaForm"), [](QWidget *) { return keep(vStatistikaForm, new TVStatistikaForm); }},
     };
     return table;
 }
