@@ -30,8 +30,8 @@ void PaintActivityBar(QPainter &painter, const QRect &cell, int driving, int ava
     const QRect area = cell.adjusted(4, 2, -4, -2);
     const double scale = double(area.width()) / maximum;
     int x = area.left();
-    const std::pair<int, QColor> segments[] = {{driving, colors.driving}, {availability, colors.availability},
-                                               {work, colors.work}};
+    const std::pair<int, QColor> segments[] = {
+        {driving, colors.driving}, {availability, colors.availability}, {work, colors.work}};
     for (const auto &[minutes, colour] : segments) {
         const int width = int(std::max(0, minutes) * scale);
         if (width > 0)

@@ -39,8 +39,8 @@ QDate LatestRecordDate(const ReadSource &source, int driverId)
 {
     source.read.ensureStarted();
     fb::Statement statement(source.database, source.read);
-    statement.setSql(
-        QStringLiteral("SELECT FIRST 1 DT1 FROM SATIUNOS WHERE IDVOZAC=:IDVOZAC AND DT1 IS NOT NULL ORDER BY DT1 DESC"));
+    statement.setSql(QStringLiteral(
+        "SELECT FIRST 1 DT1 FROM SATIUNOS WHERE IDVOZAC=:IDVOZAC AND DT1 IS NOT NULL ORDER BY DT1 DESC"));
     statement.param(QStringLiteral("IDVOZAC")).setInteger(driverId);
     statement.execute();
     return statement.eof() ? QDate() : statement.field(0).asDate();
@@ -87,7 +87,9 @@ const QLocale &croatian()
 }
 } // namespace
 
-QString WeekdayName(QDate date) { return croatian().dayName(date.dayOfWeek(), QLocale::LongFormat); }
+QString WeekdayName(QDate date) { return WeekdayName(date.dayOfWeek()); }
+
+QString WeekdayName(int dayOfWeek) { return croatian().dayName(dayOfWeek, QLocale::LongFormat); }
 
 QString MonthYearName(QDate date)
 {

@@ -45,7 +45,8 @@ int DayMaximum(const std::vector<ActivityDay> &days);
 
 // Fixed Croatian names, whatever the machine's locale.
 QString WeekdayName(QDate date);
-QString MonthYearName(QDate date); // "siječanj 2024"
-QString ShortDate(QDate date);     // "05.03.2024."
+QString WeekdayName(int dayOfWeek); // 1 Monday to 7 Sunday
+QString MonthYearName(QDate date);  // "siječanj 2024"
+QString ShortDate(QDate date);      // "05.03.2024."
 
 } // namespace reports

@@ -1,7 +1,5 @@
 #include "reports/core/driverStatistics.h"
 
-#include <QLocale>
-
 namespace reports {
 
 namespace {
@@ -69,8 +67,8 @@ StatisticsTable ComputeStatistics(const std::vector<ActivityDay> &days, QDate fr
         highest = std::max(highest, index);
     }
 
-    table.parameterHeader = byWeek ? QStringLiteral("Tjedan")
-                            : byMonth ? QStringLiteral("Mjesec")
+    table.parameterHeader = byWeek      ? QStringLiteral("Tjedan")
+                            : byMonth   ? QStringLiteral("Mjesec")
                             : byWeekday ? QStringLiteral("Dan u tjednu")
                                         : QStringLiteral("Dan u mjesecu");
     table.descriptionHeader = byWeek || byMonth ? QStringLiteral("Od-do") : QStringLiteral("U obračunu");
@@ -88,19 +86,21 @@ StatisticsTable ComputeStatistics(const std::vector<ActivityDay> &days, QDate fr
             const QDate start = monday.addDays(7 * (n - 1));
             row.parameter = QString::number(n) + QStringLiteral("||") + start.toString(QStringLiteral("dd.MM"))
                             + QStringLiteral(" - ") + start.addDays(6).toString(QStringLiteral("dd.MM.yyyy"));
-            row.description = g.first == 0 ? QStringLiteral("--")
-                                           : dateOfDayNumber(g.first).toString(QStringLiteral("dd.MM")) + QLatin1Char('-')
-                                                 + dateOfDayNumber(g.last).toString(QStringLiteral("dd.MM.yyyy"));
+            row.description = g.first == 0
+                                  ? QStringLiteral("--")
+                                  : dateOfDayNumber(g.first).toString(QStringLiteral("dd.MM")) + QLatin1Char('-')
+                                        + dateOfDayNumber(g.last).toString(QStringLiteral("dd.MM.yyyy"));
         } else if (byMonth) {
-            const QDate month = g.first ? dateOfDayNumber(g.first) : QDate(from.year(), from.month(), 1).addMonths(n - 1);
+            const QDate month =
+                g.first ? dateOfDayNumber(g.first) : QDate(from.year(), from.month(), 1).addMonths(n - 1);
             row.parameter = MonthYearName(month);
-            row.description = g.first == 0 ? QStringLiteral("---")
-                                           : dateOfDayNumber(g.first).toString(QStringLiteral("dd.MM.")) + QLatin1Char('-')
-                                                 + dateOfDayNumber(g.last).toString(QStringLiteral("dd.MM.yyyy"));
+            row.description = g.first == 0
+                                  ? QStringLiteral("---")
+                                  : dateOfDayNumber(g.first).toString(QStringLiteral("dd.MM.")) + QLatin1Char('-')
+                                        + dateOfDayNumber(g.last).toString(QStringLiteral("dd.MM.yyyy"));
         } else {
             // Sunday first, as the groups are numbered.
-            row.parameter = byWeekday ? QLocale(QLocale::Croatian, QLocale::Croatia).dayName(n == 1 ? 7 : n - 1)
-                                      : QString::number(n);
+            row.parameter = byWeekday ? WeekdayName(n == 1 ? 7 : n - 1) : QString::number(n);
             row.description = QStringLiteral("%1 (%2)").arg(g.days).arg(g.workingDays);
         }
         if (averages) {

@@ -25,10 +25,10 @@ struct WeekSums {
     double kilometres = 0;
     QString line() const
     {
-        return fields({QStringLiteral("Tjedan:"), QString::number(days) + QStringLiteral(" dana"),
-                       QStringLiteral(" "), QStringLiteral(" "), MinutesToHHMM(span), MinutesToHHMM(rest),
-                       MinutesToHHMM(availability), MinutesToHHMM(work), MinutesToHHMM(driving), QStringLiteral(" "),
-                       QStringLiteral(" "), KilometresText(kilometres)});
+        return fields({QStringLiteral("Tjedan:"), QString::number(days) + QStringLiteral(" dana"), QStringLiteral(" "),
+                       QStringLiteral(" "), MinutesToHHMM(span), MinutesToHHMM(rest), MinutesToHHMM(availability),
+                       MinutesToHHMM(work), MinutesToHHMM(driving), QStringLiteral(" "), QStringLiteral(" "),
+                       KilometresText(kilometres)});
     }
 };
 
@@ -69,14 +69,12 @@ VehicleReportLines BuildVehicleReportLines(const VehicleUsage &usage, const QHas
                 if (driver.driverId <= 0)
                     continue;
                 const QString km1 = OdometerText(driver.km1), km2 = OdometerText(driver.km2);
-                out.lines << fields({QStringLiteral("  ") + DriverLabel(names, driver.driverId), QStringLiteral(" "),
-                                     MinutesToHHMM(driver.firstStart), MinutesToHHMM(driver.lastEnd),
-                                     QStringLiteral(" "), MinutesToHHMM(driver.minutes[Rest]),
-                                     MinutesToHHMM(driver.minutes[Availability]),
-                                     MinutesToHHMM(driver.minutes[OtherWork]), MinutesToHHMM(driver.minutes[Driving]),
-                                     km1, km2,
-                                     driver.hasKilometres() ? KilometresText(std::abs(driver.kilometres()))
-                                                            : QStringLiteral("-")});
+                out.lines << fields(
+                    {QStringLiteral("  ") + DriverLabel(names, driver.driverId), QStringLiteral(" "),
+                     MinutesToHHMM(driver.firstStart), MinutesToHHMM(driver.lastEnd), QStringLiteral(" "),
+                     MinutesToHHMM(driver.minutes[Rest]), MinutesToHHMM(driver.minutes[Availability]),
+                     MinutesToHHMM(driver.minutes[OtherWork]), MinutesToHHMM(driver.minutes[Driving]), km1, km2,
+                     driver.hasKilometres() ? KilometresText(std::abs(driver.kilometres())) : QStringLiteral("-")});
                 out.approximate = out.approximate || km1.contains(QLatin1Char('*')) || km2.contains(QLatin1Char('*'));
                 drivers.insert(driver.driverId);
             }
@@ -139,7 +137,20 @@ Label label(const QString &name, const QString &text, double x, double y, double
 }
 
 // Right edges of the columns of fields 3 to 12 (report pixels on an A4 page with 10 mm margins).
-constexpr double kColumnRight[] = {0, 0, 0, 300, 338, 380, 428, 476, 524, 572, 630, 688, 718};
+constexpr double kColumnRight[] = {0, 0, 0, 290, 330, 374, 420, 466, 512, 556, 608, 658, 718};
+
+void addColumnTitles(Band &band, double top)
+{
+    band.rules.push_back({0, top + 22, -1, top + 22, 1, Qt::black});
+    band.addLabel(label(QStringLiteral("QRLabel2"), QStringLiteral("Datum, dan/vozač"), 2, top + 6, 8, true));
+    const QString captions[] = {QStringLiteral("od"),        QStringLiteral("do"),      QStringLiteral("razlika"),
+                                QStringLiteral("Odmor"),     QStringLiteral("Spremn."), QStringLiteral("Ost. rad"),
+                                QStringLiteral("Vožnja"),    QStringLiteral("Poč. km"), QStringLiteral("Zav. km"),
+                                QStringLiteral("Pređeno km")};
+    for (int f = 3; f <= 12; ++f)
+        band.addLabel(
+            label(QStringLiteral("H%1").arg(f), captions[f - 3], kColumnRight[f], top + 6, 7, true, Qt::AlignRight));
+}
 
 } // namespace
 
@@ -158,34 +169,30 @@ void SetUpVehicleReport(report::BandReport &report, const VehicleReportLines &li
                          in.weekly ? QStringLiteral("Izvještaj o radnim aktivnostima za vozilo - grupirano tjedno")
                                    : QStringLiteral("Izvještaj o radnim aktivnostima za vozilo"),
                          0, 24, 13, true, Qt::AlignHCenter));
-    title.addLabel(label(QStringLiteral("Razdoblje"),
-                         QStringLiteral("za razdoblje od %1 do %2")
-                             .arg(in.from.toString(QStringLiteral("dd.MM.yyyy")),
-                                  in.to.toString(QStringLiteral("dd.MM.yyyy"))),
-                         0, 48, 11, true, Qt::AlignHCenter));
+    title.addLabel(
+        label(QStringLiteral("Razdoblje"),
+              QStringLiteral("za razdoblje od %1 do %2")
+                  .arg(in.from.toString(QStringLiteral("dd.MM.yyyy")), in.to.toString(QStringLiteral("dd.MM.yyyy"))),
+              0, 48, 11, true, Qt::AlignHCenter));
     title.addLabel(label(QStringLiteral("QRLabel19"), QStringLiteral("Vozilo:"), 119, 80, 10, true, Qt::AlignRight));
     title.addLabel(label(QStringLiteral("DjelatnikStr"), in.plate, 124, 78, 11, true));
 
+    // The first page has the column titles under the title; the engine prints the column header above it.
+    addColumnTitles(title, title.height);
+    title.height += 24;
     Band &header = report.band(BandType::ColumnHeader);
     header.name = QStringLiteral("ColumnHeaderBand1");
-    header.height = 22;
-    header.frameBottom = true;
-    header.addLabel(label(QStringLiteral("QRLabel2"), QStringLiteral("Datum, dan/vozač"), 2, 4, 8, true));
-    const QString captions[] = {QStringLiteral("od"),         QStringLiteral("do"),     QStringLiteral("razlika"),
-                                QStringLiteral("Odmor"),      QStringLiteral("Spremn."), QStringLiteral("Ost. rad"),
-                                QStringLiteral("Vožnja"),     QStringLiteral("Poč. km"), QStringLiteral("Zav. km"),
-                                QStringLiteral("Pređeno km")};
-    for (int f = 3; f <= 12; ++f)
-        header.addLabel(label(QStringLiteral("H%1").arg(f), captions[f - 3], kColumnRight[f], 4, 7, true,
-                              Qt::AlignRight));
+    header.height = 24;
+    addColumnTitles(header, 0);
+    header.beforePrint = [](Band &, const report::PrintState &state) { return state.pageNumber > 1; };
 
     Band &rows = report.band(BandType::Detail);
     rows.name = QStringLiteral("QRStringsBand1");
     rows.addLabel(label(QStringLiteral("Prvi"), QString(), 2, 1, 8, false, Qt::AlignLeft, 1));
     rows.addLabel(label(QStringLiteral("QRLabel15_2"), QString(), 80, 1, 8, false, Qt::AlignLeft, 2));
     for (int f = 3; f <= 12; ++f)
-        rows.addLabel(label(QStringLiteral("QRLabel15_%1").arg(f), QString(), kColumnRight[f], 2, 8, false,
-                            Qt::AlignRight, f));
+        rows.addLabel(
+            label(QStringLiteral("QRLabel15_%1").arg(f), QString(), kColumnRight[f], 2, 8, false, Qt::AlignRight, f));
     rows.beforePrint = [](Band &band, const report::PrintState &state) {
         const bool weekLine = state.line.startsWith(QStringLiteral("Tjedan:"));
         const bool driverLine = state.line.startsWith(QLatin1Char(' '));
@@ -205,14 +212,14 @@ void SetUpVehicleReport(report::BandReport &report, const VehicleReportLines &li
     summary.addLabel(label(QStringLiteral("QRLabel30"), QStringLiteral("Evidentirano vozača:"), 2, 4, 9, true));
     summary.addLabel(label(QStringLiteral("BrojNaloga"), QString::number(lines.drivers), 130, 4, 9, true));
     const double availabilityTop = in.zigZag ? 15 : 2;
-    summary.addLabel(label(QStringLiteral("SumOdmor"), MinutesToHHMM(lines.rest), kColumnRight[6], 2, 8, true,
-                           Qt::AlignRight));
+    summary.addLabel(
+        label(QStringLiteral("SumOdmor"), MinutesToHHMM(lines.rest), kColumnRight[6], 2, 8, true, Qt::AlignRight));
     summary.addLabel(label(QStringLiteral("SumSpremnost"), MinutesToHHMM(lines.availability), kColumnRight[7],
                            availabilityTop, 8, true, Qt::AlignRight));
-    summary.addLabel(label(QStringLiteral("SumOstalo"), MinutesToHHMM(lines.work), kColumnRight[8], 2, 8, true,
-                           Qt::AlignRight));
-    summary.addLabel(label(QStringLiteral("SumVoznja"), MinutesToHHMM(lines.driving), kColumnRight[9],
-                           availabilityTop, 8, true, Qt::AlignRight));
+    summary.addLabel(
+        label(QStringLiteral("SumOstalo"), MinutesToHHMM(lines.work), kColumnRight[8], 2, 8, true, Qt::AlignRight));
+    summary.addLabel(label(QStringLiteral("SumVoznja"), MinutesToHHMM(lines.driving), kColumnRight[9], availabilityTop,
+                           8, true, Qt::AlignRight));
     summary.addLabel(label(QStringLiteral("SumaKMH"), KilometresText(lines.kilometres), kColumnRight[12], 2, 8, true,
                            Qt::AlignRight));
 
@@ -221,14 +228,15 @@ void SetUpVehicleReport(report::BandReport &report, const VehicleReportLines &li
     footer.height = 45;
     footer.addLabel(label(QStringLiteral("QRLabel33"), in.footerLeft, 2, 4, 8, true));
     footer.addLabel(label(QStringLiteral("QRLabel34"), in.footerRight, 80, 4, 8));
-    footer.addLabel(label(QStringLiteral("QRLabel4"),
-                          QStringLiteral("Datum i vrijeme ispisa: ")
-                              + in.printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
-                          560, 4, 7, false, Qt::AlignRight));
+    footer.addLabel(
+        label(QStringLiteral("QRLabel4"),
+              QStringLiteral("Datum i vrijeme ispisa: ") + in.printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+              560, 4, 7, false, Qt::AlignRight));
     footer.addLabel(label(QStringLiteral("QRLabel8"), QString(), 718, 4, 8, false, Qt::AlignRight));
     if (lines.approximate)
         footer.addLabel(label(QStringLiteral("QRLabel9"),
-                              QStringLiteral("* očitanje nije precizno i nije nužno točno (ponoć i slično)"), 2, 22, 7));
+                              QStringLiteral("* očitanje nije precizno i nije nužno točno (ponoć i slično)"), 2, 22,
+                              7));
     footer.beforePrint = [](Band &band, const report::PrintState &state) {
         band.label(QStringLiteral("QRLabel8"))->text =
             QStringLiteral("Str. %1 od %2").arg(state.pageNumber).arg(state.pageCount);

@@ -17,19 +17,19 @@ struct VehicleReportLines {
     QStringList lines;
     int rest = 0, availability = 0, work = 0, driving = 0;
     double kilometres = 0;
-    int drivers = 0; // distinct drivers of the driver lines
+    int drivers = 0;          // distinct drivers of the driver lines
     bool approximate = false; // some reading is marked "*"
 };
 
-VehicleReportLines BuildVehicleReportLines(const VehicleUsage &usage, const QHash<int, QString> &names,
-                                           bool weekly, bool includeEmptyDays);
+VehicleReportLines BuildVehicleReportLines(const VehicleUsage &usage, const QHash<int, QString> &names, bool weekly,
+                                           bool includeEmptyDays);
 
 struct VehicleReportInputs {
     QString plate;
     QDate from, to;
     bool weekly = false;
-    bool zigZag = true;          // "cikcakprint"
-    bool askPrintDate = false;   // "IspisUpitDatum": the caller asks for the date first
+    bool zigZag = true;        // "cikcakprint"
+    bool askPrintDate = false; // "IspisUpitDatum": the caller asks for the date first
     QString footerLeft, footerRight;
     QDateTime printedAt;
 };

@@ -115,10 +115,10 @@ ExportResult SaveVehicleExport(const QString &path, const VehicleTable &table)
     ExportResult result;
     xlsx::Workbook book(path);
     book.addSheet(QStringLiteral("Aktivnosti"));
-    const QString headers[] = {QStringLiteral("Datum"),      QStringLiteral("Dan"),       QStringLiteral("Vozač"),
-                               QStringLiteral("Od"),         QStringLiteral("Do"),        QStringLiteral("Razlika"),
-                               QStringLiteral("Vožnja"),     QStringLiteral("Spremnost"), QStringLiteral("Ostali rad"),
-                               QStringLiteral("Odmor"),      QStringLiteral("Poč.km"),    QStringLiteral("Zav.km"),
+    const QString headers[] = {QStringLiteral("Datum"),  QStringLiteral("Dan"),       QStringLiteral("Vozač"),
+                               QStringLiteral("Od"),     QStringLiteral("Do"),        QStringLiteral("Razlika"),
+                               QStringLiteral("Vožnja"), QStringLiteral("Spremnost"), QStringLiteral("Ostali rad"),
+                               QStringLiteral("Odmor"),  QStringLiteral("Poč.km"),    QStringLiteral("Zav.km"),
                                QStringLiteral("Razlika")};
     xlsx::CellStyle header;
     header.bold = true;
@@ -128,8 +128,8 @@ ExportResult SaveVehicleExport(const QString &path, const VehicleTable &table)
     for (int c = 0; c < 13; ++c)
         book.writeText(0, c, headers[c], header);
 
-    const int sheetColumns[] = {VcStart, VcEnd, VcSpan, VcDriving, VcAvailability, VcWork, VcRest, VcKm1, VcKm2,
-                                VcKilometres};
+    const int sheetColumns[] = {VcStart, VcEnd,  VcSpan, VcDriving, VcAvailability,
+                                VcWork,  VcRest, VcKm1,  VcKm2,     VcKilometres};
     int row = 1;
     const auto write = [&](const VehicleTableRow &line, bool dayRow, bool last) {
         xlsx::CellStyle right, left;

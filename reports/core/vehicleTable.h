@@ -12,17 +12,34 @@ namespace reports {
 
 // Column indexes of the table.
 enum VehicleColumn {
-    VcDate = 0, VcDriving = 1, VcAvailability = 2, VcWork = 3, VcBar = 4, VcDrivingMinutes = 5,
-    VcAvailabilityMinutes = 6, VcWorkMinutes = 7, VcWeekday = 8, VcTree = 9, VcDriverId = 10, VcDay = 11,
-    VcStart = 12, VcEnd = 13, VcRest = 14, VcKm1 = 15, VcKm2 = 16, VcKilometres = 17, VcKmSpan = 18, VcSpan = 19,
+    VcDate = 0,
+    VcDriving = 1,
+    VcAvailability = 2,
+    VcWork = 3,
+    VcBar = 4,
+    VcDrivingMinutes = 5,
+    VcAvailabilityMinutes = 6,
+    VcWorkMinutes = 7,
+    VcWeekday = 8,
+    VcTree = 9,
+    VcDriverId = 10,
+    VcDay = 11,
+    VcStart = 12,
+    VcEnd = 13,
+    VcRest = 14,
+    VcKm1 = 15,
+    VcKm2 = 16,
+    VcKilometres = 17,
+    VcKmSpan = 18,
+    VcSpan = 19,
     VcCount = 20
 };
 
 struct VehicleTableRow {
-    QStringList cells;              // VcCount texts
+    QStringList cells; // VcCount texts
     int driving = 0, availability = 0, work = 0, total = 0;
-    int driverId = 0;               // driver rows
-    int day = 0;                    // driver rows: the day number
+    int driverId = 0;                     // driver rows
+    int day = 0;                          // driver rows: the day number
     std::vector<VehicleTableRow> drivers; // day rows: a row per driver
 };
 

@@ -44,7 +44,8 @@ struct Readings {
         const Odometer reading = readingOf(km);
         if (!moment.isValid() || !reading.known())
             return;
-        const qint64 key = qint64(dayNumberOf(moment.date())) * 1440 + moment.time().hour() * 60 + moment.time().minute();
+        const qint64 key =
+            qint64(dayNumberOf(moment.date())) * 1440 + moment.time().hour() * 60 + moment.time().minute();
         if (byMinute.contains(key))
             return;
         byMinute.insert(key, reading.km);

@@ -38,7 +38,7 @@ struct VehicleDriverDay : UsageSums {
 };
 
 struct VehicleDay : UsageSums {
-    int day = 0; // day number; 0 no interval
+    int day = 0;                           // day number; 0 no interval
     std::vector<VehicleDriverDay> drivers; // in the order they first occur on the day
     // The smallest known km1 and the largest known km2 of the day's drivers.
     Odometer km1, km2;
@@ -47,8 +47,9 @@ struct VehicleDay : UsageSums {
 
     bool listed() const
     {
-        return day > 0 && (minutes[Driving] > 0 || minutes[Availability] > 0 || minutes[OtherWork] > 0
-                           || firstStart > 0 || lastEnd > 0);
+        return day > 0
+               && (minutes[Driving] > 0 || minutes[Availability] > 0 || minutes[OtherWork] > 0 || firstStart > 0
+                   || lastEnd > 0);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 
 ActivityBarDelegate::ActivityBarDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
@@ -32,7 +33,8 @@ void ActivityBarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     bold.setBold(true);
     painter->setFont(bold);
     painter->setPen(selected ? Qt::white : Qt::black);
-    painter->drawText(option.rect.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, text.section(QStringLiteral("||"), 0, 0));
+    painter->drawText(option.rect.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                      text.section(QStringLiteral("||"), 0, 0));
     QFont small = option.font;
     small.setPointSizeF(std::max(5.0, small.pointSizeF() - 1));
     painter->setFont(small);
@@ -49,6 +51,7 @@ GridFooter::GridFooter(QHeaderView *header, QWidget *parent) : QTableWidget(1, h
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
+    setWordWrap(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int height = verticalHeader()->defaultSectionSize() + 2 * frameWidth();
@@ -59,6 +62,9 @@ GridFooter::GridFooter(QHeaderView *header, QWidget *parent) : QTableWidget(1, h
     connect(header, &QHeaderView::sectionResized, this, [this] { follow(); });
     connect(header, &QHeaderView::sectionMoved, this, [this] { follow(); });
     connect(header, &QHeaderView::geometriesChanged, this, [this] { follow(); });
+    // Scrolls sideways with the grid.
+    if (auto *view = qobject_cast<QAbstractScrollArea *>(header->parentWidget()))
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(), &QScrollBar::setValue);
     follow();
 }
 

@@ -3,8 +3,8 @@
 #include "platform/ui/prompts.h"
 #include "reports/core/activityDays.h"
 #include "reports/ui/activityGridParts.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/ui/errorReporting.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/opcije.h"
@@ -20,8 +20,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace reports;
@@ -189,8 +189,8 @@ void TDiagramForm::LoadChart()
         if (day.day <= 0 || !day.hasWork())
             continue;
         const QDate date = QDate(1899, 12, 30).addDays(day.day);
-        Chart1->days.push_back({date.toString(QStringLiteral("dd.MM")), day.minutes[Driving],
-                                day.minutes[Availability], day.minutes[OtherWork]});
+        Chart1->days.push_back({date.toString(QStringLiteral("dd.MM")), day.minutes[Driving], day.minutes[Availability],
+                                day.minutes[OtherWork]});
         const int row = NG->rowCount();
         NG->insertRow(row);
         NG->setItem(row, 0, cell(ShortDate(date)));

@@ -1,13 +1,13 @@
 #include "reports/ui/formaStatistika.h"
 
+#include "platform/ui/prompts.h"
 #include "reports/core/driverStatistics.h"
 #include "reports/ui/activityGridParts.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/ui/errorReporting.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/opcije.h"
-#include "platform/ui/prompts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -15,8 +15,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace reports;
@@ -124,6 +124,7 @@ TStatistikaForm::TStatistikaForm(QWidget *parent) : QWidget(parent, Qt::Window)
                         QStringLiteral("Parametar")},
                        statistics);
     NG2->setColumnWidth(8, 190);
+    NG2->setColumnWidth(0, 150);
     statLayout->addWidget(withFooter(NG2, NG2Footer, statistics));
     pages->addTab(statistics, QStringLiteral("Statistika"));
 
@@ -226,9 +227,8 @@ void TStatistikaForm::LoadDays()
 
 void TStatistikaForm::ComputeStatistics()
 {
-    const StatisticsTable table =
-        reports::ComputeStatistics(days_, loadedFrom_.isValid() ? loadedFrom_ : Dani1->date(),
-                                   StatisticsMode(StatTip->currentIndex()));
+    const StatisticsTable table = reports::ComputeStatistics(days_, loadedFrom_.isValid() ? loadedFrom_ : Dani1->date(),
+                                                             StatisticsMode(StatTip->currentIndex()));
     NG2->setUpdatesEnabled(false);
     NG2->setRowCount(0);
     NG2->horizontalHeaderItem(0)->setText(table.descriptionHeader);

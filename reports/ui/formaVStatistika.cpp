@@ -102,11 +102,25 @@ TVStatistikaForm::TVStatistikaForm(QWidget *parent) : QWidget(parent, Qt::Window
     NG = new QTreeWidget(this);
     NG->setObjectName(QStringLiteral("NG"));
     NG->setColumnCount(VcCount);
-    NG->setHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Vožnja"), QStringLiteral("Spremnost"),
-                         QStringLiteral("Ostali rad"), QString(), QString(), QString(), QString(),
-                         QStringLiteral("Dan"), QString(), QStringLiteral("IDV"), QStringLiteral("Datum"),
-                         QStringLiteral("Od"), QStringLiteral("Do"), QStringLiteral("Odmor"), QStringLiteral("km1"),
-                         QStringLiteral("km2"), QStringLiteral("dkm"), QStringLiteral("km2-km1"),
+    NG->setHeaderLabels({QStringLiteral("Datum"),
+                         QStringLiteral("Vožnja"),
+                         QStringLiteral("Spremnost"),
+                         QStringLiteral("Ostali rad"),
+                         QString(),
+                         QString(),
+                         QString(),
+                         QString(),
+                         QStringLiteral("Dan"),
+                         QString(),
+                         QStringLiteral("IDV"),
+                         QStringLiteral("Datum"),
+                         QStringLiteral("Od"),
+                         QStringLiteral("Do"),
+                         QStringLiteral("Odmor"),
+                         QStringLiteral("km1"),
+                         QStringLiteral("km2"),
+                         QStringLiteral("dkm"),
+                         QStringLiteral("km2-km1"),
                          QStringLiteral("Razlika")});
     NG->setEditTriggers(QAbstractItemView::NoEditTriggers);
     NG->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -115,8 +129,8 @@ TVStatistikaForm::TVStatistikaForm(QWidget *parent) : QWidget(parent, Qt::Window
     for (int c : {VcDrivingMinutes, VcAvailabilityMinutes, VcWorkMinutes, VcDriverId, VcDay, VcKmSpan})
         NG->setColumnHidden(c, true);
     // On screen: tree, date, day, from, to, difference, the activities, rest, readings, the bar.
-    const int order[] = {VcTree, VcDate, VcWeekday, VcStart, VcEnd, VcSpan, VcDriving, VcAvailability, VcWork,
-                         VcRest, VcKm1, VcKm2, VcKilometres, VcBar};
+    const int order[] = {VcTree,         VcDate, VcWeekday, VcStart, VcEnd, VcSpan,       VcDriving,
+                         VcAvailability, VcWork, VcRest,    VcKm1,   VcKm2, VcKilometres, VcBar};
     QHeaderView *header = NG->header();
     header->setStretchLastSection(false);
     for (int visual = 0; visual < int(std::size(order)); ++visual)
@@ -127,21 +141,22 @@ TVStatistikaForm::TVStatistikaForm(QWidget *parent) : QWidget(parent, Qt::Window
     for (int c : {VcStart, VcEnd, VcSpan, VcDriving, VcAvailability, VcWork, VcRest})
         NG->setColumnWidth(c, 70);
     for (int c : {VcKm1, VcKm2, VcKilometres})
-        NG->setColumnWidth(c, 85);
+        NG->setColumnWidth(c, 95);
     NG->setColumnWidth(VcBar, 300);
     bars_ = new ActivityBarDelegate(this);
     bars_->colors = BarColorsFromSettings(CurrentSettings());
     NG->setItemDelegateForColumn(VcBar, bars_);
     NGFooter = new GridFooter(header, this);
 
-    auto *note = new QLabel(
-        QStringLiteral("* očitanje nije precizno i nije nužno točno (noćna vožnja, posada i slično)"), this);
+    auto *note =
+        new QLabel(QStringLiteral("* očitanje nije precizno i nije nužno točno (noćna vožnja, posada i slično)"), this);
     note->setToolTip(QStringLiteral("Očitanje stanja kilometarsata nije pronađeno u bazi, već je odabrano iz "
                                     "evidentiranih stanja (vrijeme ne odgovara vremenu na početku ili kraju "
                                     "aktivnosti)"));
 
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(QStringLiteral("Snimi u XLS datoteku (export)"), this, [this] { Grafikipregleddana1Click(); });
+    PopupMenu1->addAction(QStringLiteral("Snimi u XLS datoteku (export)"), this,
+                          [this] { Grafikipregleddana1Click(); });
     PopupMenu1->addAction(QStringLiteral("Grafički prikaz dana"), this,
                           [this] { Pregledaktivnostivozaanadan1Click(); });
     PopupMenu1->addAction(QStringLiteral("Vozačev izbornik"), this, [this] { Vozaevizbornik1Click(); });
@@ -228,8 +243,8 @@ void TVStatistikaForm::LoadVehicleDays()
     QElapsedTimer timer;
     timer.start();
     const bool loaded = RunReportingErrors([this] {
-        usage_ = LoadVehicleUsage(ReadSource{DataModule1->DB, DataModule1->Read}, selectedVehicleId(),
-                                  Dani1->date(), Dani2->date());
+        usage_ = LoadVehicleUsage(ReadSource{DataModule1->DB, DataModule1->Read}, selectedVehicleId(), Dani1->date(),
+                                  Dani2->date());
         return true;
     });
     if (!loaded)

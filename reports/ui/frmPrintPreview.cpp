@@ -66,10 +66,7 @@ TuplatnicePrintPreview::~TuplatnicePrintPreview()
         uplatnicePrintPreview = nullptr;
 }
 
-void TuplatnicePrintPreview::ResetPage()
-{
-    PP->document().setOrientation(QPageLayout::Portrait);
-}
+void TuplatnicePrintPreview::ResetPage() { PP->document().setOrientation(QPageLayout::Portrait); }
 
 bool TuplatnicePrintPreview::PrintDocument()
 {

@@ -1,7 +1,7 @@
 // The statistics, the activity chart and the vehicle usage window on a real database, opened the way the hub,
 // the vehicle list and the search open them.
-#include "registers/ui/evidencijaVozac.h"
 #include "platform/report/document.h"
+#include "registers/ui/evidencijaVozac.h"
 #include "reports/ui/activityGridParts.h"
 #include "reports/ui/formaDijagram.h"
 #include "reports/ui/formaStatistika.h"

@@ -71,26 +71,44 @@ TEST_F(Statistics, GroupsTheQuarterInEveryMode)
     ASSERT_EQ(days.size(), 92u);
     const std::vector<ModeCase> cases = {
         // Weeks from Monday 28.10.2024; the week of 30.12 runs into 2025; weeks without records read "--".
-        {StatisticsMode::WeeklySums, "Tjedan", 10, true,
+        {StatisticsMode::WeeklySums,
+         "Tjedan",
+         10,
+         true,
          {{0, "1||28.10 - 03.11.2024", "--", 0, 0, 0},
           {5, "6||02.12 - 08.12.2024", "02.12-03.12.2024", 480, 60, 30},
           {9, "10||30.12 - 05.01.2025", "31.12-02.01.2025", 420, 0, 60}}},
         // November has no work: it stays as a row of zeros named by its own month.
-        {StatisticsMode::MonthlySums, "Mjesec", 3, true,
+        {StatisticsMode::MonthlySums,
+         "Mjesec",
+         3,
+         true,
          {{0, "studeni 2024", "---", 0, 0, 0},
           {1, "prosinac 2024", "02.12.-31.12.2024", 780, 60, 90},
           {2, "siječanj 2025", "02.01.-02.01.2025", 120, 0, 0}}},
         // Tuesdays: a rest-only day counts and halves the average; Saturdays have no days.
-        {StatisticsMode::WeekdayAverages, "Dan u tjednu", 7, false,
+        {StatisticsMode::WeekdayAverages,
+         "Dan u tjednu",
+         7,
+         false,
          {{0, "nedjelja", "0 (0)", -1, -1, -1},
           {1, "ponedjeljak", "1 (1)", 480, 60, 30},
           {2, "utorak", "2 (1)", 150, 0, 30},
           {6, "subota", "0 (0)", -1, -1, -1}}},
-        {StatisticsMode::WeekdaySums, "Dan u tjednu", 7, true,
+        {StatisticsMode::WeekdaySums,
+         "Dan u tjednu",
+         7,
+         true,
          {{2, "utorak", "2 (1)", 300, 0, 60}, {4, "četvrtak", "1 (1)", 120, 0, 0}}},
-        {StatisticsMode::MonthDayAverages, "Dan u mjesecu", 31, false,
+        {StatisticsMode::MonthDayAverages,
+         "Dan u mjesecu",
+         31,
+         false,
          {{1, "2", "2 (2)", 300, 30, 15}, {30, "31", "1 (1)", 300, 0, 60}}},
-        {StatisticsMode::MonthDaySums, "Dan u mjesecu", 31, true,
+        {StatisticsMode::MonthDaySums,
+         "Dan u mjesecu",
+         31,
+         true,
          {{1, "2", "2 (2)", 600, 60, 30}, {2, "3", "1 (0)", 0, 0, 0}, {28, "29", "0 (0)", 0, 0, 0}}},
     };
     for (const ModeCase &c : cases) {
@@ -119,8 +137,8 @@ TEST_F(Statistics, GroupsTheQuarterInEveryMode)
 
 TEST_F(Statistics, LastDayOfThePeriodIsLoaded)
 {
-    const std::vector<ActivityDay> days = LoadDriverDays(testdb::Source(database->module()), 1, QDate(2025, 1, 1),
-                                                         QDate(2025, 1, 2));
+    const std::vector<ActivityDay> days =
+        LoadDriverDays(testdb::Source(database->module()), 1, QDate(2025, 1, 1), QDate(2025, 1, 2));
     ASSERT_EQ(days.size(), 2u);
     EXPECT_EQ(days[1].minutes[Driving], 120);
     EXPECT_EQ(DayMaximum(days), 120);
@@ -224,8 +242,8 @@ TEST(ActivityChart, BarsStandAsHighAsTheirDays)
 
 TEST(ActivityChart, AxisLabels)
 {
-    const std::pair<double, const char *> cases[] = {
-        {1500, ">24h ??"}, {1441, ">24h ??"}, {1440, "24:00"}, {90, "01:30"}, {0, "00:00"}, {-60, ""}};
+    const std::pair<double, const char *> cases[] = {{1500, ">24h ??"}, {1441, ">24h ??"}, {1440, "24:00"},
+                                                     {90, "01:30"},     {0, "00:00"},      {-60, ""}};
     for (const auto &[value, text] : cases)
         EXPECT_EQ(ChartAxisLabel(value), QString::fromUtf8(text)) << value;
 }

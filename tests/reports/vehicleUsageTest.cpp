@@ -150,8 +150,7 @@ TEST_F(VehicleUsageTest, ExportWritesTheRowsOfTheTable)
 {
     QTemporaryDir dir;
     const VehicleTable table = BuildVehicleTable(week(), LoadDriverNames(source()));
-    const QString path =
-        VehicleExportFileName(dir.path(), QStringLiteral("ZG/12:34"), QDateTime(monday, QTime(9, 5)));
+    const QString path = VehicleExportFileName(dir.path(), QStringLiteral("ZG/12:34"), QDateTime(monday, QTime(9, 5)));
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("ZG_12_34 2024-03-04-09-05.xlsx"));
     const ExportResult result = SaveVehicleExport(path, table);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
@@ -185,8 +184,8 @@ TEST_F(VehicleUsageTest, ExportWritesTheRowsOfTheTable)
         convert.setWorkingDirectory(dir.path());
         convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/lo"),
                                 QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                                QStringLiteral("--outdir"), dir.path(), path});
+                                QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
+                                dir.path(), path});
         ASSERT_TRUE(convert.waitForFinished(180000));
         QFile csv(QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".csv")));
         ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
@@ -216,7 +215,8 @@ TEST_F(VehicleUsageTest, ReportLinesWithWeeklySums)
                                                "07:00||1000||1400||400"));
     EXPECT_EQ(working.lines[2], QStringLiteral("  Babić Ana|| ||12:00||16:00|| ||01:00||00:00||00:00||03:00||1200||"
                                                "*1400||200"));
-    EXPECT_EQ(working.lines.last(), QStringLiteral("Tjedan:||3 dana|| || ||22:10||01:00||00:00||00:45||14:10|| || ||500"));
+    EXPECT_EQ(working.lines.last(),
+              QStringLiteral("Tjedan:||3 dana|| || ||22:10||01:00||00:00||00:45||14:10|| || ||500"));
     EXPECT_EQ(working.drivers, 11);
     EXPECT_EQ(working.driving, 850);
     EXPECT_TRUE(working.approximate);
