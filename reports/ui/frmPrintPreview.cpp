@@ -66,7 +66,10 @@ TuplatnicePrintPreview::~TuplatnicePrintPreview()
         uplatnicePrintPreview = nullptr;
 }
 
-void TuplatnicePrintPreview::ResetPage() { PP->document().setOrientation(QPageLayout::Portrait); }
+void TuplatnicePrintPreview::ResetPage()
+{
+    PP->document().setOrientation(QPageLayout::Portrait);
+}
 
 bool TuplatnicePrintPreview::PrintDocument()
 {
