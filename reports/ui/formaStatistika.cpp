@@ -140,7 +140,7 @@ TStatistikaForm::TStatistikaForm(QWidget *parent) : QWidget(parent, Qt::Window)
     NG2->setItemDelegate(groupBars_);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(StatTip, &QComboBox::activated, this, [this] { ComputeStatistics(); });
+    connect(StatTip, &QComboBox::activated, this, [this] { StatTipSelect(); });
 
     Dani1->setDate(QDate::currentDate().addMonths(-2));
     Dani2->setDate(QDate::currentDate());

@@ -37,6 +37,8 @@ public:
     void BitBtn1Click();
     void LoadDays();
     void ComputeStatistics();
+    // A choice of StatTip: the statistics again from the loaded days.
+    void StatTipSelect() { ComputeStatistics(); }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,5 +1,6 @@
 // The statistics, the activity chart and the vehicle usage window on a real database, opened the way the hub,
 // the vehicle list and the search open them.
+#include "dayrecords/ui/dayView.h"
 #include "platform/report/document.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "reports/ui/activityGridParts.h"
@@ -92,7 +93,7 @@ TEST_F(ReportWindows, HubOpensStatisticsOnItsDriver)
     EXPECT_EQ(statistics.NG2->rowCount(), 7);
     EXPECT_EQ(statistics.NG2->horizontalHeaderItem(0)->text(), QStringLiteral("U obračunu"));
     statistics.StatTip->setCurrentIndex(1);
-    statistics.ComputeStatistics();
+    statistics.StatTipSelect();
     ASSERT_EQ(statistics.NG2->rowCount(), 3);
     EXPECT_EQ(statistics.NG2->item(2, 8)->text(), QStringLiteral("ožujak 2024"));
     EXPECT_EQ(statistics.NG2->item(0, 0)->text(), QStringLiteral("---"));
@@ -151,6 +152,11 @@ TEST_F(ReportWindows, VehicleWindowFollowsItsOpeners)
     vehicles.Vozaevizbornik1Click();
     EXPECT_TRUE(hub.isVisible());
     EXPECT_EQ(hub.driverId(), 2);
+    vehicles.Pregledaktivnostivozaanadan1Click();
+    const auto *dayView = vehicles.findChild<TDayForm *>();
+    ASSERT_NE(dayView, nullptr);
+    EXPECT_EQ(dayView->DriverId, 2);
+    EXPECT_EQ(dayView->Day, int(QDate(1899, 12, 30).daysTo(QDate(2024, 3, 4))));
 
     // Another vehicle reloads; the same one stays as it is.
     vehicles.GrupirajTjedno->setChecked(true);
