@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QPair>
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace xlsx {
@@ -21,6 +23,13 @@ struct Workbook::Impl
     lxw_format *bold = nullptr;
     int sheets = 0;
     QList<QPair<CellStyle, lxw_format *>> styles; // one format per distinct style
+    QHash<int, int> longest;                        // characters of the longest value per column, current sheet
+
+    void noteWidth(int column, int characters)
+    {
+        int &known = longest[column];
+        known = std::max(known, characters);
+    }
 
     lxw_format *format(const CellStyle &style)
     {
@@ -79,6 +88,7 @@ void Workbook::addSheet(const QString &name)
         title.replace(bad, QLatin1Char('_'));
     if (title.isEmpty())
         title = QStringLiteral("List%1").arg(d->sheets);
+    d->longest.clear();
     d->sheet = workbook_add_worksheet(d->book, title.toUtf8().constData());
     if (!d->sheet) // a repeated name
         d->sheet = workbook_add_worksheet(d->book, nullptr);
@@ -88,26 +98,33 @@ void Workbook::writeText(int row, int column, const QString &text, bool bold)
 {
     if (!d->sheet)
         addSheet(QString());
-    if (d->sheet)
+    if (d->sheet) {
         worksheet_write_string(d->sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(),
                                bold ? d->bold : nullptr);
+        d->noteWidth(column, int(text.size()));
+    }
 }
 
 void Workbook::writeText(int row, int column, const QString &text, const CellStyle &style)
 {
     if (!d->sheet)
         addSheet(QString());
-    if (d->sheet)
+    if (d->sheet) {
         worksheet_write_string(d->sheet, lxw_row_t(row), lxw_col_t(column), text.toUtf8().constData(),
                                d->format(style));
+        // A larger font needs more room.
+        d->noteWidth(column, int(text.size() * (style.fontSize > 11 ? style.fontSize / 11 : 1.0) + 0.5));
+    }
 }
 
 void Workbook::writeNumber(int row, int column, double value, bool bold)
 {
     if (!d->sheet)
         addSheet(QString());
-    if (d->sheet)
+    if (d->sheet) {
         worksheet_write_number(d->sheet, lxw_row_t(row), lxw_col_t(column), value, bold ? d->bold : nullptr);
+        d->noteWidth(column, int(QString::number(value, 'g', 15).size()));
+    }
 }
 
 void Workbook::setColumnWidth(int column, double characters)
@@ -116,6 +133,17 @@ void Workbook::setColumnWidth(int column, double characters)
         addSheet(QString());
     if (d->sheet)
         worksheet_set_column(d->sheet, lxw_col_t(column), lxw_col_t(column), characters, nullptr);
+}
+
+void Workbook::fitColumns(int firstColumn, int lastColumn)
+{
+    if (!d->sheet)
+        return;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        const int characters = d->longest.value(column, 0);
+        if (characters > 0)
+            worksheet_set_column(d->sheet, lxw_col_t(column), lxw_col_t(column), characters + 2.0, nullptr);
+    }
 }
 
 bool Workbook::save()

@@ -32,6 +32,8 @@ public:
     void writeNumber(int row, int column, double value, bool bold = false);
     void writeText(int row, int column, const QString &text, const CellStyle &style);
     void setColumnWidth(int column, double characters);
+    // Sets the widths of the current sheet's columns first to last from the longest value written in each.
+    void fitColumns(int firstColumn, int lastColumn);
 
     // Writes the file; false with a Croatian message in errorText().
     bool save();

@@ -1,4 +1,6 @@
 #include "registers/ui/evidencijaVozac.h"
+#include "reports/ui/formaDijagram.h"
+#include "reports/ui/formaStatistika.h"
 
 #include "analysis/ui/analiza2015Form.h"
 #include "analysis/ui/analizaForm.h"
@@ -219,8 +221,18 @@ TVozacEvidencija::TVozacEvidencija(QWidget *parent) : QDialog(parent)
         analysis->SetDriver(m_driver);
         showModeless(analysis);
     });
-    connect(BitBtn8, &QPushButton::clicked, this, [this] { openView("TDiagramForm", "DiagramForm"); });
-    connect(BitBtn9, &QPushButton::clicked, this, [this] { openView("TStatistikaForm", "StatistikaForm"); });
+    connect(BitBtn8, &QPushButton::clicked, this, [this] {
+        if (DiagramForm) {
+            DiagramForm->SetDriver(m_driver);
+            showModeless(DiagramForm);
+        }
+    });
+    connect(BitBtn9, &QPushButton::clicked, this, [this] {
+        if (StatistikaForm) {
+            StatistikaForm->SetDriver(m_driver);
+            showModeless(StatistikaForm);
+        }
+    });
 
     // The VIRKO tab.
     VIRKOTab = new QWidget;
@@ -496,16 +508,6 @@ void TVozacEvidencija::LoadDriverSummary()
         setWindowTitle(QStringLiteral("Evidencija za mobilnog radnika - ") + VIme->text());
     LoadExportList();
     Label12DblClick();
-}
-
-void TVozacEvidencija::openView(const char *className, const char *instanceName)
-{
-    QWidget *view = windows().window(QLatin1String(instanceName));
-    if (!view)
-        view = CreateOnDemand(QLatin1String(className), this);
-    // Not built yet: the placeholder keeps the driver.
-    view->setProperty("DriverId", m_driver);
-    showModeless(view);
 }
 
 void TVozacEvidencija::openOverview()

@@ -67,7 +67,6 @@ protected:
 private:
     void ShowStep();
     void LoadDriverSummary();
-    void openView(const char *className, const char *instanceName);
     void openOverview();
     QString selectedFilePath() const;
     int selectedFileRow() const;

@@ -7,6 +7,7 @@
 #include "registers/core/vehicleRegister.h"
 #include "registers/ui/registerGrid.h"
 #include "registers/ui/vozilo.h"
+#include "reports/ui/formaVStatistika.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
@@ -221,18 +222,8 @@ QString TVozilaForm::Kopirajtablicu1Click() { return CopyDBGridToClipboard(std::
 void TVozilaForm::Aktivnostiuzvozilo1Click()
 {
     const int id = DBGrid1->currentKey();
-    QWidget *statistics = windows().window(QStringLiteral("vStatistikaForm"));
-    if (id == -1 || !statistics)
+    if (id == -1 || !vStatistikaForm)
         return;
-    const int previous = tag(statistics);
-    setTag(statistics, id);
-    // The statistics window is not built yet: its placeholder keeps the vehicle.
-    statistics->setProperty("VehicleId", id);
-    if (statistics->isVisible() && previous == id) {
-        bringToFront(statistics);
-        return;
-    }
-    if (statistics->isVisible())
-        statistics->close();
-    showModeless(statistics);
+    setTag(vStatistikaForm, id);
+    vStatistikaForm->ShowVehicle(id);
 }

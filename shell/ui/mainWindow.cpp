@@ -17,6 +17,7 @@
 #include "shell/core/sessionLists.h"
 #include "shell/core/settingsFile.h"
 #include "registers/ui/fleetListForm.h"
+#include "reports/ui/formaVStatistika.h"
 #include "registers/ui/statusProvjera.h"
 #include "shell/ui/about.h"
 #include "dayrecords/ui/aetrOverview.h"
@@ -732,9 +733,11 @@ void TForm1::Action35Execute()
 
 void TForm1::Action18Execute()
 {
-    QWidget *w = win("vStatistikaForm");
-    setTag(w, -1);
-    showModeless(w);
+    // The last vehicle stays.
+    if (!vStatistikaForm)
+        return;
+    setTag(vStatistikaForm, -1);
+    showModeless(vStatistikaForm);
 }
 
 void TForm1::BitBtn1Click()

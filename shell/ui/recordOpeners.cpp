@@ -3,6 +3,7 @@
 #include "registers/ui/djelatnik.h"
 #include "registers/ui/grupa.h"
 #include "registers/ui/vozilo.h"
+#include "reports/ui/formaVStatistika.h"
 #include "shell/ui/windowOpening.h"
 #include "shell/ui/windowRegistry.h"
 
@@ -12,23 +13,10 @@
 
 void ShowVehicleStatistics(int vehicleId, int tagValue, QDate periodStart)
 {
-    QWidget *statistics = windows().window(QStringLiteral("vStatistikaForm"));
-    if (!statistics)
+    if (!vStatistikaForm)
         return;
-    const QVariant previous = statistics->property("VehicleId");
-    setTag(statistics, tagValue);
-    // Not built yet: the placeholder keeps the vehicle and the period start.
-    statistics->setProperty("VehicleId", vehicleId);
-    if (periodStart.isValid())
-        statistics->setProperty("Dani1", periodStart);
-    if (!statistics->isVisible()) {
-        showModeless(statistics);
-    } else if (previous.isValid() && previous.toInt() == vehicleId) {
-        bringToFront(statistics);
-    } else {
-        statistics->close();
-        showModeless(statistics);
-    }
+    setTag(vStatistikaForm, tagValue);
+    vStatistikaForm->ShowVehicle(vehicleId, periodStart);
 }
 
 namespace {

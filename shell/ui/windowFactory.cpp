@@ -28,6 +28,9 @@
 #include "reports/ui/evradnihsati2.h"
 #include "reports/ui/formaKalendar.h"
 #include "reports/ui/frmOverview.h"
+#include "reports/ui/formaDijagram.h"
+#include "reports/ui/formaStatistika.h"
+#include "reports/ui/formaVStatistika.h"
 #include "reports/ui/frmPrintPreview.h"
 #include "reports/ui/grupniIzvjestaji.h"
 #include "shell/core/DBModule.h"
@@ -122,6 +125,9 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TUnosControlForm"), [](QWidget *) { return keep(UnosControlForm, new TUnosControlForm); }},
         {QStringLiteral("TfrmOverview"), [](QWidget *) { return keep(frmOverview, new TfrmOverview); }},
         {QStringLiteral("TgrupniIzvjestaji"), [](QWidget *) { return keep(grupniIzvjestaji, new TgrupniIzvjestaji); }},
+        {QStringLiteral("TStatistikaForm"), [](QWidget *) { return keep(StatistikaForm, new TStatistikaForm); }},
+        {QStringLiteral("TDiagramForm"), [](QWidget *) { return keep(DiagramForm, new TDiagramForm); }},
+        {QStringLiteral("TVStatistikaForm"), [](QWidget *) { return keep(vStatistikaForm, new TVStatistikaForm); }},
     };
     return table;
 }

@@ -1,0 +1,98 @@
+#include "reports/ui/activityGridParts.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+
+ActivityBarDelegate::ActivityBarDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+void ActivityBarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const bool selected = option.state & QStyle::State_Selected;
+    if (index.column() == 4) {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        QStyledItemDelegate::paint(painter, background, QModelIndex());
+        painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
+        const auto value = [&](int column) {
+            const QString text = index.siblingAtColumn(column).data().toString();
+            return text.isEmpty() ? 0 : text.toInt();
+        };
+        reports::PaintActivityBar(*painter, option.rect, value(5), value(6), value(7), maximum, colors);
+        return;
+    }
+    const QString text = index.data().toString();
+    if (!text.contains(QStringLiteral("||"))) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    painter->save();
+    painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
+    QFont bold = option.font;
+    bold.setBold(true);
+    painter->setFont(bold);
+    painter->setPen(selected ? Qt::white : Qt::black);
+    painter->drawText(option.rect.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                      text.section(QStringLiteral("||"), 0, 0));
+    QFont small = option.font;
+    small.setPointSizeF(std::max(5.0, small.pointSizeF() - 1));
+    painter->setFont(small);
+    painter->setPen(selected ? Qt::yellow : Qt::blue);
+    painter->drawText(option.rect.adjusted(0, 2, -4, 0), Qt::AlignRight | Qt::AlignTop,
+                      text.section(QStringLiteral("||"), 1, 1));
+    painter->restore();
+}
+
+GridFooter::GridFooter(QHeaderView *header, QWidget *parent) : QTableWidget(1, header->count(), parent), header_(header)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setWordWrap(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int height = verticalHeader()->defaultSectionSize() + 2 * frameWidth();
+    setFixedHeight(height);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    connect(header, &QHeaderView::sectionResized, this, [this] { follow(); });
+    connect(header, &QHeaderView::sectionMoved, this, [this] { follow(); });
+    connect(header, &QHeaderView::geometriesChanged, this, [this] { follow(); });
+    // Scrolls sideways with the grid.
+    if (auto *view = qobject_cast<QAbstractScrollArea *>(header->parentWidget()))
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, horizontalScrollBar(), &QScrollBar::setValue);
+    follow();
+}
+
+void GridFooter::follow()
+{
+    if (columnCount() != header_->count())
+        setColumnCount(header_->count());
+    for (int c = 0; c < header_->count(); ++c) {
+        setColumnHidden(c, header_->isSectionHidden(c));
+        setColumnWidth(c, header_->sectionSize(c));
+        const int visual = horizontalHeader()->visualIndex(c);
+        if (visual != header_->visualIndex(c))
+            horizontalHeader()->moveSection(visual, header_->visualIndex(c));
+    }
+}
+
+void GridFooter::setText(int column, const QString &text) { setItem(0, column, cell(text)); }
+
+void GridFooter::clearTexts()
+{
+    for (int c = 0; c < columnCount(); ++c)
+        setItem(0, c, nullptr);
+}
+
+QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(alignment);
+    return item;
+}

@@ -1,0 +1,258 @@
+#include "reports/ui/formaStatistika.h"
+
+#include "platform/ui/prompts.h"
+#include "reports/core/driverStatistics.h"
+#include "reports/ui/activityGridParts.h"
+#include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
+#include "shell/ui/errorReporting.h"
+#include "shell/ui/formPosition.h"
+#include "shell/ui/opcije.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace reports;
+
+TStatistikaForm *StatistikaForm = nullptr;
+
+namespace {
+
+// Columns in the order 8, 0, 1, 2, 3, 4 on screen; 5 to 7 hidden.
+QTableWidget *activityGrid(const QString &name, const QStringList &headers, QWidget *parent)
+{
+    auto *grid = new QTableWidget(0, 9, parent);
+    grid->setObjectName(name);
+    grid->setHorizontalHeaderLabels(headers);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    for (int c = 5; c <= 7; ++c)
+        grid->setColumnHidden(c, true);
+    grid->horizontalHeader()->moveSection(8, 0);
+    grid->setColumnWidth(4, 400);
+    grid->setColumnWidth(0, 110);
+    grid->setColumnWidth(8, 130);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    return grid;
+}
+
+QWidget *withFooter(QTableWidget *grid, GridFooter *&footer, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(grid);
+    footer = new GridFooter(grid->horizontalHeader(), box);
+    layout->addWidget(footer);
+    return box;
+}
+
+QString minutesText(int minutes) { return minutes < 0 ? QString() : MinutesToHHMM(minutes); }
+
+} // namespace
+
+TStatistikaForm::TStatistikaForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("StatistikaForm"));
+    setWindowTitle(QStringLiteral("Statistički pregled radnih aktivnosti"));
+    resize(1000, 620);
+
+    Dani1 = new QDateEdit(this);
+    Dani2 = new QDateEdit(this);
+    Dani1->setObjectName(QStringLiteral("Dani1"));
+    Dani2->setObjectName(QStringLiteral("Dani2"));
+    for (QDateEdit *e : {Dani1, Dani2}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
+    }
+    BitBtn1 = new QPushButton(QStringLiteral("Obnovi"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("Ispiši"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->hide();
+    VIme = new QLabel(this);
+    VIme->setObjectName(QStringLiteral("VIme"));
+    QFont bold = VIme->font();
+    bold.setBold(true);
+    VIme->setFont(bold);
+    StatTip = new QComboBox(this);
+    StatTip->setObjectName(QStringLiteral("StatTip"));
+    StatTip->addItems({QStringLiteral("Sumarno tjedno"), QStringLiteral("Sumarno mjesečno"),
+                       QStringLiteral("Prosječno - dan u tjednu"), QStringLiteral("Prosječno - dan u mjesecu"),
+                       QStringLiteral("Sumarno - dan u tjednu"), QStringLiteral("Sumarno - dan u mjesecu")});
+    StatTip->setCurrentIndex(2);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Djelatnik/vozač:"), this));
+    top->addWidget(VIme);
+    top->addSpacing(20);
+    top->addWidget(new QLabel(QStringLiteral("Datumi od - do:"), this));
+    top->addWidget(Dani1);
+    top->addWidget(Dani2);
+    top->addWidget(BitBtn1);
+    top->addWidget(BitBtn2);
+    top->addStretch();
+
+    auto *pages = new QTabWidget(this);
+    NG = activityGrid(QStringLiteral("NG"),
+                      {QStringLiteral("Datum"), QStringLiteral("Vožnja"), QStringLiteral("Spremnost"),
+                       QStringLiteral("Ostali rad"), QString(), QString(), QString(), QString(), QStringLiteral("Dan")},
+                      this);
+    pages->addTab(withFooter(NG, NGFooter, pages), QStringLiteral("Tablični pregled po danima"));
+
+    auto *statistics = new QWidget(pages);
+    auto *statLayout = new QVBoxLayout(statistics);
+    auto *statTop = new QHBoxLayout;
+    statTop->addWidget(new QLabel(QStringLiteral("Tip pregleda:"), statistics));
+    statTop->addWidget(StatTip);
+    statTop->addStretch();
+    statLayout->addLayout(statTop);
+    NG2 = activityGrid(QStringLiteral("NG2"),
+                       {QStringLiteral("Opis"), QStringLiteral("Vožnja"), QStringLiteral("Spremnost"),
+                        QStringLiteral("Ostali rad"), QString(), QString(), QString(), QString(),
+                        QStringLiteral("Parametar")},
+                       statistics);
+    NG2->setColumnWidth(8, 190);
+    NG2->setColumnWidth(0, 150);
+    statLayout->addWidget(withFooter(NG2, NG2Footer, statistics));
+    pages->addTab(statistics, QStringLiteral("Statistika"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(pages);
+
+    const BarColors colors = BarColorsFromSettings(CurrentSettings());
+    dayBars_ = new ActivityBarDelegate(this);
+    groupBars_ = new ActivityBarDelegate(this);
+    dayBars_->colors = groupBars_->colors = colors;
+    NG->setItemDelegate(dayBars_);
+    NG2->setItemDelegate(groupBars_);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(StatTip, &QComboBox::activated, this, [this] { StatTipSelect(); });
+
+    Dani1->setDate(QDate::currentDate().addMonths(-2));
+    Dani2->setDate(QDate::currentDate());
+}
+
+TStatistikaForm::~TStatistikaForm() { SaveFormPosition(this); }
+
+void TStatistikaForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TStatistikaForm::FormShow()
+{
+    if (DriverId == -1)
+        VIme->clear();
+    RunReportingErrors([this] {
+        const ReadSource source{DataModule1->DB, DataModule1->Read};
+        VIme->setText(DriverName(source, DriverId));
+        const QDate latest = LatestRecordDate(source, DriverId);
+        if (latest.isValid()) {
+            Dani2->setDate(latest);
+            Dani1->setDate(latest.addDays(-60));
+        }
+        return true;
+    });
+    BitBtn1Click();
+}
+
+void TStatistikaForm::BitBtn1Click()
+{
+    QDate from = Dani1->date(), to = Dani2->date();
+    const bool fits = CheckPeriod(from, to, 1500);
+    Dani1->setDate(from);
+    Dani2->setDate(to);
+    if (!fits) {
+        ui::showMessage(PeriodTooLongMessage(1500));
+        return;
+    }
+    LoadDays();
+}
+
+void TStatistikaForm::LoadDays()
+{
+    const QDate from = Dani1->date(), to = Dani2->date();
+    days_.clear();
+    RunReportingErrors([&] {
+        days_ = LoadDriverDays(ReadSource{DataModule1->DB, DataModule1->Read}, DriverId, from, to);
+        return true;
+    });
+    loadedFrom_ = from;
+
+    NG->setUpdatesEnabled(false);
+    NG->setRowCount(0);
+    int driving = 0, availability = 0, work = 0;
+    for (const ActivityDay &day : days_) {
+        if (day.day <= 0 || !day.hasWork())
+            continue;
+        const int row = NG->rowCount();
+        NG->insertRow(row);
+        const QDate date = QDate(1899, 12, 30).addDays(day.day);
+        NG->setItem(row, 0, cell(ShortDate(date)));
+        NG->setItem(row, 1, cell(MinutesToHHMM(day.minutes[Driving]), Qt::AlignCenter));
+        NG->setItem(row, 2, cell(MinutesToHHMM(day.minutes[Availability]), Qt::AlignCenter));
+        NG->setItem(row, 3, cell(MinutesToHHMM(day.minutes[OtherWork]), Qt::AlignCenter));
+        NG->setItem(row, 4, cell(QString::number(day.workTotal())));
+        NG->setItem(row, 5, cell(QString::number(day.minutes[Driving])));
+        NG->setItem(row, 6, cell(QString::number(day.minutes[Availability])));
+        NG->setItem(row, 7, cell(QString::number(day.minutes[OtherWork])));
+        NG->setItem(row, 8, cell(WeekdayName(date)));
+        driving += day.minutes[Driving];
+        availability += day.minutes[Availability];
+        work += day.minutes[OtherWork];
+    }
+    dayBars_->maximum = DayMaximum(days_);
+    NGFooter->setText(1, MinutesToHHMM(driving));
+    NGFooter->setText(2, MinutesToHHMM(availability));
+    NGFooter->setText(3, MinutesToHHMM(work));
+    NG->setUpdatesEnabled(true);
+    ComputeStatistics();
+}
+
+void TStatistikaForm::ComputeStatistics()
+{
+    const StatisticsTable table = reports::ComputeStatistics(days_, loadedFrom_.isValid() ? loadedFrom_ : Dani1->date(),
+                                                             StatisticsMode(StatTip->currentIndex()));
+    NG2->setUpdatesEnabled(false);
+    NG2->setRowCount(0);
+    NG2->horizontalHeaderItem(0)->setText(table.descriptionHeader);
+    NG2->horizontalHeaderItem(8)->setText(table.parameterHeader);
+    for (const StatisticsRow &r : table.rows) {
+        const int row = NG2->rowCount();
+        NG2->insertRow(row);
+        NG2->setItem(row, 0, cell(r.description, Qt::AlignCenter));
+        NG2->setItem(row, 1, cell(minutesText(r.driving), Qt::AlignCenter));
+        NG2->setItem(row, 2, cell(minutesText(r.availability), Qt::AlignCenter));
+        NG2->setItem(row, 3, cell(minutesText(r.work), Qt::AlignCenter));
+        NG2->setItem(row, 4, cell(QString::number(r.total)));
+        NG2->setItem(row, 5, cell(QString::number(r.driving)));
+        NG2->setItem(row, 6, cell(QString::number(r.availability)));
+        NG2->setItem(row, 7, cell(QString::number(r.work)));
+        NG2->setItem(row, 8, cell(r.parameter, Qt::AlignRight | Qt::AlignVCenter));
+    }
+    groupBars_->maximum = table.maximum;
+    NG2Footer->clearTexts();
+    NG2Footer->setVisible(table.showFooter);
+    if (table.showFooter) {
+        NG2Footer->setText(1, MinutesToHHMM(table.totalDriving));
+        NG2Footer->setText(2, MinutesToHHMM(table.totalAvailability));
+        NG2Footer->setText(3, MinutesToHHMM(table.totalWork));
+    }
+    NG2->setUpdatesEnabled(true);
+}
