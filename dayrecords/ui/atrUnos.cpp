@@ -1079,6 +1079,15 @@ bool TATRUnos::eventFilter(QObject *watched, QEvent *event)
     }
     if ((watched == AG1 || watched == AG2) && event->type() == QEvent::FocusOut)
         MarkTrailingRest();
+    if ((watched == AG1 || watched == AG2) && event->type() == QEvent::KeyPress) {
+        // Right steps over the computed "Trajanje".
+        auto *grid = static_cast<ActivityGridTable *>(watched);
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Right
+            && grid->currentColumn() == ActivityGridTable::ColTo && grid->currentRow() >= 0) {
+            grid->setCurrentCell(grid->currentRow(), ActivityGridTable::ColKm);
+            return true;
+        }
+    }
     if (watched == PaintBox2) {
         if (event->type() == QEvent::Paint) {
             QPainter p(PaintBox2);

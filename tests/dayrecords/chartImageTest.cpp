@@ -94,6 +94,14 @@ TEST(ChartImage, UnconfirmedSidesGiveNoRows)
     QPainter(&page).fillRect(QRect(400, 100, 1, 600), Qt::black);
     EXPECT_TRUE(detect(page).isEmpty());
 
+    // Of two stacked charts the lower one's sides were not found: only the upper row, and a line in the log.
+    QStringList log;
+    EXPECT_EQ(DiscRows(ChartRect{10, 10, 110, 100}, ChartRect{-1, 120, -1, 210}, 2, 2.5, &log),
+              QStringList{"18||18||282||258"});
+    EXPECT_EQ(log.size(), 1);
+    EXPECT_EQ(DiscRows(ChartRect{10, 10, 110, 100}, ChartRect{}, 1, 2.0), QStringList{"14||14||226||206"});
+    EXPECT_TRUE(DiscRows(ChartRect{10, 10, 110, 100}, ChartRect{}, 0, 2.0).isEmpty());
+
     // Two stacked shapes whose lower one has no confirmable sides: the lower row is dropped and said so.
     QImage edges = blank(40, 40, Qt::black);
     {
