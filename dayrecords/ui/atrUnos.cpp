@@ -9,7 +9,6 @@
 #include "shell/core/commonFunctions.h"
 #include "shell/core/settingsModel.h"
 #include "shell/ui/formPosition.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
 
@@ -173,12 +172,9 @@ TATRUnos::TATRUnos(QWidget *owner) : QWidget(owner, Qt::Window)
     LoadFormPosition(this);
 }
 
-TATRUnos::~TATRUnos()
-{
-    if (Form1)
-        Form1->ForgetAtrForm(this);
-    SaveFormPosition(this);
-}
+// The main window's AtrForms holds guarded pointers that empty themselves: a window destroyed with the main window
+// must not reach into it.
+TATRUnos::~TATRUnos() { SaveFormPosition(this); }
 
 void TATRUnos::buildChartPage()
 {
@@ -340,6 +336,7 @@ void TATRUnos::buildEntryPage()
     Datum->setCalendarPopup(true);
     Datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
     connect(Datum, &QDateEdit::dateChanged, this, &TATRUnos::ShowTwoDayPeriod);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TATRUnos::ShowTwoDayPeriod);
     header->addRow(QStringLiteral("Datum:"), Datum);
     Pocetno = new QLineEdit(EntryHeader);
     Pocetno->setObjectName(QStringLiteral("Pocetno"));

@@ -26,7 +26,11 @@ class ChartWindow : public ::testing::Test
 {
 protected:
     void SetUp() override { SetSettingsFolder(dir.path()); }
-    void TearDown() override { SetSettingsFolder(QString()); }
+    void TearDown() override
+    {
+        window.reset(); // it stores its position in the test's folder
+        SetSettingsFolder(QString());
+    }
 
     // One chart of a generated page, cut out and prepared as the intake does.
     TATRUnos *prepare(const QList<ChartRun> &day)
