@@ -540,6 +540,14 @@ bool TATRUnos::SaveChartGeometry(QString *errorText)
                                SensitivityValue(int2->text(), kFallbackInt2), errorText);
 }
 
+void TATRUnos::TakeCutOut(const ChartCutOut &cut)
+{
+    ChartBitmap = cut.chart;
+    EdgeBitmap = cut.edges;
+    WorkWidth = cut.workWidth;
+    WorkHeight = cut.workHeight;
+}
+
 void TATRUnos::PrepareChart()
 {
     LoadChartGeometry();
@@ -825,6 +833,8 @@ void TATRUnos::MarkTrailingRest()
     const auto apply = [](ActivityGridTable *grid, const QList<ChartDayRow> &rows) {
         const QSignalBlocker block(grid);
         for (int r = 0; r < rows.size(); ++r) {
+            if (!grid->item(r, kNotSavedColumn))
+                grid->setItem(r, kNotSavedColumn, new QTableWidgetItem);
             grid->item(r, kNotSavedColumn)->setText(rows.at(r).trailingRest ? QStringLiteral("1") : QString());
             for (int c = 0; c < grid->columnCount(); ++c)
                 if (QTableWidgetItem *it = grid->item(r, c))

@@ -8,6 +8,7 @@
 // chart's columns "Vozilo" and "tmpNe"), their sums SG1 and SG2, the start minute and the two-day panel. Its entry
 // header controls that the sums read (Vozila, Datum, Pocetno, Zavrsno, Predeno) are made here, empty; the header
 // group EntryHeader and the button row EntryButtons are where the save adds the rest of the header and its buttons.
+#include "dayrecords/core/chartCutOut.h"
 #include "dayrecords/core/chartGeometry.h"
 #include "dayrecords/core/chartImage.h"
 #include "dayrecords/core/chartResults.h"
@@ -73,6 +74,9 @@ public:
     bool TwoDays = false; // the sheet has rows on both days
     ChartReadingOptions Options; // copied by LoadChartGeometry
     QString ChartSettingsFile;   // "atrpostavke.dat"; tests point it elsewhere
+
+    // The chart, its edge map and the working size from CutOutChart (dayrecords/core/chartCutOut.h).
+    void TakeCutOut(const ChartCutOut &cut);
 
     // Geometry and reading.
     void FormShow();

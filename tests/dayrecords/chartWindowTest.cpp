@@ -48,10 +48,7 @@ protected:
         w->ScanFileName = dir.filePath("Ravido_Zure 03.jpg");
         w->DiscRect = ChartRect::fromRow(rows.value(0));
         w->PageBitmap = page;
-        w->ChartBitmap = cut.chart;
-        w->EdgeBitmap = cut.edges;
-        w->WorkWidth = cut.workWidth;
-        w->WorkHeight = cut.workHeight;
+        w->TakeCutOut(cut);
         w->int1->setText("170");
         w->int2->setText("220");
         w->ChartSettingsFile = dir.filePath("atrpostavke.dat");
