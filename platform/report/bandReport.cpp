@@ -105,8 +105,10 @@ public:
     {
         if (report_.beforePrint)
             report_.beforePrint(report_);
-        startPage();
+        // The first page reads page header, title, then the column titles under it.
+        startPage(false);
         print(BandType::Title);
+        print(BandType::ColumnHeader);
         QString group;
         bool inGroup = false;
         for (int i = 0; i < report_.lines.size(); ++i) {
@@ -139,7 +141,7 @@ private:
         return footer && footer->enabled ? fromReportPixels(footer->height) : 0;
     }
 
-    void startPage()
+    void startPage(bool withColumnHeader = true)
     {
         if (state_.pageNumber > 0 || newPageFirst_)
             out_.newPage();
@@ -150,7 +152,8 @@ private:
         y_ = top_;
         if (state_.pageNumber > 1 || report_.firstPageHeader)
             print(BandType::PageHeader);
-        print(BandType::ColumnHeader);
+        if (withColumnHeader)
+            print(BandType::ColumnHeader);
     }
 
     void endPage(bool last)

@@ -177,14 +177,10 @@ void SetUpVehicleReport(report::BandReport &report, const VehicleReportLines &li
     title.addLabel(label(QStringLiteral("QRLabel19"), QStringLiteral("Vozilo:"), 119, 80, 10, true, Qt::AlignRight));
     title.addLabel(label(QStringLiteral("DjelatnikStr"), in.plate, 124, 78, 11, true));
 
-    // The first page has the column titles under the title; the engine prints the column header above it.
-    addColumnTitles(title, title.height);
-    title.height += 24;
     Band &header = report.band(BandType::ColumnHeader);
     header.name = QStringLiteral("ColumnHeaderBand1");
     header.height = 24;
     addColumnTitles(header, 0);
-    header.beforePrint = [](Band &, const report::PrintState &state) { return state.pageNumber > 1; };
 
     Band &rows = report.band(BandType::Detail);
     rows.name = QStringLiteral("QRStringsBand1");

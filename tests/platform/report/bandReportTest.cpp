@@ -135,6 +135,31 @@ TEST(BandReport, LinesRunOverThreePagesWithPageNumbersAndTotals)
     EXPECT_EQ(rowsOn(doc.pages[0]).size(), 48u);
 }
 
+// The title prints once, under the page header and above the column titles; later pages start with the titles.
+TEST(BandReport, TitleStandsAboveTheColumnTitlesOnTheFirstPage)
+{
+    BandReport r;
+    buildLineReport(r, 120);
+    r.firstPageHeader = true;
+    Band &title = r.band(BandType::Title);
+    title.height = 40;
+    title.addLabel(caption(QStringLiteral("Naslov izvještaja")));
+    Document doc;
+    ASSERT_EQ(r.prepare(doc), 3);
+
+    const Page &first = doc.pages[0];
+    const TextItem *header = onlyText(first, QStringLiteral("Izvještaj o radnom vremenu"));
+    const TextItem *titleText = onlyText(first, QStringLiteral("Naslov izvještaja"));
+    const TextItem *columns = onlyText(first, QStringLiteral("Opis"));
+    ASSERT_TRUE(header && titleText && columns);
+    EXPECT_LT(header->rect.top(), titleText->rect.top());
+    EXPECT_LT(titleText->rect.bottom(), columns->rect.top());
+    for (size_t p = 1; p < doc.pages.size(); ++p) {
+        EXPECT_EQ(onlyText(doc.pages[p], QStringLiteral("Naslov izvještaja")), nullptr);
+        ASSERT_NE(onlyText(doc.pages[p], QStringLiteral("Opis")), nullptr);
+    }
+}
+
 TEST(BandReport, HiddenBandsAndChangedLabels)
 {
     BandReport r;
