@@ -106,6 +106,9 @@ void loadAttestations(TDataModule1 &m, DayRecords &r, QDate date)
         const fb::Field to = q[QStringLiteral("RAZDO")];
         int fromMinute = 0, toMinute = 1440;
         AttestationMinutesOnDay(from.asDayNumber(), to.asDayNumber(), !to.isNull(), r.day, fromMinute, toMinute);
+        // Ending at 00:00 of this day, it attests nothing of it.
+        if (!to.isNull() && toMinute <= 0 && from.asDayNumber() < r.day)
+            continue;
         const int kind = q[QStringLiteral("TIP")].asInteger();
         const int id = q[QStringLiteral("IDP")].asInteger();
         const QString name = AttestationKindName(kind);

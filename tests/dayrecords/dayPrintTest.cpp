@@ -42,6 +42,9 @@ protected:
                   "(5, 7, 0, 1, '2024-01-31 10:00', '2024-02-01 08:00', '2024-02-05 12:00')");
         m.ExecSql("INSERT INTO AKTPOTVRDA (IDP, IDVOZ, MODEL, TIP, RAZOD, RAZDO, DATVRI) VALUES "
                   "(6, 7, 0, 9, '2024-02-01 20:00', NULL, '2024-02-05 12:30')");
+        // Ending at 00:00 of the day: nothing of the day attested, left out.
+        m.ExecSql("INSERT INTO AKTPOTVRDA (IDP, IDVOZ, MODEL, TIP, RAZOD, RAZDO, DATVRI) VALUES "
+                  "(7, 7, 0, 1, '2024-01-30 12:00', '2024-02-01 00:00', '2024-02-05 12:00')");
         // Not official: left out.
         m.ExecSql("INSERT INTO AKTPOTVRDA (IDP, IDVOZ, MODEL, TIP, RAZOD, RAZDO) VALUES "
                   "(8, 7, 1, 2, '2024-02-01 01:00', '2024-02-01 02:00')");
