@@ -22,7 +22,7 @@ bool wholeNumber(const QString &text, int &value)
 QString FineDefinitionListSql()
 {
     return QStringLiteral("SELECT ID,IDD,SCLAN,STAVAK,TOCKA,VEZA,TKO,OPISFULL,IZNOS,TKODEF,"
-                          "CASE WHEN COALESCE(NE,0)=0 THEN 1 ELSE 0 END AS AKT FROM KAZNADEF ORDER BY IDD,ID");
+                          "CASE WHEN COALESCE(NE,0)=0 THEN 1 ELSE 0 END AS AKTIVNOALL FROM KAZNADEF ORDER BY IDD,ID");
 }
 
 bool LoadFineDefinitionRecord(TDataModule1 &data, int id, FineDefinitionRecord &r)

@@ -21,7 +21,7 @@ struct FineDefinitionRecord {
     bool operator==(const FineDefinitionRecord &) const = default;
 };
 
-// The list: ID, IDD, SCLAN, STAVAK, TOCKA, VEZA, TKO, OPISFULL, IZNOS, TKODEF, AKT (0 when marked NE).
+// The list: ID, IDD, SCLAN, STAVAK, TOCKA, VEZA, TKO, OPISFULL, IZNOS, TKODEF, AKTIVNOALL (0 when marked NE).
 QString FineDefinitionListSql();
 
 // False when there is no such definition. Throws fb::Error.

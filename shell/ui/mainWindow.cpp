@@ -2,6 +2,7 @@
 
 #include "analysis/ui/analiza2015Form.h"
 #include "analysis/ui/analysisOpener.h"
+#include "inspections/ui/kaznaDefList.h"
 #include "platform/ini/iniFile.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
@@ -205,9 +206,9 @@ void TForm1::buildActions()
     addAction(QStringLiteral("Action29"), QStringLiteral("Države"), {}, [this] { Action29Execute(); });
     addAction(QStringLiteral("Action30"), QStringLiteral("Mjesta"), {}, [this] { Action30Execute(); });
     addAction(QStringLiteral("Action19"), QStringLiteral("Pronađi..."), key("Ctrl+F"), [this] { Action19Execute(); });
-    // Fines, the inspection entries, the inspector's own data and the logoff have no behaviour of
-    // their own: inspections open from the search results, the logoff is written at exit.
-    addAction(QStringLiteral("Action26"), QStringLiteral("Kazne"), {}, nullptr);
+    // "Kazne" looks after the fine definitions. The inspection entries, the inspector's own data and the logoff
+    // have no behaviour of their own: inspections open from the search results, the logoff is written at exit.
+    addAction(QStringLiteral("Action26"), QStringLiteral("Kazne"), {}, [] { EnsureKazneDefForm()->ShowEditor(); });
     addAction(QStringLiteral("Action24"), QStringLiteral("Nova"), key("Ctrl+I"), nullptr);
     addAction(QStringLiteral("Action25"), QStringLiteral("Pregled i obrada"), key("Ctrl+Alt+I"), nullptr);
     addAction(QStringLiteral("Action28"), QStringLiteral("Čitanje kontrolnog .ddd"), {}, [this] { Action28Execute(); });

@@ -5,3 +5,9 @@ dravex_test(test_inspections_fines
 )
 add_dependencies(test_inspections_fines inspection_report_template)
 target_compile_definitions(test_inspections_fines PRIVATE INSPECTION_TEMPLATE="${CMAKE_BINARY_DIR}/bin/INSPdef.xlsx")
+
+dravex_test(test_inspections_fine_windows
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/fineWindowsTest.cpp
+  LIBS test_program_support
+  WIDGETS
+)
