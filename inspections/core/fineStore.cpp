@@ -111,15 +111,16 @@ void bindCaseData(fb::Statement &sql, const FineRecord &f)
 QString caseDataSql(bool withCreator)
 {
     return QStringLiteral("UPDATE IKAZNA\n")
-        + (withCreator ? QStringLiteral(" SET IDINSPEKTOR=:IDINSPEKTOR, UINSPEKTOR=:UINSPEKTOR,DATUM=:DATUM, "
-                                        "NAPOMENA=:NAPOMENA, ITKO=:ITKO,\n")
-                       : QStringLiteral(" SET IDINSPEKTOR=:IDINSPEKTOR,DATUM=:DATUM, NAPOMENA=:NAPOMENA, ITKO=:ITKO,\n"))
-        + QStringLiteral("     OPISTKO=:OPISTKO,IDVOZAC=:IDVOZAC,SVOZAC=:SVOZAC,IDRADIONICA=:IDRADIONICA,\n"
-                         "     SRADIONICA=:SRADIONICA,SODGOVORAN=:SODGOVORAN,REG=:REG,\n"
-                         "     RBR=:RBR,DAT=:DAT,VRI=:VRI,GDJEN=:GDJEN,GDJEOPIS=:GDJEOPIS,IPREKRSAJ=:IPREKRSAJ,\n"
-                         "     IIZNOS=:IIZNOS,IVALUTA=:IVALUTA,KAZNA=:KAZNA,PLACENO=:PLACENO,\n"
-                         "     ZALBA=:ZALBA\n"
-                         "WHERE ID=:ID");
+           + (withCreator
+                  ? QStringLiteral(" SET IDINSPEKTOR=:IDINSPEKTOR, UINSPEKTOR=:UINSPEKTOR,DATUM=:DATUM, "
+                                   "NAPOMENA=:NAPOMENA, ITKO=:ITKO,\n")
+                  : QStringLiteral(" SET IDINSPEKTOR=:IDINSPEKTOR,DATUM=:DATUM, NAPOMENA=:NAPOMENA, ITKO=:ITKO,\n"))
+           + QStringLiteral("     OPISTKO=:OPISTKO,IDVOZAC=:IDVOZAC,SVOZAC=:SVOZAC,IDRADIONICA=:IDRADIONICA,\n"
+                            "     SRADIONICA=:SRADIONICA,SODGOVORAN=:SODGOVORAN,REG=:REG,\n"
+                            "     RBR=:RBR,DAT=:DAT,VRI=:VRI,GDJEN=:GDJEN,GDJEOPIS=:GDJEOPIS,IPREKRSAJ=:IPREKRSAJ,\n"
+                            "     IIZNOS=:IIZNOS,IVALUTA=:IVALUTA,KAZNA=:KAZNA,PLACENO=:PLACENO,\n"
+                            "     ZALBA=:ZALBA\n"
+                            "WHERE ID=:ID");
 }
 
 // Refusals both saves share; empty when the save may go on.
@@ -160,19 +161,25 @@ QString BuildSnapshot(const FineRecord &f)
     if (f.liable & WorkshopManager)
         s += f.workshopRow;
     s += f.infringementSummary + f.penaltySummary + f.runningNumber + QString::number(f.paid)
-        + QString::number(f.appeal) + QString::number(f.inspectorId) + f.registration;
+         + QString::number(f.appeal) + QString::number(f.inspectorId) + f.registration;
     return s;
 }
 
 QString RegionalCurrency(int region)
 {
     switch (region) {
-    case 0: return QStringLiteral("HRK");
-    case 1: return QStringLiteral("KM");
-    case 2: return QStringLiteral("EUR");
-    case 3: return QStringLiteral("RSD");
-    case 4: return QStringLiteral("EUR");
-    default: return QString();
+    case 0:
+        return QStringLiteral("HRK");
+    case 1:
+        return QStringLiteral("KM");
+    case 2:
+        return QStringLiteral("EUR");
+    case 3:
+        return QStringLiteral("RSD");
+    case 4:
+        return QStringLiteral("EUR");
+    default:
+        return QString();
     }
 }
 
@@ -247,7 +254,7 @@ QStringList InspectionDriverRows(TDataModule1 &data, int inspectionId)
     sql.param(QStringLiteral("ID")).setInteger(inspectionId);
     for (sql.execute(); !sql.eof(); sql.next())
         rows << sql.field(2).asString() + QLatin1Char(' ') + sql.field(1).asString() + QStringLiteral("||")
-                + sql.field(0).asString();
+                    + sql.field(0).asString();
     sql.close();
     scope.commit();
     return rows;

@@ -113,11 +113,16 @@ QString MomentText(const ReportMoment &m)
 QString RecordKindText(int kind)
 {
     switch (kind) {
-    case 0: return QStringLiteral("Analogni tahografi");
-    case 1: return QStringLiteral("Digitalni tahografi");
-    case 2: return QStringLiteral("Analogni+digitalni");
-    case 3: return QStringLiteral("Ostalo");
-    default: return QString();
+    case 0:
+        return QStringLiteral("Analogni tahografi");
+    case 1:
+        return QStringLiteral("Digitalni tahografi");
+    case 2:
+        return QStringLiteral("Analogni+digitalni");
+    case 3:
+        return QStringLiteral("Ostalo");
+    default:
+        return QString();
     }
 }
 
@@ -140,8 +145,8 @@ QString LiableText(const ReportFine &f)
 QString InspectionReportFileName(const QString &mark, QDate date, const QDateTime &now)
 {
     QString name = now.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" Inspekcija ") + mark
-        + QLatin1Char(' ') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-        + now.time().toString(QStringLiteral("HHmmss"));
+                   + QLatin1Char(' ') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+                   + now.time().toString(QStringLiteral("HHmmss"));
     for (QChar &c : name)
         if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c))
             c = QLatin1Char('_');
@@ -244,8 +249,7 @@ bool LoadInspectionReportData(TDataModule1 &data, int inspectionId, InspectionRe
     return true;
 }
 
-ReportResult FillInspectionReport(const InspectionReportData &r, const QString &templatePath,
-                                  const QString &outputPath)
+ReportResult FillInspectionReport(const InspectionReportData &r, const QString &templatePath, const QString &outputPath)
 {
     ReportResult result;
     xlsx::TemplateWorkbook book;
@@ -254,10 +258,11 @@ ReportResult FillInspectionReport(const InspectionReportData &r, const QString &
         return result;
     }
     if (book.sheetCount() < kSheets) {
-        result.message = QStringLiteral("Predložak obrasca (%1) ima %2 listova, a potrebno je %3!\nKontaktirajte autore...")
-                             .arg(QFileInfo(templatePath).fileName())
-                             .arg(book.sheetCount())
-                             .arg(kSheets);
+        result.message =
+            QStringLiteral("Predložak obrasca (%1) ima %2 listova, a potrebno je %3!\nKontaktirajte autore...")
+                .arg(QFileInfo(templatePath).fileName())
+                .arg(book.sheetCount())
+                .arg(kSheets);
         return result;
     }
 
@@ -358,7 +363,8 @@ ReportResult WriteInspectionReport(TDataModule1 &data, int inspectionId, const Q
     ReportResult result;
     const QString templatePath = QDir(programFolder).filePath(kTemplateName);
     if (!QFileInfo::exists(templatePath)) {
-        result.message = QStringLiteral("Nedostaje datoteka s predloškom obrasca (INSPdef.xlsx)!\nKontaktirajte autore...");
+        result.message =
+            QStringLiteral("Nedostaje datoteka s predloškom obrasca (INSPdef.xlsx)!\nKontaktirajte autore...");
         return result;
     }
     InspectionReportData report;

@@ -107,7 +107,8 @@ bool TKaznaDefForm::EditDefinition(int id)
     m_id = id;
     inspections::FineDefinitionRecord r;
     if (id == -1) {
-        r.currency = inspections::RegionalCurrency(CurrentSettings().integer(QStringLiteral("Potvrda"), QStringLiteral("Lokal")));
+        r.currency = inspections::RegionalCurrency(
+            CurrentSettings().integer(QStringLiteral("Potvrda"), QStringLiteral("Lokal")));
     } else {
         try {
             if (!inspections::LoadFineDefinitionRecord(*DataModule1, id, r)) {
@@ -150,8 +151,8 @@ void TKaznaDefForm::Button2Click()
     r.currency = Valuta->text().trimmed();
     r.description = Opis->toPlainText();
     r.liable = (FO->isChecked() ? inspections::NaturalPerson : 0) | (PO->isChecked() ? inspections::LegalPerson : 0)
-        | (VO->isChecked() ? inspections::Driver : 0) | (OO->isChecked() ? inspections::ResponsiblePerson : 0)
-        | (SR->isChecked() ? inspections::WorkshopManager : 0);
+               | (VO->isChecked() ? inspections::Driver : 0) | (OO->isChecked() ? inspections::ResponsiblePerson : 0)
+               | (SR->isChecked() ? inspections::WorkshopManager : 0);
     const inspections::DefinitionSaveResult result = inspections::SaveFineDefinition(*DataModule1, m_id, r);
     if (!result.ok) {
         ui::showError(result.message);

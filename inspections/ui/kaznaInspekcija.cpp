@@ -173,13 +173,14 @@ TKaznaInspekcijaForm::TKaznaInspekcijaForm(QWidget *owner) : QWidget(owner, Qt::
 
     InspektoriList = new OwnerDrawComboBox(this);
     InspektoriList->setObjectName(QStringLiteral("InspektoriList"));
-    InspektoriList->setEntryPainter([](QPainter *painter, const QRect &rect, const QString &row, bool selected,
-                                       const QPalette &palette) {
-        QColor color = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
-        if (GetField(row, 6) == QLatin1String("0"))
-            color = selected ? bgrToColor(0xFFFF00) : bgrToColor(0x808080);
-        DrawEntryTexts(painter, rect, GetField(row, 2) + QLatin1Char(' ') + GetField(row, 1), color, QString(), QColor());
-    });
+    InspektoriList->setEntryPainter(
+        [](QPainter *painter, const QRect &rect, const QString &row, bool selected, const QPalette &palette) {
+            QColor color = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text);
+            if (GetField(row, 6) == QLatin1String("0"))
+                color = selected ? bgrToColor(0xFFFF00) : bgrToColor(0x808080);
+            DrawEntryTexts(painter, rect, GetField(row, 2) + QLatin1Char(' ') + GetField(row, 1), color, QString(),
+                           QColor());
+        });
     InspektoriList->setMinimumWidth(240);
 
     // Tab "Osnovno".
@@ -251,7 +252,8 @@ TKaznaInspekcijaForm::TKaznaInspekcijaForm(QWidget *owner) : QWidget(owner, Qt::
     Ikazna = edit("Ikazna", 80);
     rbr = edit("rbr", 9);
     rbr->setMaximumWidth(70);
-    PlacenoCombo = combo("PlacenoCombo", {QStringLiteral("NE"), QStringLiteral("DA, odmah"), QStringLiteral("DA, naknadno")});
+    PlacenoCombo =
+        combo("PlacenoCombo", {QStringLiteral("NE"), QStringLiteral("DA, odmah"), QStringLiteral("DA, naknadno")});
     ZalbaCombo = combo("ZalbaCombo", {QStringLiteral("NE"), QStringLiteral("DA")});
     auto *other = new QWidget(this);
     auto *otherForm = new QFormLayout(other);
@@ -314,11 +316,14 @@ void TKaznaInspekcijaForm::OpenNew(const NewFine &fine)
     InspectionDate = fine.inspectionDate.isValid() ? fine.inspectionDate : QDate::currentDate();
     LocationIndex = fine.locationIndex;
     DriverRows = fine.driverRows;
-    WorkshopRows = workshopRows();
+    WorkshopRows = fine.workshopRows.isEmpty() ? workshopRows() : fine.workshopRows;
     ResponsiblePerson = fine.responsiblePerson;
     RunningNumber = fine.runningNumber;
     ResetFields();
-    setInspectorRows(fine.inspectorRows.isEmpty() && Form1 ? Form1->InspectorList : fine.inspectorRows, fine.inspectorId);
+    setInspectorRows(fine.inspectorRows.isEmpty() && Form1 ? Form1->InspectorList : fine.inspectorRows,
+                     fine.inspectorId);
+    if (fine.inspectorIndex >= 0 && fine.inspectorIndex < InspektoriList->count())
+        InspektoriList->setCurrentIndex(fine.inspectorIndex);
     LoadDefinition(DefinitionId);
     VozacCombo->addItems(DriverRows);
     VozacCombo->setCurrentIndex(DriverRows.size() == 1 ? 0 : -1);
@@ -378,7 +383,8 @@ void TKaznaInspekcijaForm::ResetFields()
     GdjeCombo->setCurrentIndex(0);
     PlacenoCombo->setCurrentIndex(0);
     ZalbaCombo->setCurrentIndex(0);
-    const QString currency = RegionalCurrency(CurrentSettings().integer(QStringLiteral("Potvrda"), QStringLiteral("Lokal")));
+    const QString currency =
+        RegionalCurrency(CurrentSettings().integer(QStringLiteral("Potvrda"), QStringLiteral("Lokal")));
     Valuta->setText(currency);
     Valuta0->setText(currency);
     DatKontrola->setDate(QDate::currentDate());
@@ -523,8 +529,8 @@ FineRecord TKaznaInspekcijaForm::gather() const
     f.registration = RegOznaka->text();
     f.note = Napomena->toPlainText();
     f.liable = (FO->isChecked() ? NaturalPerson : 0) | (PO->isChecked() ? LegalPerson : 0)
-        | (VO->isChecked() ? Driver : 0) | (OO->isChecked() ? inspections::ResponsiblePerson : 0)
-        | (SR->isChecked() ? WorkshopManager : 0);
+               | (VO->isChecked() ? Driver : 0) | (OO->isChecked() ? inspections::ResponsiblePerson : 0)
+               | (SR->isChecked() ? WorkshopManager : 0);
     f.liableText = PrimjenaOpis->text();
     f.driverRow = VozacCombo->currentIndex() >= 0 ? VozacCombo->currentText() : QString();
     f.workshopRow = RadionicaCombo->currentIndex() >= 0 ? RadionicaCombo->currentText() : QString();
@@ -591,10 +597,7 @@ void TKaznaInspekcijaForm::BitBtn6Click()
     }
 }
 
-void TKaznaInspekcijaForm::IznosExit()
-{
-    Iznos->setText(FormatAmount(Iznos->text()));
-}
+void TKaznaInspekcijaForm::IznosExit() { Iznos->setText(FormatAmount(Iznos->text())); }
 
 void TKaznaInspekcijaForm::rbrExit()
 {
@@ -612,7 +615,8 @@ void TKaznaInspekcijaForm::VriPocExit()
     } catch (const ConvertError &) {
     }
     QString text = MinutesToHHMM(int(std::lround(time * 1440)) % 1440);
-    if (text == QLatin1String("00:00") && typed.trimmed() != QLatin1String("0000") && typed.trimmed() != QLatin1String("00:00"))
+    if (text == QLatin1String("00:00") && typed.trimmed() != QLatin1String("0000")
+        && typed.trimmed() != QLatin1String("00:00"))
         text.clear();
     if (text != typed)
         VriPoc->setText(text);

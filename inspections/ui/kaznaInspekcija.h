@@ -29,11 +29,13 @@ public:
     struct NewFine {
         int inspectionId = -1;
         int definitionId = -1;
-        QDate inspectionDate;          // the start of the inspection
-        int locationIndex = 0;         // its place of inspection
-        QStringList driverRows;        // "surname first name||driver id"
-        QStringList inspectorRows;     // InspectorList rows; empty: the main window's
-        int inspectorId = -1;          // the inspection's inspector, selected
+        QDate inspectionDate;      // the start of the inspection
+        int locationIndex = 0;     // its place of inspection
+        QStringList driverRows;    // "surname first name||driver id"
+        QStringList workshopRows;  // company rows of kind 2 or 3; empty: the main window's
+        QStringList inspectorRows; // InspectorList rows; empty: the main window's
+        int inspectorIndex = -1;   // the selected row of inspectorRows, or else
+        int inspectorId = -1;      // the inspector to select
         QString responsiblePerson;
         int runningNumber = 1;
     };

@@ -87,10 +87,10 @@ bool parseCellName(const QString &name, int &row, int &column)
 }
 
 struct TemplateWorkbook::Impl {
-    QStringList order;                // entry names in the order of the archive
+    QStringList order;                 // entry names in the order of the archive
     QMap<QString, QByteArray> entries; // raw bytes of every entry
     std::map<QString, XmlPart> parts;  // parsed XML parts
-    QStringList sheetParts;           // part name of sheet 1, 2, ...
+    QStringList sheetParts;            // part name of sheet 1, 2, ...
     QString stylesPart;
     QString sharedStringsPart;
     QStringList sharedStrings;
@@ -431,7 +431,10 @@ void TemplateWorkbook::setFormula(int sheet, int row, int column, const QString 
     calc.attribute("fullCalcOnLoad").set_value(1);
 }
 
-void TemplateWorkbook::setBold(int sheet, int row, int column) { d->restyle(sheet, row, column, QStringLiteral("bold")); }
+void TemplateWorkbook::setBold(int sheet, int row, int column)
+{
+    d->restyle(sheet, row, column, QStringLiteral("bold"));
+}
 
 void TemplateWorkbook::clearValues(int sheet, int row1, int column1, int row2, int column2)
 {
@@ -598,13 +601,14 @@ bool TemplateWorkbook::recalculatesOnLoad() const
 {
     auto it = d->parts.find(QStringLiteral("xl/workbook.xml"));
     return it != d->parts.end()
-        && it->second.doc.child("workbook").child("calcPr").attribute("fullCalcOnLoad").as_bool();
+           && it->second.doc.child("workbook").child("calcPr").attribute("fullCalcOnLoad").as_bool();
 }
 
 bool TemplateWorkbook::saveAs(const QString &path)
 {
     error_.clear();
-    const QString failed = QStringLiteral("Nije moguće spremiti obrazac u datoteku %1!").arg(QDir::toNativeSeparators(path));
+    const QString failed =
+        QStringLiteral("Nije moguće spremiti obrazac u datoteku %1!").arg(QDir::toNativeSeparators(path));
     // Row spans and the used area are hints that must match the cells; they are written afresh.
     for (int sheet = 1; sheet <= sheetCount(); ++sheet) {
         XmlPart &p = d->part(d->sheetParts[sheet - 1]);

@@ -3,9 +3,9 @@
 // sample blocks copied downwards with their formats, merged cells and row heights, and saved under a new name.
 // Rows and columns count from 1, sheets from 1. The file appears whole when saveAs() succeeds and not at all
 // otherwise. Formulas are kept and marked to be calculated when the file is opened.
+#include <memory>
 #include <QDateTime>
 #include <QString>
-#include <memory>
 
 namespace xlsx {
 
@@ -20,8 +20,7 @@ struct CellPosition {
     int column = 0;
 };
 
-class TemplateWorkbook
-{
+class TemplateWorkbook {
 public:
     TemplateWorkbook();
     ~TemplateWorkbook();

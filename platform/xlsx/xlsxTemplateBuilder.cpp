@@ -106,7 +106,9 @@ int main(int argc, char **argv)
         if (t.isEmpty())
             continue;
         const QString op = t[0];
-        const auto style = [&](const QString &name) -> lxw_format * { return name == QLatin1String("-") ? nullptr : styles.value(name); };
+        const auto style = [&](const QString &name) -> lxw_format * {
+            return name == QLatin1String("-") ? nullptr : styles.value(name);
+        };
         const auto range = [&](const QString &text, lxw_row_t &r1, lxw_col_t &c1, lxw_row_t &r2, lxw_col_t &c2) {
             const QByteArray a = text.toLatin1();
             if (text.contains(QLatin1Char(':'))) {
@@ -171,15 +173,17 @@ int main(int argc, char **argv)
         }
         if (t.size() < 3)
             return fail(args[1], lineNo, QStringLiteral("too few words"));
-        if (t.size() > 2 && t[2] != QLatin1String("-") && (op == QLatin1String("text") || op == QLatin1String("blank")
-                                                            || op == QLatin1String("merge") || op == QLatin1String("formula"))
+        if (t.size() > 2 && t[2] != QLatin1String("-")
+            && (op == QLatin1String("text") || op == QLatin1String("blank") || op == QLatin1String("merge")
+                || op == QLatin1String("formula"))
             && !styles.contains(t[2]))
             return fail(args[1], lineNo, QStringLiteral("unknown style ") + t[2]);
         lxw_row_t r1 = 0, r2 = 0;
         lxw_col_t c1 = 0, c2 = 0;
         lxw_error error = LXW_NO_ERROR;
         if (op == QLatin1String("column")) {
-            const QByteArray cols = (t[1].contains(QLatin1Char(':')) ? t[1] : t[1] + QLatin1Char(':') + t[1]).toLatin1();
+            const QByteArray cols =
+                (t[1].contains(QLatin1Char(':')) ? t[1] : t[1] + QLatin1Char(':') + t[1]).toLatin1();
             error = worksheet_set_column(sheet, lxw_name_to_col(cols.constData()), lxw_name_to_col_2(cols.constData()),
                                          t[2].toDouble(), nullptr);
         } else if (op == QLatin1String("row")) {

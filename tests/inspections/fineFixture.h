@@ -31,7 +31,8 @@ inline void insert(TDataModule1 &data, const QString &sql, const QVariantList &v
 
 inline void inspector(TDataModule1 &data, int id, const QString &first, const QString &last)
 {
-    insert(data, QStringLiteral("INSERT INTO INSPEKTOR (ID,IME,PREZIME,AKT) VALUES (:P0,:P1,:P2,1)"), {id, first, last});
+    insert(data, QStringLiteral("INSERT INTO INSPEKTOR (ID,IME,PREZIME,AKT) VALUES (:P0,:P1,:P2,1)"),
+           {id, first, last});
 }
 
 // A definition; returns its id.
@@ -40,8 +41,9 @@ inline int definition(TDataModule1 &data, int code, const QString &article, int 
 {
     const int id = data.QueryInt(QStringLiteral("SELECT GEN_ID(KAZNAD_ID_GEN,1) FROM RDB$DATABASE"));
     insert(data,
-           QStringLiteral("INSERT INTO KAZNADEF (ID,IDD,SCLAN,STAVAK,TOCKA,VEZA,TKO,TKODEF,OPISFULL,IZNOS,VALUTA,ZAKON,DEF) "
-                          "VALUES (:P0,:P1,:P2,:P3,:P4,'ZOR',:P5,:P6,:P7,:P8,:P9,'Zakon o radu',0)"),
+           QStringLiteral(
+               "INSERT INTO KAZNADEF (ID,IDD,SCLAN,STAVAK,TOCKA,VEZA,TKO,TKODEF,OPISFULL,IZNOS,VALUTA,ZAKON,DEF) "
+               "VALUES (:P0,:P1,:P2,:P3,:P4,'ZOR',:P5,:P6,:P7,:P8,:P9,'Zakon o radu',0)"),
            {id, code, article, paragraph, point, TDataModule1::PartyFlagsText(liable), liable, description, amount,
             currency});
     return id;

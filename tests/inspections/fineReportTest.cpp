@@ -38,10 +38,11 @@ protected:
         fineFixture::driver(data, 1, 40, 11, QStringLiteral("Marko"), QStringLiteral("Kovač"), midnight, evening, 1);
         fineFixture::driver(data, 2, 40, 12, QStringLiteral("Petar"), QStringLiteral("Perić"), evening, QVariant(), 0);
         fineFixture::driver(data, 3, 40, 13, QStringLiteral("Iva"), QStringLiteral("Ivić"), QVariant(), QVariant(), 3);
-        fineFixture::driver(data, 4, 40, 14, QStringLiteral("Maknut"), QStringLiteral("Uklonjen"), midnight, evening, 1, 1);
-        const int definition = fineFixture::definition(data, 12, QStringLiteral("34"), 1, QStringLiteral("a)"), 150,
-                                                       QStringLiteral("KM"), LegalPerson | Driver,
-                                                       QStringLiteral("Prekoračenje\r\nvremena vožnje"));
+        fineFixture::driver(data, 4, 40, 14, QStringLiteral("Maknut"), QStringLiteral("Uklonjen"), midnight, evening, 1,
+                            1);
+        const int definition =
+            fineFixture::definition(data, 12, QStringLiteral("34"), 1, QStringLiteral("a)"), 150, QStringLiteral("KM"),
+                                    LegalPerson | Driver, QStringLiteral("Prekoračenje\r\nvremena vožnje"));
         const int noPoint = fineFixture::definition(data, 13, QStringLiteral("35"), 2, QString(), 400,
                                                     QStringLiteral("KM"), ResponsiblePerson, QStringLiteral("Odmor"));
         struct {
@@ -122,14 +123,21 @@ TEST_F(Report, FilledWorkbookReadsBackCellByCell)
     const QString dateTime = QStringLiteral("dd\\.mm\\.yyyy\\.\\ hh:mm");
 
     // Sheet 1.
-    const QStringList sheet1{
-        QStringLiteral("B14=") + QString::number(serial(2024, 5, 1)), QStringLiteral("B15=12/2024"),
-        QStringLiteral("G14=Zagreb"), QStringLiteral("G15=Ana Horvat"), QStringLiteral("B17=Redovni nadzor"),
-        QStringLiteral("B20=Prijevoz d.o.o."), QStringLiteral("C21=Ilica 1 Zagreb"), QStringLiteral("C22=12345678901"),
-        QStringLiteral("C23=Ivo Ivić"), QStringLiteral("D25=03.05.2024.  09:30"),
-        QStringLiteral("D26=- POSTUPAK NIJE DOVRŠEN -"), QStringLiteral("D29=- NEDEFINIRANO -"),
-        QStringLiteral("D30=- NEDEFINIRANO -"), QStringLiteral("C33=Detalji nadzora"),
-        QStringLiteral("C35=Napomena\ndrugi red")};
+    const QStringList sheet1{QStringLiteral("B14=") + QString::number(serial(2024, 5, 1)),
+                             QStringLiteral("B15=12/2024"),
+                             QStringLiteral("G14=Zagreb"),
+                             QStringLiteral("G15=Ana Horvat"),
+                             QStringLiteral("B17=Redovni nadzor"),
+                             QStringLiteral("B20=Prijevoz d.o.o."),
+                             QStringLiteral("C21=Ilica 1 Zagreb"),
+                             QStringLiteral("C22=12345678901"),
+                             QStringLiteral("C23=Ivo Ivić"),
+                             QStringLiteral("D25=03.05.2024.  09:30"),
+                             QStringLiteral("D26=- POSTUPAK NIJE DOVRŠEN -"),
+                             QStringLiteral("D29=- NEDEFINIRANO -"),
+                             QStringLiteral("D30=- NEDEFINIRANO -"),
+                             QStringLiteral("C33=Detalji nadzora"),
+                             QStringLiteral("C35=Napomena\ndrugi red")};
     for (const QString &expected : sheet1)
         EXPECT_EQ(text(1, expected.section(QLatin1Char('='), 0, 0).toLatin1().constData()),
                   expected.section(QLatin1Char('='), 1))
@@ -252,8 +260,9 @@ TEST_F(Report, WholeStepNamesTheFileInTheFormsFolder)
     ASSERT_TRUE(QFile::copy(kTemplate, QDir(program.path()).filePath(QStringLiteral("INSPdef.xlsx"))));
     const ReportResult result = WriteInspectionReport(db.module(), 40, program.path(), now);
     ASSERT_TRUE(result.ok) << result.message.toStdString();
-    EXPECT_EQ(result.path, QDir(program.path()).filePath(
-                               QStringLiteral("Obrasci/Inspekcija/2024-05-06 Inspekcija 12_2024 2024-05-01 142501.xlsx")));
+    EXPECT_EQ(result.path,
+              QDir(program.path())
+                  .filePath(QStringLiteral("Obrasci/Inspekcija/2024-05-06 Inspekcija 12_2024 2024-05-01 142501.xlsx")));
     EXPECT_TRUE(QFile::exists(result.path));
 }
 
@@ -266,11 +275,12 @@ TEST_F(Report, LibreOfficeOpensTheFilledWorkbook)
     ASSERT_TRUE(result.ok);
     QTemporaryDir profile;
     QProcess convert;
-    convert.start(office, {QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-                           QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out.path(),
-                           result.path});
+    convert.start(office, {QStringLiteral("-env:UserInstallation=file://") + profile.path(),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                           QStringLiteral("--outdir"), out.path(), result.path});
     ASSERT_TRUE(convert.waitForFinished(180000));
-    EXPECT_TRUE(QFile::exists(QDir(out.path()).filePath(QStringLiteral("out.pdf")))) << convert.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(out.path()).filePath(QStringLiteral("out.pdf"))))
+        << convert.readAllStandardError().toStdString();
 }
 
 } // namespace

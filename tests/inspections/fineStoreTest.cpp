@@ -71,10 +71,12 @@ TEST_F(Fines, NewFineCopiesItsDefinitionAndStoresTheCaseData)
     ASSERT_TRUE(saved.ok) << saved.message.toStdString();
     const QString where = QStringLiteral(" FROM IKAZNA WHERE ID=%1").arg(saved.id);
     EXPECT_EQ(row(QStringLiteral("SELECT IDINSPEKCIJA,IDKAZNA,IDD,SCLAN,STAVAK,TOCKA,VEZA,ZAKON,IZNOS,VALUTA,TKODEF,"
-                                 "OPISFULL") + where),
+                                 "OPISFULL")
+                  + where),
               QStringLiteral("40|%1|12|34|1|a)|ZOR|Zakon o radu|150|KM|6|Prekoračenje").arg(speeding));
     EXPECT_EQ(row(QStringLiteral("SELECT IDINSPEKTOR,UINSPEKTOR,DATUM,DAT,VRI,IIZNOS,IVALUTA,GDJEN,GDJEOPIS,REG,RBR,"
-                                 "PLACENO") + where),
+                                 "PLACENO")
+                  + where),
               QStringLiteral("7|7|45415|28.04.2024.|28.04.2024. 14:05:00|120,5|KM|5|A1, izlaz Lučko|ZG-123-AB|1|0"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RADLOG WHERE TABLICA='IKAZNA' AND OP='I-DATA' AND IDD=%1")
                         .arg(saved.id)),
@@ -104,7 +106,8 @@ TEST_F(Fines, LiablePartiesAndTimeAsStored)
         const FineSaveResult saved = InsertFine(data(), 40, f);
         ASSERT_TRUE(saved.ok) << saved.message.toStdString();
         EXPECT_EQ(row(QStringLiteral("SELECT ITKO,IDVOZAC,SVOZAC,IDRADIONICA,SRADIONICA,SODGOVORAN,VRI FROM IKAZNA "
-                                     "WHERE ID=%1").arg(saved.id)),
+                                     "WHERE ID=%1")
+                          .arg(saved.id)),
                   QString::fromUtf8(c.expected))
             << c.liable;
     }
@@ -161,10 +164,9 @@ TEST_F(Fines, ChangesKeepHistoryAndAuditRows)
     EXPECT_EQ(row(QStringLiteral("SELECT IDKAZNA,IDD,SCLAN,STAVAK,IZNOS,VALUTA,TKODEF,IIZNOS FROM IKAZNA WHERE ID=%1")
                       .arg(id)),
               QStringLiteral("%1|13|35|2|400|EUR|8|120,5").arg(rest));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RADLOG WHERE OP='U-PART' AND IDD=%1 AND IDD2=%2")
-                        .arg(id)
-                        .arg(rest)),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM RADLOG WHERE OP='U-PART' AND IDD=%1 AND IDD2=%2").arg(id).arg(rest)),
+        1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IKAZNA_MOD")), 2);
 }
 

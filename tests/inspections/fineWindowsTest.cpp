@@ -92,41 +92,47 @@ TEST_F(FineWindows, DefinitionsAreMadeInKazneAndPicked)
     QAction *kazne = Form1->findChild<QAction *>(QStringLiteral("Action26"));
     ASSERT_TRUE(kazne && kazne->isEnabled());
     QStringList seen;
-    whenModal([] { return KazneDefForm; }, [&] {
-        whenModal([] { return KaznaDefForm; }, [&] {
-            KaznaDefForm->Sifra->setText(QStringLiteral("20"));
-            KaznaDefForm->Clanak->setText(QStringLiteral("36"));
-            KaznaDefForm->Stavak->setText(QStringLiteral("3"));
-            KaznaDefForm->Tocka->setText(QStringLiteral("b)"));
-            KaznaDefForm->Iznos->setText(QStringLiteral("1500"));
-            KaznaDefForm->VO->setChecked(true);
-            KaznaDefForm->OO->setChecked(true);
-            QTest::mouseClick(KaznaDefForm->Button2, Qt::LeftButton); // no description: refused, stays open
-            seen << QString::number(KaznaDefForm->isVisible());
-            KaznaDefForm->Opis->setPlainText(QStringLiteral("Nema zapisa o odmoru"));
-            QTest::mouseClick(KaznaDefForm->Button2, Qt::LeftButton);
-        });
-        KazneDefForm->BitBtn1Click();
-        seen << KazneDefForm->PageControl1->tabText(0) << QString::number(KazneDefForm->Odaberi->isVisible());
-        QTest::mouseClick(KazneDefForm->Button1, Qt::LeftButton);
-    });
+    whenModal([] { return KazneDefForm; },
+              [&] {
+                  whenModal([] { return KaznaDefForm; },
+                            [&] {
+                                KaznaDefForm->Sifra->setText(QStringLiteral("20"));
+                                KaznaDefForm->Clanak->setText(QStringLiteral("36"));
+                                KaznaDefForm->Stavak->setText(QStringLiteral("3"));
+                                KaznaDefForm->Tocka->setText(QStringLiteral("b)"));
+                                KaznaDefForm->Iznos->setText(QStringLiteral("1500"));
+                                KaznaDefForm->VO->setChecked(true);
+                                KaznaDefForm->OO->setChecked(true);
+                                QTest::mouseClick(KaznaDefForm->Button2,
+                                                  Qt::LeftButton); // no description: refused, stays open
+                                seen << QString::number(KaznaDefForm->isVisible());
+                                KaznaDefForm->Opis->setPlainText(QStringLiteral("Nema zapisa o odmoru"));
+                                QTest::mouseClick(KaznaDefForm->Button2, Qt::LeftButton);
+                            });
+                  KazneDefForm->BitBtn1Click();
+                  seen << KazneDefForm->PageControl1->tabText(0) << QString::number(KazneDefForm->Odaberi->isVisible());
+                  QTest::mouseClick(KazneDefForm->Button1, Qt::LeftButton);
+              });
     kazne->trigger();
     EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Niste unijeli neophodne podatke - obavezan je unos šifre "
                                                            "(broj), članka i opisa prekršaja!")});
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("1"), QStringLiteral("Popis definiranih kazni [2]"), QStringLiteral("0")}));
-    EXPECT_EQ(row(QStringLiteral("SELECT IDD,CLAN,SCLAN,STAVAK,TOCKA,TKO,TKODEF,IZNOS,VALUTA,OPISFULL,DEF FROM KAZNADEF "
-                                 "WHERE IDD=20")),
-              QStringLiteral("20|36|36|3|b)|V,OL|12|1500|HRK|Nema zapisa o odmoru|0"));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("1"), QStringLiteral("Popis definiranih kazni [2]"), QStringLiteral("0")}));
+    EXPECT_EQ(
+        row(QStringLiteral("SELECT IDD,CLAN,SCLAN,STAVAK,TOCKA,TKO,TKODEF,IZNOS,VALUTA,OPISFULL,DEF FROM KAZNADEF "
+                           "WHERE IDD=20")),
+        QStringLiteral("20|36|36|3|b)|V,OL|12|1500|HRK|Nema zapisa o odmoru|0"));
 
     // Pick mode: the chosen row ends the dialog with its definition.
     ASSERT_EQ(seen.value(1), QStringLiteral("Popis definiranih kazni [2]"));
-    whenModal([] { return KazneDefForm; }, [&] {
-        RegisterGrid *grid = KazneDefForm->NG;
-        for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->rows()->index(r, 0).data().toString() == QLatin1String("12"))
-                grid->setCurrentIndex(grid->rows()->index(r, 0));
-        QTest::mouseClick(KazneDefForm->Odaberi, Qt::LeftButton);
-    });
+    whenModal([] { return KazneDefForm; },
+              [&] {
+                  RegisterGrid *grid = KazneDefForm->NG;
+                  for (int r = 0; r < grid->rowCount(); ++r)
+                      if (grid->rows()->index(r, 0).data().toString() == QLatin1String("12"))
+                          grid->setCurrentIndex(grid->rows()->index(r, 0));
+                  QTest::mouseClick(KazneDefForm->Odaberi, Qt::LeftButton);
+              });
     EXPECT_EQ(EnsureKazneDefForm()->PickDefinition(), definition);
 }
 
