@@ -152,7 +152,7 @@ TEST_F(Report, FilledWorkbookReadsBackCellByCell)
     EXPECT_EQ(text(2, "A13"), QString());
     EXPECT_EQ(text(2, "D4"), QString::number(serial(2024, 4, 1))); // midnight: the day alone
     EXPECT_EQ(book.numberFormat(2, 4, 4), date);
-    EXPECT_EQ(text(2, "E4").toDouble(), serial(2024, 4, 30) + 18.75 / 24);
+    EXPECT_NEAR(text(2, "E4").toDouble(), serial(2024, 4, 30) + 18.75 / 24, 1e-9);
     EXPECT_EQ(book.numberFormat(2, 4, 5), dateTime);
     EXPECT_EQ(text(2, "E7"), QStringLiteral("-"));
     EXPECT_EQ(text(2, "D10") + text(2, "E10"), QStringLiteral("--"));
