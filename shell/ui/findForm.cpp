@@ -2,6 +2,7 @@
 
 #include "platform/fb/fbError.h"
 #include "platform/ui/prompts.h"
+#include "inspections/ui/inspekcija.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
@@ -155,13 +156,8 @@ void TFindRezForma::VezanoClick()
             VozacEvidencija->ShowDriver(hit->id);
         break;
     case search::Source::Company: {
-        // Not built yet: the placeholder keeps the company and the inspector.
-        QWidget *inspection = CreateOnDemand(QStringLiteral("TInspekcijaForm"), this);
-        setTag(inspection, -1);
-        inspection->setProperty("CompanyId", hit->id);
-        if (Form1 && Form1->LogonUserId != -1000)
-            inspection->setProperty("InspectorId", Form1->LogonUserId);
-        showModeless(inspection);
+        const int inspector = Form1 && Form1->LogonUserId != -1000 ? Form1->LogonUserId : -1;
+        TInspekcijaForm::OpenNew(this, hit->id, inspector);
         break;
     }
     case search::Source::Vehicle:

@@ -2,7 +2,6 @@
 
 #include "analysis/ui/analiza2015Form.h"
 #include "analysis/ui/analysisOpener.h"
-#include "inspections/ui/kaznaDefList.h"
 #include "platform/ini/iniFile.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
@@ -26,6 +25,9 @@
 #include "ddd/ui/ccRead.h"
 #include "ddd/ui/dddOpen.h"
 #include "ddd/ui/vuRead.h"
+#include "inspections/ui/inspekcija.h"
+#include "inspections/ui/inspekcijaPopis.h"
+#include "inspections/ui/kaznaDefList.h"
 #include "shell/ui/drzave.h"
 #include "shell/ui/errorReporting.h"
 #include "shell/ui/findForm.h"
@@ -206,11 +208,13 @@ void TForm1::buildActions()
     addAction(QStringLiteral("Action29"), QStringLiteral("Države"), {}, [this] { Action29Execute(); });
     addAction(QStringLiteral("Action30"), QStringLiteral("Mjesta"), {}, [this] { Action30Execute(); });
     addAction(QStringLiteral("Action19"), QStringLiteral("Pronađi..."), key("Ctrl+F"), [this] { Action19Execute(); });
-    // "Kazne" looks after the fine definitions. The inspection entries, the inspector's own data and the logoff
-    // have no behaviour of their own: inspections open from the search results, the logoff is written at exit.
+    // "Kazne" looks after the fine definitions. The inspector's own data and the logoff have no behaviour of their
+    // own: the logoff is written at exit. A new inspection takes the logged-on inspector, except the built-in account.
     addAction(QStringLiteral("Action26"), QStringLiteral("Kazne"), {}, [] { EnsureKazneDefForm()->ShowEditor(); });
-    addAction(QStringLiteral("Action24"), QStringLiteral("Nova"), key("Ctrl+I"), nullptr);
-    addAction(QStringLiteral("Action25"), QStringLiteral("Pregled i obrada"), key("Ctrl+Alt+I"), nullptr);
+    addAction(QStringLiteral("Action24"), QStringLiteral("Nova"), key("Ctrl+I"),
+              [this] { TInspekcijaForm::OpenNew(this, -1, LogonUserId == -1000 ? -1 : LogonUserId); });
+    addAction(QStringLiteral("Action25"), QStringLiteral("Pregled i obrada"), key("Ctrl+Alt+I"),
+              [this] { TInspekcijaPopisForm::ChooseAndOpen(this); });
     addAction(QStringLiteral("Action28"), QStringLiteral("Čitanje kontrolnog .ddd"), {}, [this] { Action28Execute(); });
     addAction(QStringLiteral("InspektorPodaci"), QStringLiteral("Moji podaci"), {}, nullptr);
     addAction(QStringLiteral("LogoffAction"), QStringLiteral("Odjava..."), {}, nullptr);

@@ -13,6 +13,7 @@
 #include "ddd/ui/dayChecker.h"
 #include "ddd/ui/dddOpen.h"
 #include "ddd/ui/vuRead.h"
+#include "inspections/ui/inspekcija.h"
 #include "registers/ui/companyLinksWindow.h"
 #include "registers/ui/djelatnici.h"
 #include "registers/ui/fleetListForm.h"
@@ -109,6 +110,7 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TVozacEvidencija"), [](QWidget *) { return keep(VozacEvidencija, new TVozacEvidencija); }},
         {QStringLiteral("TFindForm"), [](QWidget *) { return keep(FindForm, new TFindForm); }},
         {QStringLiteral("TFindRezForma"), [](QWidget *) { return keep(FindRezForma, new TFindRezForma); }},
+        {QStringLiteral("TInspekcijaForm"), [](QWidget *owner) -> QWidget * { return new TInspekcijaForm(owner); }},
         {QStringLiteral("TUnosControlForm"), [](QWidget *) { return keep(UnosControlForm, new TUnosControlForm); }},
     };
     return table;

@@ -11,3 +11,4 @@ dravex_test(test_inspections_fine_windows
   LIBS test_program_support
   WIDGETS
 )
+target_compile_definitions(test_inspections_fine_windows PRIVATE INSPECTION_TEMPLATE="${CMAKE_BINARY_DIR}/bin/INSPdef.xlsx")

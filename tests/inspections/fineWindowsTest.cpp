@@ -1,8 +1,11 @@
 // The fine windows on a started program: definitions made in "Kazne" and picked, a new fine made from a definition
 // for an inspection with its defaults, a stored fine saved unchanged and changed, a missing definition refused.
+#include "inspections/ui/inspekcija.h"
 #include "inspections/ui/kaznaDef.h"
 #include "inspections/ui/kaznaDefList.h"
 #include "inspections/ui/kaznaInspekcija.h"
+#include "platform/ui/desktopOpen.h"
+#include "platform/xlsx/xlsxTemplate.h"
 #include "registers/ui/registerGrid.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/session.h"
@@ -22,7 +25,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -202,6 +207,47 @@ TEST_F(FineWindows, AMissingDefinitionIsRefusedAndTheWindowStaysOpen)
     EXPECT_TRUE(prompts.messages.last().startsWith(QStringLiteral("Odabrana definicija prekršaja ne postoji")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IKAZNA")), 0);
     window->close();
+}
+
+TEST_F(FineWindows, TheInspectionWindowAddsAFineFromADefinitionAndWritesItsReport)
+{
+    fineFixture::driver(*DataModule1, 1, 40, 11, QStringLiteral("Marko"), QStringLiteral("Kovač"), QVariant(),
+                        QVariant(), 1);
+    QPointer<TInspekcijaForm> form = TInspekcijaForm::OpenStored(Form1, 40);
+    ASSERT_TRUE(form);
+    whenModal([] { return KazneDefForm; },
+              [] {
+                  KazneDefForm->NG->setCurrentIndex(KazneDefForm->NG->rows()->index(0, 0));
+                  QTest::mouseClick(KazneDefForm->Odaberi, Qt::LeftButton);
+              });
+    form->BitBtn4Click();
+    QPointer<TKaznaInspekcijaForm> fine = form->findChild<TKaznaInspekcijaForm *>();
+    ASSERT_TRUE(fine && fine->isVisible());
+    EXPECT_EQ(fine->DefinitionId, definition);
+    EXPECT_EQ(fine->VozacCombo->currentText(), QStringLiteral("Kovač Marko||11"));
+    QTest::mouseClick(fine->Button2, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(fine.isNull());
+    EXPECT_EQ(form->IKazne->rowCount(), 1); // the fine list was read again
+
+    QTemporaryDir program;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(INSPECTION_TEMPLATE), program.filePath(QStringLiteral("INSPdef.xlsx"))));
+    const auto previousFolder = TInspekcijaForm::ProgramFolder;
+    TInspekcijaForm::ProgramFolder = [&program] { return program.path(); };
+    QStringList opened;
+    const ui::UrlOpener previousOpener = ui::setUrlOpener([&opened](const QUrl &url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    QTest::mouseClick(form->BitBtn7, Qt::LeftButton);
+    TInspekcijaForm::ProgramFolder = previousFolder;
+    ui::setUrlOpener(previousOpener);
+    ASSERT_EQ(opened.size(), 1) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(opened[0].startsWith(program.filePath(QStringLiteral("Obrasci/Inspekcija/"))));
+    xlsx::TemplateWorkbook book;
+    ASSERT_TRUE(book.open(opened[0]));
+    EXPECT_EQ(book.text(2, 4, 1) + book.text(3, 4, 5), QStringLiteral("Kovaččl. 34, st.1 t.a)"));
+    form->close();
 }
 
 } // namespace

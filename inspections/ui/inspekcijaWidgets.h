@@ -1,0 +1,35 @@
+#pragma once
+// What the inspection window and the inspected-driver dialog share: a date picker with a time edit that can each
+// be switched off by a double click on their labels, the cream look of the control in focus, and the time edits'
+// tidying when they lose the focus.
+#include "inspections/core/inspection.h"
+
+#include <QObject>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace inspectionui {
+
+// A time edit (tag 1234): its text becomes "HH:MM" when it loses the focus; a text that reads as midnight is
+// emptied unless it was "0000" or "00:00".
+QLineEdit *MakeTimeEdit(QWidget *parent, const QString &name);
+QString TidyTimeText(const QString &typed);
+
+// A date picker and its time edit as one value; a switched-off control is disabled.
+struct DateTimePair {
+    QDateEdit *date = nullptr;
+    QLineEdit *time = nullptr;
+    inspections::Moment moment() const;
+    void setMoment(const inspections::Moment &moment);
+};
+
+// Double clicks on the labels switch the date (off takes the time along) and the time.
+void MakeSwitches(QLabel *dateLabel, QLabel *timeLabel, const DateTimePair &pair);
+
+// Every edit, box and date picker under root but the mark turns cream while it has the focus.
+void HighlightFocus(QWidget *root);
+
+} // namespace inspectionui
