@@ -206,7 +206,10 @@ TKaznaInspekcijaForm::TKaznaInspekcijaForm(QWidget *owner) : QWidget(owner, Qt::
     amount->addWidget(Iznos);
     amount->addWidget(Valuta);
     basicForm->addRow(QStringLiteral("Iznos:"), amount);
-    basicForm->addRow(QStringLiteral("Datum kontrole:"), DatKontrola);
+    auto *checked = new QHBoxLayout;
+    checked->addWidget(DatKontrola);
+    checked->addStretch();
+    basicForm->addRow(QStringLiteral("Datum kontrole:"), checked);
     auto *when = new QHBoxLayout;
     when->addWidget(DatPrekrsaj);
     when->addWidget(VriPocLabel);
@@ -410,21 +413,31 @@ void TKaznaInspekcijaForm::LoadDefinition(int definitionId)
         ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!\n") + e.message());
         return;
     }
+    showDefinition(v);
+    Iznos->setText(v.amount);
+    Valuta->setText(v.currency);
+    setLiable(v.liable);
+}
+
+void TKaznaInspekcijaForm::showDefinition(const FineDefinitionView &v)
+{
     Sifra->setText(v.code);
     Clanak->setText(v.article);
     Stavak->setText(v.paragraph);
     Tocka->setText(v.point);
     Veza->setText(v.link);
     Iznos0->setText(v.amount);
-    Iznos->setText(v.amount);
     Valuta0->setText(v.currency);
-    Valuta->setText(v.currency);
     Opis->setText(v.description);
-    FO->setChecked(v.liable & NaturalPerson);
-    PO->setChecked(v.liable & LegalPerson);
-    VO->setChecked(v.liable & Driver);
-    OO->setChecked(v.liable & inspections::ResponsiblePerson);
-    SR->setChecked(v.liable & WorkshopManager);
+}
+
+void TKaznaInspekcijaForm::setLiable(int bits)
+{
+    FO->setChecked(bits & NaturalPerson);
+    PO->setChecked(bits & LegalPerson);
+    VO->setChecked(bits & Driver);
+    OO->setChecked(bits & inspections::ResponsiblePerson);
+    SR->setChecked(bits & WorkshopManager);
     UpdatePartyControls();
 }
 
@@ -458,24 +471,11 @@ void TKaznaInspekcijaForm::LoadFine()
         return;
     }
     InspectionId = stored.inspectionId;
-    const FineDefinitionView &v = stored.definition;
-    Sifra->setText(v.code);
-    Clanak->setText(v.article);
-    Stavak->setText(v.paragraph);
-    Tocka->setText(v.point);
-    Veza->setText(v.link);
-    Iznos0->setText(v.amount);
-    Valuta0->setText(v.currency);
-    Opis->setText(v.description);
+    showDefinition(stored.definition);
     const FineRecord &r = stored.record;
     DefinitionId = m_loadedDefinitionId = r.definitionId;
     RegOznaka->setText(r.registration);
-    FO->setChecked(r.liable & NaturalPerson);
-    PO->setChecked(r.liable & LegalPerson);
-    VO->setChecked(r.liable & Driver);
-    OO->setChecked(r.liable & inspections::ResponsiblePerson);
-    SR->setChecked(r.liable & WorkshopManager);
-    UpdatePartyControls();
+    setLiable(r.liable);
     DatKontrola->setDate(r.checkDate.isValid() ? r.checkDate : QDate::currentDate());
     Napomena->setPlainText(r.note);
     PrimjenaOpis->setText(r.liableText);

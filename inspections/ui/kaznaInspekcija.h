@@ -99,6 +99,8 @@ private:
     void setInspectorRows(const QStringList &rows, int inspectorId);
     bool selectInspector(int inspectorId);
     void selectOrAdd(OwnerDrawComboBox *box, const QString &row);
+    void showDefinition(const inspections::FineDefinitionView &definition);
+    void setLiable(int bits);
 
     int m_loadedDefinitionId = -1;
     int m_loadedPlace = 0, m_loadedPaid = 0, m_loadedAppeal = 0;

@@ -14,6 +14,7 @@
 //     merge RANGE STYLE "text"            merged cells with a text
 //     formula CELL STYLE "=SUM(...)"      a formula
 //     landscape                           the current sheet prints across the page
+//     fit                                 the current sheet prints one page wide
 #include <xlsxwriter.h>
 
 #include <QCoreApplication>
@@ -169,6 +170,10 @@ int main(int argc, char **argv)
             return fail(args[1], lineNo, QStringLiteral("no sheet yet"));
         if (op == QLatin1String("landscape")) {
             worksheet_set_landscape(sheet);
+            continue;
+        }
+        if (op == QLatin1String("fit")) {
+            worksheet_fit_to_pages(sheet, 1, 0);
             continue;
         }
         if (t.size() < 3)
