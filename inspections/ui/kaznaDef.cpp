@@ -6,6 +6,7 @@
 #include "platform/ui/prompts.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
 
 #include <QCheckBox>
@@ -22,7 +23,7 @@ TKaznaDefForm *KaznaDefForm = nullptr;
 TKaznaDefForm *EnsureKaznaDefForm()
 {
     if (!KaznaDefForm) {
-        KaznaDefForm = new TKaznaDefForm;
+        KaznaDefForm = new TKaznaDefForm(Form1);
         QObject::connect(KaznaDefForm, &QObject::destroyed, [] { KaznaDefForm = nullptr; });
     }
     return KaznaDefForm;

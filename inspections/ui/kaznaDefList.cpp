@@ -9,6 +9,7 @@
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/formPosition.h"
+#include "shell/ui/mainWindow.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -26,7 +27,7 @@ constexpr int kPicked = 1000;
 TKazneDefForm *EnsureKazneDefForm()
 {
     if (!KazneDefForm) {
-        KazneDefForm = new TKazneDefForm;
+        KazneDefForm = new TKazneDefForm(Form1); // goes with the main window at exit
         QObject::connect(KazneDefForm, &QObject::destroyed, [] { KazneDefForm = nullptr; });
     }
     return KazneDefForm;
@@ -157,6 +158,12 @@ void TKazneDefForm::OdaberiClick()
     const int id = NG->currentKey();
     if (!EditMode && id > 0)
         done(id + kPicked);
+}
+
+void TKazneDefForm::done(int result)
+{
+    SaveFormPosition(this);
+    QDialog::done(result);
 }
 
 int TKazneDefForm::PickDefinition()

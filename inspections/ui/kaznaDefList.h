@@ -33,6 +33,8 @@ public:
     // The list to look after the definitions.
     void ShowEditor();
 
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
