@@ -1,8 +1,12 @@
 #include "inspections/ui/inspekcija.h"
+#include "inspections/core/inspectionReport.h"
+#include "inspections/ui/kaznaDefList.h"
+#include "inspections/ui/kaznaInspekcija.h"
 
 #include "inspections/ui/vozacInspekcija.h"
 #include "platform/fb/fbError.h"
 #include "platform/text/formats.h"
+#include "platform/ui/desktopOpen.h"
 #include "platform/ui/prompts.h"
 #include "registers/ui/fleetWidgets.h"
 #include "shell/core/bgrColor.h"
@@ -14,12 +18,14 @@
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/selector.h"
-#include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -33,6 +39,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using inspections::InspectedDriver;
@@ -163,6 +170,7 @@ QString pickWithSelector(QWidget *owner, const QString &caption, const QStringLi
 
 std::function<QStringList(int)> TInspekcijaForm::CompanyDrivers = companyDriversOfMainWindow;
 std::function<QString(QWidget *, const QString &, const QStringList &)> TInspekcijaForm::PickDriver = pickWithSelector;
+std::function<QString()> TInspekcijaForm::ProgramFolder = [] { return QCoreApplication::applicationDirPath(); };
 
 TInspekcijaForm::TInspekcijaForm(QWidget *owner) : QWidget(owner, Qt::Window)
 {
@@ -941,16 +949,27 @@ TInspekcijaForm::FineContext TInspekcijaForm::NewFineContext() const
 
 QWidget *TInspekcijaForm::OpenFineWindow(int fineId, int definitionId)
 {
-    Q_UNUSED(definitionId);
-    // The fine window reads what it needs from this window (InspectionId, NewFineContext).
-    QWidget *window = CreateOnDemand(QStringLiteral("TKaznaInspekcijaForm"), this);
-    setTag(window, fineId > 0 ? fineId : -1);
+    auto *window = new TKaznaInspekcijaForm(this);
     FineWindows << window;
-    connect(window, &QObject::destroyed, this, [this] {
-        FineWindows.removeAll(nullptr);
-        ReloadFines();
-    });
-    showModeless(window);
+    connect(window, &TKaznaInspekcijaForm::Closed, this, [this] { ReloadFines(); });
+    connect(window, &QObject::destroyed, this, [this] { FineWindows.removeAll(nullptr); });
+    if (fineId > 0) {
+        window->OpenStored(fineId);
+        return window;
+    }
+    const FineContext context = NewFineContext();
+    TKaznaInspekcijaForm::NewFine fine;
+    fine.inspectionId = context.inspectionId;
+    fine.definitionId = definitionId;
+    fine.inspectionDate = context.inspectionDate;
+    fine.locationIndex = context.locationIndex;
+    fine.driverRows = context.driverRows;
+    fine.workshopRows = context.workshopRows;
+    fine.responsiblePerson = context.responsiblePerson;
+    fine.inspectorRows = context.inspectorRows;
+    fine.inspectorIndex = context.inspectorIndex;
+    fine.runningNumber = context.runningNumber;
+    window->OpenNew(fine);
     return window;
 }
 
@@ -960,11 +979,9 @@ void TInspekcijaForm::BitBtn4Click()
         ui::showMessage(QStringLiteral("Inspekcija nije jos uvedena u evidenciju!"));
         return;
     }
-    // The fine definitions in pick mode: the result is the chosen definition's id + 1000.
-    QWidget *picker = CreateOnDemand(QStringLiteral("TKazneDefForm"), this);
-    const int result = showModal(picker);
-    if (result > 1000)
-        OpenFineWindow(-1, result - 1000);
+    const int definition = EnsureKazneDefForm()->PickDefinition();
+    if (definition > 0)
+        OpenFineWindow(-1, definition);
 }
 
 void TInspekcijaForm::BitBtn6Click()
@@ -1006,7 +1023,20 @@ void TInspekcijaForm::IKazneCellClick()
 
 void TInspekcijaForm::BitBtn7Click() { ExportReport(); }
 
-void TInspekcijaForm::ExportReport() { ui::showMessage(QStringLiteral("Izvještaj inspekcije još nije dostupan.")); }
+void TInspekcijaForm::ExportReport()
+{
+    if (InspectionId() == -1 || !DataModule1)
+        return;
+    const inspections::ReportResult result =
+        inspections::WriteInspectionReport(*DataModule1, InspectionId(), ProgramFolder(), QDateTime::currentDateTime());
+    if (!result.ok) {
+        ui::showError(result.message);
+        return;
+    }
+    if (!ui::openUrl(QUrl::fromLocalFile(result.path)))
+        ui::showError(QStringLiteral("Obrazac je spremljen u datoteku %1, ali ga nije moguće otvoriti!")
+                          .arg(QDir::toNativeSeparators(result.path)));
+}
 
 void TInspekcijaForm::closeEvent(QCloseEvent *event)
 {

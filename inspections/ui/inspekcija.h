@@ -60,7 +60,7 @@ public:
     // Opens the fine window on a stored fine (fineId > 0) or on a new one from a definition, owned by this window
     // and counted until it closes; its closing reloads the fine list.
     QWidget *OpenFineWindow(int fineId, int definitionId);
-    // "Excel .xls": the inspection report; not wired yet.
+    // "Excel .xls": the stored inspection filled into the form "INSPdef.xlsx", saved and opened.
     void ExportReport();
 
     // The inspector and company rows to choose from (the main window's lists by default).
@@ -69,6 +69,8 @@ public:
     static std::function<QStringList(int companyId)> CompanyDrivers;
     // Lets the user pick one row; the chosen row or an empty text.
     static std::function<QString(QWidget *owner, const QString &caption, const QStringList &rows)> PickDriver;
+    // The folder of the form template "INSPdef.xlsx" and of "Obrasci/Inspekcija" (the program's by default).
+    static std::function<QString()> ProgramFolder;
 
     int CompanyId = -1;
     int InspectorId = -1;

@@ -1,0 +1,78 @@
+#pragma once
+// The inspection's official form: the template "INSPdef.xlsx" of the program's folder filled with the stored
+// inspection, its drivers (removed ones left out) and its fines, saved as a new file in "Obrasci/Inspekcija".
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class TDataModule1;
+
+namespace inspections {
+
+// A moment of the form: a date, with its time when one was given.
+struct ReportMoment {
+    bool present = false;
+    QDateTime value;
+    bool withTime = false;
+};
+
+struct ReportDriver {
+    QString surname, firstName, oib, contact, note;
+    ReportMoment from, to; // withTime false when the time reads 00:00
+    int kind = -1;
+};
+
+struct ReportFine {
+    QDate checkDate;
+    ReportMoment infringement;
+    QString registration;
+    int placeCode = 0;
+    QString placeText;
+    QString article, paragraph, point; // SCLAN, STAVAK, TOCKA
+    double amount = 0;
+    int liable = 0;
+    QString driverName, workshopName, responsible, liableDescription;
+    QString inspector; // surname, blank, first name
+    QString note, infringementSummary, penaltySummary, description;
+};
+
+struct InspectionReportData {
+    QString mark;
+    QDate date;
+    QString place, inspector, description;
+    QString company, street, town, oib, responsible;
+    ReportMoment start, end, periodFrom, periodTo;
+    QString details, note, report;
+    QList<ReportDriver> drivers;
+    QList<ReportFine> fines;
+};
+
+// The stored inspection; false when there is no such row. Throws fb::Error.
+bool LoadInspectionReportData(TDataModule1 &data, int inspectionId, InspectionReportData &report);
+
+// "[P,V]| VOZAČ: ...| RADIONICA: ...| ODG.: ..." and the description on a line of its own.
+QString LiableText(const ReportFine &fine);
+// Sheet 1's start and end texts: "dd.mm.yyyy." and, with a time, two blanks and "HH:MM".
+QString MomentText(const ReportMoment &moment);
+// The kind of tachograph records checked.
+QString RecordKindText(int kind);
+// "2024-05-03 Inspekcija <mark> 2024-05-01 142501.xlsx", with characters that cannot stand in a file name replaced.
+QString InspectionReportFileName(const QString &mark, QDate date, const QDateTime &now);
+
+struct ReportResult {
+    bool ok = false;
+    QString path;    // the file written
+    QString message; // why not
+};
+
+// Fills the template into outputPath (written whole or not at all).
+ReportResult FillInspectionReport(const InspectionReportData &report, const QString &templatePath,
+                                  const QString &outputPath);
+
+// The whole step: the template of programFolder, the stored inspection, the file in programFolder
+// "/Obrasci/Inspekcija" (made when missing).
+ReportResult WriteInspectionReport(TDataModule1 &data, int inspectionId, const QString &programFolder,
+                                   const QDateTime &now);
+
+} // namespace inspections

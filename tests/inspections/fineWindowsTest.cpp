@@ -1,0 +1,253 @@
+// The fine windows on a started program: definitions made in "Kazne" and picked, a new fine made from a definition
+// for an inspection with its defaults, a stored fine saved unchanged and changed, a missing definition refused.
+#include "inspections/ui/inspekcija.h"
+#include "inspections/ui/kaznaDef.h"
+#include "inspections/ui/kaznaDefList.h"
+#include "inspections/ui/kaznaInspekcija.h"
+#include "platform/ui/desktopOpen.h"
+#include "platform/xlsx/xlsxTemplate.h"
+#include "registers/ui/registerGrid.h"
+#include "shell/core/DBModule.h"
+#include "shell/core/session.h"
+#include "shell/ui/mainWindow.h"
+#include "shell/ui/ownerDraw.h"
+#include "tests/inspections/fineFixture.h"
+#include "tests/support/startedProgram.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs step once the window is the active modal one (the caller then blocks in its exec()).
+void whenModal(std::function<QWidget *()> window, std::function<void()> step)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, window, step] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal != window())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step();
+    });
+    timer->start();
+}
+
+class FineWindows : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        ASSERT_TRUE(DataModule1 && Form1);
+        TDataModule1 &data = *DataModule1;
+        fineFixture::inspector(data, 7, QStringLiteral("Ana"), QStringLiteral("Horvat"));
+        fineFixture::inspection(data, 40, QStringLiteral("12/2024"));
+        Form1->LoadSessionLists();
+        definition = fineFixture::definition(data, 12, QStringLiteral("34"), 1, QStringLiteral("a)"), 150,
+                                             QStringLiteral("KM"), inspections::LegalPerson | inspections::Driver,
+                                             QStringLiteral("Prekoračenje vremena vožnje"));
+    }
+
+    int count(const QString &sql) { return DataModule1->QueryInt(sql); }
+    QString row(const QString &sql)
+    {
+        QStringList rows;
+        DataModule1->QueryList(sql, QStringLiteral("|"), rows);
+        return rows.value(0);
+    }
+    TKaznaInspekcijaForm::NewFine newFine(int definitionId) const
+    {
+        TKaznaInspekcijaForm::NewFine f;
+        f.inspectionId = 40;
+        f.definitionId = definitionId;
+        f.inspectionDate = QDate(2024, 5, 3);
+        f.locationIndex = 5;
+        f.driverRows = {QStringLiteral("Kovač Marko||11")};
+        f.inspectorId = 7;
+        f.responsiblePerson = QStringLiteral("Ivo Ivić");
+        f.runningNumber = 3;
+        return f;
+    }
+
+    int definition = -1;
+};
+
+TEST_F(FineWindows, DefinitionsAreMadeInKazneAndPicked)
+{
+    QAction *kazne = Form1->findChild<QAction *>(QStringLiteral("Action26"));
+    ASSERT_TRUE(kazne && kazne->isEnabled());
+    QStringList seen;
+    whenModal([] { return KazneDefForm; },
+              [&] {
+                  whenModal([] { return KaznaDefForm; },
+                            [&] {
+                                KaznaDefForm->Sifra->setText(QStringLiteral("20"));
+                                KaznaDefForm->Clanak->setText(QStringLiteral("36"));
+                                KaznaDefForm->Stavak->setText(QStringLiteral("3"));
+                                KaznaDefForm->Tocka->setText(QStringLiteral("b)"));
+                                KaznaDefForm->Iznos->setText(QStringLiteral("1500"));
+                                KaznaDefForm->VO->setChecked(true);
+                                KaznaDefForm->OO->setChecked(true);
+                                QTest::mouseClick(KaznaDefForm->Button2,
+                                                  Qt::LeftButton); // no description: refused, stays open
+                                seen << QString::number(KaznaDefForm->isVisible());
+                                KaznaDefForm->Opis->setPlainText(QStringLiteral("Nema zapisa o odmoru"));
+                                QTest::mouseClick(KaznaDefForm->Button2, Qt::LeftButton);
+                            });
+                  KazneDefForm->BitBtn1Click();
+                  seen << KazneDefForm->PageControl1->tabText(0) << QString::number(KazneDefForm->Odaberi->isVisible());
+                  QTest::mouseClick(KazneDefForm->Button1, Qt::LeftButton);
+              });
+    kazne->trigger();
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Niste unijeli neophodne podatke - obavezan je unos šifre "
+                                                           "(broj), članka i opisa prekršaja!")});
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("1"), QStringLiteral("Popis definiranih kazni [2]"), QStringLiteral("0")}));
+    EXPECT_EQ(
+        row(QStringLiteral("SELECT IDD,CLAN,SCLAN,STAVAK,TOCKA,TKO,TKODEF,IZNOS,VALUTA,OPISFULL,DEF FROM KAZNADEF "
+                           "WHERE IDD=20")),
+        QStringLiteral("20|36|36|3|b)|V,OL|12|1500|HRK|Nema zapisa o odmoru|0"));
+
+    // Pick mode: the chosen row ends the dialog with its definition.
+    ASSERT_EQ(seen.value(1), QStringLiteral("Popis definiranih kazni [2]"));
+    whenModal([] { return KazneDefForm; },
+              [&] {
+                  RegisterGrid *grid = KazneDefForm->NG;
+                  for (int r = 0; r < grid->rowCount(); ++r)
+                      if (grid->rows()->index(r, 0).data().toString() == QLatin1String("12"))
+                          grid->setCurrentIndex(grid->rows()->index(r, 0));
+                  QTest::mouseClick(KazneDefForm->Odaberi, Qt::LeftButton);
+              });
+    EXPECT_EQ(EnsureKazneDefForm()->PickDefinition(), definition);
+}
+
+TEST_F(FineWindows, NewFineFromADefinitionThenSavedUnchangedAndChanged)
+{
+    QPointer<TKaznaInspekcijaForm> window = new TKaznaInspekcijaForm(Form1);
+    int closedFor = 0;
+    QObject::connect(window, &TKaznaInspekcijaForm::Closed, [&](int id) { closedFor = id; });
+    window->OpenNew(newFine(definition));
+    EXPECT_EQ(window->DatKontrola->date(), QDate(2024, 5, 3));
+    EXPECT_EQ(window->DatPrekrsaj->date(), QDate(2024, 5, 3));
+    EXPECT_EQ(window->GdjeCombo->currentIndex(), 5);
+    EXPECT_FALSE(window->VriPoc->isEnabled());
+    EXPECT_EQ(window->Iznos->text() + window->Valuta->text(), QStringLiteral("150,00KM"));
+    EXPECT_EQ(window->Clanak->text(), QStringLiteral("34, st.1 t.a)"));
+    EXPECT_TRUE(window->PO->isChecked() && window->VO->isChecked() && !window->SR->isChecked());
+    EXPECT_EQ(window->VozacCombo->currentText(), QStringLiteral("Kovač Marko||11"));
+    EXPECT_FALSE(window->RadionicaCombo->isEnabled());
+    EXPECT_EQ(window->InspektoriList->currentText().section(QStringLiteral("||"), 2, 2), QStringLiteral("7"));
+    EXPECT_EQ(window->rbr->text() + window->Odgovoran->text(), QStringLiteral("3Ivo Ivić"));
+
+    window->Iznos->setText(QStringLiteral("1234,5"));
+    window->IznosExit();
+    EXPECT_EQ(window->Iznos->text(), QStringLiteral("1.234,50"));
+    window->VriPocLabelDblClick();
+    window->VriPoc->setText(QStringLiteral("1405"));
+    window->VriPocExit();
+    EXPECT_EQ(window->VriPoc->text(), QStringLiteral("14:05"));
+    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(closedFor, 40);
+    const int id = count(QStringLiteral("SELECT MAX(ID) FROM IKAZNA"));
+    EXPECT_EQ(row(QStringLiteral("SELECT IIZNOS,IDVOZAC,SVOZAC,RBR,GDJEN,VRI FROM IKAZNA WHERE ID=%1").arg(id)),
+              QStringLiteral("1234,5|11|Kovač Marko||11|3|5|03.05.2024. 14:05:00"));
+
+    // Stored: the driver is not among the inspection's drivers any more, yet it shows; unchanged saves nothing.
+    window = new TKaznaInspekcijaForm(Form1);
+    window->OpenStored(id);
+    EXPECT_EQ(window->VozacCombo->currentText(), QStringLiteral("Kovač Marko||11"));
+    EXPECT_EQ(window->VriPoc->text(), QStringLiteral("14:05"));
+    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(prompts.messages.contains(QStringLiteral("Nije bilo nikakvih promjena u zapisu!")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IKAZNA_MOD")), 0);
+
+    window = new TKaznaInspekcijaForm(Form1);
+    window->OpenStored(id);
+    window->PlacenoCombo->setCurrentIndex(1);
+    window->VO->setChecked(false); // unchecked: no driver stored though one is chosen
+    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(row(QStringLiteral("SELECT PLACENO,IDVOZAC,SVOZAC,ITKO FROM IKAZNA WHERE ID=%1").arg(id)),
+              QStringLiteral("1|||2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IKAZNA_MOD")), 1);
+}
+
+TEST_F(FineWindows, AMissingDefinitionIsRefusedAndTheWindowStaysOpen)
+{
+    auto *window = new TKaznaInspekcijaForm(Form1);
+    window->OpenNew(newFine(9999));
+    EXPECT_EQ(window->Sifra->text(), QString());
+    EXPECT_EQ(window->Valuta->text(), QStringLiteral("HRK")); // the regional currency stays
+    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_FALSE(prompts.messages.isEmpty());
+    EXPECT_TRUE(prompts.messages.last().startsWith(QStringLiteral("Odabrana definicija prekršaja ne postoji")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IKAZNA")), 0);
+    window->close();
+}
+
+TEST_F(FineWindows, TheInspectionWindowAddsAFineFromADefinitionAndWritesItsReport)
+{
+    fineFixture::driver(*DataModule1, 1, 40, 11, QStringLiteral("Marko"), QStringLiteral("Kovač"), QVariant(),
+                        QVariant(), 1);
+    QPointer<TInspekcijaForm> form = TInspekcijaForm::OpenStored(Form1, 40);
+    ASSERT_TRUE(form);
+    whenModal([] { return KazneDefForm; },
+              [] {
+                  KazneDefForm->NG->setCurrentIndex(KazneDefForm->NG->rows()->index(0, 0));
+                  QTest::mouseClick(KazneDefForm->Odaberi, Qt::LeftButton);
+              });
+    form->BitBtn4Click();
+    QPointer<TKaznaInspekcijaForm> fine = form->findChild<TKaznaInspekcijaForm *>();
+    ASSERT_TRUE(fine && fine->isVisible());
+    EXPECT_EQ(fine->DefinitionId, definition);
+    EXPECT_EQ(fine->VozacCombo->currentText(), QStringLiteral("Kovač Marko||11"));
+    QTest::mouseClick(fine->Button2, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(fine.isNull());
+    EXPECT_EQ(form->IKazne->rowCount(), 1); // the fine list was read again
+
+    QTemporaryDir program;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(INSPECTION_TEMPLATE), program.filePath(QStringLiteral("INSPdef.xlsx"))));
+    const auto previousFolder = TInspekcijaForm::ProgramFolder;
+    TInspekcijaForm::ProgramFolder = [&program] { return program.path(); };
+    QStringList opened;
+    const ui::UrlOpener previousOpener = ui::setUrlOpener([&opened](const QUrl &url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    QTest::mouseClick(form->BitBtn7, Qt::LeftButton);
+    TInspekcijaForm::ProgramFolder = previousFolder;
+    ui::setUrlOpener(previousOpener);
+    ASSERT_EQ(opened.size(), 1) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(opened[0].startsWith(program.filePath(QStringLiteral("Obrasci/Inspekcija/"))));
+    xlsx::TemplateWorkbook book;
+    ASSERT_TRUE(book.open(opened[0]));
+    EXPECT_EQ(book.text(2, 4, 1) + book.text(3, 4, 5), QStringLiteral("Kovaččl. 34, st.1 t.a)"));
+    form->close();
+}
+
+} // namespace
