@@ -536,8 +536,10 @@ void TForm1::FreeAtrForms()
 {
     const QList<QPointer<QWidget>> forms = AtrForms;
     AtrForms.clear();
+    ReleasingAtrForms = true;
     for (const QPointer<QWidget> &form : forms)
         delete form.data();
+    ReleasingAtrForms = false;
 }
 
 void TForm1::ForgetAtrForm(QWidget *form)

@@ -26,6 +26,7 @@ public:
     int AtrInt1 = 170;
     int AtrInt2 = 220;
     QList<QPointer<QWidget>> AtrForms;
+    bool ReleasingAtrForms = false; // FreeAtrForms is running
     QStringList CountryList;
     QStringList PlaceList;
     bool LogonIsAdmin = false;
