@@ -1,49 +1,39 @@
 #include "dayrecords/core/chartTuning.h"
 
+#include "dayrecords/core/chartImage.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-int roundEven(double v) { return int(std::nearbyint(v)); }
-
-void moveInner(ChartTuningGeometry &g, int by)
+void moveInner(ChartGeometry &g, int by)
 {
-    g.r1 += by;
-    g.innerX += by;
-    g.innerY += by;
+    g.R1 += by;
+    g.R1X += by;
+    g.R1Y += by;
 }
 
-void moveOuter(ChartTuningGeometry &g, int by, bool axes)
+void moveOuter(ChartGeometry &g, int by, bool axes)
 {
-    g.r2 += by;
+    g.R2 += by;
     if (axes) {
-        g.outerX += by;
-        g.outerY += by;
+        g.R2X += by;
+        g.R2Y += by;
     }
 }
 
 } // namespace
 
-void RadiiFromCentre(ChartTuningGeometry &g)
+void RadiiFromCentre(ChartGeometry &g)
 {
-    const int m = std::min(g.cx, g.cy);
-    g.r1 = roundEven(m * 0.49058) + 1;
-    g.r2 = roundEven(m * 0.52407) + 1;
-    g.innerX = roundEven(g.cx * 0.49058) + 1;
-    g.outerX = roundEven(g.cx * 0.52407);
-    g.innerY = roundEven(g.cy * 0.49058) + 1;
-    g.outerY = roundEven(g.cy * 0.52407);
+    const int m = std::min(g.CX, g.CY);
+    g.R1 = RoundEven(m * 0.49058) + 1;
+    g.R2 = RoundEven(m * 0.52407) + 1;
+    SetAxisRadii(g);
 }
 
-void ClampRadii(ChartTuningGeometry &g, int width, int height)
-{
-    const int most = std::max(2, std::min(width, height) / 2);
-    g.r2 = std::clamp(g.r2, 2, most);
-    g.r1 = std::clamp(g.r1, 1, g.r2 - 1);
-}
-
-TuningRepaint ApplyTuningButton(ChartTuningGeometry &g, TuningButton button, const TuningContext &context)
+TuningRepaint ApplyTuningButton(ChartGeometry &g, TuningButton button, const TuningContext &context)
 {
     TuningRepaint repaint = TuningRepaint::Both;
     bool centre = false;
@@ -75,46 +65,46 @@ TuningRepaint ApplyTuningButton(ChartTuningGeometry &g, TuningButton button, con
         moveOuter(g, -5, true);
         break;
     case TuningButton::AnglePlus:
-        g.pos0 += 0.25;
+        g.Pos0 += 0.25;
         repaint = TuningRepaint::Geometry;
         break;
     case TuningButton::AngleMinus:
-        g.pos0 -= 0.25;
+        g.Pos0 -= 0.25;
         repaint = TuningRepaint::Geometry;
         break;
     case TuningButton::AnglePlus1:
-        g.pos0 += 1;
+        g.Pos0 += 1;
         break;
     case TuningButton::AngleMinus1:
-        g.pos0 -= 1;
+        g.Pos0 -= 1;
         break;
     case TuningButton::CentreUp:
-        g.cy -= 1;
+        g.CY -= 1;
         centre = true;
         break;
     case TuningButton::CentreLeft:
-        g.cx -= 1;
+        g.CX -= 1;
         centre = true;
         break;
     case TuningButton::CentreRight:
-        g.cx += 1;
+        g.CX += 1;
         centre = true;
         break;
     case TuningButton::CentreDown:
-        g.cy += 1;
+        g.CY += 1;
         centre = true;
         break;
     case TuningButton::Initial:
-        g.cx = context.width / 2 + 1;
-        g.cy = context.height / 2 + 1;
-        g.r1 = roundEven(g.cx * 0.49058) - 1;
-        g.r2 = roundEven(g.cx * 0.52407);
+        g.CX = context.width / 2 + 1;
+        g.CY = context.height / 2 + 1;
+        g.R1 = RoundEven(g.CX * 0.49058) - 1;
+        g.R2 = RoundEven(g.CX * 0.52407);
         repaint = TuningRepaint::Geometry;
         break;
     }
     if (centre) {
-        g.cx = std::clamp(g.cx, 0, std::max(0, context.width - 1));
-        g.cy = std::clamp(g.cy, 0, std::max(0, context.height - 1));
+        g.CX = std::clamp(g.CX, 0, std::max(0, context.width - 1));
+        g.CY = std::clamp(g.CY, 0, std::max(0, context.height - 1));
         if (context.radiiFollowCentre)
             RadiiFromCentre(g);
     }
@@ -122,41 +112,40 @@ TuningRepaint ApplyTuningButton(ChartTuningGeometry &g, TuningButton button, con
     return repaint;
 }
 
-TuningRepaint ApplyTuningKey(ChartTuningGeometry &g, int key, Qt::KeyboardModifiers modifiers,
-                             const TuningContext &context)
+TuningRepaint ApplyTuningKey(ChartGeometry &g, int key, Qt::KeyboardModifiers modifiers, const TuningContext &context)
 {
-    const ChartTuningGeometry before = g;
+    const ChartGeometry before = g;
     if (modifiers & Qt::ControlModifier) {
         switch (key) {
         case Qt::Key_Left:
             moveInner(g, 1);
-            if (g.r2 < g.r1)
-                g.r1 = g.r2 - 20;
+            if (g.R2 < g.R1)
+                g.R1 = g.R2 - 20;
             break;
         case Qt::Key_Right:
             moveInner(g, -1);
-            g.r1 = std::max(g.r1, 5);
+            g.R1 = std::max(g.R1, 5);
             break;
         case Qt::Key_Up:
             moveOuter(g, 1, true);
-            g.r2 = std::min(g.r2, context.height / 2);
+            g.R2 = std::min(g.R2, context.height / 2);
             break;
         case Qt::Key_Down:
             moveOuter(g, -1, true);
-            if (g.r2 < g.r1)
-                g.r2 = g.r1 + 20;
+            if (g.R2 < g.R1)
+                g.R2 = g.R1 + 20;
             break;
         case Qt::Key_0:
-            g.pos0 += 1;
+            g.Pos0 += 1;
             break;
         case Qt::Key_1:
-            g.pos0 -= 1;
+            g.Pos0 -= 1;
             break;
         case Qt::Key_F3:
-            g.pos0 += 0.25;
+            g.Pos0 += 0.25;
             break;
         case Qt::Key_F4:
-            g.pos0 -= 0.25;
+            g.Pos0 -= 0.25;
             break;
         default:
             return TuningRepaint::None;
@@ -164,16 +153,16 @@ TuningRepaint ApplyTuningKey(ChartTuningGeometry &g, int key, Qt::KeyboardModifi
     } else {
         switch (key) {
         case Qt::Key_Left:
-            g.cx = std::max(0, g.cx - 1);
+            g.CX = std::max(0, g.CX - 1);
             break;
         case Qt::Key_Right:
-            g.cx = g.cx + 1 > context.width ? 0 : g.cx + 1;
+            g.CX = g.CX + 1 > context.width ? 0 : g.CX + 1;
             break;
         case Qt::Key_Up:
-            g.cy = std::max(0, g.cy - 1);
+            g.CY = std::max(0, g.CY - 1);
             break;
         case Qt::Key_Down:
-            g.cy = g.cy + 1 > context.height ? 0 : g.cy + 1;
+            g.CY = g.CY + 1 > context.height ? 0 : g.CY + 1;
             break;
         default:
             return TuningRepaint::None;
@@ -183,7 +172,7 @@ TuningRepaint ApplyTuningKey(ChartTuningGeometry &g, int key, Qt::KeyboardModifi
     }
     ClampRadii(g, context.width, context.height);
     const bool changed =
-        g.cx != before.cx || g.cy != before.cy || g.r1 != before.r1 || g.r2 != before.r2 || g.pos0 != before.pos0;
+        g.CX != before.CX || g.CY != before.CY || g.R1 != before.R1 || g.R2 != before.R2 || g.Pos0 != before.Pos0;
     return changed ? TuningRepaint::Geometry : TuningRepaint::None;
 }
 

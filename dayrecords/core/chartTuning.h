@@ -1,16 +1,10 @@
 #pragma once
-// Hand tuning of a chart's geometry: the buttons and keys of the chart window's tuning panel, as changes of a
-// plain geometry value. Every change keeps the radii usable (1 <= R1 < R2, the ring inside the picture), so no
-// button or key can leave an empty or impossible strip.
-#include <Qt>
+// Hand tuning of a chart's geometry: the buttons and keys of the chart window's tuning panel, as changes of the
+// geometry value. Every change keeps the radii usable (1 <= R1 < R2, the ring inside the picture), so no button
+// or key can leave an empty or impossible strip.
+#include "dayrecords/core/chartGeometry.h"
 
-struct ChartTuningGeometry {
-    int cx = 0, cy = 0;
-    int r1 = 10, r2 = 20;
-    double pos0 = 180;
-    // The per-axis radii, kept in step with R1 and R2.
-    int innerX = 0, outerX = 0, innerY = 0, outerY = 0;
-};
+#include <Qt>
 
 enum class TuningButton {
     R1Plus,      // "R1+"
@@ -41,16 +35,13 @@ struct TuningContext {
     bool radiiFollowCentre = false; // CentarRadijus
 };
 
-// The radii from a centre, as the "follow the centre" option and the centre check set them.
-void RadiiFromCentre(ChartTuningGeometry &g);
-// Clamps the radii: 1 <= R1 < R2 <= half the smaller side of the picture (R1 moves first when both must).
-void ClampRadii(ChartTuningGeometry &g, int width, int height);
+// The radii from the centre, as the "follow the centre" option sets them.
+void RadiiFromCentre(ChartGeometry &g);
 
 // Applies a tuning button; what to repaint (always something: every button changes the geometry).
-TuningRepaint ApplyTuningButton(ChartTuningGeometry &g, TuningButton button, const TuningContext &context);
+TuningRepaint ApplyTuningButton(ChartGeometry &g, TuningButton button, const TuningContext &context);
 
 // Whether the key is one of the chart view's tuning keys (the window consumes it).
 bool IsTuningKey(int key, Qt::KeyboardModifiers modifiers);
 // Applies a key pressed on the chart view; None when nothing changed (or it is not a tuning key).
-TuningRepaint ApplyTuningKey(ChartTuningGeometry &g, int key, Qt::KeyboardModifiers modifiers,
-                             const TuningContext &context);
+TuningRepaint ApplyTuningKey(ChartGeometry &g, int key, Qt::KeyboardModifiers modifiers, const TuningContext &context);

@@ -1,6 +1,7 @@
 #include "dayrecords/ui/chartHeader.h"
 
 #include "dayrecords/core/manualEntryStore.h"
+#include "dayrecords/ui/fieldRows.h"
 #include "platform/ui/prompts.h"
 #include "registers/ui/djelatnik.h"
 #include "registers/ui/vozilo.h"
@@ -42,13 +43,6 @@ T *named(T *widget, const char *name)
     return widget;
 }
 
-int idOf(const QComboBox *box)
-{
-    bool ok = false;
-    const int id = GetField(box->currentText(), 2).toInt(&ok);
-    return box->currentIndex() >= 0 && ok ? id : -1;
-}
-
 // Refills a list keeping the selected row's text; nothing selected when it is gone.
 void refill(QComboBox *box, const QStringList &rows)
 {
@@ -58,82 +52,57 @@ void refill(QComboBox *box, const QStringList &rows)
     box->setCurrentIndex(kept.isEmpty() ? -1 : int(rows.indexOf(kept)));
 }
 
-void selectById(QComboBox *box, int id)
-{
-    for (int i = 0; i < box->count(); ++i)
-        if (GetField(box->itemText(i), 2) == QString::number(id)) {
-            box->setCurrentIndex(i);
-            return;
-        }
-}
-
 } // namespace
 
-ChartHeaderPanel::ChartHeaderPanel(ChartSheetSource *source, QWidget *parent) : QWidget(parent), m_source(source)
+ChartHeaderPanel::ChartHeaderPanel(ChartSheetSource *source, QWidget *parent, const ChartHeaderHost *host)
+    : QWidget(parent), m_source(source)
 {
     setObjectName(QStringLiteral("ChartHeader"));
-    auto *people = new QGroupBox(QStringLiteral("Podaci o vozaču i vozilu: "), this);
-    Djelatnici = fieldCombo(people, "Djelatnici");
-    Vozila = fieldCombo(people, "Vozila");
+    // In a chart window the controls join its header group; alone they get groups of their own.
+    QWidget *owner = host ? host->group : this;
+    Djelatnici = fieldCombo(owner, "Djelatnici");
     Djelatnici->setMinimumWidth(220);
-    Label2 = named(new QLabel(QStringLiteral("Djelatnik/vozač:"), people), "Label2");
-    Label3 = named(new QLabel(QStringLiteral("Vozilo:"), people), "Label3");
-    BitBtn1 = named(new QPushButton(QStringLiteral("+"), people), "BitBtn1");
+    Label2 = named(new QLabel(QStringLiteral("Djelatnik/vozač:"), owner), "Label2");
+    Label3 = named(new QLabel(QStringLiteral("Vozilo:"), owner), "Label3");
+    BitBtn1 = named(new QPushButton(QStringLiteral("+"), owner), "BitBtn1");
     BitBtn1->setToolTip(QStringLiteral("Dodaj novog djelatnika"));
-    BitBtn2 = named(new QPushButton(QStringLiteral("+"), people), "BitBtn2");
+    BitBtn2 = named(new QPushButton(QStringLiteral("+"), owner), "BitBtn2");
     BitBtn2->setToolTip(QStringLiteral("Dodaj novo vozilo u sustav"));
-    suvozac = named(new QCheckBox(QStringLiteral("Suvozač"), people), "suvozac");
-    posada = named(new QCheckBox(QStringLiteral("Posada (nije vozio samostalno)"), people), "posada");
-    auto *peopleGrid = new QGridLayout(people);
-    peopleGrid->addWidget(Label2, 0, 0);
-    peopleGrid->addWidget(Djelatnici, 0, 1);
-    peopleGrid->addWidget(BitBtn1, 0, 2);
-    peopleGrid->addWidget(Label3, 1, 0);
-    peopleGrid->addWidget(Vozila, 1, 1);
-    peopleGrid->addWidget(BitBtn2, 1, 2);
-    peopleGrid->addWidget(suvozac, 2, 1);
-    peopleGrid->addWidget(posada, 3, 1);
-
-    auto *day = new QGroupBox(QStringLiteral("Datum i vožnja: "), this);
-    Datum = named(new QDateEdit(day), "Datum");
-    Datum->setCalendarPopup(true);
-    Datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
-    DatumPostoji = named(new QLabel(QStringLiteral("Već postoji unos za taj datum"), day), "DatumPostoji");
+    suvozac = named(new QCheckBox(QStringLiteral("Suvozač"), owner), "suvozac");
+    posada = named(new QCheckBox(QStringLiteral("Posada (nije vozio samostalno)"), owner), "posada");
+    if (host) {
+        Vozila = host->Vozila;
+        Datum = host->Datum;
+        Pocetno = host->Pocetno;
+        Zavrsno = host->Zavrsno;
+        Predeno = host->Predeno;
+    } else {
+        Vozila = fieldCombo(owner, "Vozila");
+        Datum = named(new QDateEdit(owner), "Datum");
+        Datum->setCalendarPopup(true);
+        Datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
+        Pocetno = named(new QLineEdit(owner), "Pocetno");
+        Zavrsno = named(new QLineEdit(owner), "Zavrsno");
+        Predeno = named(new QLineEdit(owner), "Predeno");
+        Predeno->setReadOnly(true);
+    }
+    DatumPostoji = named(new QLabel(QStringLiteral("Već postoji unos za taj datum"), owner), "DatumPostoji");
     DatumPostoji->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     DatumPostoji->hide();
-    Pocetno = named(new QLineEdit(day), "Pocetno");
-    Zavrsno = named(new QLineEdit(day), "Zavrsno");
-    Predeno = named(new QLineEdit(day), "Predeno");
-    Predeno->setReadOnly(true);
-    KmDefGreska = named(new QLabel(QStringLiteral("!!"), day), "KmDefGreska");
+    KmDefGreska = named(new QLabel(QStringLiteral("!!"), owner), "KmDefGreska");
     KmDefGreska->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
     KmDefGreska->setToolTip(
         QStringLiteral("Razlika kilometraže uz aktivnosti i  definiranog uz ručni unos (osnovni podac)"));
     KmDefGreska->hide();
-    Mjesto1 = fieldCombo(day, "Mjesto1");
-    Mjesto2 = fieldCombo(day, "Mjesto2");
-    Label23 = named(new QLabel(QStringLiteral("Mjesto 1:"), day), "Label23");
-    Label24 = named(new QLabel(QStringLiteral("Mjesto 2:"), day), "Label24");
-    Napomena = named(new QPlainTextEdit(day), "Napomena");
+    Mjesto1 = fieldCombo(owner, "Mjesto1");
+    Mjesto2 = fieldCombo(owner, "Mjesto2");
+    Label23 = named(new QLabel(QStringLiteral("Mjesto 1:"), owner), "Label23");
+    Label24 = named(new QLabel(QStringLiteral("Mjesto 2:"), owner), "Label24");
+    Napomena = named(new QPlainTextEdit(owner), "Napomena");
     Napomena->setTabChangesFocus(true);
     Napomena->setMaximumHeight(60);
-    auto *dateRow = new QHBoxLayout;
-    dateRow->addWidget(Datum);
-    dateRow->addWidget(DatumPostoji, 1);
-    auto *kmRow = new QHBoxLayout;
-    kmRow->addWidget(Pocetno);
-    kmRow->addWidget(new QLabel(QStringLiteral("Završno km:"), day));
-    kmRow->addWidget(Zavrsno);
-    kmRow->addWidget(KmDefGreska);
-    auto *dayForm = new QFormLayout(day);
-    dayForm->addRow(QStringLiteral("Datum:"), dateRow);
-    dayForm->addRow(QStringLiteral("Početno km:"), kmRow);
-    dayForm->addRow(QStringLiteral("Pređeno km:"), Predeno);
-    dayForm->addRow(Label23, Mjesto1);
-    dayForm->addRow(Label24, Mjesto2);
-    dayForm->addRow(QStringLiteral("Napomena:"), Napomena);
 
-    auto *gaps = new QGroupBox(QStringLiteral("Specifičnosti - nepravilnosti na listiću...: "), this);
+    auto *gaps = new QGroupBox(QStringLiteral("Specifičnosti - nepravilnosti na listiću...: "), owner);
     auto *gapsLayout = new QGridLayout(gaps);
     const char *const names[] = {"Spec1", "Spec2", "Spec3", "Spec4", "Spec5", "Spec6", "Spec7"};
     const QString captions[] = {QStringLiteral("Nije upisan vozač"),       QStringLiteral("Nije upisano vozilo"),
@@ -146,23 +115,69 @@ ChartHeaderPanel::ChartHeaderPanel(ChartSheetSource *source, QWidget *parent) : 
         gapsLayout->addWidget(*boxes[i], i % 4, i / 4);
     }
 
-    BitBtn26 = named(new QPushButton(QStringLiteral("Arhiviraj"), this), "BitBtn26");
-    BitBtn27 = named(new QPushButton(QStringLiteral("Preskoči"), this), "BitBtn27");
+    BitBtn26 = named(new QPushButton(QStringLiteral("Arhiviraj"), host ? nullptr : this), "BitBtn26");
+    BitBtn27 = named(new QPushButton(QStringLiteral("Preskoči"), host ? nullptr : this), "BitBtn27");
     BitBtn27->setToolTip(QStringLiteral("Koristite u slučaju listića s greškom - evidentira se da je obrađen, iako "
                                         "nije ubačen u sustav (lakše se preskače u daljnjem radu)"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn27);
-    buttons->addWidget(BitBtn26);
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(people, 1);
-    top->addWidget(day, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(top);
-    layout->addWidget(gaps);
-    layout->addLayout(buttons);
+    auto *driverRow = new QHBoxLayout;
+    driverRow->addWidget(Djelatnici, 1);
+    driverRow->addWidget(BitBtn1);
+    if (host) {
+        Label3->hide(); // the window's own caption stands at its vehicle box
+        host->form->insertRow(0, Label2, driverRow);
+        host->form->insertRow(1, QString(), suvozac);
+        host->form->insertRow(2, QString(), posada);
+        // The vehicle row of the window gets the new-vehicle button, the date row the existing-entry mark.
+        host->form->addRow(QString(), KmDefGreska);
+        host->form->addRow(QString(), DatumPostoji);
+        host->form->addRow(Label23, Mjesto1);
+        host->form->addRow(Label24, Mjesto2);
+        host->form->addRow(QStringLiteral("Napomena:"), Napomena);
+        host->form->addRow(gaps);
+        host->form->addRow(QString(), BitBtn2);
+        host->buttons->addWidget(BitBtn27);
+        host->buttons->addWidget(BitBtn26);
+        hide();
+    } else {
+        auto *people = new QGroupBox(QStringLiteral("Podaci o vozaču i vozilu: "), this);
+        auto *peopleForm = new QFormLayout(people);
+        auto *vehicleRow = new QHBoxLayout;
+        vehicleRow->addWidget(Vozila, 1);
+        vehicleRow->addWidget(BitBtn2);
+        peopleForm->addRow(Label2, driverRow);
+        peopleForm->addRow(Label3, vehicleRow);
+        peopleForm->addRow(QString(), suvozac);
+        peopleForm->addRow(QString(), posada);
+        auto *day = new QGroupBox(QStringLiteral("Datum i vožnja: "), this);
+        auto *dayForm = new QFormLayout(day);
+        auto *dateRow = new QHBoxLayout;
+        dateRow->addWidget(Datum);
+        dateRow->addWidget(DatumPostoji, 1);
+        auto *kmRow = new QHBoxLayout;
+        kmRow->addWidget(Pocetno);
+        kmRow->addWidget(new QLabel(QStringLiteral("Završno km:"), day));
+        kmRow->addWidget(Zavrsno);
+        kmRow->addWidget(KmDefGreska);
+        dayForm->addRow(QStringLiteral("Datum:"), dateRow);
+        dayForm->addRow(QStringLiteral("Početno km:"), kmRow);
+        dayForm->addRow(QStringLiteral("Pređeno km:"), Predeno);
+        dayForm->addRow(Label23, Mjesto1);
+        dayForm->addRow(Label24, Mjesto2);
+        dayForm->addRow(QStringLiteral("Napomena:"), Napomena);
+        auto *top = new QHBoxLayout;
+        top->addWidget(people, 1);
+        top->addWidget(day, 1);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(BitBtn27);
+        buttons->addWidget(BitBtn26);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addLayout(top);
+        layout->addWidget(gaps);
+        layout->addLayout(buttons);
+    }
 
     for (QLabel *l : {Label2, Label3, Label23, Label24})
         l->installEventFilter(this);
@@ -234,7 +249,7 @@ void ChartHeaderPanel::LoadDriverList()
         return;
     refill(Djelatnici, ChartDriverRows(*DataModule1, m_preset.multiScan, m_preset.driverId));
     if (m_preset.multiScan)
-        selectById(Djelatnici, m_preset.driverId);
+        SelectRowById(Djelatnici, m_preset.driverId);
 }
 
 void ChartHeaderPanel::LoadVehicleList()
@@ -243,7 +258,7 @@ void ChartHeaderPanel::LoadVehicleList()
         return;
     refill(Vozila, ChartVehicleRows(*DataModule1, m_preset.multiScan, m_preset.vehicleId));
     if (m_preset.multiScan && m_preset.vehicleId != -1)
-        selectById(Vozila, m_preset.vehicleId);
+        SelectRowById(Vozila, m_preset.vehicleId);
 }
 
 void ChartHeaderPanel::LoadPlaceList(int placeId, int box)
@@ -251,7 +266,7 @@ void ChartHeaderPanel::LoadPlaceList(int placeId, int box)
     QComboBox *combo = box == 1 ? Mjesto1 : Mjesto2;
     refill(combo, Form1 ? Form1->PlaceList : QStringList());
     if (placeId != -1)
-        selectById(combo, placeId);
+        SelectRowById(combo, placeId);
 }
 
 void ChartHeaderPanel::addPlace(int box)
@@ -288,8 +303,8 @@ void ChartHeaderPanel::OdometerExit()
         m_source->OdometerChanged();
 }
 
-int ChartHeaderPanel::SelectedDriverId() const { return idOf(Djelatnici); }
-int ChartHeaderPanel::SelectedVehicleId() const { return idOf(Vozila); }
+int ChartHeaderPanel::SelectedDriverId() const { return SelectedRowId(Djelatnici); }
+int ChartHeaderPanel::SelectedVehicleId() const { return SelectedRowId(Vozila); }
 
 void ChartHeaderPanel::GatherHeader(ChartSheet &sheet) const
 {

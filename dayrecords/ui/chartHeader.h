@@ -7,6 +7,8 @@
 #include <QWidget>
 
 class OwnerDrawComboBox;
+class QBoxLayout;
+class QFormLayout;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -38,10 +40,23 @@ struct ChartHeaderPreset {
     QString scanFileName;
 };
 
+// The chart window's header group with the controls it already has, and its button row.
+struct ChartHeaderHost {
+    QWidget *group = nullptr;
+    QFormLayout *form = nullptr;
+    QBoxLayout *buttons = nullptr;
+    OwnerDrawComboBox *Vozila = nullptr;
+    QDateEdit *Datum = nullptr;
+    QLineEdit *Pocetno = nullptr, *Zavrsno = nullptr, *Predeno = nullptr;
+};
+
 class ChartHeaderPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit ChartHeaderPanel(ChartSheetSource *source, QWidget *parent = nullptr);
+    // Alone (host nullptr) the panel lays out its own controls; with a host they join the host's group and row
+    // and the panel itself stays hidden.
+    explicit ChartHeaderPanel(ChartSheetSource *source, QWidget *parent = nullptr,
+                              const ChartHeaderHost *host = nullptr);
 
     OwnerDrawComboBox *Djelatnici, *Vozila, *Mjesto1, *Mjesto2;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn26, *BitBtn27;

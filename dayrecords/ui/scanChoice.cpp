@@ -1,6 +1,8 @@
 #include "dayrecords/ui/scanChoice.h"
 
 #include "dayrecords/core/chartArchive.h"
+#include "dayrecords/ui/atrUnos.h"
+#include "dayrecords/ui/fieldRows.h"
 #include "platform/ui/prompts.h"
 #include "registers/ui/djelatnik.h"
 #include "registers/ui/vozilo.h"
@@ -30,7 +32,14 @@ TmultiPopis *multiPopis = nullptr;
 
 namespace {
 
-QString defaultChartListText(QWidget *chart) { return chart->windowTitle() + QStringLiteral("||1||1"); }
+// "file||chart no||charts on the page" of a chart window.
+QString chartListText(QWidget *chart)
+{
+    if (auto *c = qobject_cast<TATRUnos *>(chart))
+        return c->ScanFileName + QStringLiteral("||") + QString::number(c->ChartNo) + QStringLiteral("||")
+               + QString::number(c->ChartCount);
+    return chart->windowTitle() + QStringLiteral("||1||1");
+}
 
 QString scanFolder() { return CurrentSettings().text(QStringLiteral("Postavke"), QStringLiteral("SkenFolder")); }
 
@@ -54,13 +63,6 @@ QPushButton *button(const QString &text, QWidget *parent, const char *name)
     return b;
 }
 
-int idOf(const QComboBox *box)
-{
-    bool ok = false;
-    const int id = GetField(box->currentText(), 2).toInt(&ok);
-    return box->currentIndex() >= 0 && ok ? id : -1;
-}
-
 void refillKeepingIndex(QComboBox *box, const QStringList &rows)
 {
     const int index = box->currentIndex();
@@ -70,8 +72,6 @@ void refillKeepingIndex(QComboBox *box, const QStringList &rows)
 }
 
 } // namespace
-
-QString (*ChartListText)(QWidget *chart) = defaultChartListText;
 
 QString ScanFileFilter()
 {
@@ -295,8 +295,8 @@ void TmultiIzborSken::AnalizirajClick()
     accept();
 }
 
-int TmultiIzborSken::SelectedDriverId() const { return idOf(Vozac); }
-int TmultiIzborSken::SelectedVehicleId() const { return idOf(Vozila); }
+int TmultiIzborSken::SelectedDriverId() const { return SelectedRowId(Vozac); }
+int TmultiIzborSken::SelectedVehicleId() const { return SelectedRowId(Vozila); }
 
 QStringList TmultiIzborSken::Files() const
 {
@@ -370,7 +370,7 @@ void TmultiPopis::RefreshList()
     for (const QPointer<QWidget> &chart : std::as_const(Form1->AtrForms)) {
         if (!chart)
             continue;
-        auto *item = new QListWidgetItem(ChartListText(chart), Popis);
+        auto *item = new QListWidgetItem(chartListText(chart), Popis);
         item->setData(Qt::UserRole, QVariant::fromValue(chart));
         item->setSizeHint(QSize(0, 2 * fontMetrics().height() + 4));
     }

@@ -91,6 +91,3 @@ private:
 extern TizborSken *izborSken;
 extern TmultiIzborSken *multiIzborSken;
 extern TmultiPopis *multiPopis;
-
-// How the list window names a chart window: "file||chart no||charts on the page". Set by the chart window.
-extern QString (*ChartListText)(QWidget *chart);

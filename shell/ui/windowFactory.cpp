@@ -4,6 +4,7 @@
 #include "analysis/ui/analizaForm.h"
 #include "analysis/ui/izborDatum.h"
 #include "dayrecords/ui/aetrOverview.h"
+#include "dayrecords/ui/atrUnos.h"
 #include "dayrecords/ui/dayView.h"
 #include "dayrecords/ui/pAktivnosti.h"
 #include "dayrecords/ui/aRucniUnos.h"
@@ -106,6 +107,7 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TPeriodicneForm"), [](QWidget *) { return keep(PeriodicneForm, new TPeriodicneForm); }},
         {QStringLiteral("TStatusProvjeraForm"), [](QWidget *) { return keep(StatusProvjeraForm, new TStatusProvjeraForm); }},
         {QStringLiteral("TfrmRucniUnos"), [](QWidget *owner) -> QWidget * { return owner ? new TfrmRucniUnos(owner) : keep(frmRucniUnos, new TfrmRucniUnos); }},
+        {QStringLiteral("TATRUnos"), [](QWidget *owner) -> QWidget * { return owner ? new TATRUnos(owner) : keep(ATRUnos, new TATRUnos); }},
         {QStringLiteral("TfrmARucniUnos"), [](QWidget *) { return keep(frmARucniUnos, new TfrmARucniUnos); }},
         {QStringLiteral("TuplatnicePrintPreview"), [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
         {QStringLiteral("TVozacEvidencija"), [](QWidget *) { return keep(VozacEvidencija, new TVozacEvidencija); }},

@@ -1,0 +1,94 @@
+#include "dayrecords/core/chartSettings.h"
+
+#include "dayrecords/core/chartImage.h"
+#include "platform/ini/iniFile.h"
+#include "shell/core/settingsFile.h"
+#include "shell/core/settingsModel.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kSection = QStringLiteral("Postavke");
+
+QString sizeKey(const char *name, int width, int height)
+{
+    return QStringLiteral("%1|%2|%3").arg(QLatin1String(name)).arg(width).arg(height);
+}
+
+} // namespace
+
+QString ChartSettingsPath() { return QDir(SettingsFolder()).filePath(QStringLiteral("atrpostavke.dat")); }
+
+ChartReadingOptions ChartReadingOptionsFrom(const settings::Values &v)
+{
+    const QString atr = QStringLiteral("ATR");
+    ChartReadingOptions o;
+    o.trace.Min1 = v.flag(atr, QStringLiteral("Min1"));
+    o.trace.MinVoznja = v.flag(atr, QStringLiteral("MinVoznja"));
+    o.trace.NeminVoznja = v.flag(atr, QStringLiteral("NeminVoznja"));
+    o.trace.NeminOdmor = v.flag(atr, QStringLiteral("NeminOdmor"));
+    o.trace.Odmor15 = v.flag(atr, QStringLiteral("Odmor15"));
+    o.trace.SpecKorekt = v.flag(atr, QStringLiteral("SpecKorekt"));
+    o.trace.MinKorekt = SensitivityValue(v.text(atr, QStringLiteral("MinKorekt")), 2);
+    o.CentarRadijus = v.flag(atr, QStringLiteral("CentarRadijus"));
+    o.DefaultIgnoreDrugi = v.flag(atr, QStringLiteral("IgnoreDrugi"));
+    o.IgnoreOdmorZadnje = v.flag(atr, QStringLiteral("IgnoreOdmorZadnje"));
+    o.RoundKmFloat = v.flag(atr, QStringLiteral("RoundKMFloat"));
+    o.CListic = v.flag(atr, QStringLiteral("CListic"));
+    o.GUIPlus = v.flag(atr, QStringLiteral("GUIPlus"));
+    o.GUINoLines = v.flag(atr, QStringLiteral("GUINoLines"));
+    o.Rotiraj = v.flag(atr, QStringLiteral("Rotiraj"));
+    o.Dimenzije = v.integer(atr, QStringLiteral("Dimenzije"));
+    const QString colours = QStringLiteral("Boje");
+    o.T1Boja = quint32(v.integer(colours, QStringLiteral("T1")));
+    o.T2Boja = quint32(v.integer(colours, QStringLiteral("T2")));
+    o.T3Boja = quint32(v.integer(colours, QStringLiteral("T3")));
+    return o;
+}
+
+ChartGeometry LoadChartGeometry(const QString &path, int width, int height)
+{
+    const ini::IniFile file(path);
+    ChartGeometry g;
+    g.R1 = RoundEven(file.ReadFloat(kSection, QStringLiteral("R1"), 10));
+    g.R2 = RoundEven(file.ReadFloat(kSection, QStringLiteral("R2"), 20));
+    g.Pos0 = file.ReadFloat(kSection, QStringLiteral("Pos0"), 180);
+    g.CX = RoundEven(file.ReadFloat(kSection, QStringLiteral("CX"), 0));
+    g.CY = RoundEven(file.ReadFloat(kSection, QStringLiteral("CY"), 0));
+    g.R1 = RoundEven(file.ReadFloat(kSection, sizeKey("R1", width, height), g.R1));
+    g.R2 = RoundEven(file.ReadFloat(kSection, sizeKey("R2", width, height), g.R2));
+    g.CX = RoundEven(file.ReadFloat(kSection, sizeKey("CX", width, height), g.CX));
+    g.CY = RoundEven(file.ReadFloat(kSection, sizeKey("CY", width, height), g.CY));
+    SetAxisRadii(g);
+    return g;
+}
+
+bool SaveChartGeometry(const QString &path, const ChartGeometry &g, int width, int height, int int1, int int2,
+                       QString *errorText)
+{
+    ini::IniFile file(path);
+    file.WriteFloat(kSection, QStringLiteral("R1"), g.R1);
+    file.WriteFloat(kSection, QStringLiteral("R2"), g.R2);
+    file.WriteFloat(kSection, QStringLiteral("Pos0"), g.Pos0);
+    file.WriteFloat(kSection, QStringLiteral("CX"), g.CX);
+    file.WriteFloat(kSection, QStringLiteral("CY"), g.CY);
+    file.WriteFloat(kSection, sizeKey("R1", width, height), g.R1);
+    file.WriteFloat(kSection, sizeKey("R2", width, height), g.R2);
+    file.WriteFloat(kSection, sizeKey("CX", width, height), g.CX);
+    file.WriteFloat(kSection, sizeKey("CY", width, height), g.CY);
+    file.WriteInteger(kSection, QStringLiteral("Int1"), int1);
+    file.WriteInteger(kSection, QStringLiteral("Int2"), int2);
+    if (file.save())
+        return true;
+    if (errorText)
+        *errorText = file.errorText();
+    return false;
+}
+
+void LoadChartThresholds(const QString &path, int &int1, int &int2)
+{
+    const ini::IniFile file(path);
+    int1 = file.ReadInteger(kSection, QStringLiteral("Int1"), kDefaultInt1);
+    int2 = file.ReadInteger(kSection, QStringLiteral("Int2"), kDefaultInt2);
+}
