@@ -302,6 +302,27 @@ qint64 FindDiscsOnPage(const QImage &scaledPage, QImage &work, ChartRect &first,
     return timer.elapsed();
 }
 
+QStringList DiscRows(const ChartRect &first, const ChartRect &second, int count, double scale, QStringList *log)
+{
+    QStringList rows;
+    const auto add = [&](const ChartRect &r, int n) {
+        // A disc whose sides were not all confirmed would be a -1 rectangle on the page.
+        if (!r.complete()) {
+            if (log)
+                log->append(QStringLiteral("Listić %1 nije potpuno detektiran (%2) - preskočen.").arg(n).arg(r.row()));
+            return;
+        }
+        const ChartRect grown{RoundEven((r.Left - 3) * scale), RoundEven((r.Top - 3) * scale),
+                              RoundEven((r.Right + 3) * scale), RoundEven((r.Bottom + 3) * scale)};
+        rows << grown.row();
+    };
+    if (count >= 1)
+        add(first, 1);
+    if (count == 2)
+        add(second, 2);
+    return rows;
+}
+
 void DetectChartDiscs(const QImage &page, QStringList &rows, qint64 &milliseconds, QStringList *log)
 {
     QElapsedTimer timer;
@@ -320,23 +341,7 @@ void DetectChartDiscs(const QImage &page, QStringList &rows, qint64 &millisecond
     ChartRect first, second;
     int count = 0;
     FindDiscsOnPage(scaled, work, first, second, count);
-    const auto add = [&](const ChartRect &r, int n) {
-        // A disc whose sides were not all confirmed would be a -1 rectangle on the page.
-        if (!r.complete()) {
-            if (log)
-                log->append(QStringLiteral("Listić %1 nije potpuno detektiran (%2) - preskočen.").arg(n).arg(r.row()));
-            return;
-        }
-        const ChartRect grown{RoundEven((r.Left - 3) * scale), RoundEven((r.Top - 3) * scale),
-                              RoundEven((r.Right + 3) * scale), RoundEven((r.Bottom + 3) * scale)};
-        rows << grown.row();
-    };
-    if (count == 2) {
-        add(first, 1);
-        add(second, 2);
-    } else if (count == 1) {
-        add(first, 1);
-    }
+    rows = DiscRows(first, second, count, scale, log);
     milliseconds = timer.elapsed();
 }
 

@@ -45,6 +45,10 @@ qint64 FindChartBounds(const QImage &source, QImage &work, ChartRect &rect);
 // One chart, or two stacked, on a page already scaled to 400 pixels.
 qint64 FindDiscsOnPage(const QImage &scaledPage, QImage &work, ChartRect &first, ChartRect &second, int &count);
 
+// The disc rows of FindDiscsOnPage's rectangles on a page scaled down by scale: each grown by 3 pixels and scaled
+// back. A rectangle with a side not found is left out, with a line in log.
+QStringList DiscRows(const ChartRect &first, const ChartRect &second, int count, double scale,
+                     QStringList *log = nullptr);
 // The charts of a scanned page as disc rows in page pixels, top to bottom. A page of 400 pixels or less on a side
 // gives none. A detected disc whose sides are not all found is left out and said so in log.
 void DetectChartDiscs(const QImage &page, QStringList &rows, qint64 &milliseconds, QStringList *log = nullptr);

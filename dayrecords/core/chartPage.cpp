@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h> // after jpeglib.h, which it needs
 
 namespace {
 
@@ -14,6 +15,7 @@ struct JpegError
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    bool truncated;
 };
 
 void onJpegError(j_common_ptr info)
@@ -23,7 +25,12 @@ void onJpegError(j_common_ptr info)
     std::longjmp(error->jump, 1);
 }
 
-void ignoreJpegMessage(j_common_ptr, int) {}
+// Warnings are passed over, but a file that ends early would come out half grey: it is refused.
+void onJpegMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<JpegError *>(info->err)->truncated = true;
+}
 
 bool isJpeg(const QByteArray &bytes)
 {
@@ -38,8 +45,9 @@ QImage DecodeJpeg(const QByteArray &bytes, QString *errorText)
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = onJpegError;
-    error.manager.emit_message = ignoreJpegMessage;
+    error.manager.emit_message = onJpegMessage;
     error.message[0] = 0;
+    error.truncated = false;
     // The picture lives behind a volatile pointer: after a longjmp only volatile locals keep their value.
     QImage *volatile image = nullptr;
     if (setjmp(error.jump)) {
@@ -55,6 +63,10 @@ QImage DecodeJpeg(const QByteArray &bytes, QString *errorText)
     info.out_color_space = JCS_EXT_BGRA; // libjpeg-turbo writes QImage's ARGB32 byte order directly
     jpeg_start_decompress(&info);
     image = new QImage(int(info.output_width), int(info.output_height), QImage::Format_ARGB32);
+    if (image->isNull()) {
+        std::snprintf(error.message, sizeof error.message, "%s", "slika je prevelika");
+        std::longjmp(error.jump, 1);
+    }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image->scanLine(int(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
@@ -63,6 +75,11 @@ QImage DecodeJpeg(const QByteArray &bytes, QString *errorText)
     jpeg_destroy_decompress(&info);
     QImage result = *image;
     delete image;
+    if (error.truncated) {
+        if (errorText)
+            *errorText = QStringLiteral("datoteka je nepotpuna");
+        return QImage();
+    }
     return result;
 }
 

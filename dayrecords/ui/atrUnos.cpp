@@ -9,13 +9,13 @@
 #include "shell/core/commonFunctions.h"
 #include "shell/core/settingsModel.h"
 #include "shell/ui/formPosition.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFileInfo>
@@ -31,8 +31,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -69,6 +71,9 @@ QTableWidget *sumGrid(QWidget *parent, const QString &name)
             for (int c = 0; c < 3; ++c)
                 grid->item(r, c)->setBackground(kNightBackground);
     }
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 4);
+    grid->setFixedHeight(8 * (grid->fontMetrics().height() + 4) + grid->horizontalHeader()->sizeHint().height() + 4);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return grid;
 }
 
@@ -98,6 +103,42 @@ void setText(QTableWidget *grid, int row, int column, const QString &text)
     if (it->text() != text)
         it->setText(text);
 }
+
+// "Vozilo" picked from the window's vehicle list; the cell keeps the list index.
+class VehicleColumnDelegate : public QStyledItemDelegate
+{
+public:
+    VehicleColumnDelegate(const QComboBox *vehicles, QObject *parent)
+        : QStyledItemDelegate(parent), m_vehicles(vehicles)
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *box = new QComboBox(parent);
+        for (int i = 0; i < m_vehicles->count(); ++i)
+            box->addItem(GetField(m_vehicles->itemText(i), 1));
+        // Choosing ends the editing.
+        connect(box, &QComboBox::activated, box, [this, box] {
+            auto *self = const_cast<VehicleColumnDelegate *>(this);
+            emit self->commitData(box);
+            emit self->closeEditor(box);
+        });
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QComboBox *>(editor)->setCurrentIndex(index.data(kVehicleRole).toInt());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const auto *box = static_cast<QComboBox *>(editor);
+        model->setData(index, box->currentIndex(), kVehicleRole);
+        model->setData(index, box->currentText());
+    }
+
+private:
+    const QComboBox *m_vehicles;
+};
 
 } // namespace
 
@@ -131,12 +172,9 @@ TATRUnos::TATRUnos(QWidget *owner) : QWidget(owner, Qt::Window)
     LoadFormPosition(this);
 }
 
-TATRUnos::~TATRUnos()
-{
-    if (Form1)
-        Form1->ForgetAtrForm(this);
-    SaveFormPosition(this);
-}
+// The main window's AtrForms holds guarded pointers that empty themselves: a window destroyed with the main window
+// must not reach into it.
+TATRUnos::~TATRUnos() { SaveFormPosition(this); }
 
 void TATRUnos::buildChartPage()
 {
@@ -146,6 +184,7 @@ void TATRUnos::buildChartPage()
 
     auto *chartScroll = new QScrollArea(TabListic);
     chartScroll->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1 = chartScroll;
     Image321 = new ChartImageView;
     Image321->setObjectName(QStringLiteral("Image321"));
     Image321->geometryLayer = [this](QPainter &p) {
@@ -201,6 +240,7 @@ void TATRUnos::buildChartPage()
     side->addWidget(ICaption);
 
     auto *group = new QGroupBox(QStringLiteral("Očitane radne aktivnosti: "), TabListic);
+    group->setMinimumWidth(380);
     auto *groupLayout = new QVBoxLayout(group);
     AGrid = new QTableWidget(0, SheetColumns, group);
     AGrid->setObjectName(QStringLiteral("AGrid"));
@@ -296,6 +336,7 @@ void TATRUnos::buildEntryPage()
     Datum->setCalendarPopup(true);
     Datum->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
     connect(Datum, &QDateEdit::dateChanged, this, &TATRUnos::ShowTwoDayPeriod);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TATRUnos::ShowTwoDayPeriod);
     header->addRow(QStringLiteral("Datum:"), Datum);
     Pocetno = new QLineEdit(EntryHeader);
     Pocetno->setObjectName(QStringLiteral("Pocetno"));
@@ -370,6 +411,11 @@ void TATRUnos::buildEntryPage()
         grid->setColumnHidden(kNotSavedColumn, true);
         ActivityGridTable *g = grid;
         connect(grid, &ActivityGridTable::edited, this, [this, g] { afterDayEdit(g); });
+        grid->setItemDelegateForColumn(kVehicleColumn, new VehicleColumnDelegate(Vozila, grid));
+        connect(grid, &QTableWidget::itemChanged, this, [this, g](QTableWidgetItem *it) {
+            if (it->column() == kVehicleColumn)
+                copyVehicleDown(g, it->row());
+        });
         grid->installEventFilter(this);
         layout->addWidget(grid, 1);
         auto *right = new QVBoxLayout;
@@ -514,8 +560,23 @@ void TATRUnos::PrepareChart()
         RotateChart(Pos0);
     Recompute();
     Image321->update();
+    CentreChartView();
     fnpreview->setText(ScanFileName);
     npreview->setText(QString::number(ChartNo));
+}
+
+void TATRUnos::CentreChartView()
+{
+    if (!Options.CListic)
+        return;
+    for (QScrollBar *bar : {ScrollBox1->horizontalScrollBar(), ScrollBox1->verticalScrollBar()})
+        bar->setValue(bar->maximum() / 2);
+}
+
+void TATRUnos::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    CentreChartView();
 }
 
 void TATRUnos::Recompute()
@@ -654,7 +715,6 @@ void TATRUnos::setDayRows(ActivityGridTable *grid, const QList<ChartDayRow> &row
     for (int r = 0; r < rows.size(); ++r) {
         auto *vehicle = new QTableWidgetItem(vehicleName(rows.at(r).vehicleIndex));
         vehicle->setData(kVehicleRole, rows.at(r).vehicleIndex);
-        vehicle->setFlags(vehicle->flags() & ~Qt::ItemIsEditable);
         grid->setItem(r, kVehicleColumn, vehicle);
         auto *notSaved = new QTableWidgetItem(rows.at(r).trailingRest ? QStringLiteral("1") : QString());
         grid->setItem(r, kNotSavedColumn, notSaved);
@@ -899,6 +959,23 @@ void TATRUnos::ViseVozilaClick()
     }
 }
 
+void TATRUnos::copyVehicleDown(ActivityGridTable *grid, int row)
+{
+    const int index = grid->item(row, kVehicleColumn)->data(kVehicleRole).toInt();
+    const auto set = [this, index](ActivityGridTable *g, int from) {
+        const QSignalBlocker block(g);
+        for (int r = from; r < g->rowCount(); ++r) {
+            auto *vehicle = new QTableWidgetItem(vehicleName(index));
+            vehicle->setData(kVehicleRole, index);
+            g->setItem(r, kVehicleColumn, vehicle);
+        }
+    };
+    set(grid, row + 1);
+    if (grid == AG1 && PageControl3->isTabVisible(1))
+        set(AG2, 0);
+    UpdateDaySums();
+}
+
 void TATRUnos::VozilaExit()
 {
     if (!ViseVozila->isChecked() || Vozila->currentIndex() < 0)
@@ -999,6 +1076,15 @@ bool TATRUnos::eventFilter(QObject *watched, QEvent *event)
     }
     if ((watched == AG1 || watched == AG2) && event->type() == QEvent::FocusOut)
         MarkTrailingRest();
+    if ((watched == AG1 || watched == AG2) && event->type() == QEvent::KeyPress) {
+        // Right steps over the computed "Trajanje".
+        auto *grid = static_cast<ActivityGridTable *>(watched);
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Right
+            && grid->currentColumn() == ActivityGridTable::ColTo && grid->currentRow() >= 0) {
+            grid->setCurrentCell(grid->currentRow(), ActivityGridTable::ColKm);
+            return true;
+        }
+    }
     if (watched == PaintBox2) {
         if (event->type() == QEvent::Paint) {
             QPainter p(PaintBox2);

@@ -116,11 +116,14 @@ public:
     void int1Exit();
     void PaintGeometryLayer();
     void PaintActivityLayer();
+    // With the option "CListic" the chart view's scroll bars stand in their middle.
+    void CentreChartView();
 
     // Controls.
     QTabWidget *PageControl1;
     QWidget *TabListic, *TabAnaliza, *TabUnos;
     ChartImageView *Image321;
+    QScrollArea *ScrollBox1; // the chart view's scroll box
     QLabel *ImgView321;
     QScrollArea *ScrollBox3;
     QWidget *PaintBox2;
@@ -164,6 +167,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildChartPage();
@@ -175,6 +179,7 @@ private:
     void showDaySums(int day, const ChartSums &sums);
     QString vehicleName(int index) const;
     void afterDayEdit(ActivityGridTable *grid);
+    void copyVehicleDown(ActivityGridTable *grid, int row);
     void sheetKey(int activity);
     bool m_inFill = false;
 };

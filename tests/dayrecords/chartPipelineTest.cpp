@@ -3,8 +3,11 @@
 #include "dayrecords/core/chartCutOut.h"
 #include "dayrecords/core/chartGeometry.h"
 #include "dayrecords/core/chartImage.h"
+#include "dayrecords/core/chartPage.h"
 #include "tests/support/chartScanGenerator.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,4 +80,44 @@ TEST(ChartPipeline, GeneratedPagesReadBackTheirDays)
     }
     RecordProperty("minutes_right_percent", QString::number(100.0 * right / total, 'f', 2).toStdString());
     std::printf("chart accuracy: %.2f%% of %d minutes\n", 100.0 * right / total, total);
+}
+
+TEST(ChartPipeline, ScannedFilesLoadAsPages)
+{
+    QTemporaryDir dir;
+    const QList<ChartRun> day = SampleWorkingDay(8);
+    const SyntheticPage spec = A4ChartPage(day, {}, 180, 300);
+    const QString jpeg = dir.filePath("sken.jpg"), png = dir.filePath("sken.png");
+    ASSERT_TRUE(SaveChartPage(spec, jpeg, 90));
+    ASSERT_TRUE(SaveChartPage(spec, png));
+    for (const QString &path : {jpeg, png}) {
+        QString error;
+        const QImage page = LoadChartPage(path, &error);
+        ASSERT_FALSE(page.isNull()) << error.toStdString();
+        EXPECT_EQ(page.format(), QImage::Format_ARGB32);
+        EXPECT_EQ(page.size(), spec.size);
+        QStringList rows;
+        qint64 ms = 0;
+        DetectChartDiscs(page, rows, ms);
+        ASSERT_EQ(rows.size(), 1) << path.toStdString();
+        const ReadChart read = readChart(page, rows.first(), 1);
+        EXPECT_GE(MinutesMatching(day, read.runs), 1430) << path.toStdString();
+    }
+    // A damaged JPEG and a file that is no picture give a message, not a page.
+    QFile cut(jpeg);
+    ASSERT_TRUE(cut.open(QIODevice::ReadWrite));
+    const QByteArray head = cut.read(600);
+    cut.resize(0);
+    cut.write(head);
+    cut.close();
+    QFile text(dir.filePath("sken.bmp"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    for (const QString &path : {jpeg, text.fileName(), dir.filePath("missing.jpg")}) {
+        QString error;
+        const QImage page = LoadChartPage(path, &error);
+        EXPECT_TRUE(page.isNull()) << path.toStdString();
+        EXPECT_TRUE(error.startsWith("Pogreška pri učitavanju slike")) << error.toStdString();
+    }
 }
