@@ -71,6 +71,16 @@ void refillKeepingIndex(QComboBox *box, const QStringList &rows)
     box->setCurrentIndex(index >= 0 && index < rows.size() ? index : (rows.isEmpty() ? -1 : 0));
 }
 
+// Items of two lines: the file, then the chart's number on its page.
+class TwoLineDelegate final : public OwnerDrawDelegate {
+public:
+    using OwnerDrawDelegate::OwnerDrawDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return QSize(100, 2 * option.fontMetrics.height() + 6);
+    }
+};
+
 } // namespace
 
 QString ScanFileFilter()
@@ -321,26 +331,27 @@ TmultiPopis::TmultiPopis(QWidget *owner)
     layout->addWidget(header);
     Popis = new QListWidget(this);
     Popis->setObjectName(QStringLiteral("Popis"));
-    SetEntryPainter(Popis, [this](QPainter *painter, const QRect &rect, const QString &entry, bool selected,
-                                  const QPalette &palette) {
-        const QColor color = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
-        painter->setPen(color);
-        const int line = painter->fontMetrics().height();
-        painter->drawText(rect.adjusted(3, 1, -18, 0), Qt::AlignLeft | Qt::AlignTop,
-                          QFileInfo(GetField(entry, 1)).fileName());
-        painter->drawText(rect.adjusted(3, 1 + line, -18, 0), Qt::AlignLeft | Qt::AlignTop,
-                          GetField(entry, 2) + QStringLiteral("/") + GetField(entry, 3));
-        // A window not shown carries the marker at the right.
-        for (int i = 0; i < Popis->count(); ++i)
-            if (Popis->item(i)->text() == entry) {
-                QWidget *chart = chartAt(i);
-                if (chart && !chart->isVisible()) {
-                    painter->setBrush(QColor(0xFF, 0xA5, 0x00));
-                    painter->drawEllipse(QRect(rect.right() - 14, rect.center().y() - 5, 10, 10));
+    Popis->setItemDelegate(new TwoLineDelegate(
+        [this](QPainter *painter, const QRect &rect, const QString &entry, bool selected, const QPalette &palette) {
+            const QColor color = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+            painter->setPen(color);
+            const int line = painter->fontMetrics().height();
+            painter->drawText(rect.adjusted(3, 1, -18, 0), Qt::AlignLeft | Qt::AlignTop,
+                              QFileInfo(GetField(entry, 1)).fileName());
+            painter->drawText(rect.adjusted(3, 1 + line, -18, 0), Qt::AlignLeft | Qt::AlignTop,
+                              GetField(entry, 2) + QStringLiteral("/") + GetField(entry, 3));
+            // A window not shown carries the marker at the right.
+            for (int i = 0; i < Popis->count(); ++i)
+                if (Popis->item(i)->text() == entry) {
+                    QWidget *chart = chartAt(i);
+                    if (chart && !chart->isVisible()) {
+                        painter->setBrush(QColor(0xFF, 0xA5, 0x00));
+                        painter->drawEllipse(QRect(rect.right() - 14, rect.center().y() - 5, 10, 10));
+                    }
+                    break;
                 }
-                break;
-            }
-    });
+        },
+        Popis));
     layout->addWidget(Popis, 1);
     OtkaziSve = button(QStringLiteral("Otkaži sve"), this, "OtkaziSve");
     GlavniIzbornik = button(QStringLiteral("Glavni izbornik"), this, "GlavniIzbornik");
@@ -372,7 +383,6 @@ void TmultiPopis::RefreshList()
             continue;
         auto *item = new QListWidgetItem(chartListText(chart), Popis);
         item->setData(Qt::UserRole, QVariant::fromValue(chart));
-        item->setSizeHint(QSize(0, 2 * fontMetrics().height() + 4));
     }
 }
 
