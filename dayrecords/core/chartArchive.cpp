@@ -1,5 +1,6 @@
 #include "dayrecords/core/chartArchive.h"
 
+#include "dayrecords/core/manualEntryStore.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
 #include "shell/core/changeNotifier.h"
@@ -430,10 +431,7 @@ QStringList ScanDialogDriverRows(TDataModule1 &data, bool onlyActive)
 
 QStringList ScanDialogVehicleRows(TDataModule1 &data)
 {
-    QStringList rows;
-    data.QueryList(QStringLiteral("SELECT OZNAKA,IDVOZ FROM VOZILO WHERE (AKTIVNOALL IS NULL) OR (AKTIVNOALL=1) "
-                                  "ORDER BY 1"),
-                   QStringLiteral("||"), rows);
+    QStringList rows = VehicleRows(data, true);
     rows.prepend(QStringLiteral("Definiraj kasnije||-1"));
     return rows;
 }

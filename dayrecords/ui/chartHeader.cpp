@@ -271,15 +271,10 @@ void ChartHeaderPanel::LoadPlaceList(int placeId, int box)
 
 void ChartHeaderPanel::addPlace(int box)
 {
-    if (!StanicaForm)
+    const int place = AddNewPlace();
+    if (place == -1)
         return;
-    StanicaForm->TableKind = 1;
-    setTag(StanicaForm, -1);
-    if (showModal(StanicaForm) != QDialog::Accepted)
-        return;
-    if (Form1)
-        Form1->LoadPlaces();
-    LoadPlaceList(tag(StanicaForm), box);
+    LoadPlaceList(place, box);
     LoadPlaceList(-1, box == 1 ? 2 : 1);
 }
 

@@ -408,15 +408,10 @@ void TfrmRucniUnos::SetPlace(int placeId, int which)
 
 void TfrmRucniUnos::addPlace(int which)
 {
-    if (!StanicaForm)
+    const int place = AddNewPlace();
+    if (place == -1)
         return;
-    StanicaForm->TableKind = 1;
-    setTag(StanicaForm, -1);
-    if (showModal(StanicaForm) != QDialog::Accepted)
-        return;
-    if (Form1)
-        Form1->LoadPlaces();
-    SetPlace(tag(StanicaForm), which);
+    SetPlace(place, which);
     SetPlace(-1, which == 1 ? 2 : 1);
 }
 

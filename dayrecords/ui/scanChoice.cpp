@@ -397,6 +397,9 @@ void TmultiPopis::showEvent(QShowEvent *event)
 
 void TmultiPopis::showChart(QWidget *chart)
 {
+    // The chart stands to the right of the list.
+    if (isVisible() && chart->frameGeometry().intersects(frameGeometry()))
+        chart->move(frameGeometry().right() + 1, chart->y());
     if (chart->isVisible()) {
         chart->raise();
         chart->activateWindow();
