@@ -3,8 +3,8 @@
 #include "dayrecords/core/chartGeometry.h"
 #include "shell/core/settingsModel.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -34,8 +34,8 @@ ChartCutOut CutOutChart(const QImage &pageImage, int chartNo, const ChartRect &d
     QElapsedTimer timer;
     timer.start();
     ChartCutOut out;
-    const QImage page = pageImage.format() == QImage::Format_ARGB32 ? pageImage
-                                                                    : pageImage.convertToFormat(QImage::Format_ARGB32);
+    const QImage page =
+        pageImage.format() == QImage::Format_ARGB32 ? pageImage : pageImage.convertToFormat(QImage::Format_ARGB32);
     // A grown disc may reach outside the page.
     const int L = std::max(disc.Left, 0), T = std::max(disc.Top, 0);
     const int R = std::min(disc.Right, page.width() - 1), B = std::min(disc.Bottom, page.height() - 1);

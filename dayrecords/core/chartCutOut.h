@@ -12,23 +12,21 @@ class Values;
 }
 
 // The settings' cut-out choices.
-struct CutOutOptions
-{
-    bool NoCheckVeci = true;     // analyse a large disc at full resolution
-    bool PovecajManji = false;   // enlarge a smaller chart to the working width
-    bool SmanjiVeci = false;     // shrink a larger chart to the working width
+struct CutOutOptions {
+    bool NoCheckVeci = true;   // analyse a large disc at full resolution
+    bool PovecajManji = false; // enlarge a smaller chart to the working width
+    bool SmanjiVeci = false;   // shrink a larger chart to the working width
 };
 CutOutOptions CutOutOptionsFrom(const settings::Values &values);
 
-struct ChartCutOut
-{
-    QImage chart;          // ChartBitmap: the chart rectangle, workWidth x workHeight
-    QImage edges;          // EdgeBitmap: its edge map, the same size
+struct ChartCutOut {
+    QImage chart;                      // ChartBitmap: the chart rectangle, workWidth x workHeight
+    QImage edges;                      // EdgeBitmap: its edge map, the same size
     int workWidth = 0, workHeight = 0; // odd
-    ChartRect bounds;      // the chart rectangle found in the cut-out (a side not found: the cut-out's own side)
-    bool ok = false;       // false: nothing usable (an empty disc rectangle)
-    QString message;       // why not, in Croatian
-    QStringList log;       // the stage lines of the progress log ("Obrada (n) = ms" ...)
+    ChartRect bounds; // the chart rectangle found in the cut-out (a side not found: the cut-out's own side)
+    bool ok = false;  // false: nothing usable (an empty disc rectangle)
+    QString message;  // why not, in Croatian
+    QStringList log;  // the stage lines of the progress log ("Obrada (n) = ms" ...)
     qint64 milliseconds = 0;
 };
 

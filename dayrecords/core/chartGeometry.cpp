@@ -2,10 +2,10 @@
 
 #include "dayrecords/core/chartImage.h"
 
-#include <QPainter>
-#include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <QPainter>
+#include <QTransform>
 
 namespace {
 
@@ -94,9 +94,8 @@ int RingBackgroundThreshold(const QImage &chart, const ChartGeometry &g)
 
 QImage UnrollRing(const QImage &chartImage, const ChartGeometry &g, QStringList *failures)
 {
-    const QImage chart = chartImage.format() == QImage::Format_ARGB32
-                             ? chartImage
-                             : chartImage.convertToFormat(QImage::Format_ARGB32);
+    const QImage chart =
+        chartImage.format() == QImage::Format_ARGB32 ? chartImage : chartImage.convertToFormat(QImage::Format_ARGB32);
     const int rows = std::max(g.R2 - g.R1 + 2, 1);
     QImage strip(1440, rows, QImage::Format_ARGB32);
     strip.fill(Qt::white);

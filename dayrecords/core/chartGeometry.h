@@ -5,11 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-struct ChartGeometry
-{
-    int CX = 0, CY = 0; // centre
+struct ChartGeometry {
+    int CX = 0, CY = 0;     // centre
     int R1 = 146, R2 = 157; // inner and outer radius of the trace ring
-    double Pos0 = 180; // angle of minute 0; 0.25 degree per minute
+    double Pos0 = 180;      // angle of minute 0; 0.25 degree per minute
     // Per-axis radii kept in step with R1 and R2 by the tuning controls.
     int R1X = 0, R2X = 0, R1Y = 0, R2Y = 0;
 

@@ -2,10 +2,10 @@
 
 #include "shell/core/commonFunctions.h"
 
-#include <QElapsedTimer>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <QElapsedTimer>
+#include <QPainter>
 #include <vector>
 
 namespace {
@@ -35,8 +35,7 @@ QImage asArgb(const QImage &image)
 }
 
 // The edge map's values (its blue byte: the map is grey).
-struct EdgeValues
-{
+struct EdgeValues {
     const QImage &map;
     int at(int x, int y) const { return qBlue(reinterpret_cast<const QRgb *>(map.constScanLine(y))[x]); }
 };
@@ -138,10 +137,7 @@ bool isGapRow(const EdgeValues &e, int y, int left, int right) { return !rowConf
 
 } // namespace
 
-QString ChartRect::row() const
-{
-    return QStringLiteral("%1||%2||%3||%4").arg(Left).arg(Top).arg(Right).arg(Bottom);
-}
+QString ChartRect::row() const { return QStringLiteral("%1||%2||%3||%4").arg(Left).arg(Top).arg(Right).arg(Bottom); }
 
 ChartRect ChartRect::fromRow(const QString &row)
 {
@@ -205,10 +201,10 @@ qint64 BuildEdgeMap(const QImage &sourceImage, QImage &destination, int edgeCut,
         for (int x = 0; x < w; ++x) {
             int v = 0;
             if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
-                const int s1 = -I(x - 1, y - 1) + I(x - 1, y + 1) - 2 * I(x, y - 1) + 2 * I(x, y + 1)
-                               - I(x + 1, y - 1) + I(x + 1, y + 1);
-                const int s2 = I(x - 1, y - 1) + 2 * I(x - 1, y) + I(x - 1, y + 1) - I(x + 1, y - 1)
-                               - 2 * I(x + 1, y) - I(x + 1, y + 1);
+                const int s1 = -I(x - 1, y - 1) + I(x - 1, y + 1) - 2 * I(x, y - 1) + 2 * I(x, y + 1) - I(x + 1, y - 1)
+                               + I(x + 1, y + 1);
+                const int s2 = I(x - 1, y - 1) + 2 * I(x - 1, y) + I(x - 1, y + 1) - I(x + 1, y - 1) - 2 * I(x + 1, y)
+                               - I(x + 1, y + 1);
                 v = std::abs(s1) + std::abs(s2);
                 if (v > 255)
                     v = 255;
@@ -237,8 +233,8 @@ void FindEdgeRows(const QImage &edges, int strictness, int left, int right, int 
     bottomRow = searchRow(e, strictness, left, right, bottom, top, -1);
 }
 
-void FindEdgeColumns(const QImage &edges, int strictness, int left, int right, int top, int bottom,
-                     int &leftColumn, int &rightColumn)
+void FindEdgeColumns(const QImage &edges, int strictness, int left, int right, int top, int bottom, int &leftColumn,
+                     int &rightColumn)
 {
     const EdgeValues e{edges};
     leftColumn = searchColumn(e, strictness, top, bottom, left, right, +1);
@@ -335,8 +331,8 @@ void DetectChartDiscs(const QImage &page, QStringList &rows, qint64 &millisecond
         return;
     }
     const double scale = std::max(w / 400.0, h / 400.0);
-    const QImage scaled = asArgb(page).scaled(int(w / scale), int(h / scale), Qt::IgnoreAspectRatio,
-                                              Qt::SmoothTransformation);
+    const QImage scaled =
+        asArgb(page).scaled(int(w / scale), int(h / scale), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage work;
     ChartRect first, second;
     int count = 0;

@@ -7,8 +7,7 @@
 #include <QStringList>
 
 // Inclusive pixel sides; a side that was not found holds -1.
-struct ChartRect
-{
+struct ChartRect {
     int Left = -1, Top = -1, Right = -1, Bottom = -1;
 
     bool complete() const { return Left >= 0 && Top >= 0 && Right >= 0 && Bottom >= 0; }
@@ -20,10 +19,7 @@ struct ChartRect
 };
 
 // (R·61 + G·174 + B·21) >> 8.
-inline int Intensity(QRgb pixel)
-{
-    return (qRed(pixel) * 61 + qGreen(pixel) * 174 + qBlue(pixel) * 21) >> 8;
-}
+inline int Intensity(QRgb pixel) { return (qRed(pixel) * 61 + qGreen(pixel) * 174 + qBlue(pixel) * 21) >> 8; }
 // The intensity at (x, y); a point outside the picture reads the outer colour (transparent black, 0).
 int SafeIntensity(const QImage &image, int x, int y);
 // Bilinear between the four neighbours, the outer colour outside the picture. False for a position that cannot
@@ -38,8 +34,8 @@ qint64 BuildEdgeMap(const QImage &source, QImage &destination, int edgeCut, int 
 // The confirmed edge lines inside a region of an edge map (-1 when none).
 void FindEdgeRows(const QImage &edges, int strictness, int left, int right, int top, int bottom, int &topRow,
                   int &bottomRow);
-void FindEdgeColumns(const QImage &edges, int strictness, int left, int right, int top, int bottom,
-                     int &leftColumn, int &rightColumn);
+void FindEdgeColumns(const QImage &edges, int strictness, int left, int right, int top, int bottom, int &leftColumn,
+                     int &rightColumn);
 // The exact chart inside a cut-out; the edge map of source is left in work.
 qint64 FindChartBounds(const QImage &source, QImage &work, ChartRect &rect);
 // One chart, or two stacked, on a page already scaled to 400 pixels.

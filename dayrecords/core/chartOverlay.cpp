@@ -1,9 +1,9 @@
 #include "dayrecords/core/chartOverlay.h"
 
-#include <QPainter>
-#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <QPainter>
+#include <QPolygonF>
 
 namespace {
 

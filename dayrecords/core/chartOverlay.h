@@ -13,9 +13,8 @@ class QPainter;
 void PaintChartGeometryLayer(QPainter &painter, const ChartGeometry &geometry, const QSize &layer, int startMinute,
                              int nightFrom, int nightTo);
 
-struct ActivityLayerStyle
-{
-    QColor colours[4]; // by class; rest is not drawn
+struct ActivityLayerStyle {
+    QColor colours[4];    // by class; rest is not drawn
     bool noLines = false; // "GUINoLines": no grey border lines
 };
 // selFrom and selTo are the selected row's minutes, -1 when none.

@@ -1,17 +1,16 @@
 #include "dayrecords/core/chartPage.h"
 
+#include <csetjmp>
+#include <cstdio>
+#include <jerror.h> // after jpeglib.h, which it needs
+#include <jpeglib.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <csetjmp>
-#include <cstdio>
-#include <jpeglib.h>
-#include <jerror.h> // after jpeglib.h, which it needs
 
 namespace {
 
-struct JpegError
-{
+struct JpegError {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
@@ -58,7 +57,8 @@ QImage DecodeJpeg(const QByteArray &bytes, QString *errorText)
         return QImage();
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGRA; // libjpeg-turbo writes QImage's ARGB32 byte order directly
     jpeg_start_decompress(&info);

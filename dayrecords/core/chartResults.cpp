@@ -4,8 +4,8 @@
 #include "platform/text/codePage.h"
 #include "shell/core/commonFunctions.h"
 
-#include <QSaveFile>
 #include <cmath>
+#include <QSaveFile>
 
 namespace {
 
@@ -195,8 +195,8 @@ QString TwoDayPeriodText(const QDate &date, const QList<ChartDayRow> &day1, cons
 {
     const auto hhmm = [](const QString &text) { return MinutesToHHMM(minutesOf(text) % 1440); };
     const QString format = QStringLiteral("dd.MM.yyyy.");
-    QString text = date.toString(format) + u' ' + (day1.isEmpty() ? QStringLiteral("00:00") : hhmm(day1.first().grid.from))
-                   + QStringLiteral(" - ");
+    QString text = date.toString(format) + u' '
+                   + (day1.isEmpty() ? QStringLiteral("00:00") : hhmm(day1.first().grid.from)) + QStringLiteral(" - ");
     if (!day2.isEmpty())
         text += date.addDays(1).toString(format) + u' ' + hhmm(day2.last().grid.to);
     else
@@ -217,8 +217,8 @@ QString ChartActivityText(const QList<ChartSheetRow> &rows, int mode, const QStr
     for (const ChartSheetRow &r : rows) {
         if ((mode == ExportDay1 && r.day != 1) || (mode == ExportDay2 && r.day != 2))
             continue;
-        QString line = QString::number(r.activity) + u'\t' + GridTimeText(r.from) + u'\t' + GridTimeText(r.to)
-                       + u'\t' + r.duration + u'\t';
+        QString line = QString::number(r.activity) + u'\t' + GridTimeText(r.from) + u'\t' + GridTimeText(r.to) + u'\t'
+                       + r.duration + u'\t';
         if (!oneDay)
             line += QString::number(r.day) + u'\t';
         line += u'\t' + QString::number(r.classified) + u'\t' + u'\t' + ActivityName(r.activity) + u'\t';

@@ -10,20 +10,18 @@
 #include <QString>
 
 // One row of the whole sheet (AGrid).
-struct ChartSheetRow
-{
-    int activity = 0;   // as corrected by the user
-    int classified = 0; // as read ("OA")
+struct ChartSheetRow {
+    int activity = 0;     // as corrected by the user
+    int classified = 0;   // as read ("OA")
     int from = 0, to = 0; // minutes, to = 1440 at midnight
-    int day = 1;        // 1, or 2 for the minutes before the start minute
-    QString duration;   // "Trajanje" as shown (the user may not edit it, but it is what the sheet sums read)
+    int day = 1;          // 1, or 2 for the minutes before the start minute
+    QString duration;     // "Trajanje" as shown (the user may not edit it, but it is what the sheet sums read)
 
     bool operator==(const ChartSheetRow &) const = default;
 };
 
 // One row of a day grid (AG1, AG2): the shared grid row plus the chart's own columns.
-struct ChartDayRow
-{
+struct ChartDayRow {
     ActivityRow grid;
     int vehicleIndex = -1;     // "Vozilo": index into the window's vehicle list, -1 none
     bool trailingRest = false; // "tmpNe": rest after the day's last activity, not saved
@@ -31,11 +29,10 @@ struct ChartDayRow
     bool operator==(const ChartDayRow &) const = default;
 };
 
-struct ChartDaySplit
-{
-    QList<ChartSheetRow> sheet;        // every run, the run across the start minute split in two
-    QList<ChartDayRow> day1, day2;     // day 2 without its trailing rest
-    bool twoDays = false;              // both days have rows
+struct ChartDaySplit {
+    QList<ChartSheetRow> sheet;    // every run, the run across the start minute split in two
+    QList<ChartDayRow> day1, day2; // day 2 without its trailing rest
+    bool twoDays = false;          // both days have rows
     int day1Minutes = 0, day2Minutes = 0;
 };
 // The runs split at startMinute; every day row gets vehicleIndex.
@@ -49,16 +46,15 @@ int PreviousActivityStart(const QList<ChartRun> &runs, int startMinute);
 int NextActivityStart(const QList<ChartRun> &runs, int startMinute);
 
 // The sums of one day grid or of the sheet.
-struct ChartSums
-{
+struct ChartSums {
     DaySums sums;
     int totalMinutes = 0;
     int kilometres = 0;
     double litres = 0;
-    QList<int> vehicles; // distinct "Vozilo" values in the order met
-    QString totalText;   // "24:00" for exactly a day
+    QList<int> vehicles;  // distinct "Vozilo" values in the order met
+    QString totalText;    // "24:00" for exactly a day
     bool overDay = false; // more than 1440 minutes: "!!"
-    QString speedText;   // "N/A" below one minute of driving
+    QString speedText;    // "N/A" below one minute of driving
 };
 // Sums a day grid; rows are normalised as shown: "Trajanje" set, an empty row (00:00 to 00:00) cleared. A row
 // 00:00 to 24:00 is a whole day. sheetDistance (the sheet's "Pređeno") stands in for km below 1 in the speed.
@@ -72,8 +68,7 @@ void MarkTrailingRest(QList<ChartDayRow> &day1, QList<ChartDayRow> &day2, bool t
 
 // The odometer at the end of day 1 from the start and end readings, shared by the days' recorded minutes; empty
 // when there is nothing to share (end not above start).
-QString DayEndKilometres(const QString &startKm, const QString &endKm, int day1Minutes, int day2Minutes,
-                         bool roundKm);
+QString DayEndKilometres(const QString &startKm, const QString &endKm, int day1Minutes, int day2Minutes, bool roundKm);
 // "dd.mm.yyyy. HH:MM - [dd.mm.yyyy. ]HH:MM" of a sheet's first and last row.
 QString TwoDayPeriodText(const QDate &date, const QList<ChartDayRow> &day1, const QList<ChartDayRow> &day2);
 

@@ -8,8 +8,7 @@ enum ChartRowFlag { FlagManual = 1, FlagCrew = 2, FlagCoDriver = 4 };
 // Activities of 100 and more are attestation periods (100 + the attestation kind).
 inline constexpr int kAttestationActivity = 100;
 
-struct ChartRow
-{
+struct ChartRow {
     int start = -1;
     int end = -1;
     int activity = -1;

@@ -19,8 +19,7 @@ inline constexpr int kFallbackInt1 = 140; // an edit's text that is not a number
 inline constexpr int kFallbackInt2 = 200;
 
 // The options a chart window copies from the settings.
-struct ChartReadingOptions
-{
+struct ChartReadingOptions {
     TraceOptions trace;
     bool CentarRadijus = true;
     bool DefaultIgnoreDrugi = false;

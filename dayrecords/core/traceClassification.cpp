@@ -67,8 +67,8 @@ QList<ChartRun> merged(const QList<ChartRun> &runs, bool firstMayHead)
 {
     QList<ChartRun> out;
     for (const ChartRun &r : runs) {
-        const bool canJoin = !out.isEmpty() && out.last().activity == r.activity
-                             && (firstMayHead || out.last().start != 0);
+        const bool canJoin =
+            !out.isEmpty() && out.last().activity == r.activity && (firstMayHead || out.last().start != 0);
         if (canJoin)
             out.last().end = r.end;
         else

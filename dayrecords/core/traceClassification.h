@@ -7,8 +7,7 @@
 #include <QStringList>
 
 // The chart-reading options of the classification.
-struct TraceOptions
-{
+struct TraceOptions {
     bool Min1 = true;
     bool MinVoznja = true;
     bool NeminVoznja = true;
@@ -19,8 +18,7 @@ struct TraceOptions
 };
 
 // One run of equal class: minutes [start, end) of the day, end at most 1440.
-struct ChartRun
-{
+struct ChartRun {
     int start = 0, end = 0, activity = 0;
 
     // "start||end||class".

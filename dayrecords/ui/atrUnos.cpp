@@ -35,15 +35,28 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyledItemDelegate>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 // AGrid's columns.
-enum SheetColumn { SheetActivity, SheetFrom, SheetTo, SheetDuration, SheetKm, SheetLitres, SheetDay, SheetSwatch,
-                   SheetFromMinute, SheetToMinute, SheetRead, SheetReadSwatch, SheetColumns };
+enum SheetColumn {
+    SheetActivity,
+    SheetFrom,
+    SheetTo,
+    SheetDuration,
+    SheetKm,
+    SheetLitres,
+    SheetDay,
+    SheetSwatch,
+    SheetFromMinute,
+    SheetToMinute,
+    SheetRead,
+    SheetReadSwatch,
+    SheetColumns
+};
 // The chart's own columns after the shared grid's six.
 constexpr int kVehicleColumn = 6;
 constexpr int kNotSavedColumn = 7;
@@ -105,8 +118,7 @@ void setText(QTableWidget *grid, int row, int column, const QString &text)
 }
 
 // "Vozilo" picked from the window's vehicle list; the cell keeps the list index.
-class VehicleColumnDelegate : public QStyledItemDelegate
-{
+class VehicleColumnDelegate : public QStyledItemDelegate {
 public:
     VehicleColumnDelegate(const QComboBox *vehicles, QObject *parent)
         : QStyledItemDelegate(parent), m_vehicles(vehicles)
@@ -250,8 +262,8 @@ void TATRUnos::buildChartPage()
                                       QString()});
     for (int c : {SheetKm, SheetLitres, SheetFromMinute, SheetToMinute})
         AGrid->setColumnHidden(c, true);
-    AGrid->horizontalHeaderItem(SheetRead)
-        ->setToolTip(QStringLiteral("Originalno očitana aktivnost (moguće promijeniti u prvom stupcu!)"));
+    AGrid->horizontalHeaderItem(SheetRead)->setToolTip(
+        QStringLiteral("Originalno očitana aktivnost (moguće promijeniti u prvom stupcu!)"));
     AGrid->horizontalHeader()->moveSection(SheetRead, SheetColumns - 1); // "OA" last on screen
     AGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -293,8 +305,7 @@ void TATRUnos::buildChartPage()
     PopupMenu2 = new QMenu(this);
     QAction *copyStrip = PopupMenu2->addAction(QStringLiteral("Kopiraj u međuspremnik"));
     copyStrip->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    connect(copyStrip, &QAction::triggered, this,
-            [this] { QGuiApplication::clipboard()->setImage(StripBitmap); });
+    connect(copyStrip, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setImage(StripBitmap); });
     connect(PaintBox2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu2->popup(PaintBox2->mapToGlobal(at)); });
 }
@@ -426,8 +437,7 @@ void TATRUnos::buildEntryPage()
         time = label(QString(), sheet, QStringLiteral("vrijeme") + n);
         error = label(QStringLiteral("!!"), sheet, QStringLiteral("greska") + n);
         error->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-        error->setToolTip(
-            QStringLiteral("Uneseno više od 24 sata aktivnosti! Nemoguće jer je unos za jedan dan!!!"));
+        error->setToolTip(QStringLiteral("Uneseno više od 24 sata aktivnosti! Nemoguće jer je unos za jedan dan!!!"));
         error->hide();
         auto *timeRow = new QHBoxLayout;
         timeRow->addWidget(time);
@@ -540,11 +550,19 @@ bool TATRUnos::SaveChartGeometry(QString *errorText)
                                SensitivityValue(int2->text(), kFallbackInt2), errorText);
 }
 
+void TATRUnos::TakeCutOut(const ChartCutOut &cut)
+{
+    ChartBitmap = cut.chart;
+    EdgeBitmap = cut.edges;
+    WorkWidth = cut.workWidth;
+    WorkHeight = cut.workHeight;
+}
+
 void TATRUnos::PrepareChart()
 {
     LoadChartGeometry();
-    setWindowTitle(QStringLiteral("Digitalizacija tahografskog listića - ") + QFileInfo(ScanFileName).fileName()
-                   + u'|' + QString::number(ChartNo));
+    setWindowTitle(QStringLiteral("Digitalizacija tahografskog listića - ") + QFileInfo(ScanFileName).fileName() + u'|'
+                   + QString::number(ChartNo));
     orgListic = ChartBitmap;
     ViewBitmap = ChartBitmap;
     Image321->setPicture(ViewBitmap);
@@ -811,10 +829,7 @@ void TATRUnos::UpdateChartSums()
     ukVrijeme->setText(s.totalText);
 }
 
-void TATRUnos::ShowTwoDayPeriod()
-{
-    OdDoDvodnevni->setText(TwoDayPeriodText(Datum->date(), DayRows(1), DayRows(2)));
-}
+void TATRUnos::ShowTwoDayPeriod() { OdDoDvodnevni->setText(TwoDayPeriodText(Datum->date(), DayRows(1), DayRows(2))); }
 
 void TATRUnos::MarkTrailingRest()
 {
@@ -825,6 +840,8 @@ void TATRUnos::MarkTrailingRest()
     const auto apply = [](ActivityGridTable *grid, const QList<ChartDayRow> &rows) {
         const QSignalBlocker block(grid);
         for (int r = 0; r < rows.size(); ++r) {
+            if (!grid->item(r, kNotSavedColumn))
+                grid->setItem(r, kNotSavedColumn, new QTableWidgetItem);
             grid->item(r, kNotSavedColumn)->setText(rows.at(r).trailingRest ? QStringLiteral("1") : QString());
             for (int c = 0; c < grid->columnCount(); ++c)
                 if (QTableWidgetItem *it = grid->item(r, c))
@@ -861,8 +878,8 @@ void TATRUnos::afterDayEdit(ActivityGridTable *grid)
 
 void TATRUnos::ExportActivities(int mode)
 {
-    const QString text =
-        ChartActivityText(SheetRows(), mode, QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+    const QString text = ChartActivityText(
+        SheetRows(), mode, QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
     if (text.isEmpty()) {
         ui::showMessage(QStringLiteral("Nema podataka!"));
         return;
@@ -871,8 +888,8 @@ void TATRUnos::ExportActivities(int mode)
         QGuiApplication::clipboard()->setText(text);
         return;
     }
-    const QString path = ui::prompts().saveFile(QStringLiteral("Snimi kao .txt"), QString(),
-                                                QStringLiteral("Tekst (*.txt)"));
+    const QString path =
+        ui::prompts().saveFile(QStringLiteral("Snimi kao .txt"), QString(), QStringLiteral("Tekst (*.txt)"));
     if (path.isEmpty())
         return;
     QString error;
@@ -1029,8 +1046,7 @@ void TATRUnos::sheetKey(int activity)
         return;
     AGrid->item(row, SheetActivity)->setText(QString::number(activity));
     const quint32 bgr[] = {0, Options.T1Boja, Options.T2Boja, Options.T3Boja};
-    AGrid->item(row, SheetSwatch)
-        ->setBackground(activity >= 1 ? QBrush(bgrToColor(bgr[activity])) : QBrush());
+    AGrid->item(row, SheetSwatch)->setBackground(activity >= 1 ? QBrush(bgrToColor(bgr[activity])) : QBrush());
     UpdateChartSums();
     UpdateDaySums();
 }
@@ -1079,8 +1095,8 @@ bool TATRUnos::eventFilter(QObject *watched, QEvent *event)
     if ((watched == AG1 || watched == AG2) && event->type() == QEvent::KeyPress) {
         // Right steps over the computed "Trajanje".
         auto *grid = static_cast<ActivityGridTable *>(watched);
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Right
-            && grid->currentColumn() == ActivityGridTable::ColTo && grid->currentRow() >= 0) {
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Right && grid->currentColumn() == ActivityGridTable::ColTo
+            && grid->currentRow() >= 0) {
             grid->setCurrentCell(grid->currentRow(), ActivityGridTable::ColKm);
             return true;
         }

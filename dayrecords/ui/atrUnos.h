@@ -8,6 +8,7 @@
 // chart's columns "Vozilo" and "tmpNe"), their sums SG1 and SG2, the start minute and the two-day panel. Its entry
 // header controls that the sums read (Vozila, Datum, Pocetno, Zavrsno, Predeno) are made here, empty; the header
 // group EntryHeader and the button row EntryButtons are where the save adds the rest of the header and its buttons.
+#include "dayrecords/core/chartCutOut.h"
 #include "dayrecords/core/chartGeometry.h"
 #include "dayrecords/core/chartImage.h"
 #include "dayrecords/core/chartResults.h"
@@ -35,8 +36,7 @@ class QTabWidget;
 class QTableWidget;
 class QVBoxLayout;
 
-class TATRUnos : public QWidget
-{
+class TATRUnos : public QWidget {
     Q_OBJECT
 public:
     explicit TATRUnos(QWidget *owner = nullptr);
@@ -48,9 +48,9 @@ public:
     int ChartCount = 1;
     int PageWidth = 0, PageHeight = 0;
     ChartRect DiscRect;
-    QImage PageBitmap;  // the page (shared; not read after the intake)
-    QImage ChartBitmap; // the cut-out chart, WorkWidth x WorkHeight
-    QImage EdgeBitmap;  // its edge map, the same size
+    QImage PageBitmap;                 // the page (shared; not read after the intake)
+    QImage ChartBitmap;                // the cut-out chart, WorkWidth x WorkHeight
+    QImage EdgeBitmap;                 // its edge map, the same size
     int WorkWidth = 0, WorkHeight = 0; // from the "Dimenzije" option at creation, then the chart's size (odd)
     bool MultiScan = false;
     int DriverId = -1, VehicleId = -1;
@@ -64,15 +64,18 @@ public:
     ChartGeometry Geometry() const;
     void SetGeometry(const ChartGeometry &geometry);
 
-    QImage StripBitmap;   // the unrolled ring, 1,440 x (R2 - R1 + 2)
-    QStringList Runs;     // the last classification, "start||end||class"
+    QImage StripBitmap; // the unrolled ring, 1,440 x (R2 - R1 + 2)
+    QStringList Runs;   // the last classification, "start||end||class"
     int NightFrom = 0, NightTo = 300;
     int SelFrom = -1, SelTo = -1;
     int FirstActivityRun = -1;
     int Day1Minutes = 0, Day2Minutes = 0;
-    bool TwoDays = false; // the sheet has rows on both days
+    bool TwoDays = false;        // the sheet has rows on both days
     ChartReadingOptions Options; // copied by LoadChartGeometry
     QString ChartSettingsFile;   // "atrpostavke.dat"; tests point it elsewhere
+
+    // The chart, its edge map and the working size from CutOutChart (dayrecords/core/chartCutOut.h).
+    void TakeCutOut(const ChartCutOut &cut);
 
     // Geometry and reading.
     void FormShow();

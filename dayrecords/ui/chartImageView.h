@@ -1,11 +1,10 @@
 #pragma once
 // The chart view: the chart picture at scale 1 with the window's two layers painted over it.
+#include <functional>
 #include <QImage>
 #include <QWidget>
-#include <functional>
 
-class ChartImageView : public QWidget
-{
+class ChartImageView : public QWidget {
     Q_OBJECT
 public:
     explicit ChartImageView(QWidget *parent = nullptr);

@@ -1,14 +1,14 @@
 // The chart-image unit on small hand-made pictures: the page sizes it accepts, blank and stacked pages, sides that
 // cannot be confirmed, and both stages of the angle search.
+#include "dayrecords/core/chartImage.h"
 #include "dayrecords/core/chartCutOut.h"
 #include "dayrecords/core/chartGeometry.h"
-#include "dayrecords/core/chartImage.h"
 #include "tests/support/chartScanGenerator.h"
 
-#include <QPainter>
-#include <QPainterPath>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST(ChartImage, UnconfirmedSidesGiveNoRows)
     QImage edges = blank(40, 40, Qt::black);
     {
         QPainter p(&edges);
-        p.fillRect(QRect(5, 2, 20, 8), Qt::white); // the upper chart: a bright block
+        p.fillRect(QRect(5, 2, 20, 8), Qt::white);  // the upper chart: a bright block
         p.fillRect(QRect(5, 30, 20, 6), Qt::white); // the lower one
     }
     int top = 0, bottom = 0, left = 0, right = 0;
@@ -138,7 +138,8 @@ TEST(ChartImage, RayStageKeepsTheEarlierAngleAndTurnsIt)
     {
         QPainter p(&edges);
         p.setPen(QPen(Qt::black, 3));
-        p.drawLine(QPointF(100, 100), QPointF(100 + 60 * std::cos(200 * M_PI / 180), 100 + 60 * std::sin(200 * M_PI / 180)));
+        p.drawLine(QPointF(100, 100),
+                   QPointF(100 + 60 * std::cos(200 * M_PI / 180), 100 + 60 * std::sin(200 * M_PI / 180)));
     }
     QImage ring = blank(201, 201, Qt::black);
     {
@@ -177,8 +178,7 @@ TEST(ChartGeometryTest, SizesCentresAndTheRing)
     EXPECT_EQ(UnrollRing(blank(751, 751), g751).size(), QSize(1440, 15));
     EXPECT_EQ(GeometryFromSize(750, 750).CX, 374);
 
-    struct Case
-    {
+    struct Case {
         int storedCx;
         bool reset;
     };
@@ -230,8 +230,7 @@ TEST(ChartGeometryTest, UnrollingReadsMinuteZeroAtPos0AndGoesClockwise)
 
 TEST(ChartCutOutTest, SizesFollowTheOptions)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         QSize chart;
         int work;
@@ -261,7 +260,8 @@ TEST(ChartCutOutTest, SizesFollowTheOptions)
     }
     // A disc more than 1.2 times the working size is "large": 962 of 801 is, 961 is not.
     QImage page = blank(1100, 1100);
-    EXPECT_TRUE(CutOutChart(page, 1, ChartRect{0, 0, 962, 500}, 801, 801, {}).log.first().startsWith("Obrada - stretch"));
+    EXPECT_TRUE(
+        CutOutChart(page, 1, ChartRect{0, 0, 962, 500}, 801, 801, {}).log.first().startsWith("Obrada - stretch"));
     EXPECT_TRUE(CutOutChart(page, 1, ChartRect{0, 0, 961, 500}, 801, 801, {}).log.first().startsWith("Obrada  ("));
     EXPECT_FALSE(CutOutChart(page, 1, ChartRect{-1, -1, -1, -1}, 801, 801, {}).ok);
 }

@@ -6,14 +6,13 @@
 #include "dayrecords/core/chartPage.h"
 #include "tests/support/chartScanGenerator.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
-struct ReadChart
-{
+struct ReadChart {
     ChartCutOut cut;
     ChartGeometry geometry;
     QList<ChartRun> runs;
@@ -37,8 +36,7 @@ ReadChart readChart(const QImage &page, const QString &row, int chartNo)
 
 TEST(ChartPipeline, GeneratedPagesReadBackTheirDays)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         int seed;
         bool twoCharts;
@@ -69,8 +67,9 @@ TEST(ChartPipeline, GeneratedPagesReadBackTheirDays)
             const ReadChart read = readChart(page, rows.at(n), n + 1);
             ASSERT_TRUE(read.cut.ok) << read.cut.message.toStdString();
             const QList<ChartRun> &expected = n == 0 ? day1 : day2;
-            EXPECT_GE(LargestBoundaryShift(expected, read.runs), 0) << RunRows(read.runs).join(u' ').toStdString()
-                << " pos0 " << read.geometry.Pos0 << " size " << read.cut.workWidth;
+            EXPECT_GE(LargestBoundaryShift(expected, read.runs), 0)
+                << RunRows(read.runs).join(u' ').toStdString() << " pos0 " << read.geometry.Pos0 << " size "
+                << read.cut.workWidth;
             EXPECT_LE(LargestBoundaryShift(expected, read.runs), 2)
                 << RunRows(read.runs).join(u' ').toStdString() << " / " << RunRows(expected).join(u' ').toStdString()
                 << " pos0 " << read.geometry.Pos0 << " size " << read.cut.workWidth;

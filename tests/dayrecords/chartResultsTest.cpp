@@ -4,9 +4,9 @@
 #include "dayrecords/core/chartSettings.h"
 #include "platform/ini/iniFile.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(ChartResults, SplitAtTheStartMinute)
     ChartDaySplit b = SplitChartDays({{0, 1080, 3}, {1080, 1320, 0}, {1320, 1440, 2}}, 1200, 4);
     EXPECT_EQ(spans(b.day1), (QStringList{"0 20:00-22:00", "2 22:00-24:00"}));
     EXPECT_EQ(spans(b.day2), (QStringList{"3 00:00-18:00"})); // its trailing rest 18:00-20:00 is dropped
-    EXPECT_EQ(b.sheet.size(), 4);                              // but stays on the sheet
+    EXPECT_EQ(b.sheet.size(), 4);                             // but stays on the sheet
     EXPECT_TRUE(b.twoDays);
     EXPECT_EQ(b.day1Minutes, 240);
     EXPECT_EQ(b.day2Minutes, 1080);
@@ -62,8 +62,7 @@ TEST(ChartResults, SplitAtTheStartMinute)
 
 TEST(ChartResults, DaySums)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         QList<ChartDayRow> rows;
         int total;

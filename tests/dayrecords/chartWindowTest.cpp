@@ -8,6 +8,8 @@
 #include "tests/support/chartScanGenerator.h"
 #include "tests/support/scriptedPrompts.h"
 
+#include <cmath>
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -17,13 +19,10 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cmath>
-#include <gtest/gtest.h>
 
 namespace {
 
-class ChartWindow : public ::testing::Test
-{
+class ChartWindow : public ::testing::Test {
 protected:
     void SetUp() override { SetSettingsFolder(dir.path()); }
     void TearDown() override
@@ -48,10 +47,7 @@ protected:
         w->ScanFileName = dir.filePath("Ravido_Zure 03.jpg");
         w->DiscRect = ChartRect::fromRow(rows.value(0));
         w->PageBitmap = page;
-        w->ChartBitmap = cut.chart;
-        w->EdgeBitmap = cut.edges;
-        w->WorkWidth = cut.workWidth;
-        w->WorkHeight = cut.workHeight;
+        w->TakeCutOut(cut);
         w->int1->setText("170");
         w->int2->setText("220");
         w->ChartSettingsFile = dir.filePath("atrpostavke.dat");
@@ -138,7 +134,7 @@ TEST_F(ChartWindow, StartMinuteSplitsTheSheetIntoTwoDays)
     w->Zavrsno->setText("1000");
     w->KmKrajDana->clear();
     w->Label15DblClick();
-    EXPECT_TRUE(w->KmKrajDana->text().isEmpty()); // no distance: nothing to share
+    EXPECT_TRUE(w->KmKrajDana->text().isEmpty());     // no distance: nothing to share
     w->Zavrsno->setText("1000" + QString::number(0)); // 10000
     w->Label15DblClick();
     const double expected = 1000 + w->Day1Minutes * 9000.0 / (w->Day1Minutes + w->Day2Minutes);

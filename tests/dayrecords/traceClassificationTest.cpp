@@ -6,8 +6,7 @@
 namespace {
 
 // A white strip of h rows; paint() darkens rows of columns.
-struct Strip
-{
+struct Strip {
     QImage image;
     explicit Strip(int h = 15) : image(1440, h, QImage::Format_ARGB32) { image.fill(Qt::white); }
     // Rows [fromRow, fromRow + rows) of columns [from, to) get value v.
@@ -41,16 +40,15 @@ QStringList rows(const QList<ChartRun> &runs) { return RunRows(runs); }
 
 TEST(TraceClassification, DarkRowsOfAColumn)
 {
-    struct Case
-    {
+    struct Case {
         int fromRow, rows, value, expected;
     };
     // H = 15: (H - 1) div 3 = 4, 2 (H - 1) div 3 = 9; rows 1 to 13 are read.
     const Case cases[] = {
-        {1, 3, 40, 0}, {1, 4, 40, 1}, {1, 5, 40, 2}, {1, 9, 40, 2}, {1, 10, 40, 3}, {1, 14, 40, 3},
-        {4, 10, 40, 0}, // a band that begins at row 4 is rest however wide
-        {2, 10, 40, 2}, // the step into a band is not dark itself: rows 3 to 11 count
-        {1, 5, 159, 2}, // 159 is dark, 160 is not
+        {1, 3, 40, 0},  {1, 4, 40, 1},  {1, 5, 40, 2},  {1, 9, 40, 2},
+        {1, 10, 40, 3}, {1, 14, 40, 3}, {4, 10, 40, 0}, // a band that begins at row 4 is rest however wide
+        {2, 10, 40, 2},                                 // the step into a band is not dark itself: rows 3 to 11 count
+        {1, 5, 159, 2},                                 // 159 is dark, 160 is not
         {1, 5, 160, 0},
     };
     for (const Case &c : cases) {
@@ -69,8 +67,7 @@ TEST(TraceClassification, DarkRowsOfAColumn)
 
 TEST(TraceClassification, LoneMinutesAndTheirOptions)
 {
-    struct Case
-    {
+    struct Case {
         const char *name;
         QList<ChartRun> painted;
         TraceOptions options;
@@ -85,7 +82,9 @@ TEST(TraceClassification, LoneMinutesAndTheirOptions)
     const Case cases[] = {
         {"3 1 3 with MinVoznja", {{0, 100, 3}, {100, 101, 1}, {101, 1440, 3}}, minDriving, {"0||1440||3"}},
         {"0 2 0 with Min1", {{0, 100, 0}, {100, 101, 2}, {101, 1440, 0}}, min1, {"0||1440||0"}},
-        {"lone rest kept", {{0, 100, 2}, {100, 101, 0}, {101, 1440, 1}}, keepRest,
+        {"lone rest kept",
+         {{0, 100, 2}, {100, 101, 0}, {101, 1440, 1}},
+         keepRest,
          {"0||100||2", "100||101||0", "101||1440||1"}},
         {"last minute", {{0, 1439, 0}, {1439, 1440, 2}}, none(), {"0||1439||0", "1439||1440||2"}},
         {"blank strip", {}, TraceOptions{}, {"0||1440||0"}},

@@ -1,10 +1,10 @@
 #include "tests/support/chartScanGenerator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
-#include <algorithm>
-#include <cmath>
 #include <random>
 #include <vector>
 
@@ -123,8 +123,9 @@ QImage PaintChartPage(const SyntheticPage &page)
             // A crooked scan: the disc turns about the page's centre.
             const QPointF d = chart.centre - pageCentre;
             const double a = page.rotation * kRad;
-            chart.centre = pageCentre + QPointF(d.x() * std::cos(a) - d.y() * std::sin(a),
-                                                d.x() * std::sin(a) + d.y() * std::cos(a));
+            chart.centre =
+                pageCentre
+                + QPointF(d.x() * std::cos(a) - d.y() * std::sin(a), d.x() * std::sin(a) + d.y() * std::cos(a));
             paintChart(p, chart, page.rotation);
         }
     }
@@ -153,9 +154,8 @@ QList<ChartRun> SampleWorkingDay(int seed)
 {
     // Minutes spent in each step, varied by the seed but kept well apart from the reading's cleanup lengths.
     const int v = seed % 7;
-    const int steps[][2] = {{0, 300 + 10 * v}, {2, 35 + v}, {3, 150 - 5 * v}, {1, 25}, {3, 95 + 3 * v},
-                            {0, 45},           {2, 60},     {3, 120},        {1, 30}, {2, 40 + 2 * v},
-                            {3, 70}};
+    const int steps[][2] = {{0, 300 + 10 * v}, {2, 35 + v}, {3, 150 - 5 * v}, {1, 25},         {3, 95 + 3 * v}, {0, 45},
+                            {2, 60},           {3, 120},    {1, 30},          {2, 40 + 2 * v}, {3, 70}};
     QList<ChartRun> runs;
     int t = 0;
     for (const auto &s : steps) {

@@ -10,22 +10,20 @@
 #include <QSize>
 #include <QString>
 
-struct SyntheticChart
-{
-    QPointF centre;        // page pixels
-    double radius = 480;   // of the paper disc, page pixels
+struct SyntheticChart {
+    QPointF centre;          // page pixels
+    double radius = 480;     // of the paper disc, page pixels
     double startAngle = 180; // degrees (y down) of minute 0 on the unturned page
-    QList<ChartRun> day;   // runs covering minutes 0 to 1440 in order
+    QList<ChartRun> day;     // runs covering minutes 0 to 1440 in order
 };
 
-struct SyntheticPage
-{
+struct SyntheticPage {
     QSize size = QSize(1654, 2339); // A4 at 200 dpi
     QList<SyntheticChart> charts;
-    double noise = 0;     // standard deviation of the added grey noise, in intensity steps
-    double blur = 0;      // radius of a box blur, pixels (0: none)
-    double rotation = 0;  // degrees the whole page is turned about its centre (a crooked scan)
-    quint32 seed = 1;     // of the noise
+    double noise = 0;    // standard deviation of the added grey noise, in intensity steps
+    double blur = 0;     // radius of a box blur, pixels (0: none)
+    double rotation = 0; // degrees the whole page is turned about its centre (a crooked scan)
+    quint32 seed = 1;    // of the noise
 };
 
 // The painted page (Format_ARGB32).
