@@ -338,10 +338,7 @@ bool cutInto(TATRUnos *w, const IntakePage &page, int chartNo, IntakeProgress &p
         delete w;
         return false;
     }
-    w->ChartBitmap = cut.chart;
-    w->EdgeBitmap = cut.edges;
-    w->WorkWidth = cut.workWidth;
-    w->WorkHeight = cut.workHeight;
+    w->TakeCutOut(cut);
     return true;
 }
 
