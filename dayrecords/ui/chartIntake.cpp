@@ -173,6 +173,22 @@ private:
     TATRUnos *m_window;
 };
 
+// Every key pressed while "0+" has the focus turns the scale a quarter of a degree, as a click does.
+class KeyClicks final : public QObject {
+public:
+    explicit KeyClicks(QPushButton *button) : QObject(button), m_button(button) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        m_button->click();
+        return true;
+    }
+
+private:
+    QPushButton *m_button;
+};
+
 // Double-click saves the geometry.
 class SaveGeometryClick final : public QObject {
 public:
@@ -247,6 +263,8 @@ void addTuningPanel(TATRUnos *w)
                 w->PaintActivityLayer();
         });
         grid->addWidget(b, s.row, s.column);
+        if (which == TuningButton::AnglePlus)
+            b->installEventFilter(new KeyClicks(b));
     }
     auto *initial = new QPushButton(QStringLiteral("Inicijalne postavke"), w->Panel2);
     initial->setObjectName(QStringLiteral("BitBtn3"));

@@ -8,6 +8,7 @@
 #include "dayrecords/ui/scanChoice.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/mainWindow.h"
+#include "shell/ui/napredak.h"
 #include "shell/ui/ownerDraw.h"
 #include "tests/support/chartScanGenerator.h"
 #include "tests/support/startedProgram.h"
@@ -182,6 +183,15 @@ TEST_F(ChartIntake, SeveralScansWalkedThroughTheListAndReleased)
         EXPECT_EQ(c->VehicleId, 3);
     }
     EXPECT_EQ(names, QStringList({"DravexMulti1", "DravexMulti2", "DravexMulti3"}));
+    // The unreadable file is logged and the others are still read.
+    const QList<Tprogress *> runs = Form1->findChildren<Tprogress *>();
+    ASSERT_FALSE(runs.isEmpty());
+    QStringList log;
+    for (int i = 0; i < runs.last()->LB->count(); ++i)
+        log << runs.last()->LB->item(i)->text();
+    EXPECT_TRUE(log.contains("Pogreška - učitavanje " + broken)) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("ZAPIS = " + a));
+    EXPECT_TRUE(log.contains("Detektirano 2 listića!"));
     EXPECT_EQ(dates, QStringList({"1.3.", "2.3.", "3.3."}));
     EXPECT_TRUE(multiPopis->isVisible());
     EXPECT_EQ(multiPopis->Popis->count(), 3);
@@ -214,6 +224,9 @@ TEST_F(ChartIntake, AKeyOnTheChartViewActsOncePerPress)
     const int r1 = w->R1;
     QTest::keyClick(w->Image321, Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(w->R1, r1 + 1);
+    const double angle = w->Pos0;
+    QTest::keyClick(w->findChild<QPushButton *>("BitBtn12"), Qt::Key_X);
+    EXPECT_DOUBLE_EQ(w->Pos0, angle + 0.25);
     // Cancelled with the sensitivity edits disabled: the main window keeps its thresholds.
     Form1->AtrInt1 = 150;
     w->int1->setText("99");
