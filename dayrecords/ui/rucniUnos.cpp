@@ -2,6 +2,7 @@
 
 #include "dayrecords/ui/activityGridTable.h"
 #include "dayrecords/ui/aRucniUnos.h"
+#include "dayrecords/ui/previewListic.h"
 #include "platform/ui/prompts.h"
 #include "registers/ui/djelatnik.h"
 #include "registers/ui/vozilo.h"
@@ -298,11 +299,36 @@ bool TfrmRucniUnos::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (event->type() == QEvent::MouseButtonDblClick && watched == SkenMark) {
-        // The scan preview is not built yet: its placeholder stands in.
-        showModeless(CreateOnDemand(QStringLiteral("TpicPreview"), this));
+        SkenMarkDblClick();
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TfrmRucniUnos::hideEvent(QHideEvent *event)
+{
+    if (Preview)
+        Preview->close();
+    QWidget::hideEvent(event);
+}
+
+void TfrmRucniUnos::SkenMarkDblClick()
+{
+    if (m_scan.fileName.isEmpty())
+        return;
+    if (Preview)
+        Preview->close();
+    Preview = nullptr;
+    auto *preview = new TpicPreview(this);
+    preview->setAttribute(Qt::WA_DeleteOnClose, true);
+    int left = m_scan.left, top = m_scan.top, right = m_scan.right, bottom = m_scan.bottom;
+    LoadScanPreview(preview, m_scan.fileName, m_scan.folder, left, top, right, bottom);
+    if (!preview->ImageLoaded) {
+        delete preview;
+        return;
+    }
+    Preview = preview;
+    showModeless(preview);
 }
 
 void TfrmRucniUnos::StartNew(const ManualEntryPrefill *prefill)
@@ -339,6 +365,7 @@ void TfrmRucniUnos::showEvent(QShowEvent *event)
 void TfrmRucniUnos::FormShow()
 {
     SkenMark->hide();
+    m_scan = StoredScan();
     isOut->setChecked(false);
     suvozac->setChecked(false);
     posada->setChecked(false);
@@ -381,15 +408,10 @@ void TfrmRucniUnos::SetPlace(int placeId, int which)
 
 void TfrmRucniUnos::addPlace(int which)
 {
-    if (!StanicaForm)
+    const int place = AddNewPlace();
+    if (place == -1)
         return;
-    StanicaForm->TableKind = 1;
-    setTag(StanicaForm, -1);
-    if (showModal(StanicaForm) != QDialog::Accepted)
-        return;
-    if (Form1)
-        Form1->LoadPlaces();
-    SetPlace(tag(StanicaForm), which);
+    SetPlace(place, which);
     SetPlace(-1, which == 1 ? 2 : 1);
 }
 
@@ -404,6 +426,10 @@ void TfrmRucniUnos::LoadEntry(int entryId)
     selectById(Djelatnici, day.driverId);
     selectById(Vozila, day.vehicleId);
     SkenMark->setVisible(day.chartSheet);
+    m_scan = StoredScan();
+    SkenMark->setToolTip(QString());
+    if (day.chartSheet && LoadStoredScan(*DataModule1, entryId, m_scan))
+        SkenMark->setToolTip(StoredScanHint(m_scan));
     Pocetno->setText(day.startKm);
     Zavrsno->setText(day.endKm);
     Predeno->setText(day.distance);

@@ -2,7 +2,10 @@
 // "Ručni unos podataka o radnim satima": one day of a driver typed by hand, or a stored manual day or chart-sheet
 // day edited. Created per use with its opener as owner and shown modeless; the store checks and writes the day in
 // one operation and the open lists reload themselves from the change notifier.
+#include "dayrecords/core/chartArchive.h"
 #include "dayrecords/core/manualEntryStore.h"
+
+#include <QPointer>
 
 #include <QWidget>
 
@@ -17,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTabWidget;
+class TpicPreview;
 
 // What a new entry takes over from the last one the main window opened.
 struct ManualEntryPrefill {
@@ -55,6 +59,8 @@ public:
     ActivityGridTable *AGrid;
     QTableWidget *SumGrid;
     QMenu *DodatniPopup;
+    // The scan preview opened last from the scanned-sheet mark.
+    QPointer<TpicPreview> Preview;
 
     void FormShow();
     void LoadEntry(int entryId);
@@ -68,9 +74,12 @@ public:
     // Saves; false (the window stays open) when refused or failed.
     bool BitBtn2Click();
     void BitBtn1Click();
+    // Opens the scan preview of a chart-sheet day (nothing when its scan is not found).
+    void SkenMarkDblClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -83,6 +92,7 @@ private:
     ManualEntryPrefill m_prefill;
     bool m_hasPrefill = false;
     QList<ExistingEntry> m_existing;
+    StoredScan m_scan;
 };
 
 extern TfrmRucniUnos *frmRucniUnos;

@@ -2,6 +2,7 @@
 
 #include "analysis/ui/analiza2015Form.h"
 #include "analysis/ui/analysisOpener.h"
+#include "dayrecords/ui/chartIntake.h"
 #include "platform/ini/iniFile.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
@@ -66,8 +67,6 @@
 TForm1 *Form1 = nullptr;
 
 std::function<bool()> TForm1::StartupExpiryCheck;
-std::function<void()> TForm1::ChartIntakeOne;
-std::function<void()> TForm1::ChartIntakeMany;
 
 namespace {
 
@@ -544,8 +543,10 @@ void TForm1::FreeAtrForms()
 {
     const QList<QPointer<QWidget>> forms = AtrForms;
     AtrForms.clear();
+    ReleasingAtrForms = true;
     for (const QPointer<QWidget> &form : forms)
         delete form.data();
+    ReleasingAtrForms = false;
 }
 
 void TForm1::ForgetAtrForm(QWidget *form)
@@ -657,18 +658,12 @@ void TForm1::Action12Execute(QObject *sender)
         Action15Execute();
         return;
     }
-    if (ChartIntakeOne)
-        ChartIntakeOne();
-    else
-        showModal(win("izborSken"));
+    RunOneScanIntake(this);
 }
 
 void TForm1::Action15Execute()
 {
-    if (ChartIntakeMany)
-        ChartIntakeMany();
-    else
-        showModal(win("multiIzborSken"));
+    RunSeveralScansIntake(this);
 }
 
 void TForm1::Action13Execute()

@@ -26,6 +26,7 @@ public:
     int AtrInt1 = 170;
     int AtrInt2 = 220;
     QList<QPointer<QWidget>> AtrForms;
+    bool ReleasingAtrForms = false; // FreeAtrForms is running
     QStringList CountryList;
     QStringList PlaceList;
     bool LogonIsAdmin = false;
@@ -65,9 +66,6 @@ public:
     // Runs the start-up expiry check of the fleet records; true when items are due. Filled by the
     // fleet records; empty until then.
     static std::function<bool()> StartupExpiryCheck;
-    // The chart intakes of one and of several scans; empty until the chart windows exist.
-    static std::function<void()> ChartIntakeOne;
-    static std::function<void()> ChartIntakeMany;
 
     void FormShow();
     bool FormCloseQuery();

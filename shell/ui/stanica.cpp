@@ -5,6 +5,7 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/referenceData.h"
+#include "shell/ui/mainWindow.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/referenceLists.h"
 #include "shell/ui/windowOpening.h"
@@ -212,4 +213,17 @@ bool TStanicaForm::OKButtonClick()
         return false;
     }
     return true;
+}
+
+int AddNewPlace()
+{
+    if (!StanicaForm)
+        return -1;
+    StanicaForm->TableKind = 1;
+    setTag(StanicaForm, -1);
+    if (showModal(StanicaForm) != QDialog::Accepted)
+        return -1;
+    if (Form1)
+        Form1->LoadPlaces();
+    return tag(StanicaForm);
 }

@@ -42,3 +42,7 @@ private:
 };
 
 extern TStanicaForm *StanicaForm;
+
+// Opens the place editor for a new place; on OK the main window's place list is reloaded and the new place's id
+// returned, else -1.
+int AddNewPlace();

@@ -9,7 +9,9 @@
 #include "dayrecords/ui/pAktivnosti.h"
 #include "dayrecords/ui/aRucniUnos.h"
 #include "dayrecords/ui/dayView.h"
+#include "dayrecords/ui/previewListic.h"
 #include "dayrecords/ui/rucniUnos.h"
+#include "dayrecords/ui/scanChoice.h"
 #include "ddd/ui/ccRead.h"
 #include "ddd/ui/dayChecker.h"
 #include "ddd/ui/dddOpen.h"
@@ -124,6 +126,10 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TFindForm"), [](QWidget *) { return keep(FindForm, new TFindForm); }},
         {QStringLiteral("TFindRezForma"), [](QWidget *) { return keep(FindRezForma, new TFindRezForma); }},
         {QStringLiteral("TInspekcijaForm"), [](QWidget *owner) -> QWidget * { return new TInspekcijaForm(owner); }},
+        {QStringLiteral("TizborSken"), [](QWidget *) { return keep(izborSken, new TizborSken); }},
+        {QStringLiteral("TmultiIzborSken"), [](QWidget *) { return keep(multiIzborSken, new TmultiIzborSken); }},
+        {QStringLiteral("TmultiPopis"), [](QWidget *) { return keep(multiPopis, new TmultiPopis); }},
+        {QStringLiteral("TpicPreview"), [](QWidget *owner) -> QWidget * { return new TpicPreview(owner); }},
         {QStringLiteral("TUnosControlForm"), [](QWidget *) { return keep(UnosControlForm, new TUnosControlForm); }},
         {QStringLiteral("TfrmOverview"), [](QWidget *) { return keep(frmOverview, new TfrmOverview); }},
         {QStringLiteral("TgrupniIzvjestaji"), [](QWidget *) { return keep(grupniIzvjestaji, new TgrupniIzvjestaji); }},
