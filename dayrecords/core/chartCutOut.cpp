@@ -67,6 +67,7 @@ ChartCutOut CutOutChart(const QImage &pageImage, int chartNo, const ChartRect &d
     }
     // A side the line search could not confirm: the cut-out's own side stands in.
     if (!c.complete()) {
+        out.sidesFound = false;
         out.log << QStringLiteral("Listić %1: rub nije potvrđen (%2), uzet rub izreza.").arg(chartNo).arg(c.row());
         if (c.Left < 0)
             c.Left = 0;

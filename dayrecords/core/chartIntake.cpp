@@ -76,15 +76,10 @@ bool CutOutIntakeChart(const IntakePage &page, int chartNo, int workWidth, int w
 {
     const ChartRect disc = page.discs.value(chartNo - 1);
     cut = CutOutChart(page.page, chartNo, disc, OddSize(workWidth), OddSize(workHeight), options);
-    bool edgesFound = true;
-    for (const QString &line : std::as_const(cut.log)) {
-        // The cut-out stands in the cut's own side for an edge it could not confirm: such a chart is not read.
-        if (line.contains(QLatin1String("rub nije potvrđen")))
-            edgesFound = false;
-        else
-            progress.log(line);
-    }
-    if (!cut.ok || !edgesFound) {
+    // The cut-out stands in the cut's own side for an edge it could not confirm: such a chart is not read.
+    for (const QString &line : std::as_const(cut.log))
+        progress.log(line);
+    if (!cut.ok || !cut.sidesFound) {
         progress.log(
             QStringLiteral("Listić %1 (%2) preskočen: rubovi listića nisu pronađeni.").arg(chartNo).arg(disc.row()));
         return false;

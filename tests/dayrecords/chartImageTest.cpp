@@ -257,11 +257,15 @@ TEST(ChartCutOutTest, SizesFollowTheOptions)
         EXPECT_EQ(QSize(cut.workWidth, cut.workHeight), c.expected) << cut.bounds.row().toStdString();
         EXPECT_EQ(cut.chart.size(), c.expected);
         EXPECT_EQ(cut.edges.size(), c.expected);
+        EXPECT_TRUE(cut.sidesFound);
     }
     // A disc more than 1.2 times the working size is "large": 962 of 801 is, 961 is not.
     QImage page = blank(1100, 1100);
     EXPECT_TRUE(
         CutOutChart(page, 1, ChartRect{0, 0, 962, 500}, 801, 801, {}).log.first().startsWith("Obrada - stretch"));
-    EXPECT_TRUE(CutOutChart(page, 1, ChartRect{0, 0, 961, 500}, 801, 801, {}).log.first().startsWith("Obrada  ("));
+    const ChartCutOut edgeless = CutOutChart(page, 1, ChartRect{0, 0, 961, 500}, 801, 801, {});
+    EXPECT_TRUE(edgeless.log.first().startsWith("Obrada  ("));
+    // A blank cut has no edge to confirm: its own sides stand in, and the cut says so.
+    EXPECT_FALSE(edgeless.sidesFound);
     EXPECT_FALSE(CutOutChart(page, 1, ChartRect{-1, -1, -1, -1}, 801, 801, {}).ok);
 }
