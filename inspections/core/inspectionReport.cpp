@@ -38,14 +38,32 @@ ReportMoment momentOf(const fb::Field &value, bool withTime)
 }
 
 // A driver's period end: none when not above day 0; its day alone when the time reads 00:00.
-ReportMoment driverMoment(const fb::Field &value)
+ReportMoment driverMoment(const QDateTime &value)
 {
     ReportMoment m;
-    if (value.isNull() || value.asDayNumber() <= 0)
+    if (!value.isValid() || value.date() <= QDate(1899, 12, 30))
         return m;
     m.present = true;
-    m.value = value.asDateTime();
+    m.value = value;
     m.withTime = m.value.time().hour() != 0 || m.value.time().minute() != 0;
+    return m;
+}
+
+ReportMoment driverMoment(const fb::Field &value)
+{
+    if (value.isNull() || value.asDayNumber() <= 0)
+        return ReportMoment();
+    return driverMoment(value.asDateTime());
+}
+
+ReportMoment shownMoment(const StoredMoment &stored)
+{
+    ReportMoment m;
+    m.present = stored.value.isValid();
+    if (m.present) {
+        m.value = stored.value;
+        m.withTime = stored.flag == 1;
+    }
     return m;
 }
 
@@ -101,6 +119,43 @@ QString summaries(const ReportFine &f)
 }
 
 } // namespace
+
+void ApplyShownInspection(InspectionReportData &r, const ShownInspection &shown)
+{
+    const InspectionRecord &i = shown.record;
+    r.mark = i.mark;
+    r.date = i.date;
+    r.place = i.place;
+    r.inspector = i.inspectorFirstName + QLatin1Char(' ') + i.inspectorSurname;
+    r.description = i.description;
+    r.company = i.companyName;
+    r.street = i.companyAddress;
+    r.town = i.companyPlace;
+    r.oib = i.companyOib;
+    r.responsible = i.responsible;
+    r.start = shownMoment(i.start);
+    r.end = shownMoment(i.end);
+    r.periodFrom = shownMoment(i.from);
+    r.periodTo = shownMoment(i.to);
+    r.details = memo(i.details);
+    r.note = memo(i.note);
+    r.report = memo(i.report);
+    r.drivers.clear();
+    for (const InspectedDriver &d : shown.drivers) {
+        if (d.op == QLatin1String("D"))
+            continue;
+        ReportDriver row;
+        row.firstName = d.firstName;
+        row.surname = d.surname;
+        row.oib = d.oib;
+        row.contact = d.contact;
+        row.note = memo(d.note);
+        row.from = driverMoment(d.from);
+        row.to = driverMoment(d.to);
+        row.kind = d.kind;
+        r.drivers << row;
+    }
+}
 
 QString MomentText(const ReportMoment &m)
 {
@@ -358,7 +413,7 @@ ReportResult FillInspectionReport(const InspectionReportData &r, const QString &
 }
 
 ReportResult WriteInspectionReport(TDataModule1 &data, int inspectionId, const QString &programFolder,
-                                   const QDateTime &now)
+                                   const QDateTime &now, const ShownInspection *shown)
 {
     ReportResult result;
     const QString templatePath = QDir(programFolder).filePath(kTemplateName);
@@ -377,6 +432,8 @@ ReportResult WriteInspectionReport(TDataModule1 &data, int inspectionId, const Q
         result.message = QStringLiteral("Pogreška prilikom pristupa podacima!\n") + e.message();
         return result;
     }
+    if (shown)
+        ApplyShownInspection(report, *shown);
     const QString folder = QDir(programFolder).filePath(QStringLiteral("Obrasci/Inspekcija"));
     if (!QDir().mkpath(folder)) {
         result.message = QStringLiteral("Nije moguće napraviti mapu %1!").arg(QDir::toNativeSeparators(folder));

@@ -1,6 +1,10 @@
 #pragma once
-// The inspection's official form: the template "INSPdef.xlsx" of the program's folder filled with the stored
-// inspection, its drivers (removed ones left out) and its fines, saved as a new file in "Obrasci/Inspekcija".
+// The inspection's official form: the template "INSPdef.xlsx" of the program's folder filled with the inspection
+// and its drivers as the window shows them (removed ones left out) and its fines, saved as a new file in
+// "Obrasci/Inspekcija".
+#include "inspections/core/inspectedDriver.h"
+#include "inspections/core/inspection.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -51,6 +55,13 @@ struct InspectionReportData {
 // The stored inspection; false when there is no such row. Throws fb::Error.
 bool LoadInspectionReportData(TDataModule1 &data, int inspectionId, InspectionReportData &report);
 
+// What the window shows, saved or not: its fields and its driver list (rows marked "D" are left out).
+struct ShownInspection {
+    InspectionRecord record;
+    QList<InspectedDriver> drivers;
+};
+void ApplyShownInspection(InspectionReportData &report, const ShownInspection &shown);
+
 // "[P,V]| VOZAČ: ...| RADIONICA: ...| ODG.: ..." and the description on a line of its own.
 QString LiableText(const ReportFine &fine);
 // Sheet 1's start and end texts: "dd.mm.yyyy." and, with a time, two blanks and "HH:MM".
@@ -70,9 +81,9 @@ struct ReportResult {
 ReportResult FillInspectionReport(const InspectionReportData &report, const QString &templatePath,
                                   const QString &outputPath);
 
-// The whole step: the template of programFolder, the stored inspection, the file in programFolder
-// "/Obrasci/Inspekcija" (made when missing).
+// The whole step: the template of programFolder, the stored inspection with what the window shows laid over it
+// (when given), the file in programFolder "/Obrasci/Inspekcija" (made when missing).
 ReportResult WriteInspectionReport(TDataModule1 &data, int inspectionId, const QString &programFolder,
-                                   const QDateTime &now);
+                                   const QDateTime &now, const ShownInspection *shown = nullptr);
 
 } // namespace inspections

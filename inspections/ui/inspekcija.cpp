@@ -1027,8 +1027,15 @@ void TInspekcijaForm::ExportReport()
 {
     if (InspectionId() == -1 || !DataModule1)
         return;
-    const inspections::ReportResult result =
-        inspections::WriteInspectionReport(*DataModule1, InspectionId(), ProgramFolder(), QDateTime::currentDateTime());
+    // The form shows what the window shows, saved or not.
+    inspections::ShownInspection shown;
+    if (!gather(shown.record)) {
+        ui::showError(QStringLiteral("Vrijeme nije ispravno upisano!"));
+        return;
+    }
+    shown.drivers = m_drivers.rows;
+    const inspections::ReportResult result = inspections::WriteInspectionReport(
+        *DataModule1, InspectionId(), ProgramFolder(), QDateTime::currentDateTime(), &shown);
     if (!result.ok) {
         ui::showError(result.message);
         return;

@@ -60,7 +60,7 @@ public:
     // Opens the fine window on a stored fine (fineId > 0) or on a new one from a definition, owned by this window
     // and counted until it closes; its closing reloads the fine list.
     QWidget *OpenFineWindow(int fineId, int definitionId);
-    // "Excel .xls": the stored inspection filled into the form "INSPdef.xlsx", saved and opened.
+    // "Excel .xls": the inspection as shown, saved or not, filled into the form "INSPdef.xlsx", saved and opened.
     void ExportReport();
 
     // The inspector and company rows to choose from (the main window's lists by default).

@@ -266,6 +266,43 @@ TEST_F(Report, WholeStepNamesTheFileInTheFormsFolder)
     EXPECT_TRUE(QFile::exists(result.path));
 }
 
+// The form shows the window as it stands: an edited field and a driver added but not saved are in it, a driver
+// marked for removal is not.
+TEST_F(Report, UnsavedValuesOfTheWindowAreOnTheForm)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(QFile::copy(kTemplate, QDir(program.path()).filePath(QStringLiteral("INSPdef.xlsx"))));
+    ShownInspection shown;
+    ASSERT_TRUE(LoadInspection(db.module(), 40, shown.record));
+    shown.record.place = QStringLiteral("Rijeka");
+    shown.drivers = LoadInspectedDrivers(db.module(), 40);
+    ASSERT_FALSE(shown.drivers.isEmpty());
+    shown.drivers.first().op = QStringLiteral("D");
+    InspectedDriver added;
+    added.surname = QStringLiteral("Novak");
+    added.firstName = QStringLiteral("Josip");
+    added.kind = 2;
+    added.from = QDateTime(QDate(2024, 4, 2), QTime(6, 30));
+    added.op = QStringLiteral("N");
+    shown.drivers << added;
+
+    const ReportResult result =
+        WriteInspectionReport(db.module(), 40, program.path(), QDateTime(QDate(2024, 5, 6), QTime(9, 0)), &shown);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    xlsx::TemplateWorkbook book;
+    ASSERT_TRUE(book.open(result.path));
+    EXPECT_EQ(book.text(1, 14, 7), QStringLiteral("Rijeka"));
+    QStringList surnames;
+    for (int row = 4; !book.text(2, row, 1).isEmpty(); row += 3)
+        surnames << book.text(2, row, 1);
+    EXPECT_EQ(surnames.size(), shown.drivers.size() - 1);
+    EXPECT_FALSE(surnames.contains(shown.drivers.first().surname));
+    EXPECT_EQ(surnames.last(), QStringLiteral("Novak"));
+    const int last = 4 + 3 * (int(surnames.size()) - 1);
+    EXPECT_EQ(book.text(2, last, 6), QStringLiteral("Analogni+digitalni"));
+    EXPECT_EQ(book.text(2, last, 5), QStringLiteral("-"));
+}
+
 TEST_F(Report, LibreOfficeOpensTheFilledWorkbook)
 {
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
