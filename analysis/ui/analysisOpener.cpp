@@ -1,8 +1,23 @@
 #include "analysis/ui/analysisOpener.h"
 
+#include "analysis/ui/analiza2015Form.h"
+#include "analysis/ui/analizaForm.h"
 #include "analysis/ui/analysisWindow.h"
 #include "shell/core/selectorRows.h"
+#include "shell/ui/opcije.h"
 #include "shell/ui/selector.h"
+#include "shell/ui/windowOpening.h"
+
+void OpenAnalysisForDriver(int driverId)
+{
+    AnalysisWindow *analysis = CurrentSettings().flag(QStringLiteral("Prekrsaji"), QStringLiteral("NewAlgorithm"))
+                                   ? static_cast<AnalysisWindow *>(Analiza2015Form)
+                                   : AnalizaForm;
+    if (!analysis)
+        return;
+    analysis->SetDriver(driverId);
+    showModeless(analysis);
+}
 
 bool OpenAnalysisForChosenDriver(AnalysisWindow *window)
 {

@@ -2,8 +2,7 @@
 #include "reports/ui/formaDijagram.h"
 #include "reports/ui/formaStatistika.h"
 
-#include "analysis/ui/analiza2015Form.h"
-#include "analysis/ui/analizaForm.h"
+#include "analysis/ui/analysisOpener.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/ini/iniFile.h"
@@ -210,17 +209,7 @@ TVozacEvidencija::TVozacEvidencija(QWidget *parent) : QDialog(parent)
         }
     });
     connect(BitBtn6, &QPushButton::clicked, this, [this] { openOverview(); });
-    connect(BitBtn7, &QPushButton::clicked, this, [this] {
-        AnalysisWindow *analysis = nullptr;
-        if (CurrentSettings().flag(QStringLiteral("Prekrsaji"), QStringLiteral("NewAlgorithm")))
-            analysis = Analiza2015Form;
-        else
-            analysis = AnalizaForm;
-        if (!analysis)
-            return;
-        analysis->SetDriver(m_driver);
-        showModeless(analysis);
-    });
+    connect(BitBtn7, &QPushButton::clicked, this, [this] { OpenAnalysisForDriver(m_driver); });
     connect(BitBtn8, &QPushButton::clicked, this, [this] {
         if (DiagramForm) {
             DiagramForm->SetDriver(m_driver);

@@ -1,7 +1,6 @@
 #include "reports/ui/frmOverview.h"
 
-#include "analysis/ui/analiza2015Form.h"
-#include "analysis/ui/analizaForm.h"
+#include "analysis/ui/analysisOpener.h"
 #include "analysis/ui/izborDatum.h"
 #include "dayrecords/ui/aRucniUnos.h"
 #include "dayrecords/ui/dayView.h"
@@ -793,15 +792,7 @@ void TfrmOverview::OpenAnalysis(QTableWidget *grid)
     const int driver = rowDriver(grid);
     if (driver < 0)
         return;
-    AnalysisWindow *analysis = nullptr;
-    if (CurrentSettings().flag(QStringLiteral("Prekrsaji"), QStringLiteral("NewAlgorithm")))
-        analysis = Analiza2015Form;
-    else
-        analysis = AnalizaForm;
-    if (!analysis)
-        return;
-    analysis->SetDriver(driver);
-    showModeless(analysis);
+    OpenAnalysisForDriver(driver);
 }
 
 void TfrmOverview::OpenHub(QTableWidget *grid)
