@@ -226,16 +226,19 @@ private:
                             int(label.alignment & Qt::AlignHorizontal_Mask) | Qt::TextWordWrap | Qt::AlignTop, text);
                 continue;
             }
-            // One line: placed by its own advance, without a text layout.
-            const double advance = metrics.horizontalAdvance(text);
+            // One line: placed by its own advance, without a text layout; a left-aligned one needs no advance
+            // (measuring is as dear as drawing).
+            const bool right = label.alignment & Qt::AlignRight;
+            const bool centred = !right && (label.alignment & Qt::AlignHCenter);
+            const double advance = right || centred ? metrics.horizontalAdvance(text) : 0;
             if (width <= 0) {
-                if (label.alignment & Qt::AlignRight)
+                if (right)
                     x -= advance;
-                else if (label.alignment & Qt::AlignHCenter)
+                else if (centred)
                     x = left_ + (bandWidth - advance) / 2;
-            } else if (label.alignment & Qt::AlignRight) {
+            } else if (right) {
                 x += width - advance;
-            } else if (label.alignment & Qt::AlignHCenter) {
+            } else if (centred) {
                 x += (width - advance) / 2;
             }
             p_.drawText(QPointF(x, y + metrics.ascent()), text);
