@@ -80,8 +80,8 @@ TEST(ChartImage, PageSizesBlankAndStackedPages)
     const ChartRect upper = ChartRect::fromRow(rows.at(0)), lower = ChartRect::fromRow(rows.at(1));
     EXPECT_LT(upper.Bottom, lower.Top);
     // Each row holds its disc, grown a little.
-    const SyntheticPage spec = A4ChartPage(day, day);
-    const SyntheticChart &first = spec.charts.at(0);
+    const SyntheticPage synthetic = A4ChartPage(day, day);
+    const SyntheticChart &first = synthetic.charts.at(0);
     EXPECT_LE(upper.Left, first.centre.x() - first.radius);
     EXPECT_GE(upper.Right, first.centre.x() + first.radius);
     EXPECT_NEAR(upper.Right - upper.Left, 2 * first.radius, 60);

@@ -54,11 +54,11 @@ TEST(ChartPipeline, GeneratedPagesReadBackTheirDays)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QList<ChartRun> day1 = SampleWorkingDay(c.seed), day2 = SampleWorkingDay(c.seed + 10);
-        SyntheticPage spec = A4ChartPage(day1, c.twoCharts ? day2 : QList<ChartRun>{}, c.startAngle, 300);
-        spec.noise = c.noise;
-        spec.blur = c.blur;
-        spec.rotation = c.rotation;
-        const QImage page = PaintChartPage(spec);
+        SyntheticPage synthetic = A4ChartPage(day1, c.twoCharts ? day2 : QList<ChartRun>{}, c.startAngle, 300);
+        synthetic.noise = c.noise;
+        synthetic.blur = c.blur;
+        synthetic.rotation = c.rotation;
+        const QImage page = PaintChartPage(synthetic);
         QStringList rows;
         qint64 ms = 0;
         DetectChartDiscs(page, rows, ms);
@@ -85,16 +85,16 @@ TEST(ChartPipeline, ScannedFilesLoadAsPages)
 {
     QTemporaryDir dir;
     const QList<ChartRun> day = SampleWorkingDay(8);
-    const SyntheticPage spec = A4ChartPage(day, {}, 180, 300);
+    const SyntheticPage synthetic = A4ChartPage(day, {}, 180, 300);
     const QString jpeg = dir.filePath("sken.jpg"), png = dir.filePath("sken.png");
-    ASSERT_TRUE(SaveChartPage(spec, jpeg, 90));
-    ASSERT_TRUE(SaveChartPage(spec, png));
+    ASSERT_TRUE(SaveChartPage(synthetic, jpeg, 90));
+    ASSERT_TRUE(SaveChartPage(synthetic, png));
     for (const QString &path : {jpeg, png}) {
         QString error;
         const QImage page = LoadChartPage(path, &error);
         ASSERT_FALSE(page.isNull()) << error.toStdString();
         EXPECT_EQ(page.format(), QImage::Format_ARGB32);
-        EXPECT_EQ(page.size(), spec.size);
+        EXPECT_EQ(page.size(), synthetic.size);
         QStringList rows;
         qint64 ms = 0;
         DetectChartDiscs(page, rows, ms);
