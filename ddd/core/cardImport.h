@@ -75,14 +75,16 @@ bool LoadCardFile(CardImport &import, const QString &fileName, const CardImportO
 
 // Local days (localDays.cpp). Rebuilds LocalDays, LocalDayList, LocalVehicles and Registrations from
 // DayLines and VehiclesUsed with import.Zone and the night window. Shows "Pogrešno definirana vremenska
-// zona!" and changes nothing when the zone is outside -12..13. Intervals that cannot be tied to a vehicle
-// are named in one message. Returns the milliseconds taken.
+// zona!" and changes nothing when the zone is outside -12..13. Each interval is tied to the first vehicle use
+// whose window holds it (on any day; an open use up to where it ended); one that no use holds, or every one
+// when linkVehicles is off, gets the registration "N/A". Returns the milliseconds taken.
 //
 // Each line keeps the offset in force while it ran (its zone field). When summer time ends the local
 // clock repeats an hour: the lines of both offsets are kept, so nothing recorded is lost and that day's
 // sums hold the hour that really passed twice. Within the repeated hour the lines of both offsets are
 // cut at each other's changes, so a reader that walks a day's lines in minute order meets overlapping
-// lines there, never a false gap; a reader that needs a 24-hour day keeps one offset's lines there.
+// lines there, never a false gap; a reader that needs a 24-hour day keeps one offset's lines there. When
+// summer time begins the local clock skips an hour and that day holds 23.
 qint64 BuildLocalDays(CardImport &import, bool linkVehicles);
 
 // Match lists (driverMatch.cpp).

@@ -149,9 +149,12 @@ struct ActivityFindings {
 // EF Driver Activity Data, walked through its cyclic buffer from the oldest to the newest day.
 // vehicles are the rows of ParseVehiclesUsed. dayDates gets each day; dayLines gets per day the
 // header "0"||day||km||rest||availability||other work||driving followed by the interval lines
-// "1"||activity||from||to||slot||crew||card||start||end of the intervals within a vehicle use.
-// totals = rest||availability||other work||driving||km over all days. firstDay is set by the
-// first day read; lastDay is the last day read (1.1.1970 when none). Returns the number of days.
+// "1"||activity||from||to||slot||crew||card||start||end of every interval with the card inserted
+// and of every one entered by hand with the card out (crew bit set); the time the card was out with
+// the activity unknown is summed but not listed, and not summed at all when it begins the day. The
+// vehicle rows serve only to find where each use ended (findings). totals = rest||availability||other work||driving||km
+// over all days. firstDay is set by the first day read; lastDay is the last day read (1.1.1970 when none). Returns the
+// number of days.
 //
 // A day is read on the date of its stamp. A change word whose minute lies past the day or before the
 // one in front of it is skipped. Two records of one date give one day, from the record with the

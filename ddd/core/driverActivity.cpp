@@ -9,7 +9,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +37,7 @@ bool isPlausibleDay(double days)
     return std::isfinite(days) && std::abs(days) < 1e7;
 }
 
-// The vehicle uses as minute spans, to tell whether an interval lies within one of them.
-// Full date-times are compared, so a use that passes midnight contains the intervals of both days.
+// Where each vehicle use ended, for tying the intervals to their vehicle.
 class VehicleUses {
 public:
     // cardOut: the minutes at which the card was recorded as taken out, ascending; dataEnd: the end of the
@@ -84,8 +82,6 @@ public:
         }
         std::sort(firsts.begin(), firsts.end());
 
-        std::vector<std::pair<qint64, qint64>> uses;
-        uses.reserve(parsed.size());
         m_ends.reserve(rows.size());
         for (const std::optional<Row> &row : parsed) {
             if (!row) {
@@ -102,37 +98,14 @@ public:
                 if (next != firsts.end())
                     last = std::min(last, *next);
             }
-            uses.emplace_back(row->first, last);
             m_ends.push_back(kEpochDay + static_cast<double>(last) / 1440.0);
         }
-        std::sort(uses.begin(), uses.end());
-        m_firsts.reserve(uses.size());
-        m_latestLast.reserve(uses.size());
-        qint64 latest = std::numeric_limits<qint64>::min();
-        for (const auto &[first, last] : uses) {
-            latest = std::max(latest, last);
-            m_firsts.push_back(first);
-            m_latestLast.push_back(latest);
-        }
-    }
-
-    // Some use has first <= start < last and first < end <= last (minutes since 1.1.1970).
-    bool contain(qint64 start, qint64 end) const
-    {
-        const qint64 firstAtMost = std::min(start, end - 1);
-        const qint64 lastAtLeast = std::max(start + 1, end);
-        const auto it = std::upper_bound(m_firsts.begin(), m_firsts.end(), firstAtMost);
-        if (it == m_firsts.begin())
-            return false;
-        return m_latestLast[static_cast<size_t>(it - m_firsts.begin()) - 1] >= lastAtLeast;
     }
 
     // Per row: where the use ended (a day number; NaN for a row that does not read).
     const QList<double> &ends() const { return m_ends; }
 
 private:
-    std::vector<qint64> m_firsts;
-    std::vector<qint64> m_latestLast; // the latest last use among the uses up to this one
     QList<double> m_ends;
 };
 
@@ -405,7 +378,6 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
     for (size_t i : kept) {
         const DayRecordRead &record = records[i];
         const double day = timeRealToDays(record.dayTime);
-        const qint64 dayStart = static_cast<qint64>(record.dayTime / 86400) * 1440; // the UTC date, in minutes
         minuteTexts.startDay(day);
         dayDates.append(QString::fromLatin1(minuteTexts.at(0)));
 
@@ -426,20 +398,20 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
                 const int activity = (openWord >> 11) & 3;
                 // At 00:00 without the card and with the activity unknown the day has not begun.
                 const bool taken = prev > 0 || card == 0 || crew == 1;
-                if (taken) {
+                if (taken)
                     sums[activity] += t - prev;
-                    const int listedEnd = t == 1440 ? 1439 : t;
-                    if (uses.contain(dayStart + prev, dayStart + listedEnd)) {
-                        line.begin('1')
-                            .number(activity)
-                            .number(prev)
-                            .number(t)
-                            .number(slot)
-                            .number(crew)
-                            .number(card)
-                            .field(minuteTexts.at(prev));
-                        dayLines.append(line.field(minuteTexts.at(t)).text());
-                    }
+                // Every interval the card recorded in a vehicle, or that was entered by hand, is listed; the
+                // time the card was out with the activity unknown is summed only.
+                if (card == 0 || crew == 1) {
+                    line.begin('1')
+                        .number(activity)
+                        .number(prev)
+                        .number(t)
+                        .number(slot)
+                        .number(crew)
+                        .number(card)
+                        .field(minuteTexts.at(prev));
+                    dayLines.append(line.field(minuteTexts.at(t)).text());
                 }
             }
             prev = t;

@@ -64,14 +64,12 @@ struct Use
     QString registration;
 };
 
-// The first use (in the order of the rows) that contains the interval by full date-time, as the decoder
-// decides which intervals lie within a vehicle use: a use passing midnight holds the intervals of both days.
+// The first use (in the order of the rows) whose window holds the interval, by full date-time: a use passing
+// midnight holds the intervals of both days. end is the interval's last minute held (see the caller).
 const Use *containingUse(const std::vector<Use> &uses, qint64 start, qint64 end)
 {
-    const qint64 firstAtMost = std::min(start, end - 1);
-    const qint64 lastAtLeast = std::max(start + 1, end);
     for (const Use &use : uses)
-        if (use.first <= firstAtMost && use.last >= lastAtLeast)
+        if (use.first <= start && use.last >= end)
             return &use;
     return nullptr;
 }
@@ -102,18 +100,6 @@ struct LocalLine
                + FormatFieldNumber(end) + kSep + registration + kSep + QString::number(zone);
     }
 };
-
-// The intervals that no vehicle use holds, in one message; a long list is cut short.
-QString unlinkedMessage(const QStringList &intervals)
-{
-    constexpr qsizetype kListed = 20;
-    QString text = QStringLiteral("Greska! Nemoguce povezati s vozilom (%1):").arg(intervals.size());
-    for (qsizetype i = 0; i < intervals.size() && i < kListed; ++i)
-        text += QStringLiteral("\r") + intervals.at(i);
-    if (intervals.size() > kListed)
-        text += QStringLiteral("\r... i još %1").arg(intervals.size() - kListed);
-    return text;
-}
 
 // Within [h0, h1) (local minutes), cuts every line at every change of any line there, so that the lines
 // of the two offsets that share the repeated hour cover it in common steps.
@@ -225,7 +211,6 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
     std::vector<LocalLine> lines;
     lines.reserve(s.DayLines.size());
     const QString noVehicle = QStringLiteral("N/A");
-    QStringList unlinked; // the intervals no vehicle use holds, named in one message
     for (const QString &dayLine : s.DayLines) {
         const QStringList f = dayLine.split(kSep);
         if (f.value(0) == QLatin1String("0")) {
@@ -240,31 +225,25 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
         const double start = ReadFieldNumber(f.at(7));
         const double end = ReadFieldNumber(f.at(8));
 
+        // No use holds the days before the card's oldest vehicle record, nor time entered by hand.
         QString registration = noVehicle;
         if (linkVehicles) {
-            if (s.Registrations.size() == 1) {
-                registration = s.Registrations.first();
-            } else if (const Use *use = containingUse(uses, wholeMinutes(start),
-                                                      // a day's last interval is held to 23:59, as the decoder does
-                                                      wholeMinutes(end) - (to == 1440 ? 1 : 0))) {
+            // A use whose last use lies in the day's last minute holds the interval that ends at midnight.
+            if (const Use *use = containingUse(uses, wholeMinutes(start), wholeMinutes(end) - (to == 1440 ? 1 : 0)))
                 registration = use->registration;
-            } else {
-                unlinked << text::formatDateTime(start) + QStringLiteral(" - ") + text::formatDateTime(end);
-            }
         }
 
-        // A line keeps the offset in force while it ran: one that ends as summer time ends (at the next
-        // day's 00:00) ends on the summer clock. One that ends as summer time begins ends on the summer
-        // clock too, as before.
-        const bool startSummer = summer.at(start);
-        const bool endSummer = startSummer || summer.at(end);
-        int fromL = normalized(from + offset + (startSummer ? 60 : 0));
-        int toL = normalized(to + offset + (endSummer ? 60 : 0));
+        // A line lies within one UTC date and keeps that date's offset to its end: one that ends as summer
+        // time ends (at the next day's 00:00) ends on the summer clock, one that ends as it begins ends on the
+        // winter clock, so the local clock skips the hour that never existed.
+        const bool inSummer = summer.at(start);
+        int fromL = normalized(from + offset + (inSummer ? 60 : 0));
+        int toL = normalized(to + offset + (inSummer ? 60 : 0));
         if (toL == 0)
             toL = 1440;
-        const double startL = start + offsetDays + (startSummer ? hour : 0);
-        const double endL = end + offsetDays + (endSummer ? hour : 0);
-        const int zone = s.Zone + (endSummer ? 1 : 0);
+        const double startL = start + offsetDays + (inSummer ? hour : 0);
+        const double endL = end + offsetDays + (inSummer ? hour : 0);
+        const int zone = s.Zone + (inSummer ? 1 : 0);
         if (wholeMinutes(endL) <= wholeMinutes(startL))
             continue; // nothing recorded in it
         const QString bits = f.at(4) + kSep + f.at(5) + kSep + f.at(6);
@@ -280,8 +259,6 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
                 lines.push_back({activity, 0, toL, bits, double(endDay), endL, registration, zone});
         }
     }
-    if (!unlinked.isEmpty())
-        ui::showMessage(unlinkedMessage(unlinked));
     alignRepeatedHours(lines, s.Zone);
 
     // One local day per run of lines starting on the same date. A day is emitted with its header when

@@ -1,7 +1,10 @@
 // The walk through the cyclic day records of the driver's activity.
 #include "ddd/core/dddFunctions.h"
 #include "platform/text/dayNumber.h"
+#include "tests/analysis/qtPrinters.h"
 #include "tests/ddd/dddFileBuilder.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -67,8 +70,12 @@ TEST(DddActivity, WalkCrossesTheEndOfTheBufferFromOldestToNewest)
 
     EXPECT_EQ(w.days, 3);
     EXPECT_EQ(w.dayDates, QStringList({dayText(kDay), dayText(kDay.addDays(1)), dayText(kDay.addDays(2))}));
-    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 100, 600, 0, 0, 840), header(kDay.addDays(1), 200, 920, 0, 520, 0),
-                                       header(kDay.addDays(2), 30, 1380, 0, 0, 60)}));
+    const QDate d2 = kDay.addDays(1), d3 = kDay.addDays(2);
+    EXPECT_EQ(w.dayLines,
+              QStringList({header(kDay, 100, 600, 0, 0, 840), line(kDay, Rest, 0, 600), line(kDay, Driving, 600, 1440),
+                           header(d2, 200, 920, 0, 520, 0), line(d2, Rest, 0, 480), line(d2, OtherWork, 480, 1000),
+                           line(d2, Rest, 1000, 1440), header(d3, 30, 1380, 0, 0, 60), line(d3, Driving, 0, 60),
+                           line(d3, Rest, 60, 1440)}));
     EXPECT_EQ(w.firstDay, text::dayNumber(kDay));
     EXPECT_EQ(w.lastDay, text::dayNumber(kDay.addDays(2)));
     EXPECT_EQ(w.totals, "2900||0||520||900||330");
@@ -98,11 +105,11 @@ TEST(DddActivity, CardOutWithUnknownActivityCountsOnlyAfterMidnight)
     const Walk w = walk(driverActivity(0, records.size() - 16, cyclicBuffer(200, 0, records)), vehicles);
 
     // The 00:00 interval without card and with the activity unknown is neither summed nor listed;
-    // the same state from 10:00 is summed, and listed within the vehicle use; a known activity
-    // entered by hand at 00:00 counts.
+    // the same state from 10:00 is summed but not listed, even within a vehicle use; a known activity
+    // entered by hand at 00:00 counts and is listed.
     EXPECT_EQ(w.dayLines, QStringList({header(kDay, 0, 840, 0, 0, 300), line(kDay, Driving, 300, 600),
-                                       line(kDay, Rest, 600, 1440, 1), header(next, 0, 1320, 120, 0, 0),
-                                       line(next, Availability, 0, 120, 1, 1), line(next, Rest, 120, 1440)}));
+                                       header(next, 0, 1320, 120, 0, 0), line(next, Availability, 0, 120, 1, 1),
+                                       line(next, Rest, 120, 1440)}));
 }
 
 TEST(DddActivity, MinuteZeroAfterTheFirstWordIsTheEndOfTheDay)
@@ -116,32 +123,32 @@ TEST(DddActivity, MinuteZeroAfterTheFirstWordIsTheEndOfTheDay)
     EXPECT_EQ(w.dayLines.at(2).split("||").at(8), dayText(kDay.addDays(1))); // ends at the next day's 00:00
 }
 
-TEST(DddActivity, OnlyIntervalsWithinAVehicleUseAreListed)
+// Every interval with the card inserted is listed whatever the vehicle uses say: before the oldest use
+// record, outside any use, and within a use over midnight alike.
+TEST(DddActivity, EveryIntervalWithTheCardInIsListedWhateverTheVehicleUses)
 {
     const QDate next = kDay.addDays(1);
     const QByteArray records =
-        dayRecord(kDay, 50, {{Rest, 0}, {Driving, 480}, {OtherWork, 600}, {Rest, 720}, {Driving, 800}})
-        + dayRecord(next, 20, {{Rest, 0}, {Driving, 1200}});
-    const QStringList vehicles = {vehicleRow(at(kDay, 8, 0, 30), at(kDay, 12, 0, 59)),
-                                  vehicleRow(at(next, 20, 0), at(next, 23, 59, 30))};
-    const Walk w = walk(driverActivity(0, 22, cyclicBuffer(100, 0, records)), vehicles);
-
-    // Seconds are dropped, and an interval ending at 24:00 lies within a use ending at 23:59.
-    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 50, 560, 0, 120, 760), line(kDay, Driving, 480, 600),
-                                       line(kDay, OtherWork, 600, 720), header(next, 20, 1200, 0, 0, 240),
-                                       line(next, Driving, 1200, 1440)}));
-}
-
-TEST(DddActivity, AVehicleUseOverMidnightListsTheIntervalsOfBothDays)
-{
-    const QDate next = kDay.addDays(1);
-    const QByteArray records = dayRecord(kDay, 80, {{Rest, 0}, {Driving, 1320}})
-                               + dayRecord(next, 300, {{Driving, 0}, {Rest, 360}});
-    const QStringList vehicles = {vehicleRow(at(kDay, 22, 0), at(next, 6, 0))};
-    const Walk w = walk(driverActivity(0, 16, cyclicBuffer(100, 0, records)), vehicles);
-
-    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 80, 1320, 0, 0, 120), line(kDay, Driving, 1320, 1440),
-                                       header(next, 300, 1080, 0, 0, 360), line(next, Driving, 0, 360)}));
+        dayRecord(kDay, 50, {{Rest, 0}, {Driving, 480}, {OtherWork, 600}, {Rest, 720}, {Driving, 1320}})
+        + dayRecord(next, 20, {{Driving, 0}, {Rest, 360}, {Driving, 1439}});
+    const struct {
+        const char *name;
+        QStringList vehicles;
+    } cases[] = {
+        {"no vehicle record", {}},
+        {"a use of a few hours", {vehicleRow(at(kDay, 8, 0, 30), at(kDay, 12, 0, 59))}},
+        {"a use over midnight", {vehicleRow(at(kDay, 22, 0), at(next, 6, 0))}},
+        {"a use ending in the last minute", {vehicleRow(at(next, 20, 0), at(next, 23, 59, 30))}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Walk w = walk(driverActivity(0, 22, cyclicBuffer(100, 0, records)), c.vehicles);
+        EXPECT_EQ(w.dayLines, QStringList({header(kDay, 50, 1080, 0, 120, 240), line(kDay, Rest, 0, 480),
+                                           line(kDay, Driving, 480, 600), line(kDay, OtherWork, 600, 720),
+                                           line(kDay, Rest, 720, 1320), line(kDay, Driving, 1320, 1440),
+                                           header(next, 20, 1079, 0, 0, 361), line(next, Driving, 0, 360),
+                                           line(next, Rest, 360, 1439), line(next, Driving, 1439, 1440)}));
+    }
 }
 
 TEST(DddActivity, ABrokenDayRecordEndsTheWalkAndKeepsWhatCameBefore)
@@ -165,7 +172,7 @@ TEST(DddActivity, ABrokenDayRecordEndsTheWalkAndKeepsWhatCameBefore)
         const Walk w =
             walk(driverActivity(0, good.size() + c.broken.size(), cyclicBuffer(c.bufferSize, 0, records)));
         EXPECT_EQ(w.days, 1);
-        EXPECT_EQ(w.dayLines, QStringList({header(kDay, 10, 0, 0, 0, 1440)}));
+        EXPECT_EQ(w.dayLines, QStringList({header(kDay, 10, 0, 0, 0, 1440), line(kDay, Driving, 0, 1440)}));
         EXPECT_EQ(w.lastDay, text::dayNumber(kDay));
     }
 }
@@ -178,7 +185,9 @@ TEST(DddActivity, ARecordOfAWholeDayOfChangesIsRead)
     const QByteArray after = dayRecord(kDay.addDays(1), 20, {{Driving, 0}});
     const Walk w = walk(driverActivity(0, record.size(), cyclicBuffer(4000, 0, record + after)));
     EXPECT_EQ(w.days, 2);
-    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 10, 720, 0, 0, 720), header(kDay.addDays(1), 20, 0, 0, 0, 1440)}));
+    EXPECT_EQ(w.dayLines.filter(QRegularExpression("^0\\|")),
+              QStringList({header(kDay, 10, 720, 0, 0, 720), header(kDay.addDays(1), 20, 0, 0, 0, 1440)}));
+    EXPECT_EQ(w.dayLines.size(), 2 + 1440 + 1);
 }
 
 // A change word whose minute lies past the day or before the one in front of it is damage: it is skipped,
@@ -274,17 +283,19 @@ TEST(DddActivity, AnOpenUseEndsWhereTheCardLeftTheVehicle)
     Walk w;
     w.days = ParseDriverActivity(driverActivity(0, 44, cyclicBuffer(200, 0, records)), w.firstDay, w.lastDay,
                                  vehicles, w.totals, w.dayDates, w.dayLines, &findings);
-    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 100, 920, 0, 0, 520), line(kDay, Driving, 480, 1000),
-                                       header(d2, 0, 1440, 0, 0, 0), header(d3, 0, 600, 840, 0, 0)}));
+    // The rest after the card went out (activity unknown) is not listed; the days entered by hand are.
+    EXPECT_EQ(w.dayLines,
+              QStringList({header(kDay, 100, 920, 0, 0, 520), line(kDay, Rest, 0, 480), line(kDay, Driving, 480, 1000),
+                           header(d2, 0, 1440, 0, 0, 0), line(d2, Rest, 0, 1440, 1, 1), header(d3, 0, 600, 840, 0, 0),
+                           line(d3, Rest, 0, 600, 1, 1), line(d3, Availability, 600, 1440, 1, 1)}));
     ASSERT_EQ(findings.useEnds.size(), 1);
     EXPECT_NEAR(findings.useEnds.first(), text::dayNumber(kDay) + 1000 / 1440.0, 1e-9);
 
     // Still in the vehicle at the download: the use holds every later interval.
     const QByteArray inside = dayRecord(kDay, 100, {{Rest, 0}, {Driving, 480}, {Rest, 1000}})
                               + dayRecord(d2, 20, {{Rest, 0}, {Driving, 300}});
-    w.days = ParseDriverActivity(driverActivity(0, 18, cyclicBuffer(200, 0, inside)), w.firstDay, w.lastDay,
-                                 vehicles, w.totals, w.dayDates, w.dayLines, &findings);
-    EXPECT_EQ(w.dayLines.size(), 6);
+    w.days = ParseDriverActivity(driverActivity(0, 18, cyclicBuffer(200, 0, inside)), w.firstDay, w.lastDay, vehicles,
+                                 w.totals, w.dayDates, w.dayLines, &findings);
     EXPECT_NEAR(findings.useEnds.first(), text::dayNumber(d2) + 1, 1e-9);
 }
 

@@ -164,7 +164,10 @@ inline QByteArray dayRecord(QDate day, int km, std::initializer_list<Change> cha
     return dayRecordOf(day, km, changes, stamp);
 }
 
-
+// What a card writes for a vehicle use it never closed (still open at the download): no last use, and the
+// odometer at last use unset.
+constexpr quint32 kOpenUse = 0xFFFFFFFF;
+constexpr quint32 kNoOdometer = 0xFFFFFF;
 
 // EF Driver Activity Data over a cyclic buffer of the given bytes.
 inline QByteArray driverActivity(int oldest, int newest, const QByteArray &buffer)
@@ -190,6 +193,21 @@ inline QByteArray driverCardFile(const QByteArray &vehicleRecords, const QByteAr
     return applicationIdentification(1) + record(0x0520, 0, driverIdentification({})) + more
            + record(0x0505, 0, vehicles)
            + record(0x0504, 0, driverActivity(0, newest, cyclicBuffer(bufferSize, 0, dayRecords)));
+}
+
+// The same from the day records alone, oldest first: they are laid from the buffer's offset 4 (a pointer of
+// 0 to both the oldest and the newest record would mean no record), and the newest is the last one.
+inline QByteArray driverCardFileOf(const QByteArray &vehicleRecords, const QList<QByteArray> &days)
+{
+    QByteArray records;
+    for (const QByteArray &day : days)
+        records += day;
+    const int oldest = 4;
+    const int newest = days.isEmpty() ? 0 : oldest + static_cast<int>(records.size() - days.last().size());
+    const int size = oldest + static_cast<int>(records.size()) + 8;
+    return applicationIdentification(1) + record(0x0520, 0, driverIdentification({}))
+           + record(0x0505, 0, bigEndian(0, 2) + vehicleRecords)
+           + record(0x0504, 0, driverActivity(oldest, newest, cyclicBuffer(size, oldest, records)));
 }
 
 } // namespace dddtest

@@ -157,8 +157,10 @@ TEST_F(CardStoreTest, FirstImportStoresEveryLocalDayWithItsIntervalsAndVehicles)
     EXPECT_EQ(count("SELECT COUNT(*) FROM RADLOG WHERE TABLICA='DJELATNICI' AND OP='I-AUTO'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM RADLOG WHERE TABLICA='VOZILO' AND OP='I-AUTO'"), s.Registrations.size());
     EXPECT_EQ(count("SELECT COUNT(*) FROM RADLOG WHERE TABLICA='UNOS' AND OP='I-DATA'"), 1);
-    // Every interval is tied to a registered vehicle, the driver and a day; no day of 30.12.1899.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS WHERE IDVOZILO NOT IN (SELECT IDVOZ FROM VOZILO)"), 0);
+    // Every interval is tied to a registered vehicle or to none (-1, no use holds it), to the driver and a
+    // day; no day of 30.12.1899.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS WHERE IDVOZILO<>-1 AND IDVOZILO NOT IN (SELECT IDVOZ FROM VOZILO)"),
+              0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS WHERE IDVOZAC<>" + QString::number(s.DriverId)), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE DATUM<'1990-01-01'"), 0);
     // The day aggregates, and the sums written equal those of the intervals.

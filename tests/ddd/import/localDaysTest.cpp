@@ -110,17 +110,22 @@ TEST_F(LocalDaysTest, LineAfterSummerTimeEndsWestOfUtcIsCutAtMidnight)
                                        "25.10. km 0 sums 0,0,0,5,5,5,5,0 zone -12", "0-5 a3 N/A z-12"}));
 }
 
-// When summer time begins the local clock skips an hour: a line ending at the change ends on the summer
-// clock, as before.
-TEST_F(LocalDaysTest, LineEndingWhenSummerTimeBeginsEndsOnTheSummerClock)
+// When summer time begins the local clock skips an hour: a line ending at the change ends on the winter
+// clock and the next begins on the summer one, so the Sunday holds the 23 hours that passed.
+TEST_F(LocalDaysTest, TheLocalClockSkipsAnHourWhenSummerTimeBegins)
 {
     const QDate saturday(2015, 3, 28), sunday(2015, 3, 29);
     s.DayLines << header(saturday, 0) << interval(saturday, 0, 0, 1410) << interval(saturday, 3, 1410, 1440)
-               << header(sunday, 0) << interval(sunday, 3, 0, 60);
+               << header(sunday, 0) << interval(sunday, 3, 0, 60) << interval(sunday, 0, 60, 1440);
     BuildLocalDays(s, false);
     EXPECT_EQ(summary(s), QStringList({"28.03. km 0 sums 1380,0,0,0,0,240,0,0 zone 1", "60-1440 a0 N/A z1",
-                                       "29.03. km 0 sums 30,0,0,150,150,180,150,0 zone 2", "0-30 a0 N/A z1",
-                                       "30-120 a3 N/A z2", "120-180 a3 N/A z2"}));
+                                       "29.03. km 0 sums 1290,0,0,90,90,240,90,0 zone 2", "0-30 a0 N/A z1",
+                                       "30-60 a3 N/A z1", "120-180 a3 N/A z2", "180-1440 a0 N/A z2",
+                                       "30.03. km 0 sums 120,0,0,0,0,120,0,0 zone 2", "0-120 a0 N/A z2"}));
+    // The date-times agree with the minutes: the Saturday's last line ends at 01:00 on the winter clock.
+    const QStringList f = s.LocalDays.at(4).split("||");
+    EXPECT_NEAR(ReadFieldNumber(f[7]), at(sunday, 30), 1e-6);
+    EXPECT_NEAR(ReadFieldNumber(f[8]), at(sunday, 60), 1e-6);
 }
 
 TEST_F(LocalDaysTest, IntervalPassingLocalMidnightIsCutInTwo)
@@ -189,29 +194,28 @@ TEST_F(LocalDaysTest, IntervalsAreTiedToTheUseThatContainsThemAcrossMidnight)
     EXPECT_TRUE(s.LocalDays.at(1).contains("||ZG9||"));
     EXPECT_TRUE(prompts.messages.isEmpty());
 
-    // One registration in the whole file: every interval is tied to it without a search.
+    // One registration in the whole file holds only the intervals within its uses.
     s.VehiclesUsed = {vehicle("ZG1234AB", at(d, 0), at(d, 1))};
     s.DayLines << header(d.addDays(1), 0) << interval(d.addDays(1), 2, 600, 700);
     BuildLocalDays(s, true);
-    EXPECT_TRUE(s.LocalDays.at(1).contains("||ZG1234AB||"));
-    EXPECT_TRUE(s.LocalDays.last().contains("||ZG1234AB||"));
+    EXPECT_TRUE(s.LocalDays.at(1).contains("||N/A||"));
+    EXPECT_TRUE(s.LocalDays.last().contains("||N/A||"));
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
-// Intervals no vehicle use holds are named in one message, not one box each; they keep "N/A".
-TEST_F(LocalDaysTest, UnlinkedIntervalsAreNamedInOneMessage)
+// Intervals no vehicle use holds (days before the oldest use record, time entered by hand) keep "N/A"
+// quietly; an interval that reaches past a use's end is not that use's.
+TEST_F(LocalDaysTest, IntervalsNoUseHoldsHaveNoVehicle)
 {
     s.Zone = 0;
     const QDate d = kWinter;
     s.VehiclesUsed << vehicle("ZG1", at(d, 600), at(d, 700)) << vehicle("RI2", at(d, 800), at(d, 900));
     s.DayLines << header(d, 0) << interval(d, 3, 100, 200) << interval(d, 3, 600, 700)
-               << interval(d, 2, 300, 400);
+               << interval(d, 2, 300, 400, "0||1||1") << interval(d, 0, 800, 901);
     BuildLocalDays(s, true);
-    ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_EQ(prompts.messages.first(), "Greska! Nemoguce povezati s vozilom (2):\r10.01.2024. 01:40:00 - "
-                                        "10.01.2024. 03:20:00\r10.01.2024. 05:00:00 - 10.01.2024. 06:40:00");
-    EXPECT_EQ(summary(s), QStringList({"10.01. km 0 sums 0,0,100,200,100,100,100,0 zone 0", "100-200 a3 N/A z0",
-                                       "600-700 a3 ZG1 z0", "300-400 a2 N/A z0"}));
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(summary(s), QStringList({"10.01. km 0 sums 101,0,100,200,100,100,100,0 zone 0", "100-200 a3 N/A z0",
+                                       "600-700 a3 ZG1 z0", "300-400 a2 N/A z0", "800-901 a0 N/A z0"}));
 }
 
 // A use the card never closed shows no end, and ties intervals only up to where the decoder found it ended.
