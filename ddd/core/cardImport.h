@@ -76,8 +76,8 @@ bool LoadCardFile(CardImport &import, const QString &fileName, const CardImportO
 // Local days (localDays.cpp). Rebuilds LocalDays, LocalDayList, LocalVehicles and Registrations from
 // DayLines and VehiclesUsed with import.Zone and the night window. Shows "Pogrešno definirana vremenska
 // zona!" and changes nothing when the zone is outside -12..13. Each interval is tied to the first vehicle use
-// whose window holds it (on any day; an open use up to where it ended); one that no use holds, or every one
-// when linkVehicles is off, gets the registration "N/A". Returns the milliseconds taken.
+// whose window holds it (on any day; an open use up to where it ended); one that no use holds, one with the
+// card out, or every one when linkVehicles is off, gets the registration "N/A". Returns the milliseconds taken.
 //
 // Each line keeps the offset in force while it ran (its zone field). When summer time ends the local
 // clock repeats an hour: the lines of both offsets are kept, so nothing recorded is lost and that day's

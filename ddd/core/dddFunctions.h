@@ -158,8 +158,8 @@ struct ActivityFindings {
 //
 // A day is read on the date of its stamp. A change word whose minute lies past the day or before the
 // one in front of it is skipped. Two records of one date give one day, from the record with the
-// higher presence counter; days are listed in date order. A use the card never closed ends at the
-// first later change without the card, at the next use's first use, or at the end of the newest day.
+// higher presence counter; days are listed in date order. A use the card never closed runs to the
+// next use's first use or to the end of the newest day.
 int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, const QStringList &vehicles,
                         QString &totals, QStringList &dayDates, QStringList &dayLines,
                         ActivityFindings *findings = nullptr);

@@ -40,10 +40,9 @@ bool isPlausibleDay(double days)
 // Where each vehicle use ended, for tying the intervals to their vehicle.
 class VehicleUses {
 public:
-    // cardOut: the minutes at which the card was recorded as taken out, ascending; dataEnd: the end of the
-    // newest day record. A use the card never closed (no last use) ends where the card left the vehicle:
-    // at the first later change without the card, at the next use's first use, or at the end of the data.
-    VehicleUses(const QStringList &rows, const std::vector<qint64> &cardOut, qint64 dataEnd)
+    // dataEnd: the end of the newest day record. A use the card never closed (no last use, as when the card
+    // is still in the vehicle at the download) runs to the next use's first use or to the end of the data.
+    VehicleUses(const QStringList &rows, qint64 dataEnd)
     {
         struct Row {
             qint64 first;
@@ -91,9 +90,6 @@ public:
             qint64 last = row->last.value_or(0);
             if (!row->last) {
                 last = std::max(row->first, dataEnd);
-                const auto out = std::upper_bound(cardOut.begin(), cardOut.end(), row->first);
-                if (out != cardOut.end())
-                    last = std::min(last, *out);
                 const auto next = std::upper_bound(firsts.begin(), firsts.end(), row->first);
                 if (next != firsts.end())
                     last = std::min(last, *next);
@@ -356,18 +352,11 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
             findings->duplicateDays.removeDuplicates();
     }
 
-    // The minutes at which the card was taken out, for the uses the card never closed.
-    std::vector<qint64> cardOut;
+    // The end of the newest day, where a use the card never closed ends at the latest.
     qint64 dataEnd = 0;
-    for (size_t i : kept) {
-        const qint64 dayStart = static_cast<qint64>(records[i].dayTime / 86400) * 1440;
-        for (size_t c = records[i].changesBegin; c < records[i].changesEnd; ++c)
-            if ((changes[c].word >> 13) & 1)
-                cardOut.push_back(dayStart + changes[c].minute);
-        dataEnd = dayStart + kMinutesPerDay;
-    }
-    std::sort(cardOut.begin(), cardOut.end());
-    const VehicleUses uses(vehicles, cardOut, dataEnd);
+    if (!kept.empty())
+        dataEnd = static_cast<qint64>(records[kept.back()].dayTime / 86400) * 1440 + kMinutesPerDay;
+    const VehicleUses uses(vehicles, dataEnd);
     if (findings)
         findings->useEnds = uses.ends();
 

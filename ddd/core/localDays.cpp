@@ -225,9 +225,10 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
         const double start = ReadFieldNumber(f.at(7));
         const double end = ReadFieldNumber(f.at(8));
 
-        // No use holds the days before the card's oldest vehicle record, nor time entered by hand.
+        // No use holds the days before the card's oldest vehicle record; time with the card out (entered by
+        // hand) was spent in no vehicle, also when a use the card never closed spans it.
         QString registration = noVehicle;
-        if (linkVehicles) {
+        if (linkVehicles && f.at(6) == QLatin1String("0")) {
             // A use whose last use lies in the day's last minute holds the interval that ends at midnight.
             if (const Use *use = containingUse(uses, wholeMinutes(start), wholeMinutes(end) - (to == 1440 ? 1 : 0)))
                 registration = use->registration;

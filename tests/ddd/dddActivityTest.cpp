@@ -266,37 +266,41 @@ TEST(DddActivity, TwoRecordsOfOneDateMakeOneDayFromTheNewer)
     EXPECT_EQ(w.dayLines.first(), header(kDay, 30, 700, 0, 740, 0));
 }
 
-// A use the card never closed ends where the card left the vehicle; the rests after it are not its own.
-TEST(DddActivity, AnOpenUseEndsWhereTheCardLeftTheVehicle)
+// A use the card never closed (still in the vehicle at the download) runs to the end of the card's data, or
+// to the next use's first use. The card's own records list what it holds either way.
+TEST(DddActivity, AnOpenUseRunsToTheNextUseOrTheEndOfTheData)
 {
     const QDate d2 = kDay.addDays(1), d3 = kDay.addDays(2);
     QStringList vehicles;
-    ParseVehiclesUsed(vehiclesUsed({vehicleRecord(1000, 0xFFFFFF, timeReal(kDay, 8), 0xFFFFFFFF, 25, "ZG1")}),
+    ParseVehiclesUsed(vehiclesUsed({vehicleRecord(1000, kNoOdometer, timeReal(kDay, 8), kOpenUse, 25, "ZG1")}),
                       vehicles);
     ASSERT_EQ(vehicles.size(), 1);
     EXPECT_EQ(vehicles.first(), "ZG1||25||" + FormatFieldNumber(text::dayNumber(kDay) + 8 / 24.0) + "||||1000||");
-    const QByteArray records =
-        dayRecord(kDay, 100, {{Rest, 0}, {Driving, 480}, {Rest, 1000, 1, 0}})
-        + dayRecord(d2, 0, {{Rest, 0, 1, 1}})
-        + dayRecord(d3, 0, {{Rest, 0, 1, 1}, {Availability, 600, 1, 1}});
+    const QByteArray records = dayRecord(kDay, 100, {{Rest, 0}, {Driving, 480}, {Rest, 1000, 1, 0}})
+                               + dayRecord(d2, 0, {{Rest, 0, 1, 1}})
+                               + dayRecord(d3, 0, {{Rest, 0, 1, 1}, {Availability, 600, 1, 1}, {Rest, 700}});
     ActivityFindings findings;
     Walk w;
     w.days = ParseDriverActivity(driverActivity(0, 44, cyclicBuffer(200, 0, records)), w.firstDay, w.lastDay,
                                  vehicles, w.totals, w.dayDates, w.dayLines, &findings);
     // The rest after the card went out (activity unknown) is not listed; the days entered by hand are.
-    EXPECT_EQ(w.dayLines,
-              QStringList({header(kDay, 100, 920, 0, 0, 520), line(kDay, Rest, 0, 480), line(kDay, Driving, 480, 1000),
-                           header(d2, 0, 1440, 0, 0, 0), line(d2, Rest, 0, 1440, 1, 1), header(d3, 0, 600, 840, 0, 0),
-                           line(d3, Rest, 0, 600, 1, 1), line(d3, Availability, 600, 1440, 1, 1)}));
+    EXPECT_EQ(
+        w.dayLines,
+        QStringList({header(kDay, 100, 920, 0, 0, 520), line(kDay, Rest, 0, 480), line(kDay, Driving, 480, 1000),
+                     header(d2, 0, 1440, 0, 0, 0), line(d2, Rest, 0, 1440, 1, 1), header(d3, 0, 1340, 100, 0, 0),
+                     line(d3, Rest, 0, 600, 1, 1), line(d3, Availability, 600, 700, 1, 1), line(d3, Rest, 700, 1440)}));
     ASSERT_EQ(findings.useEnds.size(), 1);
-    EXPECT_NEAR(findings.useEnds.first(), text::dayNumber(kDay) + 1000 / 1440.0, 1e-9);
+    EXPECT_NEAR(findings.useEnds.first(), text::dayNumber(d3) + 1, 1e-9);
 
-    // Still in the vehicle at the download: the use holds every later interval.
-    const QByteArray inside = dayRecord(kDay, 100, {{Rest, 0}, {Driving, 480}, {Rest, 1000}})
-                              + dayRecord(d2, 20, {{Rest, 0}, {Driving, 300}});
-    w.days = ParseDriverActivity(driverActivity(0, 18, cyclicBuffer(200, 0, inside)), w.firstDay, w.lastDay, vehicles,
+    // A later use ends it.
+    ParseVehiclesUsed(vehiclesUsed({vehicleRecord(1000, kNoOdometer, timeReal(kDay, 8), kOpenUse, 25, "ZG1"),
+                                    vehicleRecord(1100, 1200, timeReal(d3, 11, 40), timeReal(d3, 12), 25, "RI2")}),
+                      vehicles);
+    w.days = ParseDriverActivity(driverActivity(0, 44, cyclicBuffer(200, 0, records)), w.firstDay, w.lastDay, vehicles,
                                  w.totals, w.dayDates, w.dayLines, &findings);
-    EXPECT_NEAR(findings.useEnds.first(), text::dayNumber(d2) + 1, 1e-9);
+    ASSERT_EQ(findings.useEnds.size(), 2);
+    EXPECT_NEAR(findings.useEnds.first(), text::dayNumber(d3) + 700 / 1440.0, 1e-9);
+    EXPECT_NEAR(findings.useEnds.last(), text::dayNumber(d3) + 720 / 1440.0, 1e-9);
 }
 
 TEST(DddActivity, ChangesAtTheSameMinuteListNoEmptyInterval)

@@ -102,6 +102,18 @@ TEST_F(ImportWindowTest, ChoosesShowsAndStoresACardFile)
     const QString second = w.Import.LocalDays.at(w.Import.LocalDays.indexOf(
         QRegularExpression("^0\\|\\|" + QString::number(w.Import.LocalDayList.at(1)) + "\\|\\|.*")));
     EXPECT_EQ(w.SumGrid2->model()->index(3, 2).data().toString(), second.split("||").at(6)); // driving minutes
+    // Every line shows its vehicle: time entered by hand with the card out has none, and the last local day
+    // lies in the use still open at the download.
+    const auto vehiclesOfDay = [&](QDate day) {
+        w.aDatumi2->setCurrentIndex(w.aDatumi2->findData(QString::number(text::dayNumber(day))));
+        QStringList shown;
+        for (int row = 0; row < w.aGrid2->model()->rowCount(); ++row)
+            shown << w.aGrid2->model()->index(row, 1).data().toString() + " "
+                         + w.aGrid2->model()->index(row, 8).data().toString();
+        return shown;
+    };
+    EXPECT_TRUE(vehiclesOfDay(QDate(2006, 10, 1)).contains("22:14 N/A"));
+    EXPECT_EQ(vehiclesOfDay(QDate(2007, 2, 21)), QStringList({"00:00 4479FFK"}));
 
     prompts.answers << true; // add the unknown driver
     QTest::mouseClick(w.BitBtn2, Qt::LeftButton);

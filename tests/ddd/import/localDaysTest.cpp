@@ -203,13 +203,13 @@ TEST_F(LocalDaysTest, IntervalsAreTiedToTheUseThatContainsThemAcrossMidnight)
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
-// Intervals no vehicle use holds (days before the oldest use record, time entered by hand) keep "N/A"
-// quietly; an interval that reaches past a use's end is not that use's.
+// Intervals no vehicle use holds (days before the oldest use record) keep "N/A" quietly, and so does time
+// with the card out (entered by hand) within a use; an interval that reaches past a use's end is not that use's.
 TEST_F(LocalDaysTest, IntervalsNoUseHoldsHaveNoVehicle)
 {
     s.Zone = 0;
     const QDate d = kWinter;
-    s.VehiclesUsed << vehicle("ZG1", at(d, 600), at(d, 700)) << vehicle("RI2", at(d, 800), at(d, 900));
+    s.VehiclesUsed << vehicle("ZG1", at(d, 300), at(d, 700)) << vehicle("RI2", at(d, 800), at(d, 900));
     s.DayLines << header(d, 0) << interval(d, 3, 100, 200) << interval(d, 3, 600, 700)
                << interval(d, 2, 300, 400, "0||1||1") << interval(d, 0, 800, 901);
     BuildLocalDays(s, true);

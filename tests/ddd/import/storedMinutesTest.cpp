@@ -144,15 +144,16 @@ TEST(StoredMinutes, EveryMinuteRecordedWithTheCardInOrByHandIsStored)
          {940, 0, 0, 0},
          2,
          {"ZG1||740"}},
-        // Still in the vehicle at the download: the use holds everything up to the card's last record.
+        // Still in the vehicle at the download: the use holds everything up to the card's last record, also
+        // after the card was out for a minute at 16:40.
         {"an open use at the download",
          driverCardFileOf(vehicleRecord(1000, kNoOdometer, timeReal(d0, 8), kOpenUse, 25, "ZG1"),
                           {dayRecord(d0, 100, {kOutUnknown, {Driving, 480}, {Rest, 1000}}),
-                           dayRecord(d1, 200, {{Rest, 0}, {Driving, 300}, {OtherWork, 1000}})}),
+                           dayRecord(d1, 200, {{Rest, 0}, {Driving, 300}, out(Rest, 1000, false), {OtherWork, 1001}})}),
          0,
-         {},
+         {1, 0, 0, 0},
          2,
-         {"ZG1||2400"}},
+         {"ZG1||2399"}},
         // The morning of the second day entered by hand before the card went in at 12:00.
         {"a manual entry with the card out",
          driverCardFileOf(vehicleRecord(1000, 1100, timeReal(d0, 0), timeReal(d0, 10), 25, "ZG1")
@@ -270,9 +271,10 @@ TEST(StoredMinutes, TheSpanishSampleStoresEveryLocalDay)
     EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM DUNOS"), 116);
     EXPECT_EQ(rows("SELECT CAST(DATUM AS DATE), M1, M2 FROM DUNOS ORDER BY DATUM DESC ROWS 1"),
               QStringList({QString::number(text::dayNumber(QDate(2007, 2, 21))) + "||0||60"}));
-    EXPECT_EQ(rows("SELECT TOD, TDO, TAKT, SUBSTRING(CAST(DT1 AS VARCHAR(24)) FROM 1 FOR 16) FROM SATIUNOS WHERE "
-                   "DT2='2007-02-21 01:00' ORDER BY DT1"),
-              QStringList({"0||60||0||2007-02-21 00:00"}));
+    // Its vehicle is the use still open at the download, although the card was out 17:54-17:55.
+    EXPECT_EQ(rows("SELECT TOD, TDO, TAKT, SUBSTRING(CAST(DT1 AS VARCHAR(24)) FROM 1 FOR 16), V.OZNAKA FROM "
+                   "SATIUNOS S JOIN VOZILO V ON V.IDVOZ=S.IDVOZILO WHERE DT2='2007-02-21 01:00' ORDER BY DT1"),
+              QStringList({"0||60||0||2007-02-21 00:00||4479FFK"}));
     // The card never records driving with the card out: every minute of driving is stored.
     EXPECT_EQ(storedIntervalMinutes()[Driving], card.cardSums()[Driving]);
     EXPECT_EQ(storedDayMinutes(), storedIntervalMinutes());
