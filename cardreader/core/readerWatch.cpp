@@ -1,19 +1,13 @@
 #include "cardreader/core/readerWatch.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr DWORD kWaitMs = 250;
 constexpr int kPauseMs = 250;
 constexpr DWORD kSystemScope = SCARD_SCOPE_SYSTEM;
-
-bool serviceGone(LONG result)
-{
-    const auto code = static_cast<quint32>(result);
-    return code == 0x80100003 /* invalid handle */ || code == 0x8010001D /* no service */
-           || code == 0x8010001E /* service stopped */ || code == 0x80100001 /* internal */;
-}
 
 } // namespace
 
@@ -24,10 +18,7 @@ PcscWatchThread::PcscWatchThread(PcscBinding &binding, QByteArray readerName, QO
     Q_UNUSED(registered);
 }
 
-PcscWatchThread::~PcscWatchThread()
-{
-    StopAndWait();
-}
+PcscWatchThread::~PcscWatchThread() { StopAndWait(); }
 
 void PcscWatchThread::RequestStop()
 {
@@ -69,10 +60,20 @@ void PcscWatchThread::run()
     std::memset(&state, 0, sizeof state);
     state.szReader = m_readerName.constData();
     RenewContext();
+    bool serviceLost = !m_hasContext;
+    // The service's reader-arrival wait reports only changes made during a wait: once a new context is taken, the
+    // readers that came with the service are asked for twice, at once and after the first quiet wait.
+    bool recheck = false;
     while (!m_stop) {
         if (!m_hasContext) {
             Pause();
             RenewContext();
+            if (m_hasContext && serviceLost) {
+                serviceLost = false;
+                recheck = true;
+                state.dwCurrentState = SCARD_STATE_UNAWARE;
+                ServiceChanged();
+            }
             continue;
         }
         const LONG result = m_binding.GetStatusChange(m_context, kWaitMs, &state, 1);
@@ -83,14 +84,21 @@ void PcscWatchThread::run()
             Report(state);
             continue;
         }
-        if (result == kPcscTimeout)
+        if (result == kPcscTimeout) {
+            if (std::exchange(recheck, false))
+                ServiceChanged();
             continue;
-        // Without the service every wait fails at once: pause, and start over with a new context.
-        Pause();
-        if (serviceGone(result)) {
-            RenewContext();
-            state.dwCurrentState = SCARD_STATE_UNAWARE;
         }
+        if (PcscServiceGone(result)) {
+            // Its context is of no further use: the loop takes a new one once the service answers again.
+            m_hasContext = false;
+            m_binding.ReleaseContext(m_context);
+            if (!std::exchange(serviceLost, true))
+                ServiceChanged();
+            continue;
+        }
+        // Any other failure returns at once: pause before the next wait.
+        Pause();
     }
     if (m_hasContext) {
         m_hasContext = false;
@@ -103,10 +111,9 @@ TReaderListThread::TReaderListThread(PcscBinding &binding, QObject *parent)
 {
 }
 
-void TReaderListThread::Report(const SCARD_READERSTATE &)
-{
-    emit readersChanged();
-}
+void TReaderListThread::Report(const SCARD_READERSTATE &) { emit readersChanged(); }
+
+void TReaderListThread::ServiceChanged() { emit readersChanged(); }
 
 TCardStateThread::TCardStateThread(PcscBinding &binding, const QString &readerName, QObject *parent)
     : PcscWatchThread(binding, readerName.toLocal8Bit().left(254), parent)

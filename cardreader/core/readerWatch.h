@@ -17,8 +17,7 @@ Q_DECLARE_METATYPE(ReaderStateReport)
 
 // The wait loop both watchers share: its own context, a 250-ms wait, a pause after a failing wait and a new
 // context once the service is back.
-class PcscWatchThread : public QThread
-{
+class PcscWatchThread : public QThread {
     Q_OBJECT
 public:
     PcscWatchThread(PcscBinding &binding, QByteArray readerName, QObject *parent = nullptr);
@@ -31,6 +30,8 @@ public:
 protected:
     void run() override;
     virtual void Report(const SCARD_READERSTATE &state) = 0;
+    // The service went away, or came back and the thread holds a new context.
+    virtual void ServiceChanged() {}
 
 private:
     void Pause();
@@ -43,9 +44,9 @@ private:
     std::atomic<bool> m_hasContext{false};
 };
 
-// Waits on the service's reader-arrival pseudo reader and asks for a fresh reader list after each change.
-class TReaderListThread : public PcscWatchThread
-{
+// Waits on the service's reader-arrival pseudo reader and asks for a fresh reader list after each change, and when
+// the service stops or comes back.
+class TReaderListThread : public PcscWatchThread {
     Q_OBJECT
 public:
     explicit TReaderListThread(PcscBinding &binding, QObject *parent = nullptr);
@@ -57,11 +58,11 @@ signals:
 
 protected:
     void Report(const SCARD_READERSTATE &state) override;
+    void ServiceChanged() override;
 };
 
 // Waits for changes of one reader's card.
-class TCardStateThread : public PcscWatchThread
-{
+class TCardStateThread : public PcscWatchThread {
     Q_OBJECT
 public:
     TCardStateThread(PcscBinding &binding, const QString &readerName, QObject *parent = nullptr);

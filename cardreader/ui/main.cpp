@@ -28,12 +28,35 @@ struct LanguageTexts {
     const char *data, *about, *language;
 };
 
-const LanguageTexts kCroatian = {"Čitač kartica:", "Nema spojenih čitača?", "Preuzmi podatke s kartice",
-                                 "Umetnite tahografsku karticu", "Čitanje u tijeku...", "Postavke", "Izlazak",
-                                 "Autor", "Hrvatski", "Engleski", "Podaci", "O programu", "Jezik"};
-const LanguageTexts kEnglish = {"Card reader:", "No card reader?", "Read data from tachograph card",
-                                "Insert tachograph card", "Reading...", "Settings", "Exit", "Author", "Croatian",
-                                "English", "Data", "About", "Language"};
+const LanguageTexts kCroatian = {"Čitač kartica:",
+                                 "Nema spojenih čitača?",
+                                 "Preuzmi podatke s kartice",
+                                 "Umetnite tahografsku karticu",
+                                 "Čitanje u tijeku...",
+                                 "Postavke",
+                                 "Izlazak",
+                                 "Autor",
+                                 "Hrvatski",
+                                 "Engleski",
+                                 "Podaci",
+                                 "O programu",
+                                 "Jezik"};
+const LanguageTexts kEnglish = {"Card reader:",
+                                "No card reader?",
+                                "Read data from tachograph card",
+                                "Insert tachograph card",
+                                "Reading...",
+                                "Settings",
+                                "Exit",
+                                "Author",
+                                "Croatian",
+                                "English",
+                                "Data",
+                                "About",
+                                "Language"};
+
+const char *const kServiceGone =
+    "Usluga čitača kartica (pcscd) nije dostupna: čitači će se pojaviti kad se ponovno pokrene.";
 
 void setAction(QAction *action, const char *caption, const char *category)
 {
@@ -181,14 +204,15 @@ void TMainForm::InitPcsc(bool loadLibrary)
     bool loaded = true;
     if (loadLibrary)
         loaded = static_cast<TPCSCRaw *>(m_binding.get())->Load() == 0;
-    AddLog(loaded ? QStringLiteral("Winscard.dll successfully loaded.") : QStringLiteral("Cannot access Winscard.dll."));
+    AddLog(loaded ? QStringLiteral("Winscard.dll successfully loaded.")
+                  : QStringLiteral("Cannot access Winscard.dll."));
     if (EstablishContext())
         return;
     if (!loaded)
         AddLog(QStringLiteral("Biblioteka PC/SC (%1) nije pronađena: instalirajte paket libpcsclite1.")
                    .arg(QLatin1String(kPcscLibraryName)));
     else
-        AddLog(QStringLiteral("Usluga čitača kartica (pcscd) nije dostupna: čitači će se pojaviti kad se pokrene."));
+        AddLog(QString::fromUtf8(kServiceGone));
 }
 
 bool TMainForm::EstablishContext()
@@ -229,13 +253,15 @@ void TMainForm::SyncReaderList()
         AddLog(QStringLiteral("SCardEstablishContext succeeded."));
     }
     if (m_hasContext) {
+        // A stopped service takes its readers with it; once it is back they come again as new readers.
         m_roster->Sync(m_context);
-        const auto listed = static_cast<quint32>(m_roster->LastListResult());
-        if (listed == 0x80100003 || listed == 0x8010001D || listed == 0x8010001E) {
+        if (PcscServiceGone(m_roster->LastListResult())) {
             m_binding->ReleaseContext(m_context);
             m_hasContext = false;
             if (EstablishContext())
                 m_roster->Sync(m_context);
+            else
+                AddLog(QString::fromUtf8(kServiceGone));
         }
     }
     QSignalBlocker blocker(ReaderListBox);
@@ -299,6 +325,8 @@ void TMainForm::BitBtn1Click()
     BitBtn1->setText(QString::fromUtf8(Croatian ? kCroatian.reading : kEnglish.reading));
     const auto finish = [this, caption] {
         LogBox->setUpdatesEnabled(true);
+        // The lines of the run were added unseen: show the last of them.
+        LogBox->scrollToBottom();
         BitBtn1->setText(caption);
         UpdateDownloadButton();
     };
@@ -322,7 +350,6 @@ void TMainForm::BitBtn1Click()
         AddLog(QStringLiteral("ATR = ") + reader->AtrText());
         outcome = download.Read(QDateTime::currentDateTime());
         read = true;
-        Edit1->setText(outcome.name);
         const LONG result = reader->Disconnect();
         if (result == SCARD_S_SUCCESS) {
             AddLog(QStringLiteral("SCardDisconnect succeeded."));
@@ -336,18 +363,21 @@ void TMainForm::BitBtn1Click()
     const qint64 elapsed = timer.elapsed();
 
     const QString cardNumber = outcome.cardNumber.trimmed();
-    const QString summary = read && outcome.result != DownloadOutcome::Result::CardLost && !cardNumber.isEmpty()
-                                ? QStringLiteral("Kartica: ") + outcome.cardNumber + QStringLiteral("\nVozac: ")
-                                      + outcome.holder
-                                : QStringLiteral("Nije umetnuta kartica vozača!");
+    const QString summary =
+        read && outcome.result != DownloadOutcome::Result::CardLost && !cardNumber.isEmpty()
+            ? QStringLiteral("Kartica: ") + outcome.cardNumber + QStringLiteral("\nVozac: ") + outcome.holder
+            : QStringLiteral("Nije umetnuta kartica vozača!");
     if (read)
         download.Save(outcome);
-    QString text = QDir::toNativeSeparators(outcome.savedPath.isEmpty() ? outcome.tmpPath : outcome.savedPath)
-                   + QStringLiteral("\n") + Edit1->text() + QStringLiteral("\n") + summary + QStringLiteral("\n\n")
-                   + QStringLiteral("Obrada: ") + QString::number(elapsed) + QStringLiteral("ms");
+    // Only a download saved under its own name gets its name shown.
+    if (outcome.result == DownloadOutcome::Result::Saved)
+        Edit1->setText(outcome.name);
     const bool problem = read && outcome.result != DownloadOutcome::Result::Saved;
-    if (problem)
-        text = outcome.problem + QStringLiteral("\n\n") + text;
+    // A problem names where the data went itself: the box then leads with it in place of the path and the name.
+    const QString head = problem ? outcome.problem + QStringLiteral("\n")
+                                 : QDir::toNativeSeparators(outcome.savedPath) + QStringLiteral("\n") + Edit1->text();
+    const QString text = head + QStringLiteral("\n") + summary + QStringLiteral("\n\n") + QStringLiteral("Obrada: ")
+                         + QString::number(elapsed) + QStringLiteral("ms");
     ShowMessage(text, problem);
     finish();
 }

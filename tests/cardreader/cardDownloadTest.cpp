@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,29 +76,127 @@ TEST(CardDownload, CardWithoutEventsGetsAnEmptyRecordAndNoRead)
     DownloadRun run(cardEfs({}, 0));
     run.download();
     const QByteArray file = run.saved();
-    EXPECT_TRUE(file.contains(QByteArray::fromHex("0502000000") + QByteArray::fromHex("0502010080")
-                              + QByteArray(128, ' ')));
+    EXPECT_TRUE(
+        file.contains(QByteArray::fromHex("0502000000") + QByteArray::fromHex("0502010080") + QByteArray(128, ' ')));
     const qsizetype selectEvents = run.card.received.indexOf(QByteArray::fromHex("00A4020C020502"));
     ASSERT_GE(selectEvents, 0);
     EXPECT_EQ(run.card.received.at(selectEvents + 1), QByteArray::fromHex("00A4020C020503"));
 }
 
+const QString kFullName = QStringLiteral("C_20260314_0905_I_HORVAT_HR12345678901234");
+const QString kNoHolderName = QStringLiteral("C_20260314_0905___");
+
 TEST(CardDownload, FilesTheCardDoesNotFind)
 {
-    // A fixed-size file goes, EF ICC keeps an empty record, a chunked file keeps an empty record and its signature,
-    // and without EF Application Identification the variable files are read with no records.
-    const QSet<quint16> cases[] = {{0x0521}, {0x0002}, {0x0506}, {0x0501}, {0x0520}};
-    for (const QSet<quint16> &notFound : cases) {
+    // The card keeps its current EF after each 6A82, as most cards do: nothing of it may reach the file. A
+    // fixed-size file goes, EF ICC keeps an empty record, a chunked file an empty record and its signature.
+    const QSet<quint16> leftOut[] = {{0x0521}, {0x0002}, {0x0506}, {0x0503}, {0x0503, 0x0505}};
+    for (const QSet<quint16> &notFound : leftOut) {
         DownloadRun run(cardEfs());
         run.card.answerNotFound = notFound;
         run.download();
-        ASSERT_EQ(run.outcome.result, DownloadOutcome::Result::Saved);
+        ASSERT_EQ(run.outcome.result, DownloadOutcome::Result::Saved) << *notFound.begin();
         EXPECT_EQ(run.saved(), cardtest::expectedDownload(cardEfs(), notFound)) << *notFound.begin();
+        // No READ BINARY follows a refused SELECT.
+        const QList<QByteArray> &sent = run.card.received;
+        for (qsizetype i = 0; i + 1 < sent.size(); ++i) {
+            const QByteArray &command = sent.at(i);
+            const bool refused = command.startsWith(QByteArray::fromHex("00A4020C02"))
+                                 && notFound.contains(quint16((quint8(command.at(5)) << 8) | quint8(command.at(6))));
+            if (refused) {
+                EXPECT_EQ(sent.at(i + 1).at(1), char(0xA4)) << command.toHex().constData();
+            }
+        }
     }
-    DownloadRun noIdentification(cardEfs());
-    noIdentification.card.answerNotFound = {0x0520};
-    noIdentification.download();
-    EXPECT_EQ(noIdentification.outcome.name, QStringLiteral("C_20260314_0905___"));
+    // Without EF Identification or EF Application Identification the download is not whole: it is read on, kept
+    // under a name that says so, and the problem names the file.
+    const struct {
+        quint16 fid;
+        const char *name;
+        const char *file;
+    } needed[] = {{0x0501, "C_20260314_0905_I_HORVAT_HR12345678901234", "(EF Application Identification): nema je"},
+                  {0x0520, "C_20260314_0905___", "(EF Identification): nema je na kartici"}};
+    for (const auto &c : needed) {
+        DownloadRun run(cardEfs());
+        run.card.answerNotFound = {c.fid};
+        run.download();
+        EXPECT_EQ(run.outcome.result, DownloadOutcome::Result::Incomplete);
+        EXPECT_EQ(run.files(), QStringList{QStringLiteral("nepotpuno_ORV_") + c.name + ".ddd"});
+        EXPECT_EQ(run.saved(), cardtest::expectedDownload(cardEfs(), {c.fid}));
+        EXPECT_TRUE(run.outcome.problem.contains(QLatin1String(c.file))) << run.outcome.problem.toStdString();
+        EXPECT_TRUE(run.outcome.problem.contains(QStringLiteral("NEPOTPUNA")));
+    }
+}
+
+TEST(CardDownload, ARefusedOrShortReplyStopsTheDownload)
+{
+    using Fault = EmulatedCard::ReadFault;
+    const struct {
+        const char *what;
+        quint16 fid;
+        std::optional<quint16> refuseSelect;
+        Fault read;
+        QString name;
+        const char *problem;
+    } cases[] = {
+        {"SELECT refused",
+         0x0503,
+         0x6982,
+         {},
+         kFullName,
+         "(EF Faults Data): kartica je odbila odabir datoteke (status 6982)"},
+        {"9000 one byte short",
+         0x0504,
+         {},
+         {500, 0x9000, 1},
+         kFullName,
+         "(EF Driver Activity Data): kartica je od bajta 500 vratila 249 bajtova umjesto 250"},
+        {"end of file early",
+         0x0522,
+         {},
+         {250, 0x6282, 0},
+         kFullName,
+         "(EF Specific Conditions): kartica je odbila čitanje od bajta 250 (status 6282)"},
+        {"fixed file refused",
+         0x0521,
+         {},
+         {0, 0x6982, 0},
+         kFullName,
+         "(EF Driving Licence Info): kartica je odbila čitanje od bajta 0 (status 6982)"},
+        {"identification short",
+         0x0520,
+         {},
+         {0, 0x9000, 1},
+         kNoHolderName,
+         "(EF Identification): kartica je od bajta 0 vratila 142"},
+        {"chip file refused", 0x0005, {}, {0, 0x6982, 0}, kNoHolderName, "nije pročitano: tahografska aplikacija"},
+    };
+    for (const auto &c : cases) {
+        DownloadRun run(cardEfs());
+        if (c.refuseSelect)
+            run.card.refuseSelect.insert(c.fid, *c.refuseSelect);
+        else
+            run.card.readFaults.insert(c.fid, c.read);
+        run.download();
+        EXPECT_EQ(run.outcome.result, DownloadOutcome::Result::Incomplete) << c.what;
+        // Nothing under the final name; what was read before the fault is kept whole, and nothing of the file at
+        // fault or after it.
+        EXPECT_EQ(run.files(), QStringList{QStringLiteral("nepotpuno_ORV_") + c.name + ".ddd"}) << c.what;
+        EXPECT_EQ(run.saved(), cardtest::expectedDownload(cardEfs(), {}, c.fid)) << c.what;
+        EXPECT_TRUE(run.outcome.problem.startsWith(QStringLiteral("Preuzimanje nije potpuno"))) << c.what;
+        EXPECT_TRUE(run.outcome.problem.contains(QString::fromUtf8(c.problem))) << run.outcome.problem.toStdString();
+        EXPECT_EQ(run.card.received.last().at(1), c.refuseSelect ? char(0xA4) : char(0xB0)) << "no command after";
+    }
+}
+
+TEST(CardDownload, AnotherApplicationIsNoDriverCard)
+{
+    DownloadRun run(cardEfs());
+    run.card.tachographApplication = false;
+    run.download();
+    EXPECT_EQ(run.outcome.result, DownloadOutcome::Result::Incomplete);
+    EXPECT_TRUE(run.outcome.problem.contains(QStringLiteral("(DF Tachograph): nema je na kartici")));
+    EXPECT_EQ(run.saved(), cardtest::expectedDownload(cardEfs(), {}, 0x0501));
 }
 
 TEST(CardDownload, ACardLostMidFileLeavesNoFinalFile)
@@ -106,8 +206,9 @@ TEST(CardDownload, ACardLostMidFileLeavesNoFinalFile)
         run.card.removeOnReadOf = fid;
         run.download();
         EXPECT_EQ(run.outcome.result, DownloadOutcome::Result::CardLost);
-        EXPECT_FALSE(run.outcome.problem.isEmpty());
-        EXPECT_EQ(run.files(), QStringList{"tmp.ddd"});
+        EXPECT_TRUE(run.outcome.problem.contains(QStringLiteral("kartica je prestala odgovarati")));
+        EXPECT_EQ(run.files(), QStringList{QStringLiteral("nepotpuno_ORV_") + kFullName + ".ddd"});
+        EXPECT_EQ(run.saved(), cardtest::expectedDownload(cardEfs(), {}, fid));
         EXPECT_TRUE(run.log.contains(QStringLiteral("(SCARD_W_REMOVED_CARD).")));
     }
 }
@@ -140,10 +241,14 @@ TEST(CardDownload, HolderNamesInTheDownloadName)
         QByteArray cardNumber;
         const char *name;
     } cases[] = {
-        {"\xC8" "AVI\xC6  ", "\xA9IME", 2, "HR00000000000001", "C_20260314_0905_Š_ČAVIĆ_HR00000000000001"},
+        {"\xC8"
+         "AVI\xC6  ",
+         "\xA9IME", 2, "HR00000000000001", "C_20260314_0905_Š_ČAVIĆ_HR00000000000001"},
         {"  MARKOVI\xC6", "ANA", 2, "HR00000000000001", "C_20260314_0905_A_MARKOVIĆ_HR00000000000001"},
         {"D/ORO:Z", "B", 1, "A/B\\C:D*E?F\"G<H|", "C_20260314_0905_B_D_ORO_Z_A_B_C_D_E_F_G_H_"},
-        {"M\xDC" "LLER", "J", 1, "D123", "C_20260314_0905_J_MÜLLER_D123            "},
+        {"M\xDC"
+         "LLER",
+         "J", 1, "D123", "C_20260314_0905_J_MÜLLER_D123            "},
     };
     for (const auto &c : cases) {
         dddtest::IdentificationFields id;
@@ -155,7 +260,8 @@ TEST(CardDownload, HolderNamesInTheDownloadName)
         run.download();
         EXPECT_EQ(run.outcome.name, QString::fromUtf8(c.name));
         EXPECT_EQ(run.outcome.result, DownloadOutcome::Result::Saved);
-        EXPECT_EQ(QFileInfo(run.outcome.savedPath).fileName(), QStringLiteral("ORV_") + QString::fromUtf8(c.name) + ".ddd");
+        EXPECT_EQ(QFileInfo(run.outcome.savedPath).fileName(),
+                  QStringLiteral("ORV_") + QString::fromUtf8(c.name) + ".ddd");
     }
 }
 

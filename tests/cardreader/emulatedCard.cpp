@@ -10,10 +10,7 @@ QByteArray status(quint16 word)
     return bytes;
 }
 
-int byteAt(const QByteArray &bytes, int at)
-{
-    return static_cast<quint8>(bytes.at(at));
-}
+int byteAt(const QByteArray &bytes, int at) { return static_cast<quint8>(bytes.at(at)); }
 
 } // namespace
 
@@ -40,16 +37,18 @@ std::optional<QByteArray> EmulatedCard::Answer(const QByteArray &apdu)
     const int ins = byteAt(apdu, 1);
     if (ins == 0xA4) {
         if (byteAt(apdu, 2) == 0x04) { // the tachograph application by its identifier
+            if (!tachographApplication || apdu.mid(5) != QByteArray::fromHex("FF544143484F"))
+                return status(0x6A82);
             m_current = -1;
-            return status(apdu.mid(5) == QByteArray::fromHex("FF544143484F") ? 0x9000 : 0x6A82);
+            return status(0x9000);
         }
         if (apdu.size() < 7)
             return status(0x6700);
         const quint16 fid = static_cast<quint16>((byteAt(apdu, 5) << 8) | byteAt(apdu, 6));
-        if (!m_efs.contains(fid) || answerNotFound.contains(fid)) {
-            m_current = -1;
+        if (refuseSelect.contains(fid))
+            return status(refuseSelect.value(fid));
+        if (!m_efs.contains(fid) || answerNotFound.contains(fid))
             return status(0x6A82);
-        }
         m_current = fid;
         return status(0x9000);
     }
@@ -63,6 +62,12 @@ std::optional<QByteArray> EmulatedCard::Answer(const QByteArray &apdu)
         const QByteArray &data = m_efs.value(static_cast<quint16>(m_current));
         if (offset > data.size())
             return status(0x6B00);
+        const auto fault = readFaults.constFind(static_cast<quint16>(m_current));
+        if (fault != readFaults.constEnd() && offset >= fault->fromOffset) {
+            if (fault->status != 0x9000)
+                return status(fault->status);
+            return data.mid(offset, length - fault->missingBytes) + status(0x9000);
+        }
         return data.mid(offset, length) + status(0x9000);
     }
     return status(0x6D00);

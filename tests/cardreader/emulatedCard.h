@@ -8,8 +8,7 @@
 
 #include <optional>
 
-class EmulatedCard
-{
+class EmulatedCard {
 public:
     explicit EmulatedCard(QMap<quint16, QByteArray> efs) : m_efs(std::move(efs)) {}
 
@@ -19,9 +18,20 @@ public:
     // The reply to one command; nothing when the card is gone (a failure cue reached).
     std::optional<QByteArray> Answer(const QByteArray &apdu);
 
-    QSet<quint16> answerNotFound;           // SELECTs of these FIDs get 6A82
-    std::optional<quint16> removeOnReadOf;  // the card goes at a READ BINARY of this EF past offset 0
-    QList<QByteArray> received; // every command, in order
+    // A READ BINARY of an EF from an offset on: another status word without data, or with 9000 fewer bytes.
+    struct ReadFault {
+        int fromOffset = 0;
+        quint16 status = 0x9000;
+        int missingBytes = 0;
+    };
+
+    // Like most cards, this one keeps its current EF after a SELECT it refuses.
+    QSet<quint16> answerNotFound;        // SELECTs of these FIDs get 6A82
+    QMap<quint16, quint16> refuseSelect; // SELECTs of these FIDs get this status word
+    QMap<quint16, ReadFault> readFaults;
+    bool tachographApplication = true;     // false: the application's SELECT gets 6A82
+    std::optional<quint16> removeOnReadOf; // the card goes at a READ BINARY of this EF past offset 0
+    QList<QByteArray> received;            // every command, in order
 
 private:
     QMap<quint16, QByteArray> m_efs;

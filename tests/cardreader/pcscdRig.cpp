@@ -72,6 +72,22 @@ QString waitForReader(int timeoutMs)
     return {};
 }
 
+bool launchDaemon(RigState &rig)
+{
+    rig.daemon = new QProcess;
+    rig.daemon->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    rig.daemon->setStandardOutputFile(QProcess::nullDevice());
+    // The daemon goes with the test program, also when that dies.
+    rig.daemon->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    rig.daemon->start(QStringLiteral("/usr/sbin/pcscd"),
+                      {QStringLiteral("-f"), QStringLiteral("-c"), rig.configDir->path()});
+    if (!rig.daemon->waitForStarted(5000)) {
+        rig.reason = QStringLiteral("pcscd did not start: ") + rig.daemon->errorString();
+        return false;
+    }
+    return true;
+}
+
 bool startDaemon(RigState &rig)
 {
     if (geteuid() != 0) {
@@ -91,18 +107,22 @@ bool startDaemon(RigState &rig)
     config.write("FRIENDLYNAME \"Virtual PCD\"\nDEVICENAME /dev/null:0x8C7B\nLIBPATH " + kDriver.toLocal8Bit()
                  + "\nCHANNELID 0x8C7B\n");
     config.close();
-    rig.daemon = new QProcess;
-    rig.daemon->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    rig.daemon->setStandardOutputFile(QProcess::nullDevice());
-    // The daemon goes with the test program, also when that dies.
-    rig.daemon->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    rig.daemon->start(QStringLiteral("/usr/sbin/pcscd"),
-                      {QStringLiteral("-f"), QStringLiteral("-c"), rig.configDir->path()});
-    if (!rig.daemon->waitForStarted(5000)) {
-        rig.reason = QStringLiteral("pcscd did not start: ") + rig.daemon->errorString();
-        return false;
+    return launchDaemon(rig);
+}
+
+void stopDaemon(RigState &rig)
+{
+    if (!rig.daemon)
+        return;
+    const qint64 pid = rig.daemon->processId();
+    if (pid > 0)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    if (!rig.daemon->waitForFinished(5000)) {
+        rig.daemon->kill();
+        rig.daemon->waitForFinished(2000);
     }
-    return true;
+    delete rig.daemon;
+    rig.daemon = nullptr;
 }
 
 } // namespace
@@ -127,25 +147,37 @@ bool PcscdRig::Ready(QString *reason)
     return rig.ready;
 }
 
-QString PcscdRig::ReaderName()
-{
-    return state().reader;
-}
+QString PcscdRig::ReaderName() { return state().reader; }
 
 void PcscdRig::Stop()
 {
     RigState &rig = state();
-    if (rig.daemon) {
-        const qint64 pid = rig.daemon->processId();
-        if (pid > 0)
-            ::kill(static_cast<pid_t>(pid), SIGTERM);
-        if (!rig.daemon->waitForFinished(5000)) {
-            rig.daemon->kill();
-            rig.daemon->waitForFinished(2000);
-        }
-        delete rig.daemon;
-        rig.daemon = nullptr;
-    }
+    stopDaemon(rig);
     delete rig.configDir;
     rig.configDir = nullptr;
+}
+
+bool PcscdRig::OwnsDaemon() { return state().daemon != nullptr; }
+
+bool PcscdRig::StopDaemon()
+{
+    RigState &rig = state();
+    if (!rig.daemon)
+        return false;
+    stopDaemon(rig);
+    return true;
+}
+
+bool PcscdRig::StartDaemon(QString *reason)
+{
+    RigState &rig = state();
+    rig.reason.clear();
+    if (!rig.configDir || rig.daemon) {
+        rig.reason = QStringLiteral("the rig did not start this pcscd");
+    } else if (launchDaemon(rig) && waitForReader(10000).isEmpty()) {
+        rig.reason = QStringLiteral("pcscd started again but lists no vpcd reader");
+    }
+    if (reason)
+        *reason = rig.reason;
+    return rig.reason.isEmpty();
 }

@@ -20,8 +20,7 @@
 
 namespace {
 
-class RigEnvironment : public ::testing::Environment
-{
+class RigEnvironment : public ::testing::Environment {
 public:
     void TearDown() override { PcscdRig::Stop(); }
 };
@@ -29,8 +28,7 @@ public:
 
 constexpr int kStateWaitMs = 10000;
 
-class VirtualReader : public ::testing::Test
-{
+class VirtualReader : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -138,45 +136,89 @@ TEST_F(VirtualReader, SampleCardsRoundTrip)
     }
 }
 
-TEST_F(VirtualReader, CardPulledMidFileAndAFileNotFound)
+QMap<quint16, QByteArray> sampleEfs()
 {
     const QString path = samplePath(QStringLiteral("card-gen1-es-2007.ddd"));
-    if (path.isEmpty())
-        GTEST_SKIP() << "sample card-gen1-es-2007.ddd is not there";
     QFile sampleFile(path);
-    ASSERT_TRUE(sampleFile.open(QIODevice::ReadOnly));
-    const QMap<quint16, QByteArray> efs = EmulatedCard::EfsOfFile(sampleFile.readAll());
+    if (path.isEmpty() || !sampleFile.open(QIODevice::ReadOnly))
+        return {};
+    return EmulatedCard::EfsOfFile(sampleFile.readAll());
+}
 
-    // A SELECT answered 6A82 skips that file only.
-    {
+TEST_F(VirtualReader, AFileTheCardDoesNotHaveIsLeftOut)
+{
+    const QMap<quint16, QByteArray> efs = sampleEfs();
+    if (efs.isEmpty())
+        GTEST_SKIP() << "sample card-gen1-es-2007.ddd is not there";
+    // The card keeps EF Events Data selected after refusing EF Faults Data, and EF Faults Data after refusing
+    // EF Vehicles Used: none of those bytes may go in under the refused files.
+    VpcdCard card{EmulatedCard(efs)};
+    card.Configure([](EmulatedCard &c) { c.answerNotFound = {0x0503, 0x0505}; });
+    ASSERT_TRUE(card.Insert());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IsCardReady(m_reader->StateCode()); }, kStateWaitMs));
+    QTemporaryDir folder;
+    const DownloadOutcome outcome = download(folder.path());
+    ASSERT_EQ(outcome.result, DownloadOutcome::Result::Saved) << outcome.problem.toStdString();
+    QFile written(outcome.savedPath);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), cardtest::expectedDownload(efs, {0x0503, 0x0505}));
+}
+
+TEST_F(VirtualReader, AFaultOfTheCardLeavesNoFinalFile)
+{
+    const QMap<quint16, QByteArray> efs = sampleEfs();
+    if (efs.isEmpty())
+        GTEST_SKIP() << "sample card-gen1-es-2007.ddd is not there";
+    const struct {
+        const char *what;
+        quint16 fid;
+        EmulatedCard::ReadFault fault;
+        bool pulled;
+        const char *problem;
+    } cases[] = {
+        {"9000 one byte short",
+         0x0504,
+         {500, 0x9000, 1},
+         false,
+         "(EF Driver Activity Data): kartica je od bajta 500 vratila 249 bajtova umjesto 250"},
+        {"a file refused",
+         0x0503,
+         {0, 0x6982, 0},
+         false,
+         "(EF Faults Data): kartica je odbila čitanje od bajta 0 (status 6982)"},
+        {"the card pulled", 0x0504, {}, true, "(EF Driver Activity Data): kartica je prestala odgovarati"},
+    };
+    for (const auto &c : cases) {
         VpcdCard card{EmulatedCard(efs)};
-        card.Configure([](EmulatedCard &c) { c.answerNotFound = {0x0521}; });
+        card.Configure([&c](EmulatedCard &emulated) {
+            if (c.pulled)
+                emulated.removeOnReadOf = c.fid;
+            else
+                emulated.readFaults.insert(c.fid, c.fault);
+        });
         ASSERT_TRUE(card.Insert());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return IsCardReady(m_reader->StateCode()); }, kStateWaitMs));
-        QTemporaryDir folder;
-        const DownloadOutcome outcome = download(folder.path());
-        ASSERT_EQ(outcome.result, DownloadOutcome::Result::Saved);
-        QFile written(outcome.savedPath);
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        EXPECT_EQ(written.readAll(), cardtest::expectedDownload(efs, {0x0521}));
-        card.Remove();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_reader->StateCode() == kStateNoCard; }, kStateWaitMs));
-    }
-    // The card goes in the middle of the activity data: no final file, a clear reason.
-    {
-        VpcdCard card{EmulatedCard(efs)};
-        card.Configure([](EmulatedCard &c) { c.removeOnReadOf = 0x0504; });
-        ASSERT_TRUE(card.Insert());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return IsCardReady(m_reader->StateCode()); }, kStateWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return IsCardReady(m_reader->StateCode()); }, kStateWaitMs)) << c.what;
         QTemporaryDir folder;
         QStringList log;
         const DownloadOutcome outcome = download(folder.path(), &log);
-        EXPECT_EQ(outcome.result, DownloadOutcome::Result::CardLost);
-        EXPECT_TRUE(card.Gone());
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"tmp.ddd"});
-        // vpcd answers a transmit to a card that went away either with an error or with an empty reply.
-        EXPECT_EQ(log.filter(QStringLiteral("SCardTransmit")).size(), 1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_reader->StateCode() == kStateNoCard; }, kStateWaitMs));
+        EXPECT_EQ(outcome.result, c.pulled ? DownloadOutcome::Result::CardLost : DownloadOutcome::Result::Incomplete)
+            << c.what;
+        EXPECT_TRUE(outcome.problem.contains(QString::fromUtf8(c.problem))) << outcome.problem.toStdString();
+        EXPECT_TRUE(outcome.problem.contains(QStringLiteral("NEPOTPUNA"))) << c.what;
+        // What was read before the fault is kept whole, under a name that says it is incomplete.
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        ASSERT_EQ(files.size(), 1) << c.what;
+        EXPECT_TRUE(files.first().startsWith(QStringLiteral("nepotpuno_ORV_C_20260314_0905_"))) << c.what;
+        QFile written(outcome.savedPath);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), cardtest::expectedDownload(efs, {}, c.fid)) << c.what;
+        if (c.pulled) {
+            EXPECT_TRUE(card.Gone());
+            // vpcd answers a transmit to a card that went away either with an error or with an empty reply.
+            EXPECT_EQ(log.filter(QStringLiteral("SCardTransmit")).size(), 1);
+        }
+        card.Remove();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_reader->StateCode() == kStateNoCard; }, kStateWaitMs)) << c.what;
     }
 }
 

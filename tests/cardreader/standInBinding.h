@@ -13,8 +13,7 @@
 #include <optional>
 #include <set>
 
-class StandInBinding : public PcscBinding
-{
+class StandInBinding : public PcscBinding {
 public:
     struct Card {
         DWORD state = SCARD_STATE_EMPTY;
@@ -34,9 +33,12 @@ public:
         m_cards[reader] = Card{state, atr};
         m_changed.notify_all();
     }
+    // A stopped service forgets every context: after a restart the old ones are invalid handles.
     void SetServiceUp(bool up)
     {
         std::lock_guard lock(m_mutex);
+        if (m_serviceUp && !up)
+            m_oldestLiveContext = m_lastContext + 1;
         m_serviceUp = up;
         m_changed.notify_all();
     }
@@ -52,6 +54,7 @@ public:
     std::atomic<int> disconnects{0};
     std::atomic<int> transmits{0};
     std::atomic<int> connects{0};
+    std::atomic<LONG> connectResult{SCARD_S_SUCCESS};
 
     LONG EstablishContext(DWORD, SCARDCONTEXT *context) override
     {
@@ -71,9 +74,11 @@ public:
         m_changed.notify_all();
         return SCARD_S_SUCCESS;
     }
-    LONG ListReaders(SCARDCONTEXT, const char *, char *buffer, DWORD *length) override
+    LONG ListReaders(SCARDCONTEXT context, const char *, char *buffer, DWORD *length) override
     {
         std::lock_guard lock(m_mutex);
+        if (const LONG dead = deadContext(context))
+            return dead;
         if (m_readers.isEmpty())
             return static_cast<LONG>(0x8010002E);
         QByteArray block;
@@ -92,8 +97,8 @@ public:
     {
         std::unique_lock lock(m_mutex);
         ++waits;
-        if (!m_serviceUp)
-            return static_cast<LONG>(0x8010001D);
+        if (const LONG dead = deadContext(context))
+            return dead;
         SCARD_READERSTATE &state = states[0];
         const bool pnp = std::strcmp(state.szReader, "\\\\?PnP?\\Notification") == 0;
         LONG result = SCARD_S_SUCCESS;
@@ -122,9 +127,16 @@ public:
         });
         return done ? result : static_cast<LONG>(0x8010000A);
     }
-    LONG Connect(SCARDCONTEXT, const char *, DWORD, DWORD, SCARDHANDLE *card, DWORD *active) override
+    LONG Connect(SCARDCONTEXT context, const char *, DWORD, DWORD, SCARDHANDLE *card, DWORD *active) override
     {
         ++connects;
+        {
+            std::lock_guard lock(m_mutex);
+            if (const LONG dead = deadContext(context))
+                return dead;
+        }
+        if (connectResult != SCARD_S_SUCCESS)
+            return connectResult;
         *card = 7;
         *active = SCARD_PROTOCOL_T1;
         return SCARD_S_SUCCESS;
@@ -141,7 +153,8 @@ public:
         std::lock_guard lock(m_mutex);
         if (!m_card)
             return static_cast<LONG>(0x80100069);
-        const auto reply = m_card->Answer(QByteArray(reinterpret_cast<const char *>(send), static_cast<qsizetype>(sendLength)));
+        const auto reply =
+            m_card->Answer(QByteArray(reinterpret_cast<const char *>(send), static_cast<qsizetype>(sendLength)));
         if (!reply || static_cast<DWORD>(reply->size()) > *receiveLength)
             return static_cast<LONG>(0x80100069);
         std::memcpy(receive, reply->constData(), static_cast<size_t>(reply->size()));
@@ -150,6 +163,14 @@ public:
     }
 
 private:
+    // Called with the mutex held.
+    LONG deadContext(SCARDCONTEXT context) const
+    {
+        if (!m_serviceUp)
+            return static_cast<LONG>(0x8010001D);
+        return context < m_oldestLiveContext ? static_cast<LONG>(0x80100003) : SCARD_S_SUCCESS;
+    }
+
     std::mutex m_mutex;
     std::condition_variable m_changed;
     QStringList m_readers;
@@ -157,6 +178,7 @@ private:
     QMap<QString, Card> m_cards;
     bool m_serviceUp = true;
     SCARDCONTEXT m_lastContext = 100;
+    SCARDCONTEXT m_oldestLiveContext = 0;
     std::set<SCARDCONTEXT> m_cancelled;
     std::optional<EmulatedCard> m_card;
 };

@@ -24,6 +24,8 @@ struct Window {
     StandInBinding *service = new StandInBinding;
     std::unique_ptr<PcscBinding> owned{service};
     std::unique_ptr<TMainForm> form;
+    QString message;
+    bool problem = true;
 
     explicit Window(const QStringList &readers, bool serviceUp = true)
     {
@@ -31,6 +33,18 @@ struct Window {
         service->SetServiceUp(serviceUp);
     }
     void open() { form = std::make_unique<TMainForm>(std::move(owned)); }
+    // Reader R1 holding a driver card, downloads into the folder; the closing message is caught.
+    void openWithCard(const QString &folder)
+    {
+        service->SetCard(QStringLiteral("R1"), SCARD_STATE_PRESENT, kAtr);
+        service->InsertCard(EmulatedCard(cardtest::cardEfs()));
+        open();
+        form->SetDownloadFolder(folder);
+        form->ShowMessage = [this](const QString &text, bool isProblem) {
+            message = text;
+            problem = isProblem;
+        };
+    }
     QStringList log() const
     {
         QStringList lines;
@@ -118,26 +132,18 @@ TEST(CardReaderWindow, WithoutTheServiceTheWindowSaysWhy)
 TEST(CardReaderWindow, DownloadsTheCardOfTheSelectedReader)
 {
     Window w({QStringLiteral("R1")});
-    w.service->SetCard(QStringLiteral("R1"), SCARD_STATE_PRESENT, kAtr);
-    w.service->InsertCard(EmulatedCard(cardtest::cardEfs()));
-    w.open();
     QTemporaryDir folder;
-    w.form->SetDownloadFolder(folder.path());
-    QString message;
-    bool problem = true;
-    w.form->ShowMessage = [&](const QString &text, bool isProblem) {
-        message = text;
-        problem = isProblem;
-    };
+    w.openWithCard(folder.path());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->BitBtn1->isEnabled(); }, 5000));
     w.form->BitBtn1->click();
 
     const QString name = QStringLiteral("C_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_"));
     EXPECT_TRUE(w.form->Edit1->text().startsWith(name)) << w.form->Edit1->text().toStdString();
     EXPECT_TRUE(w.form->Edit1->text().endsWith(QStringLiteral("_I_HORVAT_HR12345678901234")));
-    EXPECT_FALSE(problem);
-    EXPECT_TRUE(message.contains(QStringLiteral("Kartica: HR12345678901234\nVozac: I_HORVAT"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("Obrada: ")));
+    EXPECT_FALSE(w.problem);
+    EXPECT_TRUE(w.message.contains(QStringLiteral("Kartica: HR12345678901234\nVozac: I_HORVAT")))
+        << w.message.toStdString();
+    EXPECT_TRUE(w.message.contains(QStringLiteral("Obrada: ")));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("ORV_") + w.form->Edit1->text() + ".ddd"});
     const QStringList log = w.log();
@@ -147,18 +153,79 @@ TEST(CardReaderWindow, DownloadsTheCardOfTheSelectedReader)
     EXPECT_EQ(w.form->BitBtn1->text(), QStringLiteral("Preuzmi podatke s kartice"));
     EXPECT_TRUE(w.form->BitBtn1->isEnabled());
 
-    // The card gone mid-download: a warning, no final file.
-    w.service->InsertCard([] {
-        EmulatedCard card(cardtest::cardEfs());
-        card.removeOnReadOf = 0x0504;
-        return card;
-    }());
-    QDir(folder.path()).removeRecursively();
-    QDir().mkpath(folder.path());
+    // A card gone mid-download, or one that refuses a file: a warning that says what is missing, no final file, no
+    // name shown, and what was read kept under a name that says it is incomplete.
+    EmulatedCard gone(cardtest::cardEfs());
+    gone.removeOnReadOf = 0x0504;
+    EmulatedCard refusing(cardtest::cardEfs());
+    refusing.readFaults.insert(0x0503, {0, 0x6982, 0});
+    const struct {
+        EmulatedCard card;
+        const char *start;
+        const char *missing;
+    } faults[] = {{gone, "Kartica je izvađena", "aktivnosti vozača (EF Driver Activity Data)"},
+                  {refusing, "Preuzimanje nije potpuno", "kvarovi (EF Faults Data): kartica je odbila"}};
+    for (const auto &fault : faults) {
+        w.service->InsertCard(fault.card);
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        w.form->BitBtn1->click();
+        EXPECT_TRUE(w.problem);
+        EXPECT_TRUE(w.message.startsWith(QString::fromUtf8(fault.start))) << w.message.toStdString();
+        EXPECT_TRUE(w.message.contains(QString::fromUtf8(fault.missing))) << w.message.toStdString();
+        EXPECT_TRUE(w.message.contains(QStringLiteral("NEPOTPUNA")));
+        EXPECT_TRUE(w.form->Edit1->text().isEmpty());
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_TRUE(files.first().startsWith(QStringLiteral("nepotpuno_ORV_C_"))) << files.first().toStdString();
+        EXPECT_TRUE(files.first().endsWith(QStringLiteral("_I_HORVAT_HR12345678901234.ddd")));
+    }
+}
+
+TEST(CardReaderWindow, AFailedConnectShowsTheLastLogLine)
+{
+    Window w({QStringLiteral("R1")});
+    w.service->SetCard(QStringLiteral("R1"), SCARD_STATE_PRESENT, kAtr);
+    w.service->connectResult = static_cast<LONG>(0x8010000B);
+    w.open();
+    w.form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->BitBtn1->isEnabled(); }, 5000));
+    for (int i = 0; i < 60; ++i)
+        w.form->AddLog(QStringLiteral("line %1").arg(i));
+    w.form->LogBox->scrollToTop();
+    bool shown = false;
+    w.form->ShowMessage = [&](const QString &, bool) { shown = true; };
     w.form->BitBtn1->click();
-    EXPECT_TRUE(problem);
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Kartica je izvađena"))) << message.toStdString();
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"tmp.ddd"});
+    EXPECT_FALSE(shown);
+    QListWidgetItem *last = w.form->LogBox->item(w.form->LogBox->count() - 1);
+    EXPECT_EQ(last->text(), QStringLiteral("(SCARD_E_SHARING_VIOLATION)."));
+    EXPECT_TRUE(w.form->LogBox->viewport()->rect().contains(w.form->LogBox->visualItemRect(last)));
+    EXPECT_TRUE(w.form->BitBtn1->isEnabled());
+}
+
+TEST(CardReaderWindow, TheServiceStopsAndComesBackUnderAnOpenWindow)
+{
+    Window w({QStringLiteral("R1")});
+    QTemporaryDir folder;
+    w.openWithCard(folder.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->BitBtn1->isEnabled(); }, 5000));
+
+    // Gone: no reader, the button off, and the log says why.
+    w.service->SetServiceUp(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->ReaderListBox->count() == 0; }, 5000));
+    EXPECT_FALSE(w.form->BitBtn1->isEnabled());
+    EXPECT_EQ(w.form->BitBtn1->text(), QStringLiteral("Nema spojenih čitača?"));
+    EXPECT_TRUE(w.log().contains(QStringLiteral("Reader removed: R1")));
+    EXPECT_TRUE(w.waitForLog(
+        QStringLiteral("Usluga čitača kartica (pcscd) nije dostupna: čitači će se pojaviti kad se ponovno pokrene.")));
+
+    // Back: every context of before is dead, and the download goes through new ones.
+    w.service->SetServiceUp(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->BitBtn1->isEnabled(); }, 5000));
+    w.form->BitBtn1->click();
+    EXPECT_FALSE(w.problem) << w.log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("ORV_") + w.form->Edit1->text() + ".ddd"});
 }
 
 TEST(CardReaderWindow, ClosesWhileReportsAreQueued)
