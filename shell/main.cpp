@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include "platform/text/localTimeZone.h"
 #include "platform/ui/widgetPrompts.h"
 #include "shell/ui/errorReporting.h"
 #include "shell/ui/mainWindow.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    text::ReadLocalTimeZoneOnce();
     // Errors that escape a window's handler are shown, not fatal.
     DravexApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -2,6 +2,7 @@
 // odometer reading: the set-based scan the window runs, and the statement per vehicle it replaced.
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
+#include "platform/text/localTimeZone.h"
 #include "registers/core/fleetExpiry.h"
 #include "shell/core/DBModule.h"
 #include "tests/support/tempDatabase.h"
@@ -20,6 +21,7 @@ struct Fixture {
         static int argc = 1;
         static char name[] = "bench_registers_expiry";
         static char *argv[] = {name, nullptr};
+        text::ReadLocalTimeZoneOnce(); // as the program does at start
         app = new QCoreApplication(argc, argv);
         db = new TempDatabase;
         TDataModule1 &data = db->module();

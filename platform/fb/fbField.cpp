@@ -53,10 +53,7 @@ int findColumn(const std::vector<Column> &columns, const QString &name)
     return -1;
 }
 
-bool Field::isNull() const
-{
-    return !value_->isValid() || value_->isNull();
-}
+bool Field::isNull() const { return !value_->isValid() || value_->isNull(); }
 
 double Field::asDouble() const
 {
@@ -122,10 +119,7 @@ qint64 Field::asInt64() const
     }
 }
 
-int Field::asInteger() const
-{
-    return int(asInt64());
-}
+int Field::asInteger() const { return int(asInt64()); }
 
 bool Field::asBoolean() const
 {
@@ -155,8 +149,9 @@ QDate Field::asDate() const
     case QMetaType::QByteArray: {
         const QString t = asString().trimmed();
         for (const char *format : {"yyyy-MM-dd", "d.M.yyyy.", "d.M.yyyy"}) {
-            QDate date = QDate::fromString(t.left(t.indexOf(QLatin1Char(' ')) < 0 ? t.size() : t.indexOf(QLatin1Char(' '))),
-                                           QLatin1String(format));
+            QDate date =
+                QDate::fromString(t.left(t.indexOf(QLatin1Char(' ')) < 0 ? t.size() : t.indexOf(QLatin1Char(' '))),
+                                  QLatin1String(format));
             if (date.isValid())
                 return date;
         }
@@ -185,8 +180,8 @@ QDateTime Field::asDateTime() const
     }
     case QMetaType::QByteArray: {
         const QString t = asString().trimmed();
-        for (const char *format : {"yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm", "d.M.yyyy. h:mm:ss",
-                                   "d.M.yyyy. h:mm"}) {
+        for (const char *format : {"yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm",
+                                   "d.M.yyyy. h:mm:ss", "d.M.yyyy. h:mm"}) {
             QDateTime dt = QDateTime::fromString(t, QLatin1String(format));
             if (dt.isValid())
                 return wallClock(dt.date(), dt.time());
@@ -259,8 +254,8 @@ QString Field::asString() const
     case QMetaType::QDateTime: {
         // By parts: a local time in a daylight-saving gap is an invalid QDateTime that still holds both.
         const QDateTime dt = value_->toDateTime();
-        return dt.date().toString(QStringLiteral("yyyy-MM-dd ")) + dt.time().toString(
-                   dt.time().msec() ? QStringLiteral("hh:mm:ss.zzz") : QStringLiteral("hh:mm:ss"));
+        return dt.date().toString(QStringLiteral("yyyy-MM-dd "))
+               + dt.time().toString(dt.time().msec() ? QStringLiteral("hh:mm:ss.zzz") : QStringLiteral("hh:mm:ss"));
     }
     case QMetaType::QTime: {
         const QTime t = value_->toTime();
@@ -269,7 +264,7 @@ QString Field::asString() const
     case QMetaType::Bool:
         return value_->toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::QByteArray:
-        return text::fromCp1250(value_->toByteArray());
+        return text::fromCp1250(*static_cast<const QByteArray *>(value_->constData()));
     default:
         return value_->toString();
     }

@@ -66,7 +66,7 @@ struct Statement::Impl {
     QString sql;
     bool paramCheck = true;
     ParsedSql parsed;
-    QStringList slotNames;        // distinct names
+    QStringList slotNames;         // distinct names
     std::vector<int> positionSlot; // "?" index -> slot
     std::vector<Slot> paramSlots;
 
@@ -303,9 +303,9 @@ struct Statement::Impl {
                     writeAt<short>(buffer, offset, short(slot.value.toBool() ? 1 : 0));
                     break;
                 case SQL_BOOLEAN:
-                    writeAt<unsigned char>(buffer, offset, (slot.kind == KindBool ? slot.value.toBool()
-                                                                                   : slot.value.toLongLong() != 0)
-                                                               ? 1 : 0);
+                    writeAt<unsigned char>(
+                        buffer, offset,
+                        (slot.kind == KindBool ? slot.value.toBool() : slot.value.toLongLong() != 0) ? 1 : 0);
                     break;
                 case SQL_DOUBLE:
                     writeAt<double>(buffer, offset, slot.value.toDouble());
@@ -372,6 +372,18 @@ struct Statement::Impl {
         return bytes;
     }
 
+    // Text of the next row goes into the previous row's buffer when nobody shares it: no allocation per value.
+    static void setBytes(Value &value, const unsigned char *bytes, int size)
+    {
+        if (value.typeId() == QMetaType::QByteArray) {
+            QByteArray *held = static_cast<QByteArray *>(value.data());
+            held->resize(size);
+            std::memcpy(held->data(), bytes, size_t(size));
+            return;
+        }
+        value = QByteArray(reinterpret_cast<const char *>(bytes), size);
+    }
+
     void decodeRow(Firebird::ITransaction *tra)
     {
         const unsigned char *buffer = outBuffer.data();
@@ -385,13 +397,11 @@ struct Statement::Impl {
                 const unsigned offset = outOffsets[i];
                 switch (c.sqlType) {
                 case SqlText:
-                    row[i] = QByteArray(reinterpret_cast<const char *>(buffer + offset), c.length);
+                    setBytes(row[i], buffer + offset, c.length);
                     break;
-                case SqlVarying: {
-                    const unsigned short size = readAt<unsigned short>(buffer, offset);
-                    row[i] = QByteArray(reinterpret_cast<const char *>(buffer + offset + 2), size);
+                case SqlVarying:
+                    setBytes(row[i], buffer + offset + 2, readAt<unsigned short>(buffer, offset));
                     break;
-                }
                 case SqlShort:
                     row[i] = qint64(readAt<qint16>(buffer, offset));
                     break;
@@ -463,10 +473,7 @@ Transaction &Statement::transaction() const
 
 bool Statement::usesTransaction(const Transaction *transaction) const { return d->transaction == transaction; }
 
-void Statement::transactionGone()
-{
-    d->transaction = nullptr;
-}
+void Statement::transactionGone() { d->transaction = nullptr; }
 
 void Statement::setTransaction(Transaction &transaction)
 {
@@ -636,10 +643,7 @@ Field Statement::fieldByName(const QString &name) const
     return field(index);
 }
 
-void Statement::transactionEnding()
-{
-    d->closeCursor();
-}
+void Statement::transactionEnding() { d->closeCursor(); }
 
 void Statement::connectionClosing(bool databaseDestroyed)
 {

@@ -9,6 +9,8 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsModel.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace registers {
@@ -27,6 +29,13 @@ int maxListedDays(const ExpirySettings &s, int kind)
     if (kind >= 0)
         return s.listedDaysFor(kind);
     return std::max({s.daysDelta, s.daysService, s.daysOther});
+}
+
+void setDueByKm(DueItem &item, const ExpirySettings &s)
+{
+    // Without a next-service reading there is nothing to compare the odometer with.
+    item.dueByKm =
+        item.nextKm > 0 && item.vehicleKm - s.kmDelta <= item.nextKm && item.nextKm <= item.vehicleKm + s.kmDelta;
 }
 
 // Fills an item from a row of kItemColumns, read by position.
@@ -49,9 +58,7 @@ DueItem itemFrom(const fb::Statement &sql, const ExpirySettings &s, QDate today)
     item.shortNote = sql.field(14).asString();
     const QDate due = item.validTo.date();
     item.dueByDate = due >= today && due <= today.addDays(s.daysFor(item.kind));
-    // Without a next-service reading there is nothing to compare the odometer with.
-    item.dueByKm =
-        item.nextKm > 0 && item.vehicleKm - s.kmDelta <= item.nextKm && item.nextKm <= item.vehicleKm + s.kmDelta;
+    setDueByKm(item, s);
     return item;
 }
 
@@ -66,6 +73,27 @@ const char *kItemColumns =
     "(SELECT MAX(KM2) FROM DUNOS WHERE IDVOZILO=VEVID.VOZILOID) AS ZKM,\n"
     "(SELECT MAX(KM2) FROM KVOZILO WHERE IDV=VEVID.VOZILOID) AS ZKM2, VEVID.ALERT, VEVID.OPIS2\n"
     "FROM VEVID LEFT JOIN VOZILO ON VOZILO.IDVOZ=VEVID.VOZILOID\n";
+
+// The same columns without the odometer readings, which ScanDueItems takes once per vehicle: DUNOS has no index on
+// the vehicle, so a reading per item would scan the stored days again for every item.
+const char *kItemColumnsWithoutOdometers =
+    "SELECT VEVID.TIP, VEVID.VOZILOID, VOZILO.OZNAKA, VOZILO.MARKAITIP, VEVID.IDEV, VEVID.PODTIP,\n"
+    "VEVID.DATUM, VEVID.DOD, VEVID.DDO, VEVID.STANJEKM, VEVID.STANJEKM2,\n"
+    "CAST(NULL AS NUMERIC(15,3)) AS ZKM, CAST(NULL AS NUMERIC(15,3)) AS ZKM2, VEVID.ALERT, VEVID.OPIS2\n"
+    "FROM VEVID LEFT JOIN VOZILO ON VOZILO.IDVOZ=VEVID.VOZILOID\n";
+
+// The highest reading per vehicle of one table, for the vehicles asked.
+void addOdometers(TDataModule1 &data, const char *sql, QHash<int, double> &readings)
+{
+    fb::Statement q(data.DB, data.Read);
+    q.setSql(QString::fromLatin1(sql));
+    for (q.execute(); !q.eof(); q.next()) {
+        const auto found = readings.find(q.field(0).asInteger());
+        if (found != readings.end())
+            found.value() = std::max(found.value(), q.field(1).asDouble());
+    }
+    q.close();
+}
 
 } // namespace
 
@@ -89,14 +117,14 @@ ExpirySettings ExpirySettingsFrom(const settings::Values &values)
 std::vector<DueItem> ScanDueItems(TDataModule1 &data, int kind, const ExpirySettings &s, QDate today)
 {
     std::vector<DueItem> items;
-    fb::WriteScope scope(data.IBTransaction1);
-    fb::Statement sql(data.DB, data.IBTransaction1);
-    QString text = QString::fromLatin1(kItemColumns)
+    // Only reads: the grids' read transaction, no commit of the write transaction.
+    data.Read.ensureStarted();
+    fb::Statement sql(data.DB, data.Read);
+    QString text = QString::fromLatin1(kItemColumnsWithoutOdometers)
                    + QStringLiteral("WHERE VEVID.VOZILOID>0 AND VEVID.DDO IS NOT NULL AND VEVID.DDO<:LIMIT\n"
                                     "AND ((VOZILO.AKTIVNOALL IS NULL) OR (VOZILO.AKTIVNOALL=1))\n");
     if (kind >= 0)
         text += QStringLiteral("AND VEVID.TIP=:KIND\n");
-    text += QStringLiteral("ORDER BY VEVID.VOZILOID, VEVID.IDEV");
     sql.setSql(text);
     sql.param(QStringLiteral("LIMIT")).setDate(today.addDays(maxListedDays(s, kind) + 1));
     if (kind >= 0)
@@ -107,7 +135,22 @@ std::vector<DueItem> ScanDueItems(TDataModule1 &data, int kind, const ExpirySett
             items.push_back(std::move(item));
     }
     sql.close();
-    scope.commit();
+    if (items.empty())
+        return items;
+    // By vehicle, then record: sorted here, where it costs a fraction of the engine's sort.
+    std::sort(items.begin(), items.end(), [](const DueItem &a, const DueItem &b) {
+        return a.vehicleId != b.vehicleId ? a.vehicleId < b.vehicleId : a.id < b.id;
+    });
+
+    QHash<int, double> odometers; // 0 where nothing is recorded, as the readings' NULL
+    for (const DueItem &item : items)
+        odometers.insert(item.vehicleId, 0.0);
+    addOdometers(data, "SELECT IDVOZILO, MAX(KM2) FROM DUNOS WHERE IDVOZILO>0 GROUP BY IDVOZILO", odometers);
+    addOdometers(data, "SELECT IDV, MAX(KM2) FROM KVOZILO WHERE IDV>0 GROUP BY IDV", odometers);
+    for (DueItem &item : items) {
+        item.vehicleKm = odometers.value(item.vehicleId);
+        setDueByKm(item, s);
+    }
     return items;
 }
 

@@ -69,3 +69,18 @@ TEST(CodePage, UnknownPageReadsAsLatin1)
 }
 
 } // namespace
+
+namespace {
+
+// The fast table and the converter agree on whole texts, the bytes without a character included.
+TEST(CodePage, Windows1250TextsAgreeWithTheConverter)
+{
+    QByteArray every;
+    for (int b = 0; b < 256; ++b)
+        every += char(b);
+    EXPECT_EQ(text::fromCp1250(every), text::fromCodePage(every, "windows-1250"));
+    const QString mixed = QString::fromUtf8("Šimić d.o.o. – ZG-1234-ČŠ, Ærø → ß");
+    EXPECT_EQ(text::toCp1250(mixed), text::toCodePage(mixed, "windows-1250"));
+}
+
+} // namespace

@@ -144,6 +144,9 @@ TEST_F(Fleet, DueRulesListByDateAndMarkTheKilometresOfAListedItemWithANextReadin
     vehicle(1);
     data().ExecSql(QStringLiteral("INSERT INTO KVOZILO (IDV,KM2) VALUES (1,99600)"));
     vehicle(2); // no odometer recorded
+    // A day's reading above the card's: the higher one counts.
+    data().ExecSql(QStringLiteral("INSERT INTO DUNOS (IDD,IDVOZILO,KM2) VALUES (900,1,99650)"));
+    data().ExecSql(QStringLiteral("INSERT INTO DUNOS (IDD,IDVOZILO,KM2) VALUES (901,1,99640)"));
     vehicle(3, false);
     ExpirySettings s;
     s.daysDelta = 7;
@@ -189,7 +192,7 @@ TEST_F(Fleet, DueRulesListByDateAndMarkTheKilometresOfAListedItemWithANextReadin
         }
     }
     EXPECT_EQ(items.front().registration, QStringLiteral("ZG-1-AB"));
-    EXPECT_EQ(items.front().vehicleKm, 99600);
+    EXPECT_EQ(items.front().vehicleKm, 99650);
     EXPECT_EQ(ScanDueItemsPerVehicle(data(), -1, s, kToday), items);
     EXPECT_EQ(ScanDueItemsPerVehicle(data(), ServiceKind, s, kToday), ScanDueItems(data(), ServiceKind, s, kToday));
     EXPECT_EQ(ScanDueItems(data(), ServiceKind, s, kToday).size(), 3u);
