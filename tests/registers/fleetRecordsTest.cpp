@@ -2,6 +2,8 @@
 // check and its set-based scan against the per-vehicle one, the lists' filters, totals, export bytes and delete,
 // and the recapitulation's pages.
 #include "registers/core/fleetRecords.h"
+#include "platform/fb/fbStatement.h"
+#include "platform/fb/fbWriteScope.h"
 #include "platform/text/codePage.h"
 #include "registers/core/fleetExpiry.h"
 #include "registers/core/fleetList.h"
@@ -195,6 +197,31 @@ TEST_F(Fleet, DueRulesListByDateAndMarkTheKilometresOfAListedItemWithANextReadin
     EXPECT_EQ(ScanDueItems(data(), ServiceKind, s, kToday).size(), 3u);
 }
 
+TEST_F(Fleet, AllActiveVehiclesListsAFleetAboveTheServersLimitOfListedValues)
+{
+    {
+        fb::WriteScope scope(data().IBTransaction1);
+        fb::Statement insert(data().DB, data().IBTransaction1);
+        insert.setSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,OZNAKA,AKTIVNOALL) VALUES (:ID,:REG,1)"));
+        for (int id = 1; id <= 1600; ++id) {
+            insert.param(QStringLiteral("ID")).setInteger(id);
+            insert.param(QStringLiteral("REG")).setString(QStringLiteral("ZG-%1").arg(id));
+            insert.execute();
+        }
+        scope.commit();
+    }
+    vehicle(1601, false);
+    save(record(ServiceKind, QDate(2026, 3, 2), 1600));
+    save(record(ServiceKind, QDate(2026, 3, 3), 1601));
+    FleetListFilter f;
+    f.kind = ServiceKind;
+    f.useDates = false;
+    f.vehicles = FleetListFilter::ActiveVehicles;
+    const FleetList list = LoadFleetList(data(), f);
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(list.rows[0].vehicleId, 1600);
+}
+
 TEST_F(Fleet, MarksSetTheAlertAndOnlyTheDatedOnesTheFinishingDay)
 {
     const int id = save(due(RegistrationKind, 1, 1));
@@ -238,10 +265,10 @@ TEST_F(Fleet, ListsFilterAndTotalTheirRowsAndExportThemAsWindowsText)
     EXPECT_EQ(NextServiceText(list.rows[0]), QStringLiteral("N/A"));
 
     f.vehicles = FleetListFilter::ActiveVehicles;
-    f.activeVehicleIds = {1};
     EXPECT_EQ(LoadFleetList(data(), f).rows.size(), 1u);
-    f.activeVehicleIds = {};
+    data().ExecSql(QStringLiteral("UPDATE VOZILO SET AKTIVNOALL=0"));
     EXPECT_TRUE(LoadFleetList(data(), f).rows.empty()) << "no active vehicle lists nothing";
+    data().ExecSql(QStringLiteral("UPDATE VOZILO SET AKTIVNOALL=1 WHERE IDVOZ=1"));
     f.vehicles = FleetListFilter::AllVehicles;
     f.company = QStringLiteral("Servis Đakovo");
     EXPECT_EQ(LoadFleetList(data(), f).rows.size(), 1u);
