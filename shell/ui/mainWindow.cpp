@@ -143,6 +143,8 @@ TForm1::TForm1(QWidget *parent)
         LoadPlaces();
     });
     connect(&notifier, &ChangeNotifier::driversChanged, this, &TForm1::LoadSessionLists);
+    connect(&notifier, &ChangeNotifier::companiesChanged, this, &TForm1::LoadSessionLists);
+    connect(&notifier, &ChangeNotifier::inspectorsChanged, this, &TForm1::LoadSessionLists);
     buildActions();
     buildMenus();
     buildFace();
