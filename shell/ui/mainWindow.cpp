@@ -28,6 +28,7 @@
 #include "ddd/ui/dddOpen.h"
 #include "ddd/ui/vuRead.h"
 #include "inspections/ui/inspekcija.h"
+#include "inspections/ui/inspektorPodaci.h"
 #include "inspections/ui/inspekcijaPopis.h"
 #include "inspections/ui/kaznaDefList.h"
 #include "shell/ui/drzave.h"
@@ -212,15 +213,16 @@ void TForm1::buildActions()
     addAction(QStringLiteral("Action29"), QStringLiteral("Države"), {}, [this] { Action29Execute(); });
     addAction(QStringLiteral("Action30"), QStringLiteral("Mjesta"), {}, [this] { Action30Execute(); });
     addAction(QStringLiteral("Action19"), QStringLiteral("Pronađi..."), key("Ctrl+F"), [this] { Action19Execute(); });
-    // "Kazne" looks after the fine definitions. The inspector's own data and the logoff have no behaviour of their
-    // own: the logoff is written at exit. A new inspection takes the logged-on inspector, except the built-in account.
+    // "Kazne" looks after the fine definitions, "Moji podaci" the inspectors. The logoff has no behaviour of its own:
+    // it is written at exit. A new inspection takes the logged-on inspector, except the built-in account.
     addAction(QStringLiteral("Action26"), QStringLiteral("Kazne"), {}, [] { EnsureKazneDefForm()->ShowEditor(); });
     addAction(QStringLiteral("Action24"), QStringLiteral("Nova"), key("Ctrl+I"),
               [this] { TInspekcijaForm::OpenNew(this, -1, LogonUserId == -1000 ? -1 : LogonUserId); });
     addAction(QStringLiteral("Action25"), QStringLiteral("Pregled i obrada"), key("Ctrl+Alt+I"),
               [this] { TInspekcijaPopisForm::ChooseAndOpen(this); });
     addAction(QStringLiteral("Action28"), QStringLiteral("Čitanje kontrolnog .ddd"), {}, [this] { Action28Execute(); });
-    addAction(QStringLiteral("InspektorPodaci"), QStringLiteral("Moji podaci"), {}, nullptr);
+    addAction(QStringLiteral("InspektorPodaci"), QStringLiteral("Moji podaci"), {},
+              [this] { TInspektorPodaciForm::Open(this, LogonUserId, LogonIsAdmin); });
     addAction(QStringLiteral("LogoffAction"), QStringLiteral("Odjava..."), {}, nullptr);
     addAction(QStringLiteral("Action4"), QStringLiteral("Postavke"), {}, [this] { Action4Execute(); });
     addAction(QStringLiteral("Action5"), QStringLiteral("Autor/proizvođač"), {}, [this] { Action5Execute(); });
