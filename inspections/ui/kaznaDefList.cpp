@@ -107,6 +107,10 @@ TKazneDefForm::TKazneDefForm(QWidget *parent) : QDialog(parent)
     connect(Odaberi, &QPushButton::clicked, this, [this] { OdaberiClick(); });
     connect(NG, &QAbstractItemView::doubleClicked, this, [this] { EditMode ? BitBtn3Click() : OdaberiClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { done(2); });
+    connect(&changes(), &ChangeNotifier::fineDefinitionsChanged, this, [this] {
+        if (isVisible())
+            LoadList();
+    });
     resize(900, 520);
     LoadFormPosition(this);
 }

@@ -425,5 +425,7 @@ void TFixWin::Button1Click()
         QStringLiteral("Želite li obrisati druge predefinirane podatke (dodane automatski) u definiciji kazni?"));
     const repair::RepairReport report = repair::FillFineDefinitions(*DataModule1, lines, deleteEarlier);
     if (report.failed)
-        ui::showError(report.message);
+        ui::showError(QStringLiteral("Upis definicija nije uspio, ništa nije upisano:\n") + report.message);
+    else
+        ui::showMessage(report.lines.join(QLatin1Char('\n')));
 }

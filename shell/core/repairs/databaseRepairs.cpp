@@ -2,6 +2,7 @@
 
 #include "dayrecords/core/dayAggregates.h"
 #include "platform/fb/fbWriteScope.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 
@@ -687,6 +688,7 @@ RepairReport FillFineDefinitions(TDataModule1 &module, const QStringList &lines,
         }
         scope.commit();
         report.lines << QStringLiteral("Upisano definicija: %1").arg(inserted);
+        emit changes().fineDefinitionsChanged();
     } catch (const std::exception &error) {
         report.failed = true;
         report.message = errorText(error);

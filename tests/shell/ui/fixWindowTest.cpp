@@ -1,4 +1,5 @@
 // The repair window's pages driven with QTest: their questions, refusals and lists.
+#include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/fixWin.h"
 #include "tests/support/scriptedPrompts.h"
