@@ -361,6 +361,7 @@ void TVozacEvidencija::ShowDriverList()
 
 void TVozacEvidencija::ShowDriver(int driverId)
 {
+    MatchOpenerModality(this);
     m_driver = driverId;
     m_step = 3;
     if (isVisible()) {
