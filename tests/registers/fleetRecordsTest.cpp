@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
+#include <algorithm>
+
 using namespace registers;
 
 namespace {
@@ -336,4 +338,31 @@ TEST(FleetReports, RecapitulationNumbersEveryPageAndSumsUpOnce)
     EXPECT_TRUE(all.contains(QStringLiteral("Ukupno sati/cijena: 70,00 6.900,00"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Broj stavki u popisu: 70")));
     EXPECT_TRUE(all.contains(QStringLiteral("0,00"))) << "a row without an amount prints 0,00";
+}
+
+TEST(FleetReports, TheExpiryReportsColumnsNeverRunIntoEachOther)
+{
+    DueItem item;
+    item.kind = RegistrationKind;
+    item.registration = QStringLiteral("ZG-1234-AB");
+    item.make = QStringLiteral("Mercedes-Benz Actros 1845");
+    item.shortNote = QStringLiteral("Tehnički pregled");
+    item.validFrom = QDateTime(QDate(2025, 12, 15), QTime(0, 0));
+    item.validTo = QDateTime(QDate(2026, 12, 15), QTime(0, 0));
+    item.km = 1120000;
+    item.nextKm = 1150000;
+    item.vehicleKm = 1149999;
+    report::Document doc;
+    PrepareDueItemsReport(doc, {item}, QStringLiteral("Sve vrste evidencija"),
+                          QDateTime(QDate(2026, 3, 4), QTime(7, 5)));
+    ASSERT_EQ(doc.pageCount(), 1);
+    // No two texts on a printed row touch, the column headings and both lines of the item included.
+    for (const report::TextRow &row : doc.pages[0].textRows())
+        for (size_t i = 1; i < row.items.size(); ++i)
+            EXPECT_LE(row.items[i - 1]->rect.right(), row.items[i]->rect.left())
+                << row.items[i - 1]->text.toStdString() << " | " << row.items[i]->text.toStdString();
+    const QString page = doc.pages[0].textLines().join(QLatin1Char('\n'));
+    for (const char *text : {"15.12.2025", "15.12.2026", "1120000,00", "[1150000,00]", "1149999,00"})
+        EXPECT_TRUE(page.contains(QLatin1String(text))) << text;
+    EXPECT_LE(doc.pages[0].find(QStringLiteral("NE")).at(0)->rect.right(), doc.pageSize().width());
 }
