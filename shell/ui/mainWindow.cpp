@@ -1,7 +1,6 @@
 #include "shell/ui/mainWindow.h"
 
 #include "analysis/ui/analiza2015Form.h"
-#include "analysis/ui/analysisOpener.h"
 #include "dayrecords/ui/chartIntake.h"
 #include "platform/ini/iniFile.h"
 #include "platform/text/dayNumber.h"
@@ -324,11 +323,8 @@ void TForm1::buildMenus()
     add(izvjestaji, "Action6");
     add(izvjestaji, "Action16");
     hiddenEntry(izvjestaji, QStringLiteral("Protokol aktivnosti vozača"));
-    // Until the per-driver hub opens the analysis windows, this entry is shown and opens the 2015 window for a
-    // chosen driver.
-    QAction *infringements = hiddenEntry(izvjestaji, QStringLiteral("Izvještaj o prekršajima"));
-    infringements->setVisible(true);
-    connect(infringements, &QAction::triggered, this, [] { OpenAnalysisForChosenDriver(Analiza2015Form); });
+    // The analysis windows open from the per-driver hub.
+    hiddenEntry(izvjestaji, QStringLiteral("Izvještaj o prekršajima"));
 }
 
 void TForm1::buildFace()
