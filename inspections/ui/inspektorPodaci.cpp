@@ -126,6 +126,7 @@ void TInspektorPodaciForm::Open(QWidget *owner, int logonUserId, bool logonIsAdm
         return;
     }
     form.exec();
+    SaveFormPosition(&form);
 }
 
 bool TInspektorPodaciForm::LoadList()
