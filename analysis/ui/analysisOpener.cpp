@@ -25,6 +25,7 @@ bool OpenAnalysisForChosenDriver(AnalysisWindow *window)
         return false;
     constexpr int kKeyField = 2;
     SelectorForm->Mode = 1;
+    SelectorForm->DrawStyle = 2; // the name; another caller's style would show the id
     SelectorForm->Items.clear();
     SelectorForm->KeyField = kKeyField;
     SelectorForm->DefaultIndex = 1;

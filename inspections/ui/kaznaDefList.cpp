@@ -6,12 +6,14 @@
 #include "platform/fb/fbField.h"
 #include "platform/ui/prompts.h"
 #include "registers/ui/registerGrid.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/mainWindow.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -86,8 +88,17 @@ TKazneDefForm::TKazneDefForm(QWidget *parent) : QDialog(parent)
     buttons->addStretch();
     buttons->addWidget(Odaberi);
     buttons->addWidget(Button1);
+    EmptyHint = new QLabel(QStringLiteral("Popis definicija kazni je prazan. Definiciju dodajte gumbom \"Dodaj\", ili "
+                                          "upišite predefinirani skup: Postavke, stranica \"Digitalni tahograf\", "
+                                          "gumb \"Fx\", stranica \"BiH kazne\"."),
+                           this);
+    EmptyHint->setObjectName(QStringLiteral("EmptyHint"));
+    EmptyHint->setWordWrap(true);
+    EmptyHint->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+    EmptyHint->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
+    layout->addWidget(EmptyHint);
     layout->addLayout(buttons);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -96,6 +107,10 @@ TKazneDefForm::TKazneDefForm(QWidget *parent) : QDialog(parent)
     connect(Odaberi, &QPushButton::clicked, this, [this] { OdaberiClick(); });
     connect(NG, &QAbstractItemView::doubleClicked, this, [this] { EditMode ? BitBtn3Click() : OdaberiClick(); });
     connect(Button1, &QPushButton::clicked, this, [this] { done(2); });
+    connect(&changes(), &ChangeNotifier::fineDefinitionsChanged, this, [this] {
+        if (isVisible())
+            LoadList();
+    });
     resize(900, 520);
     LoadFormPosition(this);
 }
@@ -124,6 +139,7 @@ void TKazneDefForm::LoadList()
         ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!\n") + e.message());
     }
     PageControl1->setTabText(0, QStringLiteral("Popis definiranih kazni [%1]").arg(NG->rowCount()));
+    EmptyHint->setVisible(NG->rowCount() == 0);
 }
 
 void TKazneDefForm::BitBtn1Click()

@@ -4,6 +4,7 @@
 // definition's id + 1000; "Povratak" ends it with 2.
 #include <QDialog>
 
+class QLabel;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -21,6 +22,7 @@ public:
     QPushButton *Odaberi;                     // pick mode only
     QPushButton *Button1;                     // "Povratak"
     QMenu *PopupMenu1;                        // "Obnovi popis"
+    QLabel *EmptyHint;                        // how to fill an empty list
 
     void LoadList();
     void BitBtn1Click();

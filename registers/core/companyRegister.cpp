@@ -3,6 +3,7 @@
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
 
 namespace registers {
@@ -127,6 +128,7 @@ SaveResult SaveCompany(TDataModule1 &data, int id, const CompanyRecord &r)
     }
     result.ok = result.written = true;
     result.id = id;
+    emit changes().companiesChanged();
     return result;
 }
 
@@ -141,6 +143,7 @@ void DeleteCompany(TDataModule1 &data, int id)
         sql.execute();
     }
     scope.commit();
+    emit changes().companiesChanged();
 }
 
 QStringList CompanyItems(TDataModule1 &data)
@@ -187,6 +190,8 @@ bool Link(TDataModule1 &data, LinkKind kind, int companyId, int key)
         sql.execute();
     }
     scope.commit();
+    if (!linked)
+        emit changes().companiesChanged();
     return !linked;
 }
 
@@ -201,6 +206,7 @@ void Unlink(TDataModule1 &data, LinkKind kind, int companyId, int key)
     sql.param(QStringLiteral("ID")).setInteger(key);
     sql.execute();
     scope.commit();
+    emit changes().companiesChanged();
 }
 
 } // namespace registers

@@ -61,8 +61,6 @@ QString FleetAmountText(double value) { return FormatAmount(number(value)); }
 FleetList LoadFleetList(TDataModule1 &data, const FleetListFilter &f)
 {
     FleetList list;
-    if (f.vehicles == FleetListFilter::ActiveVehicles && f.activeVehicleIds.isEmpty())
-        return list;
     QStringList lines;
     lines << (f.kind == InsuranceKind ? QStringLiteral("SELECT VEVID.*, VOZILO.GODPRO FROM VEVID LEFT JOIN VOZILO ON "
                                                        "VOZILO.IDVOZ=VEVID.VOZILOID WHERE TIP=:KIND")
@@ -76,10 +74,8 @@ FleetList LoadFleetList(TDataModule1 &data, const FleetListFilter &f)
     if (f.filterOtherKind && f.kind == OtherItemKind)
         lines << QStringLiteral("AND OPIS2=:OP2 AND PODTIP=:PT");
     if (f.vehicles == FleetListFilter::ActiveVehicles) {
-        QStringList ids;
-        for (int id : f.activeVehicleIds)
-            ids << QString::number(id);
-        lines << QStringLiteral("AND VOZILOID IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
+        // A subquery, not a list of ids: the server refuses lists above 1,500 values.
+        lines << QStringLiteral("AND VOZILOID IN (SELECT IDVOZ FROM VOZILO WHERE AKTIVNOALL IS NULL OR AKTIVNOALL<>0)");
     } else if (f.vehicles == FleetListFilter::OneVehicle) {
         lines << QStringLiteral("AND VOZILOID=:VID");
     }

@@ -21,9 +21,8 @@ struct FleetListFilter {
     bool filterOtherKind = false; // other items: name and months
     QString otherName;
     int otherMonths = -1;
-    enum Vehicles { AllVehicles, ActiveVehicles, OneVehicle } vehicles = AllVehicles;
-    QList<int> activeVehicleIds; // for ActiveVehicles
-    int vehicleId = -1;          // for OneVehicle
+    enum Vehicles { AllVehicles, ActiveVehicles, OneVehicle } vehicles = AllVehicles; // active as VOZILO says now
+    int vehicleId = -1;                                                               // for OneVehicle
 };
 
 struct FleetListRow {

@@ -167,7 +167,8 @@ int PrepareDueItemsReport(report::Document &document, const std::vector<DueItem>
     title.addLabel(label(QStringLiteral("Status periodičkih stavki"), 0, 30, 0, 14, Qt::AlignHCenter, true));
     title.addLabel(label(period, 0, 56, 0, 11, Qt::AlignHCenter, true));
 
-    constexpr double kVehicle = 0, kKm = 160, kItem = 250, kDate = 470, kKmDue = 600, kStatus = 680;
+    // The validity and the km print on two lines each, so the item keeps a wide column.
+    constexpr double kVehicle = 0, kKm = 160, kItem = 250, kDate = 458, kKmDue = 558, kStatus = 668;
     report::Band &columns = r.band(BandType::ColumnHeader);
     columns.height = 22;
     columns.frameBottom = true;
@@ -186,8 +187,10 @@ int PrepareDueItemsReport(report::Document &document, const std::vector<DueItem>
     detail.addLabel(field(1, kVehicle, 17, kKm - 4, 9, Qt::AlignRight));
     detail.addLabel(field(3, kKm, 9, kItem - kKm - 10, 9, Qt::AlignRight));
     detail.addLabel(field(4, kItem, 9, kDate - kItem - 4, 9));
-    detail.addLabel(field(5, kDate, 9, kKmDue - kDate, 8, Qt::AlignHCenter));
-    detail.addLabel(field(6, kKmDue, 9, kStatus - kKmDue, 8, Qt::AlignHCenter));
+    detail.addLabel(field(5, kDate, 2, kKmDue - kDate - 4, 8, Qt::AlignHCenter));
+    detail.addLabel(field(8, kDate, 17, kKmDue - kDate - 4, 8, Qt::AlignHCenter));
+    detail.addLabel(field(6, kKmDue, 2, kStatus - kKmDue - 4, 8, Qt::AlignHCenter));
+    detail.addLabel(field(9, kKmDue, 17, kStatus - kKmDue - 4, 8, Qt::AlignHCenter));
     detail.addLabel(field(7, kStatus, 9, kRight - kStatus, 9, Qt::AlignHCenter));
 
     report::Band &summary = r.band(BandType::Summary);
@@ -198,15 +201,23 @@ int PrepareDueItemsReport(report::Document &document, const std::vector<DueItem>
     addFooter(r, printedAt);
 
     r.field = [](const QString &line, int n) { return line.section(kSeparator, n - 1, n - 1).trimmed(); };
-    for (const DueItem &item : items)
+    for (const DueItem &item : items) {
+        // "from-to" breaks after the dash, "km[next km]" before the bracket.
+        const QString date = DueDateText(item);
+        const qsizetype dash = date.indexOf(QLatin1Char('-')) + 1;
+        const QString km = DueKmText(item);
+        const qsizetype bracket = km.contains(QLatin1Char('[')) ? km.indexOf(QLatin1Char('[')) : km.size();
         r.lines << QStringList{item.registration,
                                item.make,
                                DueVehicleKmText(item),
                                DueItemText(item),
-                               DueDateText(item),
-                               DueKmText(item),
-                               item.alert != 0 ? QStringLiteral("DA") : QStringLiteral("NE")}
+                               date.left(dash),
+                               km.left(bracket),
+                               item.alert != 0 ? QStringLiteral("DA") : QStringLiteral("NE"),
+                               date.mid(dash),
+                               km.mid(bracket)}
                        .join(kSeparator);
+    }
     document.title = r.title;
     return r.prepare(document);
 }

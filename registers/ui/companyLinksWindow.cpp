@@ -114,6 +114,11 @@ CompanyLinksWindow::CompanyLinksWindow(registers::LinkKind kind, const QString &
         connect(&changes(), &ChangeNotifier::driversChanged, this, reloadAll);
     else
         connect(&changes(), &ChangeNotifier::vehiclesChanged, this, reloadAll);
+    // Both link windows list the companies; either one's writes reach the other.
+    connect(&changes(), &ChangeNotifier::companiesChanged, this, [this] {
+        if (isVisible())
+            LoadCompanies();
+    });
     resize(900, 520);
 }
 
@@ -185,15 +190,11 @@ bool CompanyLinksWindow::openEditor(int id)
 void CompanyLinksWindow::TPopisDblClick()
 {
     const int company = selectedCompany();
-    if (company != -1 && openEditor(company))
-        LoadCompanies();
+    if (company != -1)
+        openEditor(company);
 }
 
-void CompanyLinksWindow::BitBtn3Click()
-{
-    if (openEditor(-1))
-        LoadCompanies();
-}
+void CompanyLinksWindow::BitBtn3Click() { openEditor(-1); }
 
 void CompanyLinksWindow::BitBtn4Click()
 {
@@ -202,10 +203,7 @@ void CompanyLinksWindow::BitBtn4Click()
         return;
     if (!ui::askYesNo(QStringLiteral("Jeste li sigurni da želite obrisati tvrtku? Podatke nije moguće vratiti!")))
         return;
-    if (!RunShowingError(QStringLiteral("Brisanje nije uspjelo:"),
-                         [&] { registers::DeleteCompany(*DataModule1, company); }))
-        return;
-    LoadCompanies();
+    RunShowingError(QStringLiteral("Brisanje nije uspjelo:"), [&] { registers::DeleteCompany(*DataModule1, company); });
 }
 
 void CompanyLinksWindow::VPopisDblClick()
@@ -214,10 +212,8 @@ void CompanyLinksWindow::VPopisDblClick()
     const int key = keyOf(VPopis->currentItem(), 3);
     if (company == -1 || key == -1 || !DataModule1)
         return;
-    if (!RunShowingError(QStringLiteral("Povezivanje nije uspjelo:"),
-                         [&] { registers::Link(*DataModule1, m_kind, company, key); }))
-        return;
-    LoadLinks();
+    RunShowingError(QStringLiteral("Povezivanje nije uspjelo:"),
+                    [&] { registers::Link(*DataModule1, m_kind, company, key); });
 }
 
 void CompanyLinksWindow::PopisDblClick()
@@ -225,10 +221,8 @@ void CompanyLinksWindow::PopisDblClick()
     const QListWidgetItem *item = Popis->currentItem();
     if (!item || !DataModule1)
         return;
-    if (!RunShowingError(QStringLiteral("Brisanje nije uspjelo:"),
-                         [&] { registers::Unlink(*DataModule1, m_kind, keyOf(item, 2), keyOf(item, 3)); }))
-        return;
-    LoadLinks();
+    RunShowingError(QStringLiteral("Brisanje nije uspjelo:"),
+                    [&] { registers::Unlink(*DataModule1, m_kind, keyOf(item, 2), keyOf(item, 3)); });
 }
 
 TTvrtkeVozaci::TTvrtkeVozaci(QWidget *parent)

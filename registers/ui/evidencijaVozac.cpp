@@ -291,6 +291,8 @@ TVozacEvidencija::TVozacEvidencija(QWidget *parent) : QDialog(parent)
     onDoubleClick(label12, [this] { Label12DblClick(); });
     const auto monthAfterStart = [this] { VIRKOdo->setDate(VIRKOOd->date().addMonths(1)); };
     connect(VIRKOOd, &QDateEdit::editingFinished, this, monthAfterStart);
+    for (QDateEdit *e : {VIRKOOd, VIRKOdo})
+        connect(e, &QDateEdit::dateChanged, this, [this] { m_periodByHand = true; });
     onDoubleClick(label14, monthAfterStart);
 
     PageControl1->addTab(Tab1, QStringLiteral("Djelatnik"));
@@ -361,6 +363,7 @@ void TVozacEvidencija::ShowDriverList()
 
 void TVozacEvidencija::ShowDriver(int driverId)
 {
+    MatchOpenerModality(this);
     m_driver = driverId;
     m_step = 3;
     if (isVisible()) {
@@ -496,7 +499,9 @@ void TVozacEvidencija::LoadDriverSummary()
     if (!VIme->text().trimmed().isEmpty())
         setWindowTitle(QStringLiteral("Evidencija za mobilnog radnika - ") + VIme->text());
     LoadExportList();
-    Label12DblClick();
+    // A period chosen by hand stays while the hub shows the same driver.
+    if (m_driver != m_periodDriver || !m_periodByHand)
+        Label12DblClick();
 }
 
 void TVozacEvidencija::openOverview()
@@ -554,8 +559,12 @@ void TVozacEvidencija::Label12DblClick()
 {
     const registers::VirkoPeriod p =
         registers::ProposeVirkoPeriod(m_firstAnalog, m_lastAnalog, m_lastExported, m_clock().date());
+    const QSignalBlocker quietFrom(VIRKOOd);
+    const QSignalBlocker quietTo(VIRKOdo);
     VIRKOOd->setDate(p.from);
     VIRKOdo->setDate(p.to);
+    m_periodDriver = m_driver;
+    m_periodByHand = false;
 }
 
 void TVozacEvidencija::BitBtn27Click()

@@ -75,6 +75,8 @@ private:
     int m_driver = -1;
     int m_filter = 1;
     QDate m_firstAnalog, m_lastAnalog, m_lastExported;
+    int m_periodDriver = -1;     // the driver the VIRKO period was proposed for
+    bool m_periodByHand = false; // the user changed it since
     QString m_givenNames, m_surname, m_companyOib;
     QString m_virkoFolder;
     std::function<QDateTime()> m_clock;

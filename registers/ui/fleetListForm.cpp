@@ -254,10 +254,6 @@ void TFleetListForm::LoadFilters()
     const KindTexts t = textsOf(Kind);
     try {
         DataModule1->LoadVehicles(m_vehicles, false);
-        m_activeIds.clear();
-        for (const QString &row : m_vehicles)
-            if (GetField(row, 4) == QLatin1String("1"))
-                m_activeIds << text::parseIntegerDef(GetField(row, 3), -1);
         QStringList first{u(t.allFirst), kSeparator};
         if (Kind == ServiceKind || Kind == InsuranceKind)
             first += FleetCompanies(*DataModule1, Kind);
@@ -313,7 +309,6 @@ FleetListFilter TFleetListForm::filter() const
         f.subKind = Lista3->currentIndex() - 2;
     if (Lista2->currentIndex() == 1) {
         f.vehicles = FleetListFilter::ActiveVehicles;
-        f.activeVehicleIds = m_activeIds;
     } else if (Lista2->currentIndex() > 2) {
         f.vehicles = FleetListFilter::OneVehicle;
         f.vehicleId = text::parseIntegerDef(GetField(Lista2->currentText(), 3), -1);

@@ -62,7 +62,6 @@ private:
     QStandardItemModel *m_model;
     registers::FleetList m_list;
     QStringList m_vehicles;
-    QList<int> m_activeIds;
     bool m_activeOnly = true;
 };
 

@@ -225,5 +225,6 @@ void TVozilaForm::Aktivnostiuzvozilo1Click()
     if (id == -1 || !vStatistikaForm)
         return;
     setTag(vStatistikaForm, id);
+    MatchOpenerModality(vStatistikaForm);
     vStatistikaForm->ShowVehicle(id);
 }

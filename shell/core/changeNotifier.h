@@ -17,6 +17,12 @@ signals:
     void vehiclesChanged();
     // Countries or places were added, edited or marked deleted.
     void referenceListsChanged();
+    // Companies or their links to drivers and vehicles were stored or deleted.
+    void companiesChanged();
+    // Inspectors were added, edited or deactivated.
+    void inspectorsChanged();
+    // Fine definitions were added, changed or deleted.
+    void fineDefinitionsChanged();
     // Services, insurance, registrations or other periodic items were stored, marked or deleted.
     void fleetRecordsChanged();
     // The settings were saved ("Zapamti").

@@ -266,9 +266,14 @@ void TFixWin::BitBtn1Click()
         ListBox2->addItem(QStringLiteral("Nema potrebe za ispravcima!"));
         return;
     }
+    // The user sees what would change before answering.
+    for (const repair::WrongInterval &w : std::as_const(check.wrong))
+        if (repair::WillChange(w))
+            ListBox2->addItem(repair::ChangeLine(w));
     if (!ui::askYesNo(QStringLiteral("Želite li provesti ispravljanje pogrešno definiranih vozila?")))
         return;
     const repair::VehicleRepair result = repair::RepairIntervalVehicles(*DataModule1, check.wrong, barProgress(PB2));
+    ListBox2->clear();
     ListBox2->addItems(result.details);
     ListBox1->addItems(result.summary);
     if (result.updated > 0)
@@ -420,5 +425,7 @@ void TFixWin::Button1Click()
         QStringLiteral("Želite li obrisati druge predefinirane podatke (dodane automatski) u definiciji kazni?"));
     const repair::RepairReport report = repair::FillFineDefinitions(*DataModule1, lines, deleteEarlier);
     if (report.failed)
-        ui::showError(report.message);
+        ui::showError(QStringLiteral("Upis definicija nije uspio, ništa nije upisano:\n") + report.message);
+    else
+        ui::showMessage(report.lines.join(QLatin1Char('\n')));
 }

@@ -1,7 +1,6 @@
 #include "shell/ui/mainWindow.h"
 
 #include "analysis/ui/analiza2015Form.h"
-#include "analysis/ui/analysisOpener.h"
 #include "dayrecords/ui/chartIntake.h"
 #include "platform/ini/iniFile.h"
 #include "platform/text/dayNumber.h"
@@ -28,6 +27,7 @@
 #include "ddd/ui/dddOpen.h"
 #include "ddd/ui/vuRead.h"
 #include "inspections/ui/inspekcija.h"
+#include "inspections/ui/inspektorPodaci.h"
 #include "inspections/ui/inspekcijaPopis.h"
 #include "inspections/ui/kaznaDefList.h"
 #include "shell/ui/drzave.h"
@@ -143,6 +143,8 @@ TForm1::TForm1(QWidget *parent)
         LoadPlaces();
     });
     connect(&notifier, &ChangeNotifier::driversChanged, this, &TForm1::LoadSessionLists);
+    connect(&notifier, &ChangeNotifier::companiesChanged, this, &TForm1::LoadSessionLists);
+    connect(&notifier, &ChangeNotifier::inspectorsChanged, this, &TForm1::LoadSessionLists);
     buildActions();
     buildMenus();
     buildFace();
@@ -210,15 +212,16 @@ void TForm1::buildActions()
     addAction(QStringLiteral("Action29"), QStringLiteral("Države"), {}, [this] { Action29Execute(); });
     addAction(QStringLiteral("Action30"), QStringLiteral("Mjesta"), {}, [this] { Action30Execute(); });
     addAction(QStringLiteral("Action19"), QStringLiteral("Pronađi..."), key("Ctrl+F"), [this] { Action19Execute(); });
-    // "Kazne" looks after the fine definitions. The inspector's own data and the logoff have no behaviour of their
-    // own: the logoff is written at exit. A new inspection takes the logged-on inspector, except the built-in account.
+    // "Kazne" looks after the fine definitions, "Moji podaci" the inspectors. The logoff has no behaviour of its own:
+    // it is written at exit. A new inspection takes the logged-on inspector, except the built-in account.
     addAction(QStringLiteral("Action26"), QStringLiteral("Kazne"), {}, [] { EnsureKazneDefForm()->ShowEditor(); });
     addAction(QStringLiteral("Action24"), QStringLiteral("Nova"), key("Ctrl+I"),
               [this] { TInspekcijaForm::OpenNew(this, -1, LogonUserId == -1000 ? -1 : LogonUserId); });
     addAction(QStringLiteral("Action25"), QStringLiteral("Pregled i obrada"), key("Ctrl+Alt+I"),
               [this] { TInspekcijaPopisForm::ChooseAndOpen(this); });
     addAction(QStringLiteral("Action28"), QStringLiteral("Čitanje kontrolnog .ddd"), {}, [this] { Action28Execute(); });
-    addAction(QStringLiteral("InspektorPodaci"), QStringLiteral("Moji podaci"), {}, nullptr);
+    addAction(QStringLiteral("InspektorPodaci"), QStringLiteral("Moji podaci"), {},
+              [this] { TInspektorPodaciForm::Open(this, LogonUserId, LogonIsAdmin); });
     addAction(QStringLiteral("LogoffAction"), QStringLiteral("Odjava..."), {}, nullptr);
     addAction(QStringLiteral("Action4"), QStringLiteral("Postavke"), {}, [this] { Action4Execute(); });
     addAction(QStringLiteral("Action5"), QStringLiteral("Autor/proizvođač"), {}, [this] { Action5Execute(); });
@@ -320,11 +323,8 @@ void TForm1::buildMenus()
     add(izvjestaji, "Action6");
     add(izvjestaji, "Action16");
     hiddenEntry(izvjestaji, QStringLiteral("Protokol aktivnosti vozača"));
-    // Until the per-driver hub opens the analysis windows, this entry is shown and opens the 2015 window for a
-    // chosen driver.
-    QAction *infringements = hiddenEntry(izvjestaji, QStringLiteral("Izvještaj o prekršajima"));
-    infringements->setVisible(true);
-    connect(infringements, &QAction::triggered, this, [] { OpenAnalysisForChosenDriver(Analiza2015Form); });
+    // The analysis windows open from the per-driver hub.
+    hiddenEntry(izvjestaji, QStringLiteral("Izvještaj o prekršajima"));
 }
 
 void TForm1::buildFace()

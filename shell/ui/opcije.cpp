@@ -894,9 +894,7 @@ void TopcijeForm::IzvozButtonClick()
     QWidget *exportWindow = frmExport ? static_cast<QWidget *>(frmExport) : windows().window(QStringLiteral("frmExport"));
     if (!exportWindow)
         return;
-    // Over this window shown modally, a plain window would get no input.
-    if (!exportWindow->isVisible())
-        exportWindow->setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal);
+    MatchOpenerModality(exportWindow);
     showModeless(exportWindow);
 }
 

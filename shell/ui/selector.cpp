@@ -129,7 +129,7 @@ void TSelectorForm::FormShow()
     FilterLabel->setVisible(ActiveFilterField != -1);
     FilterStatus->setVisible(ActiveFilterField != -1);
 
-    if (Items.isEmpty()) {
+    if (Items.isEmpty() && !ItemsSql.isEmpty()) {
         loadFromSql();
     } else {
         showItems(0);
@@ -206,7 +206,12 @@ void TSelectorForm::ApplyTextFilter()
 
 void TSelectorForm::done(int result)
 {
+    // The rows and the query belong to one showing: a caller that sets neither gets an empty list, never the
+    // previous caller's rows.
     FilterFieldDefault = -1;
+    Items.clear();
+    SourceItems.clear();
+    ItemsSql.clear();
     QDialog::done(result);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/windowOpening.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -41,6 +42,20 @@ void showModeless(QWidget *window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void MatchOpenerModality(QWidget *window)
+{
+    if (!window)
+        return;
+    const QWidget *modal = QApplication::activeModalWidget();
+    const bool overModal = modal && modal != window;
+    if (window->isVisible()) {
+        if (!overModal || window->windowModality() == Qt::ApplicationModal)
+            return;
+        window->hide();
+    }
+    window->setWindowModality(overModal ? Qt::ApplicationModal : Qt::NonModal);
 }
 
 int showModal(QWidget *window)

@@ -8,6 +8,9 @@ class QWidget;
 
 // Shows the existing window without blocking.
 void showModeless(QWidget *window);
+// Before a window is shown without blocking: opened while another window runs modally, it must be modal too, or it
+// would take no input until that one closes. A visible window whose modality must change is hidden for it.
+void MatchOpenerModality(QWidget *window);
 // Shows the window modally and waits until it is closed; the dialog's result (0 for a plain window).
 int showModal(QWidget *window);
 // Brings a visible window to the front.

@@ -11,6 +11,7 @@
 #include "dayrecords/ui/dayView.h"
 #include "platform/text/dayNumber.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/selectorRows.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/selector.h"
@@ -316,13 +317,20 @@ TEST_P(AnalysisWindows, OpenedForAChosenDriver)
         EXPECT_FALSE(OpenAnalysisForChosenDriver(window.get()));
     }
     EXPECT_FALSE(window->isVisible());
-    QTimer::singleShot(50, SelectorForm, [] {
+    SelectorForm->DrawStyle = 1; // as the import's pick leaves it
+    QString shown;
+    QTimer::singleShot(50, SelectorForm, [&shown] {
         for (int i = 0; i < SelectorForm->ListSelect->count(); ++i)
-            if (SelectorForm->ListSelect->item(i)->text().endsWith(QStringLiteral("||71")))
+            if (SelectorForm->ListSelect->item(i)->text().endsWith(QStringLiteral("||71"))) {
                 SelectorForm->ListSelect->setCurrentRow(i);
+                shown = selector::LookOfRow(SelectorForm->ListSelect->item(i)->text(), SelectorForm->DrawStyle,
+                                            SelectorForm->ActiveFilterField)
+                            .left;
+            }
         SelectorForm->SelectButton->click();
     });
     EXPECT_TRUE(OpenAnalysisForChosenDriver(window.get()));
+    EXPECT_EQ(shown, QStringLiteral("Šimić Željko")) << "drivers are listed by name";
     EXPECT_EQ(window->DriverId, kDriver);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->VIme->text(), QStringLiteral("Šimić Željko"));

@@ -3,6 +3,8 @@
 #include "inspections/core/inspectedDriver.h"
 #include "inspections/core/inspection.h"
 #include "inspections/core/inspectionFineList.h"
+#include "inspections/core/inspectorRegister.h"
+#include "shell/core/logon.h"
 #include "shell/core/session.h"
 #include "tests/support/injectedFailure.h"
 #include "tests/support/scriptedPrompts.h"
@@ -270,6 +272,99 @@ TEST_F(InspectionStore, FineListShowsTheFinesNotRemovedWithTheirTotal)
     ASSERT_EQ(list.rows.size(), 1);
     EXPECT_EQ(list.total, QStringLiteral("300,00"));
     EXPECT_EQ(text(QStringLiteral("SELECT OP,IDD FROM RADLOG WHERE TABLICA='IKAZNA'")), QStringLiteral("D-DATA|1"));
+}
+
+TEST_F(InspectionStore, InspectorsAreAddedByAnAdministratorAndEditOnlyTheirOwnData)
+{
+    TDataModule1 &data = db.module();
+    const InspectorEditor builtIn{kBuiltInUserId, true};
+    InspectorRecord ana;
+    ana.user = QStringLiteral("ana");
+    ana.password = QStringLiteral("tajna");
+    ana.firstName = QStringLiteral("Ana");
+    ana.surname = QStringLiteral("Horvat");
+    ana.oib = QStringLiteral("12345678903");
+    const InspectorSaveResult added = SaveInspector(data, ana, QStringLiteral("tajna"), builtIn);
+    ASSERT_TRUE(added.ok) << added.message.toStdString();
+    EXPECT_EQ(added.id, 1);
+    InspectorRecord ivo = ana;
+    ivo.user = QStringLiteral("ivo");
+    ivo.firstName = QStringLiteral("Ivo");
+    const int ivoId = SaveInspector(data, ivo, ivo.password, builtIn).id;
+    ASSERT_EQ(ivoId, 2);
+
+    const InspectorEditor anaHerself{added.id, false};
+    InspectorRecord own = ana;
+    own.id = added.id;
+    own.password.clear(); // kept
+    own.contact = QStringLiteral("091 555 1234");
+    own.user = QStringLiteral("ana2");
+    own.admin = true;
+    own.active = false;
+    const InspectorSaveResult ownSave = SaveInspector(data, own, QString(), anaHerself);
+    ASSERT_TRUE(ownSave.ok) << ownSave.message.toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT USR,PSWD,AKT,ISADMIN,KONTAKT FROM INSPEKTOR WHERE ID=1")),
+              QStringLiteral("ana|tajna|1|0|091 555 1234"))
+        << "an inspector changes neither his user name nor his rights";
+
+    struct Case {
+        const char *name;
+        InspectorRecord record;
+        QString repeat;
+        InspectorEditor editor;
+        QString message;
+    };
+    InspectorRecord other = ivo;
+    other.id = ivoId;
+    InspectorRecord sameUser = ivo;
+    sameUser.user = QStringLiteral("ANA");
+    InspectorRecord noPassword = ivo;
+    noPassword.user = QStringLiteral("novi");
+    noPassword.password.clear();
+    InspectorRecord badOib = other;
+    badOib.oib = QStringLiteral("1234");
+    InspectorRecord unnamed = other;
+    unnamed.surname = QStringLiteral("  ");
+    const QList<Case> cases = {
+        {"another's row", other, other.password, anaHerself, QStringLiteral("Možete mijenjati samo vlastite podatke!")},
+        {"an inspector adds one", noPassword, QString(), anaHerself,
+         QStringLiteral("Možete mijenjati samo vlastite podatke!")},
+        {"a user name taken", sameUser, sameUser.password, builtIn,
+         QStringLiteral("Korisničko ime \"ANA\" već koristi drugi inspektor!")},
+        {"a new one without a password", noPassword, QString(), builtIn, QStringLiteral("Upišite lozinku!")},
+        {"the repeat differs", other, QStringLiteral("tajnA"), builtIn,
+         QStringLiteral("Lozinka i ponovljena lozinka se razlikuju!")},
+        {"an OIB short of digits", badOib, badOib.password, builtIn, QStringLiteral("OIB mora imati 11 znamenki!")},
+        {"no surname", unnamed, unnamed.password, builtIn, QStringLiteral("Upišite ime i prezime!")},
+    };
+    for (const Case &c : cases) {
+        const InspectorSaveResult refused = SaveInspector(data, c.record, c.repeat, c.editor);
+        EXPECT_FALSE(refused.ok) << c.name;
+        EXPECT_EQ(refused.message, c.message) << c.name;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM INSPEKTOR")), 2);
+
+    // An administrator deactivates another inspector, never himself.
+    ASSERT_TRUE(SaveInspector(
+                    data,
+                    [&] {
+                        InspectorRecord r = other;
+                        r.admin = true;
+                        return r;
+                    }(),
+                    other.password, builtIn)
+                    .ok);
+    const InspectorEditor ivoAdmin{ivoId, true};
+    InspectorRecord off = own;
+    off.user = QStringLiteral("ana");
+    off.active = false;
+    EXPECT_TRUE(SaveInspector(data, off, QString(), ivoAdmin).ok);
+    InspectorRecord himself = other;
+    himself.active = false;
+    himself.admin = true;
+    EXPECT_FALSE(SaveInspector(data, himself, other.password, ivoAdmin).ok);
+    EXPECT_EQ(text(QStringLiteral("SELECT ID,AKT FROM INSPEKTOR ORDER BY ID")), QStringLiteral("1|0/2|1"));
+    EXPECT_EQ(LoadInspectors(data).size(), 2);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // session's companies and inspectors, "Pregled i obrada" lists the stored inspections and opens the chosen one.
 #include "inspections/ui/inspekcija.h"
 #include "inspections/ui/inspekcijaPopis.h"
+#include "inspections/ui/inspektorPodaci.h"
+#include "inspections/ui/kaznaDefList.h"
+#include "registers/core/companyRegister.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/ownerDraw.h"
@@ -9,11 +12,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -67,6 +76,92 @@ TEST_F(InspectionEntries, NewAndStoredInspectionsOpenFromTheMainWindow)
     EXPECT_EQ(open.at(0)->InspectionId(), 3);
     EXPECT_EQ(open.at(0)->TvrtkeList->currentIndex(), 0);
     open.at(0)->close();
+}
+
+// Runs step on the modal window of type T once it is up (the trigger then blocks in its exec()).
+template <typename T>
+void whenModal(std::function<void(T *)> step)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step(window);
+    });
+    timer->start();
+}
+
+TEST_F(InspectionEntries, OnAFreshDatabaseTheBuiltInAccountAddsAnInspectorAndTheListsFollowTheWrites)
+{
+    ASSERT_TRUE(Form1);
+    QAction *mine = Form1->action(QStringLiteral("InspektorPodaci"));
+    ASSERT_TRUE(mine && mine->isEnabled());
+    Form1->LogonUserId = -1;
+    mine->trigger();
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Niste prijavljeni u program!")});
+
+    Form1->LogonUserId = -1000;
+    Form1->LogonIsAdmin = true;
+    QStringList seen;
+    whenModal<TInspektorPodaciForm>([&seen](TInspektorPodaciForm *w) {
+        seen << QString::number(w->Popis->isVisible()) << w->Info->text();
+        w->Ime->setText(QStringLiteral("Ana"));
+        w->Prezime->setText(QStringLiteral("Horvat"));
+        w->Korisnik->setText(QStringLiteral("ana"));
+        w->Lozinka->setText(QStringLiteral("tajna"));
+        w->Lozinka2->setText(QStringLiteral("tajna"));
+        QTest::mouseClick(w->Snimi, Qt::LeftButton);
+        seen << w->Info->text() << QString::number(w->Popis->count());
+        w->Zatvori->click();
+    });
+    mine->trigger();
+    EXPECT_EQ(seen, (QStringList{"1", QStringLiteral("Novi inspektor: upišite podatke i lozinku pa \"Snimi\"."),
+                                 QStringLiteral("Podaci su snimljeni."), "1"}));
+    EXPECT_EQ(Form1->InspectorList.size(), 1) << "the session's list follows the save";
+
+    // A company saved anywhere reaches the next inspection without a restart.
+    registers::CompanyRecord company;
+    company.name = QStringLiteral("Alfa prijevoz");
+    ASSERT_TRUE(registers::SaveCompany(*DataModule1, -1, company).ok);
+    Form1->action(QStringLiteral("Action24"))->trigger();
+    const QList<TInspekcijaForm *> open = openInspections();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open.at(0)->TvrtkeList->count(), 1);
+    EXPECT_EQ(open.at(0)->InspektoriList->count(), 1);
+    open.at(0)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The inspector himself: his own row only, his name and rights not his to change.
+    Form1->LogonUserId = DataModule1->QueryInt(QStringLiteral("SELECT ID FROM INSPEKTOR"));
+    Form1->LogonIsAdmin = false;
+    seen.clear();
+    whenModal<TInspektorPodaciForm>([&seen](TInspektorPodaciForm *w) {
+        seen << QString::number(w->Popis->isVisible()) << QString::number(w->Korisnik->isReadOnly())
+             << QString::number(w->Aktivan->isEnabled()) << w->Prezime->text();
+        w->Kontakt->setText(QStringLiteral("091 555 1234"));
+        QTest::mouseClick(w->Snimi, Qt::LeftButton);
+        w->Zatvori->click();
+    });
+    mine->trigger();
+    EXPECT_EQ(seen, (QStringList{"0", "1", "0", QStringLiteral("Horvat")}));
+    QStringList row;
+    DataModule1->QueryList(QStringLiteral("SELECT USR,PSWD,AKT,KONTAKT FROM INSPEKTOR"), QStringLiteral("|"), row);
+    EXPECT_EQ(row, QStringList{QStringLiteral("ana|tajna|1|091 555 1234")});
+}
+
+TEST_F(InspectionEntries, AnEmptyFineDefinitionListSaysHowToFillIt)
+{
+    bool hinted = false;
+    whenModal<TKazneDefForm>([&hinted](TKazneDefForm *w) {
+        hinted = w->EmptyHint->isVisible() && w->EmptyHint->text().contains(QStringLiteral("BiH kazne"));
+        w->Button1->click();
+    });
+    Form1->action(QStringLiteral("Action26"))->trigger();
+    EXPECT_TRUE(hinted);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // check and its set-based scan against the per-vehicle one, the lists' filters, totals, export bytes and delete,
 // and the recapitulation's pages.
 #include "registers/core/fleetRecords.h"
+#include "platform/fb/fbStatement.h"
+#include "platform/fb/fbWriteScope.h"
 #include "platform/text/codePage.h"
 #include "registers/core/fleetExpiry.h"
 #include "registers/core/fleetList.h"
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+
+#include <algorithm>
 
 using namespace registers;
 
@@ -198,6 +202,31 @@ TEST_F(Fleet, DueRulesListByDateAndMarkTheKilometresOfAListedItemWithANextReadin
     EXPECT_EQ(ScanDueItems(data(), ServiceKind, s, kToday).size(), 3u);
 }
 
+TEST_F(Fleet, AllActiveVehiclesListsAFleetAboveTheServersLimitOfListedValues)
+{
+    {
+        fb::WriteScope scope(data().IBTransaction1);
+        fb::Statement insert(data().DB, data().IBTransaction1);
+        insert.setSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,OZNAKA,AKTIVNOALL) VALUES (:ID,:REG,1)"));
+        for (int id = 1; id <= 1600; ++id) {
+            insert.param(QStringLiteral("ID")).setInteger(id);
+            insert.param(QStringLiteral("REG")).setString(QStringLiteral("ZG-%1").arg(id));
+            insert.execute();
+        }
+        scope.commit();
+    }
+    vehicle(1601, false);
+    save(record(ServiceKind, QDate(2026, 3, 2), 1600));
+    save(record(ServiceKind, QDate(2026, 3, 3), 1601));
+    FleetListFilter f;
+    f.kind = ServiceKind;
+    f.useDates = false;
+    f.vehicles = FleetListFilter::ActiveVehicles;
+    const FleetList list = LoadFleetList(data(), f);
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(list.rows[0].vehicleId, 1600);
+}
+
 TEST_F(Fleet, MarksSetTheAlertAndOnlyTheDatedOnesTheFinishingDay)
 {
     const int id = save(due(RegistrationKind, 1, 1));
@@ -241,10 +270,10 @@ TEST_F(Fleet, ListsFilterAndTotalTheirRowsAndExportThemAsWindowsText)
     EXPECT_EQ(NextServiceText(list.rows[0]), QStringLiteral("N/A"));
 
     f.vehicles = FleetListFilter::ActiveVehicles;
-    f.activeVehicleIds = {1};
     EXPECT_EQ(LoadFleetList(data(), f).rows.size(), 1u);
-    f.activeVehicleIds = {};
+    data().ExecSql(QStringLiteral("UPDATE VOZILO SET AKTIVNOALL=0"));
     EXPECT_TRUE(LoadFleetList(data(), f).rows.empty()) << "no active vehicle lists nothing";
+    data().ExecSql(QStringLiteral("UPDATE VOZILO SET AKTIVNOALL=1 WHERE IDVOZ=1"));
     f.vehicles = FleetListFilter::AllVehicles;
     f.company = QStringLiteral("Servis Đakovo");
     EXPECT_EQ(LoadFleetList(data(), f).rows.size(), 1u);
@@ -312,4 +341,31 @@ TEST(FleetReports, RecapitulationNumbersEveryPageAndSumsUpOnce)
     EXPECT_TRUE(all.contains(QStringLiteral("Ukupno sati/cijena: 70,00 6.900,00"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Broj stavki u popisu: 70")));
     EXPECT_TRUE(all.contains(QStringLiteral("0,00"))) << "a row without an amount prints 0,00";
+}
+
+TEST(FleetReports, TheExpiryReportsColumnsNeverRunIntoEachOther)
+{
+    DueItem item;
+    item.kind = RegistrationKind;
+    item.registration = QStringLiteral("ZG-1234-AB");
+    item.make = QStringLiteral("Mercedes-Benz Actros 1845");
+    item.shortNote = QStringLiteral("Tehnički pregled");
+    item.validFrom = QDateTime(QDate(2025, 12, 15), QTime(0, 0));
+    item.validTo = QDateTime(QDate(2026, 12, 15), QTime(0, 0));
+    item.km = 1120000;
+    item.nextKm = 1150000;
+    item.vehicleKm = 1149999;
+    report::Document doc;
+    PrepareDueItemsReport(doc, {item}, QStringLiteral("Sve vrste evidencija"),
+                          QDateTime(QDate(2026, 3, 4), QTime(7, 5)));
+    ASSERT_EQ(doc.pageCount(), 1);
+    // No two texts on a printed row touch, the column headings and both lines of the item included.
+    for (const report::TextRow &row : doc.pages[0].textRows())
+        for (size_t i = 1; i < row.items.size(); ++i)
+            EXPECT_LE(row.items[i - 1]->rect.right(), row.items[i]->rect.left())
+                << row.items[i - 1]->text.toStdString() << " | " << row.items[i]->text.toStdString();
+    const QString page = doc.pages[0].textLines().join(QLatin1Char('\n'));
+    for (const char *text : {"15.12.2025", "15.12.2026", "1120000,00", "[1150000,00]", "1149999,00"})
+        EXPECT_TRUE(page.contains(QLatin1String(text))) << text;
+    EXPECT_LE(doc.pages[0].find(QStringLiteral("NE")).at(0)->rect.right(), doc.pageSize().width());
 }

@@ -6,6 +6,7 @@
 #include "analysis/ui/analizaForm.h"
 #include "platform/ui/desktopOpen.h"
 #include "registers/ui/evidencijaVozac.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/findForm.h"
 #include "shell/ui/unosControl.h"
@@ -92,6 +93,23 @@ TEST_F(HubWindow, DirectOpeningShowsThatDriverAndSwitchesWhenVisible)
     EXPECT_EQ(hub.step(), 2);
     EXPECT_EQ(hub.VUkUnosi->text(), QStringLiteral("1 (0 / 1)"));
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+TEST_F(HubWindow, AVirkoPeriodChosenByHandOutlivesUnrelatedNotices)
+{
+    hub.ShowDriver(1);
+    ASSERT_EQ(hub.VIRKOOd->date(), QDate(2024, 3, 4));
+    hub.VIRKOOd->setDate(QDate(2024, 1, 1));
+    hub.VIRKOdo->setDate(QDate(2024, 1, 31));
+    emit changes().driversChanged();
+    emit changes().driverRecordsChanged(1);
+    emit changes().driverRecordsChanged(-1);
+    emit changes().settingsSaved();
+    EXPECT_EQ(hub.VIRKOOd->date(), QDate(2024, 1, 1));
+    EXPECT_EQ(hub.VIRKOdo->date(), QDate(2024, 1, 31));
+    // Another driver gets his own proposal.
+    hub.ShowDriver(2);
+    EXPECT_EQ(hub.VIRKOOd->date(), QDate(2024, 5, 2));
 }
 
 TEST_F(HubWindow, AnalysisButtonOpensTheChosenGenerationOnTheDriver)

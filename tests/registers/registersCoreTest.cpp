@@ -264,6 +264,9 @@ CompanyRecord company(const QString &name)
 
 TEST_F(Registers, CompaniesLinksAndDeletes)
 {
+    int notices = 0;
+    const QMetaObject::Connection listening =
+        QObject::connect(&changes(), &ChangeNotifier::companiesChanged, [&notices] { ++notices; });
     CompanyRecord c;
     c.name = QStringLiteral("Prijevoz Žužić d.o.o.");
     c.code = QStringLiteral("PZ");
@@ -281,6 +284,7 @@ TEST_F(Registers, CompaniesLinksAndDeletes)
     const SaveResult failed = SaveCompany(data(), saved.id, bad);
     EXPECT_FALSE(failed.ok);
     EXPECT_TRUE(failed.message.startsWith(QStringLiteral("Greska u izvodenju!")));
+    EXPECT_EQ(notices, 1) << "a failed save tells no one";
 
     const int other = SaveCompany(data(), -1, company(QStringLiteral("Drugi"))).id;
     ASSERT_TRUE(SaveDriver(data(), -1, driver(QStringLiteral("Horvat Ivo"))).ok);
@@ -291,6 +295,7 @@ TEST_F(Registers, CompaniesLinksAndDeletes)
     EXPECT_FALSE(Link(data(), LinkKind::Drivers, saved.id, driverId)) << "a pair is stored once";
     EXPECT_TRUE(Link(data(), LinkKind::Vehicles, saved.id, vehicleId));
     EXPECT_TRUE(Link(data(), LinkKind::Drivers, other, driverId));
+    EXPECT_EQ(notices, 5) << "the second company and three new links";
     EXPECT_EQ(LinkItems(data(), LinkKind::Drivers, saved.id),
               QStringList{QStringLiteral("Horvat Ivo||%1||%2").arg(saved.id).arg(driverId)});
     EXPECT_EQ(LinkItems(data(), LinkKind::Vehicles, saved.id),
@@ -304,6 +309,8 @@ TEST_F(Registers, CompaniesLinksAndDeletes)
 
     Unlink(data(), LinkKind::Drivers, other, driverId);
     EXPECT_TRUE(LinkItems(data(), LinkKind::Drivers, other).isEmpty());
+    EXPECT_EQ(notices, 7);
+    QObject::disconnect(listening);
 }
 
 TEST_F(Registers, DeletingADriverOrVehicleTakesItsLinksAndLeavesItsRecords)

@@ -5,19 +5,21 @@
 #include "registers/ui/companyLinksWindow.h"
 #include "registers/ui/djelatnici.h"
 #include "registers/ui/djelatnik.h"
+#include "registers/ui/evidencijaVozac.h"
 #include "registers/ui/grupa.h"
 #include "registers/ui/registerGrid.h"
 #include "registers/ui/vozila.h"
 #include "registers/ui/vozilo.h"
+#include "reports/ui/formaVStatistika.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/windowOpening.h"
-#include "tests/support/startedProgram.h"
 #include "tests/support/injectedFailure.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/startedProgram.h"
 #include "tests/support/tempDatabase.h"
 
 #include <QAction>
@@ -70,9 +72,7 @@ QString cell(const RegisterGrid *grid, int row, int column)
 
 class RegisterWindows : public StartedProgramTest {
 protected:
-
     int count(const QString &sql) { return DataModule1->QueryInt(sql); }
-
 };
 
 TEST_F(RegisterWindows, DriversAddedAndChangedFromTheMainWindowShowAtOnce)
@@ -199,6 +199,39 @@ TEST_F(RegisterWindows, VehiclesAddedAndChangedFromTheMainWindow)
     EXPECT_EQ(seen[11], QStringLiteral("Popis vozila [0]"));
     EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Niste unijeli marku i tip vozila!")});
     EXPECT_EQ(count("SELECT COUNT(*) FROM VOZILO WHERE AKTIVNOALL=0 AND VRSTA=8 AND MASA=12500.75"), 1);
+}
+
+TEST_F(RegisterWindows, TheModalListsOpenTheHubAndTheVehicleStatisticsReadyForInput)
+{
+    ASSERT_TRUE(DjelatniciForm && VozilaForm && VozacEvidencija && vStatistikaForm);
+    DataModule1->ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC) VALUES (5,'Horvat Ivo',1)"));
+    DataModule1->ExecSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,OZNAKA,MARKAITIP) VALUES (6,'ZG-6-A','MAN')"));
+    struct Case {
+        QWidget *list;
+        RegisterGrid *grid;
+        std::function<void()> open;
+        QWidget *opened;
+    };
+    const QList<Case> cases = {
+        {DjelatniciForm, DjelatniciForm->DBGrid1, [] { DjelatniciForm->Vozaevizbornik1Click(); }, VozacEvidencija},
+        {VozilaForm, VozilaForm->DBGrid1, [] { VozilaForm->Aktivnostiuzvozilo1Click(); }, vStatistikaForm},
+    };
+    for (const Case &c : cases) {
+        QWidget *takesInput = nullptr;
+        whenModal(c.list, [&] {
+            c.grid->setCurrentIndex(c.grid->rows()->index(0, 0));
+            c.open();
+            QApplication::processEvents();
+            takesInput = QApplication::activeModalWidget();
+            c.opened->close();
+            c.list->close();
+        });
+        showModal(c.list);
+        EXPECT_EQ(takesInput, c.opened) << c.opened->objectName().toStdString();
+    }
+    // Opened with no modal window under it, it blocks nothing.
+    MatchOpenerModality(VozacEvidencija);
+    EXPECT_EQ(VozacEvidencija->windowModality(), Qt::NonModal);
 }
 
 TEST_F(RegisterWindows, ACompanyMadeLinkedAndDeletedWithItsLinks)

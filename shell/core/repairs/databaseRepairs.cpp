@@ -2,6 +2,7 @@
 
 #include "dayrecords/core/dayAggregates.h"
 #include "platform/fb/fbWriteScope.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 
@@ -44,6 +45,33 @@ bool StartsInUse(const QDateTime &start, const QDateTime &useFrom, const QDateTi
     return from < start && start < to;
 }
 
+int MatchingUse(const QDateTime &start, const QDateTime &end, const QList<UseWindow> &uses)
+{
+    const auto first = [&uses](const auto &holds) {
+        for (qsizetype i = 0; i < uses.size(); ++i)
+            if (uses[i].from.isValid() && uses[i].to.isValid() && holds(uses[i]))
+                return int(i);
+        return -1;
+    };
+    int found = first([&](const UseWindow &u) { return u.from <= start && end <= u.to; });
+    if (found < 0)
+        found = first([&](const UseWindow &u) { return u.from <= start && start < u.to; });
+    if (found < 0)
+        found = first([&](const UseWindow &u) { return StartsInUse(start, u.from, u.to); });
+    return found;
+}
+
+QString ChangeLine(const WrongInterval &w)
+{
+    return w.driverName + QLatin1Char(' ') + w.start.toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral("  ")
+           + w.registration + QStringLiteral(" => ") + w.useRegistration;
+}
+
+bool WillChange(const WrongInterval &w)
+{
+    return w.vehicleId >= 0 && w.useVehicleId >= 0 && w.vehicleId != w.useVehicleId;
+}
+
 VehicleCheck CheckIntervalVehicles(TDataModule1 &module, const Progress &progress)
 {
     VehicleCheck check;
@@ -81,12 +109,15 @@ VehicleCheck CheckIntervalVehicles(TDataModule1 &module, const Progress &progres
             QString registration;
         };
         QList<Use> useList;
+        QList<UseWindow> windows;
         uses.param(QStringLiteral("E")).setInteger(pair.entry);
         uses.param(QStringLiteral("D")).setInteger(pair.driver);
         uses.execute();
-        for (; !uses.eof(); uses.next())
+        for (; !uses.eof(); uses.next()) {
             useList.append({intOr(uses[QStringLiteral("IDV")], -1), uses[QStringLiteral("ORGDT1")].asDateTime(),
                             uses[QStringLiteral("ORGDT2")].asDateTime(), uses[QStringLiteral("REG")].asString()});
+            windows.append({useList.last().from, useList.last().to});
+        }
         uses.close();
         intervals.param(QStringLiteral("E")).setInteger(pair.entry);
         intervals.param(QStringLiteral("D")).setInteger(pair.driver);
@@ -95,17 +126,12 @@ VehicleCheck CheckIntervalVehicles(TDataModule1 &module, const Progress &progres
             if (useList.isEmpty())
                 continue;
             const QDateTime start = intervals[QStringLiteral("DT1")].asDateTime();
-            const Use *found = nullptr;
-            for (const Use &use : useList) {
-                if (use.from.isValid() && use.to.isValid() && StartsInUse(start, use.from, use.to)) {
-                    found = &use;
-                    break;
-                }
-            }
-            if (!found) {
+            const int index = MatchingUse(start, intervals[QStringLiteral("DT2")].asDateTime(), windows);
+            if (index < 0) {
                 ++check.impossible;
                 continue;
             }
+            const Use *found = &useList.at(index);
             const QString registration = intervals[QStringLiteral("OZNAKA")].asString();
             if (found->registration != registration)
                 check.wrong.append({intOr(intervals[QStringLiteral("IDVOZILO")], -1), start,
@@ -141,7 +167,7 @@ VehicleRepair RepairIntervalVehicles(TDataModule1 &module, const QList<WrongInte
                                      "DT1=:DT1 AND DT2=:DT2 AND IDDUNOS=:IDDUNOS AND IDVOZAC=:IDVOZAC"));
         for (; position < wrong.size(); ++position) {
             const WrongInterval &w = wrong.at(position);
-            if (w.vehicleId >= 0 && w.useVehicleId >= 0 && w.vehicleId != w.useVehicleId) {
+            if (WillChange(w)) {
                 update.param(QStringLiteral("NOVOVOZILO")).setInteger(w.useVehicleId);
                 update.param(QStringLiteral("STAROVOZILO")).setInteger(w.vehicleId);
                 update.param(QStringLiteral("DT1")).setDateTime(w.start);
@@ -150,8 +176,7 @@ VehicleRepair RepairIntervalVehicles(TDataModule1 &module, const QList<WrongInte
                 update.param(QStringLiteral("IDVOZAC")).setInteger(w.driverId);
                 update.execute();
                 ++pendingUpdates;
-                pending << w.driverName + QLatin1Char(' ') + w.start.toString(QStringLiteral("dd.MM.yyyy HH:mm"))
-                               + QStringLiteral("  ") + w.registration + QStringLiteral(" => ") + w.useRegistration;
+                pending << ChangeLine(w);
             }
             if (position % kVehicleBatch == 0 || position + 1 == wrong.size()) {
                 scope.commitRetaining();
@@ -663,6 +688,7 @@ RepairReport FillFineDefinitions(TDataModule1 &module, const QStringList &lines,
         }
         scope.commit();
         report.lines << QStringLiteral("Upisano definicija: %1").arg(inserted);
+        emit changes().fineDefinitionsChanged();
     } catch (const std::exception &error) {
         report.failed = true;
         report.message = errorText(error);

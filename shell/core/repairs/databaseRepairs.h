@@ -40,7 +40,20 @@ struct VehicleCheck {
 // An interval start inside a vehicle use's window (its start and end with the minutes set to 0).
 bool StartsInUse(const QDateTime &start, const QDateTime &useFrom, const QDateTime &useTo);
 
+struct UseWindow {
+    QDateTime from, to;
+};
+// The use an interval belongs to, -1 for none: the first use that holds the whole interval, else the first
+// whose exact times hold its start; the hour-rounded window decides only where no use holds it, since the
+// rounding reaches back into the use before.
+int MatchingUse(const QDateTime &start, const QDateTime &end, const QList<UseWindow> &uses);
+
 VehicleCheck CheckIntervalVehicles(TDataModule1 &module, const Progress &progress = {});
+
+// "driver dd.mm.yyyy HH:MM  old => new"
+QString ChangeLine(const WrongInterval &interval);
+// The intervals the repair changes: both vehicle ids known and different.
+bool WillChange(const WrongInterval &interval);
 
 struct VehicleRepair {
     int updated = 0; // intervals given their use's vehicle, all committed

@@ -71,6 +71,26 @@ TEST(VehicleUseWindow, StartsInUseByTheHourOfTheUsesStart)
         EXPECT_EQ(repair::StartsInUse(c.start, at(11, 10, 45), at(13, 18, 30)), c.inside) << c.name;
 }
 
+TEST(VehicleUseWindow, AUseHoldingTheIntervalComesBeforeTheHourRounding)
+{
+    const auto at = [](int hour, int minute) { return QDateTime(QDate(2024, 3, 11), QTime(hour, minute)); };
+    // The later use first, as the table may hand them out; its window rounds back to 10:00.
+    const QList<repair::UseWindow> uses = {{at(10, 45), at(14, 0)}, {at(8, 10), at(10, 45)}};
+    struct Case {
+        const char *name;
+        QDateTime start, end;
+        int use;
+    } cases[] = {
+        {"held whole by the earlier use", at(10, 0), at(10, 45), 1},
+        {"starts in the earlier use, ends in the later", at(10, 30), at(10, 55), 1},
+        {"held by the later use", at(10, 50), at(11, 30), 0},
+        {"before the earlier use's start: its hour takes it", at(8, 5), at(8, 9), 1},
+        {"before that hour", at(7, 50), at(7, 55), -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(repair::MatchingUse(c.start, c.end, uses), c.use) << c.name;
+}
+
 // 900 card-import intervals on vehicle 1 while the card says vehicle 2 was used.
 void vehicleFixture(TDataModule1 &dm)
 {

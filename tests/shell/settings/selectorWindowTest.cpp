@@ -120,6 +120,25 @@ TEST_F(PickDialog, ARepeatedPreselectedIdSelectsTheLaterRow)
     EXPECT_EQ(dialog->ComboSelect->currentIndex(), 3);
 }
 
+TEST_F(PickDialog, ACallerWithNoRowsNeverSeesTheEarlierCallersRows)
+{
+    showFromSql(0, 0, 9);
+    ASSERT_EQ(dialog->ComboSelect->count(), 4);
+    dialog->accept();
+
+    // A company without drivers: its caller gives an empty list.
+    dialog->Items = QStringList();
+    dialog->Mode = 2;
+    dialog->DrawStyle = 3;
+    dialog->KeyField = 3;
+    dialog->open();
+    EXPECT_EQ(dialog->ListSelect->count(), 0);
+    EXPECT_EQ(dialog->ListSelect->currentItem(), nullptr);
+    QTest::keyClick(dialog->ListSelect, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible()); // nothing to choose
+    dialog->reject();
+}
+
 TEST_F(PickDialog, ActiveOnlySwitchOverFieldNine)
 {
     // Never stored: the switch is off.
@@ -183,7 +202,7 @@ TEST_F(PickDialog, ModeTwoTextFilterEnterAndEsc)
 
     dialog->open();
     EXPECT_EQ(dialog->FilterEdit->text(), "");
-    EXPECT_EQ(dialog->ListSelect->count(), 2); // the rows last shown
+    EXPECT_EQ(dialog->ListSelect->count(), 0); // rows are given for one showing
     QTest::keyClick(dialog->FilterEdit, Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);

@@ -1,4 +1,5 @@
 // The repair window's pages driven with QTest: their questions, refusals and lists.
+#include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/fixWin.h"
 #include "tests/support/scriptedPrompts.h"
@@ -63,15 +64,54 @@ TEST_F(FixWindowTest, VehicleAndImpossibleIntervalPagesOnACleanDatabase)
               (QStringList{"Pogrešnih zapisa uz aktivnosti: 0", "Pogrešnih dnevnih unosa: 0"}));
 }
 
+TEST_F(FixWindowTest, VehicleCheckMatchesExactUsesFirstAndListsTheChangesBeforeAsking)
+{
+    DataModule1->ExecSql("INSERT INTO VOZILO (IDVOZ, OZNAKA) VALUES (1, 'ZG-1')");
+    DataModule1->ExecSql("INSERT INTO VOZILO (IDVOZ, OZNAKA) VALUES (2, 'ZG-2')");
+    DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ, IMEPREZIME) VALUES (7, 'HORVAT IVAN')");
+    DataModule1->ExecSql("INSERT INTO UNOS (IDUNOS, IDVOZAC, TIP, PODTIP) VALUES (10, 7, 1, 1)");
+    DataModule1->ExecSql("INSERT INTO DUNOS (IDD, IDUNOS, DATUM) VALUES (100, 10, '2024-03-11')");
+    // The second vehicle's use starts at 10:45, the moment the first one's ends.
+    DataModule1->ExecSql("INSERT INTO KVOZILO (IDUNOS, IDDJ, IDV, REG, ORGDT1, ORGDT2) VALUES "
+                         "(10, 7, 2, 'ZG-2', '2024-03-11 10:45:00', '2024-03-11 14:00:00')");
+    DataModule1->ExecSql("INSERT INTO KVOZILO (IDUNOS, IDDJ, IDV, REG, ORGDT1, ORGDT2) VALUES "
+                         "(10, 7, 1, 'ZG-1', '2024-03-11 08:10:00', '2024-03-11 10:45:00')");
+    for (const char *values : {"(100, 600, 645, 3, 1, 7, '2024-03-11 10:00:00', '2024-03-11 10:45:00')",
+                               "(100, 645, 650, 0, 1, 7, '2024-03-11 10:45:00', '2024-03-11 10:50:00')",
+                               "(100, 650, 690, 3, 1, 7, '2024-03-11 10:50:00', '2024-03-11 11:30:00')"})
+        DataModule1->ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS, TOD, TDO, TAKT, IDVOZILO, IDVOZAC, DT1, "
+                                            "DT2) VALUES ")
+                             + QLatin1String(values));
+    const QStringList change = {"HORVAT IVAN 11.03.2024 10:45  ZG-1 => ZG-2",
+                                "HORVAT IVAN 11.03.2024 10:50  ZG-1 => ZG-2"};
+
+    QTest::mouseClick(window.BitBtn1, Qt::LeftButton); // "Ne" to the question
+    EXPECT_EQ(lines(window.ListBox1).value(1), "2 pogrešno definiranih!");
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(lines(window.ListBox2), change);
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM SATIUNOS WHERE IDVOZILO=1"), 3);
+
+    prompts.answers.enqueue(true);
+    QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(lines(window.ListBox2), change);
+    EXPECT_EQ(DataModule1->QueryInt("SELECT MIN(TOD) FROM SATIUNOS WHERE IDVOZILO=2"), 645);
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM SATIUNOS WHERE IDVOZILO=1"), 1);
+}
+
 TEST_F(FixWindowTest, FineDefinitionsPageFillsTheTableOrSaysItHasNothing)
 {
+    int notices = 0;
+    const QMetaObject::Connection listening =
+        QObject::connect(&changes(), &ChangeNotifier::fineDefinitionsChanged, [&notices] { ++notices; });
     prompts.answers.enqueue(true);
     QTest::mouseClick(window.Button1, Qt::LeftButton);
     EXPECT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM KAZNADEF WHERE DEF=1"), 65);
+    EXPECT_EQ(notices, 1);
     window.BrckoDef->clear();
     QTest::mouseClick(window.Button1, Qt::LeftButton);
-    EXPECT_EQ(prompts.messages, QStringList{"Nema predefiniranih podataka!"});
+    EXPECT_EQ(prompts.messages, (QStringList{"Upisano definicija: 65", "Nema predefiniranih podataka!"}));
+    QObject::disconnect(listening);
 }
 
 } // namespace
