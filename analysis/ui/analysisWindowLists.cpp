@@ -6,6 +6,7 @@
 #include "analysis/ui/analysisWindow.h"
 #include "dayrecords/core/dayChart.h"
 #include "platform/text/dayNumber.h"
+#include "reports/ui/dayListRow.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/ui/opcije.h"
 
@@ -27,7 +28,6 @@ using namespace analysis;
 namespace {
 
 constexpr int kResultRowHeight = 32;
-constexpr int kDayRowHeight = 80;
 
 QString activityName(int activity)
 {
@@ -127,49 +127,6 @@ private:
     const AnalysisWindow &window_;
 };
 
-// A day of the day list: the date and weekday at the left, the day chart over the rest.
-class DayRowDelegate : public QStyledItemDelegate {
-public:
-    DayRowDelegate(AnalysisWindow &window, QObject *parent) : QStyledItemDelegate(parent), window_(window) {}
-
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {400, kDayRowHeight}; }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        painter->save();
-        const QRect r = option.rect;
-        const bool selected = option.state & QStyle::State_Selected;
-        const QColor back = selected ? option.palette.highlight().color() : QColor(Qt::white);
-        painter->fillRect(r, back);
-        painter->setPen(selected ? option.palette.highlightedText().color() : QColor(Qt::black));
-        const int day = index.data(Qt::UserRole).toInt();
-        const QDate date = text::dateOfDay(day);
-        // The date fits the 63 pixels left of the chart: a smaller face where the list's does not.
-        const QString dateText = date.toString(QStringLiteral("dd.MM.yyyy."));
-        QFont dateFont = option.font;
-        while (QFontMetrics(dateFont).horizontalAdvance(dateText) > 62 && dateFont.pointSizeF() > 6)
-            dateFont.setPointSizeF(dateFont.pointSizeF() - 0.5);
-        painter->setFont(dateFont);
-        painter->drawText(QRect(r.left() + 7, r.top() + 15, 63, 16), Qt::AlignLeft | Qt::AlignTop, dateText);
-        painter->setFont(option.font);
-        painter->drawText(QRect(r.left() + 7, r.top() + 33, 66, 16), Qt::AlignLeft | Qt::AlignTop,
-                          QLocale::system().dayName(date.dayOfWeek(), QLocale::ShortFormat));
-        DayChartColors colors = ChartColorsFromSettings(CurrentSettings());
-        colors.grid = QColor(0xC0, 0xC0, 0xC0);
-        colors.back = back;
-        DayChartLayout layout;
-        const QRect chart(r.left() + 70, r.top(), r.width() - 70, r.height());
-        const DayChartScale scale =
-            DrawDayChart(*painter, chart, index.data(Qt::UserRole + 1).toStringList(), colors, layout);
-        window_.ChartScale = scale.minuteScale;
-        window_.ChartLeft = scale.chartLeft;
-        painter->restore();
-    }
-
-private:
-    AnalysisWindow &window_;
-};
-
 } // namespace
 
 void AnalysisWindow::FillTable(QTableWidget *grid, const QStringList &captions, const std::vector<QStringList> &rows)
@@ -229,8 +186,14 @@ void AnalysisWindow::fillIntervalTables()
 
 void AnalysisWindow::BuildDayList()
 {
-    if (!dynamic_cast<DayRowDelegate *>(Dani->itemDelegate()))
-        Dani->setItemDelegate(new DayRowDelegate(*this, Dani));
+    if (!dynamic_cast<DayListRowDelegate *>(Dani->itemDelegate()))
+        Dani->setItemDelegate(new DayListRowDelegate(
+            Qt::UserRole, Qt::UserRole + 1,
+            [this](const DayChartScale &scale) {
+                ChartScale = scale.minuteScale;
+                ChartLeft = scale.chartLeft;
+            },
+            Dani));
     const QStringList &source = ComboBox1->currentIndex() == 1 ? State.Intervals : State.OriginalIntervals;
     const std::vector<DayListItem> items = analysis::BuildDayList(
         source, generation(), text::dayNumber(Dani1->date()), text::dayNumber(Dani2->date()),

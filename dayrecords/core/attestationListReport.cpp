@@ -48,6 +48,7 @@ int PrepareAttestationListReport(report::Document &document, const std::vector<A
 
     report::Band &columns = r.band(BandType::ColumnHeader);
     columns.height = 22;
+    columns.background = QColor(0xF1, 0xFF, 0xF2); // pale green
     columns.frameBottom = true;
     columns.addLabel(label(QStringLiteral("Datum"), kDate, 3, kPeriod - kDate, 9, Qt::AlignHCenter)).font.bold = true;
     columns.addLabel(label(QStringLiteral("Razdoblje od - do"), kPeriod, 3, kDriver - kPeriod, 9, Qt::AlignHCenter))
@@ -78,7 +79,8 @@ int PrepareAttestationListReport(report::Document &document, const std::vector<A
             const bool working = state.line.section(kSeparator, 4, 4) != QLatin1String("0");
             report::Label *flag = band.label(QStringLiteral("ModelLabel"));
             flag->text = working ? QStringLiteral("R") : QStringLiteral("S");
-            flag->color = working ? QColor(0xFF, 0, 0) : QColor(0, 0x80, 0x80);
+            flag->background = working ? QColor(0xFF, 0, 0) : QColor(0, 0x80, 0x80);
+            flag->color = working ? QColor(0xFF, 0xFF, 0) : QColor(Qt::black);
             return true;
         };
     }

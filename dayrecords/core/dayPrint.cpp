@@ -61,14 +61,18 @@ void BuildDayPrint(TMojPrinter &pr, const DayPrintData &data)
     pr.TotalsFontColor = Qt::white;
 
     // The day view's table as it stands on screen.
-    pr.AddColumn(QStringLiteral("Aktivnost"), 0, 90, 1);
-    pr.AddColumn(QStringLiteral("Od"), 0, 55, 0);
-    pr.AddColumn(QStringLiteral("Do"), 0, 57, 0);
-    pr.AddColumn(QStringLiteral("Trajanje"), 0, 65, 0);
-    pr.AddColumn(QStringLiteral("Km"), 0, 55, -1);
-    pr.AddColumn(QStringLiteral("Vozač"), 0, 70, 1);
+    const int formWidths[] = {90, 55, 57, 65, 55, 70, 70};
+    const auto width = [&](size_t i) {
+        return i < data.columnWidths.size() && data.columnWidths[i] > 0 ? data.columnWidths[i] : formWidths[i];
+    };
+    pr.AddColumn(QStringLiteral("Aktivnost"), 0, width(0), 1);
+    pr.AddColumn(QStringLiteral("Od"), 0, width(1), 0);
+    pr.AddColumn(QStringLiteral("Do"), 0, width(2), 0);
+    pr.AddColumn(QStringLiteral("Trajanje"), 0, width(3), 0);
+    pr.AddColumn(QStringLiteral("Km"), 0, width(4), -1);
+    pr.AddColumn(QStringLiteral("Vozač"), 0, width(5), 1);
     pr.AddColumn(QStringLiteral("Posada"), 0, 70, 0);
-    pr.AddColumn(QStringLiteral("Vozilo"), 0, 70, 0);
+    pr.AddColumn(QStringLiteral("Vozilo"), 0, width(6), 0);
     for (const DayTableRow &r : data.rows)
         pr.AddRow({ActivityName(r.activity), r.from, r.to, r.duration, r.km, DriverRoleText(r), CrewText(r), r.vehicle});
 

@@ -23,6 +23,9 @@ struct DayPrintData
     QString kilometres;     // Predeno
     QStringList chartRows;
     std::vector<DayTableRow> rows;
+    // The table's widths as the day view shows it: Aktivnost, Od, Do, Trajanje, Km, Vozač and Vozilo ("Posada" is
+    // always 70); missing or 0: the form's.
+    std::vector<int> columnWidths;
     DayTotals totals;
     std::vector<DayPrintEntry> entries;
     DayChartColors colors;

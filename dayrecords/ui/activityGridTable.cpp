@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kVehicleRole = Qt::UserRole;
@@ -245,18 +247,31 @@ void ActivityGridTable::deleteSelectedRow()
 bool ActivityGridTable::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     const bool editing = QTableWidget::edit(index, trigger, event);
-    // The activity keys act even while a cell is being typed into, and never type into it.
-    if (editing && m_activityKeys)
+    // The activity keys and the arrows act even while a cell is being typed into.
+    if (editing)
         if (QWidget *editor = indexWidget(index))
             editor->installEventFilter(this);
     return editing;
 }
 
+namespace {
+
+bool isArrow(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up
+           || key->key() == Qt::Key_Down;
+}
+
+} // namespace
+
 bool ActivityGridTable::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && m_activityKeys && watched != viewport()) {
+    if (event->type() == QEvent::KeyPress && watched != viewport()) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_V || key->key() == Qt::Key_B || key->key() == Qt::Key_N || key->key() == Qt::Key_M) {
+        const bool activityKey =
+            key->key() == Qt::Key_V || key->key() == Qt::Key_B || key->key() == Qt::Key_N || key->key() == Qt::Key_M;
+        const bool plainArrow = isArrow(key) && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+        if ((activityKey && m_activityKeys) || plainArrow) {
             keyPressEvent(key);
             return true;
         }
@@ -264,16 +279,42 @@ bool ActivityGridTable::eventFilter(QObject *watched, QEvent *event)
     return QTableWidget::eventFilter(watched, event);
 }
 
+bool ActivityGridTable::moveFrom(int key)
+{
+    const int row = currentRow();
+    const int column = currentColumn();
+    if (row < 0 || column < 0)
+        return false;
+    int toRow = row, toColumn = column;
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        toRow = std::clamp(row + (key == Qt::Key_Down ? 1 : -1), 0, rowCount() - 1);
+    } else {
+        const int step = key == Qt::Key_Right ? 1 : -1;
+        int c = column + step;
+        // The computed duration is stepped over to the right, as are hidden columns either way.
+        while (c >= 0 && c < columnCount() && (isColumnHidden(c) || (step > 0 && c == ColDuration)))
+            c += step;
+        if (c >= 0 && c < columnCount())
+            toColumn = c;
+    }
+    endEditing();
+    setCurrentCell(toRow, toColumn);
+    return true;
+}
+
+void ActivityGridTable::endEditing()
+{
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void ActivityGridTable::keyPressEvent(QKeyEvent *event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool plain = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
     const int row = currentRow();
-    const auto endEditing = [this] {
-        if (QWidget *editor = indexWidget(currentIndex())) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    };
     switch (event->key()) {
     case Qt::Key_Insert:
         endEditing();
@@ -307,6 +348,14 @@ void ActivityGridTable::keyPressEvent(QKeyEvent *event)
             }
             return;
         }
+        if (plain && moveFrom(event->key()))
+            return;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (plain && moveFrom(event->key()))
+            return;
         break;
     case Qt::Key_V:
     case Qt::Key_B:

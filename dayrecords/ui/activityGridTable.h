@@ -50,6 +50,9 @@ private:
     QString cell(int row, int column) const;
     void updateDuration(int row);
     void deleteSelectedRow();
+    // Ends editing and moves to the neighbouring cell an arrow key points at; false without a current cell.
+    bool moveFrom(int key);
+    void endEditing();
     bool m_cardColumns;
     bool m_activityKeys;
     bool m_updating = false;

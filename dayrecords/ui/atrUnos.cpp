@@ -12,6 +12,7 @@
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -489,6 +490,10 @@ void TATRUnos::buildEntryPage()
     menuItem(QStringLiteral("Kopiraj sve u međuspremnik"), QKeySequence(Qt::CTRL | Qt::Key_C), ExportAll);
     menuItem(QStringLiteral("Kopiraj samo dan 1"), QKeySequence(Qt::CTRL | Qt::Key_X), ExportDay1);
     menuItem(QStringLiteral("Kopiraj samo dan 2"), QKeySequence(Qt::CTRL | Qt::Key_B), ExportDay2);
+    // The menu belongs to the sheet's grid: its keys act while the grid has the focus.
+    for (QAction *a : PopupMenu1->actions())
+        a->setShortcutContext(Qt::WidgetShortcut);
+    AGrid->addActions(PopupMenu1->actions());
 }
 
 ChartGeometry TATRUnos::Geometry() const
@@ -1062,21 +1067,19 @@ bool TATRUnos::eventFilter(QObject *watched, QEvent *event)
     if (watched == AGrid && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool ctrl = key->modifiers() & Qt::ControlModifier;
+        // The copy keys of the grid's menu come first: Ctrl+B copies day 2 here and never sets rest.
+        const QKeySequence pressed(key->keyCombination());
+        for (QAction *a : PopupMenu1->actions())
+            if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                a->trigger();
+                return true;
+            }
         const int activity = key->key() == Qt::Key_V   ? ActivityDriving
-                             : key->key() == Qt::Key_B ? ActivityRest
                              : key->key() == Qt::Key_N ? ActivityOtherWork
                              : key->key() == Qt::Key_M ? ActivityAvailability
                                                        : -1;
         if (ctrl && activity >= 0) {
             sheetKey(activity);
-            return true;
-        }
-        if (ctrl && key->key() == Qt::Key_C) {
-            ExportActivities(ExportAll);
-            return true;
-        }
-        if (ctrl && key->key() == Qt::Key_X) {
-            ExportActivities(ExportDay1);
             return true;
         }
         // Typing into the sheet's grid does nothing; moving about does.
@@ -1092,15 +1095,6 @@ bool TATRUnos::eventFilter(QObject *watched, QEvent *event)
     }
     if ((watched == AG1 || watched == AG2) && event->type() == QEvent::FocusOut)
         MarkTrailingRest();
-    if ((watched == AG1 || watched == AG2) && event->type() == QEvent::KeyPress) {
-        // Right steps over the computed "Trajanje".
-        auto *grid = static_cast<ActivityGridTable *>(watched);
-        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Right && grid->currentColumn() == ActivityGridTable::ColTo
-            && grid->currentRow() >= 0) {
-            grid->setCurrentCell(grid->currentRow(), ActivityGridTable::ColKm);
-            return true;
-        }
-    }
     if (watched == PaintBox2) {
         if (event->type() == QEvent::Paint) {
             QPainter p(PaintBox2);

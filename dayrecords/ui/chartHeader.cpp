@@ -52,6 +52,24 @@ void refill(QComboBox *box, const QStringList &rows)
     box->setCurrentIndex(kept.isEmpty() ? -1 : int(rows.indexOf(kept)));
 }
 
+// The caption of the host's form row that holds its vehicle box.
+QLabel *vehicleCaption(const ChartHeaderHost &host)
+{
+    if (!host.form || !host.Vozila)
+        return nullptr;
+    for (int row = 0; row < host.form->rowCount(); ++row) {
+        QLayoutItem *field = host.form->itemAt(row, QFormLayout::FieldRole);
+        const bool holdsBox =
+            field
+            && (field->widget() == host.Vozila || (field->layout() && field->layout()->indexOf(host.Vozila) >= 0));
+        if (!holdsBox)
+            continue;
+        QLayoutItem *label = host.form->itemAt(row, QFormLayout::LabelRole);
+        return label ? qobject_cast<QLabel *>(label->widget()) : nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ChartHeaderPanel::ChartHeaderPanel(ChartSheetSource *source, QWidget *parent, const ChartHeaderHost *host)
@@ -124,7 +142,14 @@ ChartHeaderPanel::ChartHeaderPanel(ChartSheetSource *source, QWidget *parent, co
     driverRow->addWidget(Djelatnici, 1);
     driverRow->addWidget(BitBtn1);
     if (host) {
-        Label3->hide(); // the window's own caption stands at its vehicle box
+        // The window's own caption stands at its vehicle box and reloads the list as ours would.
+        if (QLabel *caption = vehicleCaption(*host)) {
+            delete Label3;
+            Label3 = caption;
+            Label3->setObjectName(QStringLiteral("Label3"));
+        } else {
+            Label3->hide();
+        }
         host->form->insertRow(0, Label2, driverRow);
         host->form->insertRow(1, QString(), suvozac);
         host->form->insertRow(2, QString(), posada);

@@ -545,6 +545,8 @@ void TDayForm::BuildPrintScript()
     print.kilometres = Predeno->text();
     print.chartRows = ChartRows;
     print.rows = m_rows;
+    for (int c : {ColActivity, ColFrom, ColTo, ColDuration, ColKm, ColDriver, ColVehicle})
+        print.columnWidths.push_back(aGrid2->isColumnHidden(c) ? 0 : aGrid2->columnWidth(c));
     print.totals = m_totals;
     for (int i = 0; i < UnosiGrid->rowCount(); ++i) {
         auto text = [this, i](int column) {

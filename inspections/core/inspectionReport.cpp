@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace inspections {
 
 namespace {
@@ -197,6 +199,17 @@ QString LiableText(const ReportFine &f)
     return text;
 }
 
+double EstimatedRowHeight(const QString &text, double widthInCharacters)
+{
+    constexpr double kLine = 15, kHighest = 409; // Excel's default line and its tallest row
+    // Each character counted as wide as the digit the widths measure: words wrap early, never late.
+    const qsizetype perLine = std::max<qsizetype>(1, qsizetype(widthInCharacters));
+    qsizetype lines = 0;
+    for (const QString &paragraph : text.split(QLatin1Char('\n')))
+        lines += std::max<qsizetype>(1, (paragraph.size() + perLine - 1) / perLine);
+    return std::min(kHighest, kLine * double(lines));
+}
+
 QString InspectionReportFileName(const QString &mark, QDate date, const QDateTime &now)
 {
     QString name = now.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" Inspekcija ") + mark
@@ -304,6 +317,16 @@ bool LoadInspectionReportData(TDataModule1 &data, int inspectionId, InspectionRe
     return true;
 }
 
+namespace {
+
+// The text's row gets the height that shows it whole.
+void fitRowToText(xlsx::TemplateWorkbook &book, int sheet, int row, int column, const QString &text)
+{
+    book.setRowHeight(sheet, row, EstimatedRowHeight(text, book.cellWidth(sheet, row, column)));
+}
+
+} // namespace
+
 ReportResult FillInspectionReport(const InspectionReportData &r, const QString &templatePath, const QString &outputPath)
 {
     ReportResult result;
@@ -323,9 +346,9 @@ ReportResult FillInspectionReport(const InspectionReportData &r, const QString &
 
     // Sheet 1, the inspection.
     book.setText(1, 33, 3, r.details);
-    book.fitRow(1, 33);
+    fitRowToText(book, 1, 33, 3, r.details);
     book.setText(1, 35, 3, r.note);
-    book.fitRow(1, 35);
+    fitRowToText(book, 1, 35, 3, r.note);
     if (r.date.isValid())
         book.setDateTime(1, 14, 2, QDateTime(r.date, QTime(0, 0)), false);
     book.setText(1, 15, 2, r.mark);
@@ -360,7 +383,7 @@ ReportResult FillInspectionReport(const InspectionReportData &r, const QString &
         book.setText(2, row + 1, 3, d.contact);
         book.setText(2, row + 2, 2, QStringLiteral("Napomena:"));
         book.setText(2, row + 2, 3, d.note);
-        book.fitRow(2, row + 2);
+        fitRowToText(book, 2, row + 2, 3, d.note);
     }
 
     // Sheet 3, a fine a row, and the total.
@@ -390,9 +413,9 @@ ReportResult FillInspectionReport(const InspectionReportData &r, const QString &
         writeFineColumns(book, 5, row, f);
         book.setText(5, row + 1, 3, LiableText(f));
         book.setText(5, row + 2, 3, f.note);
-        book.fitRow(5, row + 2);
+        fitRowToText(book, 5, row + 2, 3, f.note);
         book.setText(5, row + 3, 3, f.description);
-        book.fitRow(5, row + 3);
+        fitRowToText(book, 5, row + 3, 3, f.description);
         book.setText(5, row + 4, 3, summaries(f));
         book.setText(5, row + 5, 3, f.inspector);
     }

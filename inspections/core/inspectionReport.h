@@ -68,6 +68,10 @@ QString LiableText(const ReportFine &fine);
 QString MomentText(const ReportMoment &moment);
 // The kind of tachograph records checked.
 QString RecordKindText(int kind);
+// The height in points of a row holding a wrapped text in a cell so many characters wide: a 15-point line per
+// line feed and per width of characters. Excel neither fits rows of merged cells nor rows whose height a
+// template stores, so the form gives them one that shows the text whole.
+double EstimatedRowHeight(const QString &text, double widthInCharacters);
 // "2024-05-03 Inspekcija <mark> 2024-05-01 142501.xlsx", with characters that cannot stand in a file name replaced.
 QString InspectionReportFileName(const QString &mark, QDate date, const QDateTime &now);
 

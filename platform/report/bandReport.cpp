@@ -60,7 +60,6 @@ Band *BandReport::findBand(BandType type)
     return nullptr;
 }
 
-
 const Band *BandReport::findBand(BandType type) const
 {
     for (const Band &b : bands_)
@@ -201,16 +200,47 @@ private:
         return label.text;
     }
 
+    void drawFrame(const Frame &frame, const QRectF &box)
+    {
+        if (!(frame.top || frame.bottom || frame.left || frame.right))
+            return;
+        QPen pen(frame.color);
+        pen.setWidthF(fromReportPixels(frame.width));
+        p_.setPen(pen);
+        if (frame.top)
+            p_.drawLine(QLineF(box.topLeft(), box.topRight()));
+        if (frame.bottom)
+            p_.drawLine(QLineF(box.bottomLeft(), box.bottomRight()));
+        if (frame.left)
+            p_.drawLine(QLineF(box.topLeft(), box.bottomLeft()));
+        if (frame.right)
+            p_.drawLine(QLineF(box.topRight(), box.bottomRight()));
+    }
+
+    // A label's fill and frame around the box its text takes (or the box it is given).
+    void drawLabelBox(const Label &label, const QRectF &box)
+    {
+        if (label.background.isValid())
+            p_.fillRect(box, label.background);
+        drawFrame(label.frame, box);
+    }
+
     void draw(const Band &band, double top)
     {
         if (!drawing_)
             return;
         const double bandWidth = right_ - left_;
+        const QRectF bandBox(left_, top, bandWidth, fromReportPixels(band.height));
+        if (band.background.isValid())
+            p_.fillRect(bandBox, band.background);
         for (const Label &label : band.labels) {
             if (!label.enabled)
                 continue;
             const QString text = textOf(label);
-            if (text.isEmpty())
+            const bool boxed = label.background.isValid() || label.frame.top || label.frame.bottom || label.frame.left
+                               || label.frame.right;
+            // An empty label prints nothing, unless it is a box of a given width.
+            if (text.isEmpty() && !(boxed && label.width > 0))
                 continue;
             const QFont font = label.font.toFont();
             if (!(font == p_.font()))
@@ -219,10 +249,12 @@ private:
             const double y = top + fromReportPixels(label.y);
             double x = left_ + fromReportPixels(label.x);
             double width = fromReportPixels(label.width);
-            p_.setPen(label.color);
+            const double boxHeight = label.height > 0 ? fromReportPixels(label.height) : metrics.height();
             if (label.wordWrap && width > 0) {
-                const double height = label.height > 0 ? fromReportPixels(label.height) : metrics.height();
-                p_.drawText(QRectF(x, y, width, height),
+                if (boxed)
+                    drawLabelBox(label, QRectF(x, y, width, boxHeight));
+                p_.setPen(label.color);
+                p_.drawText(QRectF(x, y, width, boxHeight),
                             int(label.alignment & Qt::AlignHorizontal_Mask) | Qt::TextWordWrap | Qt::AlignTop, text);
                 continue;
             }
@@ -230,7 +262,19 @@ private:
             // (measuring is as dear as drawing).
             const bool right = label.alignment & Qt::AlignRight;
             const bool centred = !right && (label.alignment & Qt::AlignHCenter);
-            const double advance = right || centred ? metrics.horizontalAdvance(text) : 0;
+            const double advance = right || centred || (boxed && width <= 0) ? metrics.horizontalAdvance(text) : 0;
+            if (boxed) {
+                // The box is the label's own: its given width, or the text's where it has none.
+                double boxLeft = x;
+                if (width <= 0 && right)
+                    boxLeft = x - advance;
+                else if (width <= 0 && centred)
+                    boxLeft = left_ + (bandWidth - advance) / 2;
+                drawLabelBox(label, QRectF(boxLeft, y, width > 0 ? width : advance, boxHeight));
+            }
+            if (text.isEmpty())
+                continue;
+            p_.setPen(label.color);
             if (width <= 0) {
                 if (right)
                     x -= advance;
@@ -258,6 +302,7 @@ private:
             const double y = top + fromReportPixels(band.height);
             p_.drawLine(QLineF(left_, y, right_, y));
         }
+        drawFrame(band.frame, bandBox);
     }
 
     BandReport &report_;

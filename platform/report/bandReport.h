@@ -24,6 +24,14 @@ struct ReportFont
     QFont toFont() const;
 };
 
+// Lines on the edges of a band or a label's box.
+struct Frame
+{
+    bool top = false, bottom = false, left = false, right = false;
+    double width = 1;
+    QColor color = Qt::black;
+};
+
 struct Label
 {
     QString name;
@@ -39,6 +47,8 @@ struct Label
     QColor color = Qt::black;
     bool enabled = true;
     bool wordWrap = false;
+    QColor background; // filled behind the label's box; invalid: transparent
+    Frame frame;
 };
 
 struct Rule
@@ -73,6 +83,8 @@ struct Band
     bool enabled = true;
     bool frameBottom = false;
     double frameWidth = 1;
+    QColor background; // filled across the band between the margins; invalid: none
+    Frame frame;       // on the band's edges, the margins left and right
     std::vector<Label> labels;
     std::vector<Rule> rules;
     // Before every print, on a copy of the band made for that print: change labels or the height, or return

@@ -49,6 +49,15 @@ std::vector<const TextItem *> Page::find(const QString &text) const
     return out;
 }
 
+QColor Page::fillAt(const QPointF &point) const
+{
+    QColor fill;
+    for (const RectItem *r : rects())
+        if (r->fill.isValid() && r->rect.contains(point))
+            fill = r->fill;
+    return fill;
+}
+
 std::vector<TextRow> Page::textRows() const
 {
     std::vector<const TextItem *> all;

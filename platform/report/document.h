@@ -83,6 +83,8 @@ struct Page
     std::vector<const RectItem *> rects() const;
     // The texts that equal text exactly.
     std::vector<const TextItem *> find(const QString &text) const;
+    // The colour a point shows through the texts: the last fill over it; invalid on bare paper.
+    QColor fillAt(const QPointF &point) const;
     // The non-blank texts in rows, top to bottom.
     std::vector<TextRow> textRows() const;
     // Each row's texts, trimmed and joined by a blank.

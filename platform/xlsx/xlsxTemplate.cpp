@@ -520,6 +520,45 @@ void TemplateWorkbook::fitRow(int sheet, int row)
     r.remove_attribute("customHeight");
 }
 
+void TemplateWorkbook::setRowHeight(int sheet, int row, double points)
+{
+    pugi::xml_node r = Impl::rowNode(d->sheetData(sheet), row);
+    r.remove_attribute("ht");
+    r.remove_attribute("customHeight");
+    r.append_attribute("ht") = points;
+    r.append_attribute("customHeight") = 1;
+}
+
+double TemplateWorkbook::cellWidth(int sheet, int row, int column) const
+{
+    auto it = d->parts.find(d->sheetParts.value(sheet - 1));
+    if (it == d->parts.end())
+        return 0;
+    const pugi::xml_node worksheet = it->second.doc.child("worksheet");
+    int first = column, last = column;
+    for (pugi::xml_node m : worksheet.child("mergeCells").children("mergeCell")) {
+        const QStringList corners = qs(m.attribute("ref").value()).split(QLatin1Char(':'));
+        int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+        if (corners.size() == 2 && parseCellName(corners[0], r1, c1) && parseCellName(corners[1], r2, c2) && r1 <= row
+            && row <= r2 && c1 <= column && column <= c2) {
+            first = c1;
+            last = c2;
+            break;
+        }
+    }
+    // Excel's default width of 8 characters and its padding.
+    const double fallback = worksheet.child("sheetFormatPr").attribute("defaultColWidth").as_double(8.43);
+    double width = 0;
+    for (int c = first; c <= last; ++c) {
+        double w = fallback;
+        for (pugi::xml_node col : worksheet.child("cols").children("col"))
+            if (col.attribute("min").as_int() <= c && c <= col.attribute("max").as_int())
+                w = col.attribute("hidden").as_bool() ? 0 : col.attribute("width").as_double(fallback);
+        width += w;
+    }
+    return width;
+}
+
 CellPosition TemplateWorkbook::lastUsedCell(int sheet) const
 {
     CellPosition last;

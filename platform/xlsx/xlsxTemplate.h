@@ -46,6 +46,10 @@ public:
     void copyRange(int sheet, int row1, int column1, int row2, int column2, int toRow, int toColumn);
     // The row gets no stored height, so that the program opening the file fits it to its content.
     void fitRow(int sheet, int row);
+    // A stored height in points, which every program keeps.
+    void setRowHeight(int sheet, int row, double points);
+    // The width of a cell in characters of the column widths: its column's, or its merged block's together.
+    double cellWidth(int sheet, int row, int column) const;
     // The last row and column holding a cell (with a value or a format); 0, 0 for an empty sheet.
     CellPosition lastUsedCell(int sheet) const;
 

@@ -55,6 +55,7 @@ int TrptRS::Prepare(report::Document &document, const RegisterReportInput &in)
 
     report::Band &columns = r.band(BandType::ColumnHeader);
     columns.height = 24;
+    columns.background = QColor(0xF1, 0xFF, 0xF2); // pale green
     columns.frameBottom = true;
     columns.rules.push_back({0, 0, -1, 0, 1, Qt::black});
     columns.addLabel(label(QStringLiteral("Nadnevak"), kDate, 5, kWork - kDate, 9, Qt::AlignLeft, true));

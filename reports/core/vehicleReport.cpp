@@ -136,6 +136,10 @@ Label label(const QString &name, const QString &text, double x, double y, double
     return l;
 }
 
+const QColor kLightGreen(0xC0, 0xDC, 0xC0);
+const QColor kCream(0xFF, 0xFB, 0xF0);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+
 // Right edges of the columns of fields 3 to 12 (report pixels on an A4 page with 10 mm margins).
 constexpr double kColumnRight[] = {0, 0, 0, 290, 330, 374, 420, 466, 512, 556, 608, 658, 718};
 
@@ -180,6 +184,7 @@ void SetUpVehicleReport(report::BandReport &report, const VehicleReportLines &li
     Band &header = report.band(BandType::ColumnHeader);
     header.name = QStringLiteral("ColumnHeaderBand1");
     header.height = 24;
+    header.background = kLightGreen;
     addColumnTitles(header, 0);
 
     Band &rows = report.band(BandType::Detail);
@@ -193,7 +198,10 @@ void SetUpVehicleReport(report::BandReport &report, const VehicleReportLines &li
         const bool weekLine = state.line.startsWith(QStringLiteral("Tjedan:"));
         const bool driverLine = state.line.startsWith(QLatin1Char(' '));
         band.height = weekLine ? 35 : driverLine ? 15 : 20;
-        band.frameBottom = true;
+        band.background = driverLine ? kCream : QColor();
+        band.frame.top = weekLine;
+        band.frame.bottom = true;
+        band.frame.color = weekLine ? QColor(Qt::black) : kSilver;
         for (Label &l : band.labels) {
             l.font.bold = weekLine;
             l.font.italic = driverLine && l.tag == 1;

@@ -6,6 +6,7 @@
 #include "platform/report/document.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
+#include "reports/ui/dayListRow.h"
 #include "reports/ui/graphicPrint.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
@@ -25,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 TRazdobljeForm *RazdobljeForm = nullptr;
@@ -34,46 +34,6 @@ namespace {
 
 constexpr int kDayRole = Qt::UserRole;
 constexpr int kChartRole = Qt::UserRole + 1;
-
-class DayRowDelegate : public QStyledItemDelegate {
-public:
-    explicit DayRowDelegate(TRazdobljeForm &form) : QStyledItemDelegate(&form), form_(form) {}
-
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return QSize(200, 80); }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        painter->save();
-        const QRect r = option.rect;
-        const bool selected = option.state & QStyle::State_Selected;
-        const QColor back = selected ? option.palette.highlight().color() : option.palette.base().color();
-        painter->fillRect(r, back);
-        painter->setPen(selected ? option.palette.highlightedText().color() : QColor(Qt::black));
-        const QDate date = text::dateOfDay(index.data(kDayRole).toInt());
-        // The date fits the 63 pixels left of the chart: a smaller face where the list's does not.
-        const QString dateText = index.data(Qt::DisplayRole).toString();
-        QFont dateFont = option.font;
-        while (QFontMetrics(dateFont).horizontalAdvance(dateText) > 62 && dateFont.pointSizeF() > 6)
-            dateFont.setPointSizeF(dateFont.pointSizeF() - 0.5);
-        painter->setFont(dateFont);
-        painter->drawText(QRect(r.left() + 7, r.top() + 15, 63, 16), Qt::AlignLeft | Qt::AlignTop, dateText);
-        painter->setFont(option.font);
-        painter->drawText(QRect(r.left() + 7, r.top() + 33, 66, 16), Qt::AlignLeft | Qt::AlignTop,
-                          reports::WeekdayShortName(date.dayOfWeek()));
-        DayChartColors colors = ChartColorsFromSettings(CurrentSettings());
-        colors.grid = QColor(192, 192, 192);
-        colors.back = back;
-        DayChartLayout layout;
-        const DayChartScale scale = DrawDayChart(*painter, QRect(r.left() + 70, r.top(), r.width() - 70, r.height()),
-                                                 index.data(kChartRole).toStringList(), colors, layout);
-        form_.ChartScale = scale.minuteScale;
-        form_.ChartLeft = scale.chartLeft;
-        painter->restore();
-    }
-
-private:
-    TRazdobljeForm &form_;
-};
 
 class LegendBox : public QWidget {
 public:
@@ -128,7 +88,13 @@ TRazdobljeForm::TRazdobljeForm(QWidget *parent) : QWidget(parent)
     Counter->setAlignment(Qt::AlignCenter);
     Dani = new QListWidget(this);
     Dani->setObjectName(QStringLiteral("Dani"));
-    Dani->setItemDelegate(new DayRowDelegate(*this));
+    Dani->setItemDelegate(new DayListRowDelegate(
+        kDayRole, kChartRole,
+        [this](const DayChartScale &scale) {
+            ChartScale = scale.minuteScale;
+            ChartLeft = scale.chartLeft;
+        },
+        this));
     Dani->setUniformItemSizes(true);
     Dani->setMouseTracking(true);
     Dani->viewport()->installEventFilter(this);

@@ -17,9 +17,11 @@
 #include "shell/ui/selector.h"
 #include "tests/support/analysisDatabaseFixture.h"
 #include "tests/support/modalCloser.h"
+#include "tests/support/paintedTexts.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -185,6 +187,19 @@ TEST_P(AnalysisWindows, RunFromTheWindowListsTheEnginesLinesAndLeadsToTheDayAndT
     EXPECT_EQ(window->Counter->text(), QStringLiteral("00:00"));
     window->DaniMouseMove(window->ChartLeft - 20);
     EXPECT_TRUE(window->Counter->text().isEmpty());
+
+    // The recorded day, Monday: its weekday in Croatian whatever the machine's language, its totals beside the
+    // chart (8:31 of driving, 0:44 of other work).
+    window->ComboBox1->setCurrentIndex(0);
+    window->ComboBox1Select();
+    ASSERT_GT(days->count(), 0);
+    int monday = 0;
+    while (monday < days->count() && days->item(monday)->data(Qt::UserRole).toInt() != day(2024, 3, 18))
+        ++monday;
+    ASSERT_LT(monday, days->count());
+    const QStringList painted = PaintedRowTexts(days, monday);
+    for (const char *text : {"18.03.2024.", "pon", "08:31", "00:44"})
+        EXPECT_TRUE(painted.contains(QString::fromUtf8(text))) << text << ": " << painted.join(u' ').toStdString();
 }
 
 TEST_P(AnalysisWindows, ADriverWithoutRecordsKeepsThePeriodAndFindsNothing)

@@ -321,8 +321,18 @@ TEST_F(Attestations, TheOverviewListsByRangeEmployeeKindAndModel)
     const QStringList lines = list.pages[0].textLines();
     EXPECT_TRUE(lines.contains(QStringLiteral("Datum Razdoblje od - do Vozač Vrsta aktivnosti")))
         << lines.join('\n').toStdString();
-    EXPECT_EQ(list.pages[0].find(QStringLiteral("R")).size(), 1u);
-    EXPECT_EQ(list.pages[0].find(QStringLiteral("S")).size(), 2u);
+    // The column titles on pale green; the model flag on its colour: a working one yellow on red, an official
+    // one black on teal.
+    const report::Page &page = list.pages[0];
+    EXPECT_EQ(page.fillAt(page.find(QStringLiteral("Vozač")).at(0)->rect.center()), QColor(241, 255, 242));
+    const auto working = page.find(QStringLiteral("R"));
+    ASSERT_EQ(working.size(), 1u);
+    EXPECT_EQ(page.fillAt(working[0]->rect.center()), QColor(255, 0, 0));
+    EXPECT_EQ(working[0]->color, QColor(255, 255, 0));
+    const auto official = page.find(QStringLiteral("S"));
+    ASSERT_EQ(official.size(), 2u);
+    EXPECT_EQ(page.fillAt(official[1]->rect.center()), QColor(0, 128, 128));
+    EXPECT_EQ(official[1]->color, QColor(Qt::black));
     EXPECT_EQ(list.pages[0].find(QStringLiteral("Str. 1 od 1")).size(), 1u);
 }
 

@@ -193,6 +193,28 @@ TEST_F(ChartWindow, GridKeysAndABlankChart)
     QTest::keyClick(w->AGrid, Qt::Key_5);
     EXPECT_EQ(w->SheetRows().first().activity, 3);
 
+    // The grid's menu keys while it has the focus: Ctrl+B copies day 2 and leaves the row as it is, Ctrl+X
+    // copies day 1, Ctrl+C the whole sheet.
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->PageControl1->setCurrentWidget(w->TabListic);
+    w->AGrid->setFocus();
+    const auto copied = [&](Qt::Key key) {
+        QApplication::clipboard()->clear();
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier);
+        return QApplication::clipboard()->text().split("\r\n");
+    };
+    ASSERT_EQ(QApplication::focusWidget(), w->AGrid);
+    const QStringList day2 = copied(Qt::Key_B);
+    EXPECT_TRUE(day2.first().startsWith("VELMORA||ATR||"));
+    EXPECT_EQ(day2.size(), 3); // the blank chart has no second day
+    EXPECT_EQ(w->SheetRows().first().activity, 3);
+    const QStringList day1 = copied(Qt::Key_X);
+    EXPECT_TRUE(day1.first().startsWith("VELMORA||ATR||"));
+    EXPECT_EQ(day1.size(), 4);
+    EXPECT_TRUE(copied(Qt::Key_C).first().startsWith("VELMORA||ATR2||"));
+    w->hide();
+
     // Nothing to copy from an empty sheet.
     w->AGrid->setRowCount(0);
     w->ExportActivities(ExportAll);

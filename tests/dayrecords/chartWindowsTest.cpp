@@ -1,6 +1,8 @@
 // The chart windows around the digitizing: the entry header that archives or skips a sheet, the scan choice
 // dialogs, the list that walks through prepared charts, and the scan preview of a stored chart day.
+#include "dayrecords/ui/atrUnos.h"
 #include "dayrecords/ui/chartHeader.h"
+#include "dayrecords/ui/chartIntake.h"
 #include "dayrecords/ui/previewListic.h"
 #include "dayrecords/ui/rucniUnos.h"
 #include "dayrecords/ui/scanChoice.h"
@@ -117,6 +119,22 @@ TEST_F(ChartHeader, GuessedDriverArchivedWithTheTypedHeader)
     // The same driver and date now show that an entry exists.
     panel.CheckExistingEntries();
     EXPECT_FALSE(panel.DatumPostoji->isHidden());
+}
+
+TEST_F(ChartHeader, VehicleCaptionOfTheChartWindowReloadsTheList)
+{
+    TATRUnos window;
+    AttachChartParts(&window);
+    auto *header = window.findChild<ChartHeaderPanel *>();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->Label3->text(), "Vozilo:");
+    EXPECT_FALSE(header->Label3->isHidden());
+    const int before = window.Vozila->count();
+    DataModule1->ExecSql("INSERT INTO VOZILO (IDVOZ,OZNAKA,AKTIVNOALL) VALUES (4,'ST-200-BB',1)");
+    EXPECT_EQ(window.Vozila->count(), before);
+    QTest::mouseDClick(header->Label3, Qt::LeftButton);
+    EXPECT_EQ(window.Vozila->count(), before + 1);
+    EXPECT_GE(window.Vozila->findText("ST-200-BB||4"), 0);
 }
 
 TEST_F(ChartHeader, SecondDayOfRestIsDroppedWithItsMessageAndSkipRecordsTheScan)

@@ -194,13 +194,23 @@ TEST_F(DayViewWindow, ShowsTheStoredIntervalsAndTheirSums)
     QTest::mouseMove(form.PB, QPoint(2, form.PB->height() / 2));
     EXPECT_TRUE(form.Counter->text().isEmpty());
 
-    // "Ispiši" fills the preview with the day report and shows it.
+    // "Ispiši" fills the preview with the day report and shows it, its table as wide as the grid's columns on
+    // screen ("Posada" always 70).
+    form.aGrid2->setColumnWidth(0, 180);
     PrinterSettings settings;
     ModalCloser closer;
     QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
     EXPECT_EQ(closer.closed, QStringList({"uplatnicePrintPreview"}));
     const report::Document &doc = preview->PP->document();
     ASSERT_GE(doc.pageCount(), 1);
+    QRectF heading;
+    for (const report::RectItem *r : doc.pages[0].rects())
+        if (r->fill == QColor(0xAA, 0xAA, 0xAA))
+            heading = r->rect;
+    ASSERT_FALSE(heading.isEmpty());
+    const double widths = 180 + 55 + 57 + 65 + 55 + 70 + 70 + 100;
+    const double odCentre = doc.pages[0].find("Od").at(0)->rect.center().x();
+    EXPECT_NEAR((odCentre - heading.left()) / heading.width(), (180 + 55 / 2.0) / widths, 0.01);
     EXPECT_EQ(doc.pages[0].find("Pregled radnih aktivnosti vozača").size(), 1u);
     EXPECT_EQ(doc.pages.back().find("Sumarno").size(), 1u);
     EXPECT_EQ(doc.pages[0].find(form.VIme->text()).size(), 1u);

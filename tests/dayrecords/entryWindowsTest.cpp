@@ -157,4 +157,51 @@ TEST_F(EntryWindows, ImportedDayCorrectedKeepsItsVehicles)
     EXPECT_EQ(rows("SELECT S1,S4,M1,M2,M10,M20 FROM DUNOS"), QStringList({"1350,90,0,1440,480,570"}));
 }
 
+// Both day grids: the arrows move between cells, also while a cell is being typed into (the text is kept), and
+// Right from "Do" steps over the computed "Trajanje".
+TEST(DayGridKeys, ArrowsMoveBetweenCellsWhileEditing)
+{
+    for (const bool cardDay : {false, true}) {
+        SCOPED_TRACE(cardDay ? "card day" : "manual entry");
+        ActivityGridTable grid(cardDay, !cardDay);
+        ActivityRow rest, driving;
+        rest.from = "00:00";
+        rest.to = "06:00";
+        driving.activity = 3;
+        driving.from = "06:00";
+        driving.to = "10:00";
+        grid.setRows({rest, driving});
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        grid.setCurrentCell(0, ActivityGridTable::ColTo);
+        QTest::keyClick(&grid, Qt::Key_Right);
+        EXPECT_EQ(grid.currentColumn(), int(ActivityGridTable::ColKm));
+        QTest::keyClick(&grid, Qt::Key_Left);
+        EXPECT_EQ(grid.currentColumn(), int(ActivityGridTable::ColDuration));
+
+        grid.setCurrentCell(0, ActivityGridTable::ColTo);
+        QTest::keyClicks(&grid, "7");
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &grid);
+        QTest::keyClick(editor, Qt::Key_Down);
+        EXPECT_EQ(grid.item(0, ActivityGridTable::ColTo)->text(), "07:00");
+        EXPECT_EQ(grid.item(1, ActivityGridTable::ColFrom)->text(), "07:00");
+        EXPECT_EQ(grid.currentRow(), 1);
+        EXPECT_EQ(grid.currentColumn(), int(ActivityGridTable::ColTo));
+
+        QTest::keyClicks(&grid, "1"); // starts editing, the rest goes to the editor
+        QTest::keyClicks(QApplication::focusWidget(), "1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        EXPECT_EQ(grid.item(1, ActivityGridTable::ColTo)->text(), "11:00");
+        EXPECT_EQ(grid.currentColumn(), int(ActivityGridTable::ColKm));
+        QTest::keyClicks(&grid, "4");
+        QTest::keyClicks(QApplication::focusWidget(), "0");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(grid.item(1, ActivityGridTable::ColKm)->text(), "40");
+        EXPECT_EQ(grid.currentRow(), 0);
+        EXPECT_EQ(grid.rowCount(), 2);
+    }
+}
+
 } // namespace

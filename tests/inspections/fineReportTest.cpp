@@ -143,7 +143,12 @@ TEST_F(Report, FilledWorkbookReadsBackCellByCell)
                   expected.section(QLatin1Char('='), 1))
             << expected.toStdString();
     EXPECT_EQ(book.numberFormat(1, 14, 2), date);
-    EXPECT_FALSE(book.hasCustomHeight(1, 35)); // fitted by the opening program
+    // Rows of long texts get a height that shows them whole in any program: a line per line of text.
+    EXPECT_TRUE(book.hasCustomHeight(1, 35));
+    EXPECT_DOUBLE_EQ(book.rowHeight(1, 35), 30);
+    EXPECT_DOUBLE_EQ(book.rowHeight(1, 33), 15);
+    // The text's merged block C:H (the stored widths carry their padding).
+    EXPECT_NEAR(book.cellWidth(1, 35, 3), 14 + 3 * 16 + 2 * 24, 6);
     EXPECT_EQ(text(4, "B3"), QStringLiteral("Izvješće o nadzoru"));
     EXPECT_EQ(text(4, "H54"), QStringLiteral("Ana Horvat"));
 
@@ -162,7 +167,7 @@ TEST_F(Report, FilledWorkbookReadsBackCellByCell)
               QStringLiteral("Kontakt:091 2Napomena:Bilješka Perić"));
     EXPECT_TRUE(book.isMerged(2, QStringLiteral("C8:F8")));
     EXPECT_TRUE(book.isMerged(2, QStringLiteral("C12:F12")));
-    EXPECT_FALSE(book.hasCustomHeight(2, 9));
+    EXPECT_DOUBLE_EQ(book.rowHeight(2, 9), 15);
 
     // Sheet 3: a fine a row, the bold total after them.
     EXPECT_EQ(text(3, "A4"), QString::number(serial(2024, 5, 3)));
@@ -196,10 +201,29 @@ TEST_F(Report, FilledWorkbookReadsBackCellByCell)
     EXPECT_EQ(text(5, "C20"), QStringLiteral("Tahograf"));
     EXPECT_EQ(text(5, "C15"), QStringLiteral("Horvat Ana"));
     EXPECT_TRUE(book.isMerged(5, QStringLiteral("C25:F25")));
-    EXPECT_FALSE(book.hasCustomHeight(5, 12));
+    EXPECT_DOUBLE_EQ(book.rowHeight(5, 7), 30); // "Prekoračenje\nvremena vožnje"
     EXPECT_EQ(book.formula(5, 29, 6), QStringLiteral("=SUM(F4:F28)"));
     EXPECT_TRUE(book.isBold(5, 29, 6));
     EXPECT_TRUE(book.recalculatesOnLoad());
+}
+
+TEST(ReportRowHeight, ALinePerLineFeedAndPerCellWidthOfText)
+{
+    const QString long60(60, QLatin1Char('a'));
+    const struct {
+        QString text;
+        double width;
+        double points;
+    } cases[] = {
+        {QString(), 50, 15},                         // an empty cell keeps one line
+        {QStringLiteral("Jedan red"), 50, 15},       //
+        {long60, 50, 30},                            // wraps once
+        {long60 + QStringLiteral("\nb\n"), 50, 60},  // two lines, then one, then an empty one
+        {QString(10000, QLatin1Char('x')), 10, 409}, // never taller than Excel allows
+        {QStringLiteral("abc"), 0, 45},              // a hidden column: a character a line
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(EstimatedRowHeight(c.text, c.width), c.points) << c.text.left(20).toStdString();
 }
 
 TEST_F(Report, WithoutDriversAndFinesTheSamplesStayAndTheTotalsAreEmpty)

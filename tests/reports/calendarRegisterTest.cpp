@@ -346,6 +346,9 @@ TEST_F(WorkingTimeRegister, FortnightRowsAndPrintedLines)
     const auto weekTotal = page.find(QStringLiteral("50:30"));
     ASSERT_EQ(weekTotal.size(), 2u);
     EXPECT_NE(weekTotal[0]->bold(), weekTotal[1]->bold()); // only the total of the week line is bold
+    // The column titles on pale green, the lines on the paper.
+    EXPECT_EQ(page.fillAt(page.find(QStringLiteral("Nadnevak")).at(0)->rect.center()), QColor(241, 255, 242));
+    EXPECT_FALSE(page.fillAt(weekTotal[0]->rect.center()).isValid());
     const auto dayTotal = page.find(QStringLiteral("04:00"));
     ASSERT_EQ(dayTotal.size(), 2u); // the night of the week line and the 16th's total
 }

@@ -11,6 +11,7 @@
 #include "reports/ui/formaKalendar.h"
 #include "reports/ui/frmPrintPreview.h"
 #include "shell/core/settingsFile.h"
+#include "tests/support/paintedTexts.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
@@ -118,6 +119,10 @@ TEST_F(ReportWindows, HubOpensCalendarAndAnAttestationFromADayShowsAtOnce)
     period.CheckBox1->setChecked(true);
     ASSERT_EQ(period.Dani->count(), 2);
     EXPECT_EQ(period.Dani->item(0)->text(), QStringLiteral("04.03.2024."));
+    // Each day with its weekday in Croatian and its totals beside the chart.
+    const QStringList row = PaintedRowTexts(period.Dani, 0);
+    EXPECT_TRUE(row.contains(QStringLiteral("pon"))) << row.join(u' ').toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("09:00"))) << row.join(u' ').toStdString();
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
     calendar.close();
     period.close();

@@ -1,6 +1,8 @@
 // The vehicle usage analysis on a real database: two drivers on one day, readings completed from the card's
 // vehicles-used records (exact and approximate), a 0 reading beside a known one, nine drivers on one day and an
 // unregistered one; the spreadsheet export read back; the report's lines with weekly sums.
+#include "platform/report/document.h"
+#include "platform/report/units.h"
 #include "reports/core/vehicleReport.h"
 #include "reports/core/vehicleTable.h"
 #include "tests/platform/report/reportFiles.h"
@@ -238,6 +240,28 @@ TEST_F(VehicleUsageTest, ReportLinesWithWeeklySums)
     in.to = usage.to;
     in.printedAt = QDateTime(QDate(2024, 3, 20), QTime(10, 0));
     EXPECT_GE(BuildVehicleReport(document, working, in), 1);
+
+    // Drawn as the form: the column titles on light green, the driver lines on cream with a silver rule under
+    // them, the week line between two black rules, the day lines on the paper.
+    const report::Page &page = document.pages.at(0);
+    const auto fillBehind = [&](const QString &text) { return page.fillAt(page.find(text).at(0)->rect.center()); };
+    EXPECT_EQ(fillBehind(QStringLiteral("Datum, dan/vozač")), QColor(192, 220, 192));
+    EXPECT_EQ(fillBehind(QStringLiteral("  Babić Ana")), QColor(255, 251, 240));
+    EXPECT_FALSE(fillBehind(QStringLiteral("04.03.2024.")).isValid());
+    const auto rulesAround = [&](const QString &text, const QColor &color) {
+        const report::TextItem *t = page.find(text).at(0);
+        int above = 0, below = 0;
+        for (const report::LineItem *l : page.lines()) {
+            if (l->color != color || l->line.dy() != 0 || l->line.x1() > t->rect.left())
+                continue;
+            const double y = l->line.y1();
+            above += y < t->rect.top() && y > t->rect.top() - report::fromReportPixels(14);
+            below += y > t->rect.bottom() && y < t->rect.bottom() + report::fromReportPixels(14);
+        }
+        return std::pair(above, below);
+    };
+    EXPECT_EQ(rulesAround(QStringLiteral("Tjedan:"), Qt::black), std::pair(1, 1));
+    EXPECT_EQ(rulesAround(QStringLiteral("  Babić Ana"), QColor(192, 192, 192)).second, 1);
 }
 
 TEST(VehicleReportWeeks, SameWeekNumberOfAnotherYearStartsANewWeek)

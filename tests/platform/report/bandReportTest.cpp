@@ -249,6 +249,66 @@ TEST(BandReport, PdfReadsBackWithTheSameTexts)
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Redak %1\\s+%1\\b").arg(i)))) << i;
 }
 
+// A band's fill and frame lines, a label's fill behind its text: recorded in place and painted when the page is
+// shown, under the texts.
+TEST(BandReport, BandAndLabelFillsWithTheirFrames)
+{
+    const QColor cream(0xF0, 0xFB, 0xFF), green(0xC0, 0xDC, 0xC0);
+    BandReport r;
+    Band &detail = r.band(BandType::Detail);
+    detail.height = 40;
+    detail.background = cream;
+    detail.frame.top = detail.frame.bottom = true;
+    detail.frame.color = Qt::darkGray;
+    Label &label = detail.addLabel(fieldLabel(1, 100, 10));
+    label.background = green;
+    label.width = 200;
+    Label &box = detail.addLabel(caption(QString(), 400, 5));
+    box.width = 80;
+    box.height = 30;
+    box.frame.left = box.frame.right = true;
+    r.lines = {QStringLiteral("Vožnja"), QString()};
+    Document doc;
+    ASSERT_EQ(r.prepare(doc), 1);
+    const Page &page = doc.pages[0];
+    const double left = mm(10), right = kA4Width - mm(10), top = mm(10), height = fromReportPixels(40);
+
+    std::vector<QRectF> creamFills, greenFills;
+    for (const RectItem *rect : page.rects()) {
+        if (rect->fill == cream)
+            creamFills.push_back(rect->rect);
+        if (rect->fill == green)
+            greenFills.push_back(rect->rect);
+    }
+    ASSERT_EQ(creamFills.size(), 2u); // each line's band, the empty one too
+    EXPECT_NEAR(creamFills[0].left(), left, 1);
+    EXPECT_NEAR(creamFills[0].right(), right, 1);
+    EXPECT_NEAR(creamFills[1].top(), top + height, 1);
+    // The label's fill lies behind its text; with a width of its own it is a box, on the empty line too.
+    ASSERT_EQ(greenFills.size(), 2u);
+    const TextItem *text = page.find(QStringLiteral("Vožnja")).at(0);
+    EXPECT_TRUE(greenFills[0].adjusted(-1, -1, 1, 1).contains(text->rect)) << text->rect.width();
+
+    // Frame lines: the bands' tops and bottoms across the page, the empty box's sides on both lines.
+    int across = 0, sides = 0;
+    for (const LineItem *line : page.lines()) {
+        if (line->color == QColor(Qt::darkGray) && line->line.dy() == 0
+            && std::abs(line->line.dx() - (right - left)) < 1)
+            ++across;
+        if (line->color == QColor(Qt::black) && line->line.dx() == 0
+            && std::abs(line->line.dy() - fromReportPixels(30)) < 1)
+            ++sides;
+    }
+    EXPECT_EQ(across, 4);
+    EXPECT_EQ(sides, 4);
+
+    // Shown: the band's cream beside the text, the green behind it, the text still on top.
+    const QImage shown = RenderPage(doc, 0, 0.05);
+    const auto at = [&](double x, double y) { return shown.pixelColor(int(x * 0.05), int(y * 0.05)); };
+    EXPECT_EQ(at(right - mm(5), top + height / 2), cream);
+    EXPECT_EQ(at(greenFills[0].right() - 100, greenFills[0].center().y()), green);
+}
+
 TEST(BandReport, PdfIntoAMissingFolderFailsWithoutAFile)
 {
     Document doc;

@@ -1,0 +1,23 @@
+#pragma once
+// A day of the day lists (the period view, both analysis windows): the date and the weekday at the left, the
+// day's chart with its totals beside it over the rest of the row.
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+struct DayChartScale;
+
+class DayListRowDelegate : public QStyledItemDelegate {
+public:
+    // The item's dayRole holds its day number, chartRole its chart rows; painted hears where each chart drew
+    // its minutes, for the time under the pointer.
+    DayListRowDelegate(int dayRole, int chartRole, std::function<void(const DayChartScale &)> painted, QObject *parent);
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    int dayRole_;
+    int chartRole_;
+    std::function<void(const DayChartScale &)> painted_;
+};
