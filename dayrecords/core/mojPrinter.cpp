@@ -602,8 +602,8 @@ private:
         return true;
     }
 
-    // The body script from the cursor down; the rows that do not fit above the usable bottom go, a row at a
-    // time, to new pages, moved up by the part already printed.
+    // The body script from the cursor down. A block taller than the room left goes to the next page; one taller
+    // than a page is split between rows, the rows that do not fit moved up onto new pages.
     void drawFlowingBody()
     {
         struct Extent {
@@ -621,6 +621,14 @@ private:
         int start = 0;
         int pageTop = cursor_.top;
         bool freshPage = false;
+        // A block that fits on a page of its own starts one rather than being split.
+        int extent = 0;
+        for (const Extent &e : extents)
+            extent = std::max(extent, e.bottom);
+        if (extent > usableBottom_ - pageTop && extent <= usableBottom_ - page_.top - mmUnits(pr_.MarginTop)) {
+            pageTop = breakPage(false);
+            freshPage = true;
+        }
         for (;;) {
             const int room = usableBottom_ - pageTop;
             int cut = kNone;

@@ -197,12 +197,16 @@ TEST_F(StoredDay, TotalsThatDoNotFitUnderTheTableContinueOnTheNextPage)
         report::Document doc;
         printer.PreviewTarget = &doc;
         printer.Render();
+        // The summary stays in one piece, on the page where its heading stands.
         const double paperEnd = doc.pageSize().height() - report::mm(printer.MarginBottom);
+        int summaryPage = -1;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            if (!doc.pages[size_t(p)].find(QStringLiteral("Sumarno")).empty())
+                summaryPage = p;
+        ASSERT_GE(summaryPage, 0);
         for (const char *name : {"Noć ukupno", "Noćna vožnja", "Noćni ostali rad", "Prosječna brzina", "Razlika"}) {
-            std::vector<const report::TextItem *> found;
-            for (const report::Page &page : doc.pages)
-                for (const report::TextItem *t : page.find(QString::fromUtf8(name)))
-                    found.push_back(t);
+            const std::vector<const report::TextItem *> found =
+                doc.pages[size_t(summaryPage)].find(QString::fromUtf8(name));
             ASSERT_EQ(found.size(), 1u) << name;
             EXPECT_LT(found.front()->rect.bottom(), paperEnd) << name;
         }
