@@ -344,6 +344,9 @@ QString ResultDetailText(const QString &line, ResultView view)
                              (view == ResultView::Report && code == 660);
     if (nightValues)
         return QStringLiteral("Noćni rad: ") + minutesOf(5) + QStringLiteral("   Zadnji rad: ") + minutesOf(6) + QStringLiteral("   Radno vrijeme: ") + minutesOf(7);
+    // The working-time break lines hold the block's start minute in field 5, not a length.
+    if (code == 600 || code == 601)
+        return QString();
     return QStringLiteral("Trajanje: ") + minutesOf(5);
 }
 

@@ -120,7 +120,8 @@ enum class ResultView { FirstWindow, Window2015, Report };
 QString ResultDayText(const QString &line);
 // The moment as "dd.mm.yyyy HH:MM" (time base plus field 3 minutes); empty when field 3 is 0.
 QString ResultMomentText(const QString &line, int baseDay);
-// The second row: "Prekidi: ...", "Noćni rad: ..." or "Trajanje: ...".
+// The second row: "Prekidi: ...", "Noćni rad: ..." or "Trajanje: ..."; empty for the working-time break lines
+// (600, 601), which carry no length.
 QString ResultDetailText(const QString &line, ResultView view);
 // "Broj stavki: n" of a header; the windows leave it out for a count of 0.
 QString HeaderCountText(const QString &line, ResultView view);

@@ -39,13 +39,17 @@ using namespace analysis;
 
 namespace {
 
-// The option boxes with their keys in the window's section of "postavke.dat".
+// The option boxes with their keys in the window's section of "postavke.dat", and how a key never stored
+// leaves the box.
 struct OptionKey {
     const char *key;
     QCheckBox *AnalysisWindow::*box;
     bool y2015Only;
+    bool checkedWhenNew = true;
 };
 
+// Working time as the Directive counts it (driving and other work, not availability, summed) until the user
+// chooses otherwise.
 const OptionKey kOptionKeys[] = {
     {"InfoShow", &AnalysisWindow::InfoShow, false},
     {"SpremnostOdmor", &AnalysisWindow::SpremnostOdmorUvijek, false},
@@ -58,8 +62,8 @@ const OptionKey kOptionKeys[] = {
     {"Prekidi2013", &AnalysisWindow::Prekidi2013, false},
     {"ExcludeOUT", &AnalysisWindow::ExcludeOUT, true},
     {"RVSpremnostNe", &AnalysisWindow::RVSpremnostNe, true},
-    {"RVOstaloNe", &AnalysisWindow::RVOstaloNe, true},
-    {"RVDirekt", &AnalysisWindow::RVDirekt, true},
+    {"RVOstaloNe", &AnalysisWindow::RVOstaloNe, true, false},
+    {"RVDirekt", &AnalysisWindow::RVDirekt, true, false},
 };
 
 QDate dateOf(double day) { return text::dateOfDay(int(day)); }
@@ -98,12 +102,12 @@ void AnalysisWindow::readOptions()
     for (const OptionKey &option : kOptionKeys) {
         if (option.y2015Only && !y2015)
             continue;
-        (this->*option.box)->setChecked(ReadFormSetting(this, QString::fromLatin1(option.key)) != 0);
+        const int stored = ReadFormSetting(this, QString::fromLatin1(option.key));
+        (this->*option.box)->setChecked(stored == -1 ? option.checkedWhenNew : stored != 0);
     }
     // The newest rules always start on.
     KorektObracunskiDan2013->setChecked(true);
     Prekidi2013->setChecked(true);
-    RVDirektClick();
 }
 
 void AnalysisWindow::writeOptions()
@@ -443,7 +447,6 @@ QWidget *AnalysisWindow::buildSettingsTab()
         connect(b, &QCheckBox::clicked, this, &AnalysisWindow::ComboBox1Select);
     if (y2015)
         connect(ExcludeOUT, &QCheckBox::clicked, this, &AnalysisWindow::ComboBox1Select);
-    connect(RVDirekt, &QCheckBox::clicked, this, &AnalysisWindow::RVDirektClick);
     return tab;
 }
 
@@ -675,12 +678,6 @@ void AnalysisWindow::obTablica2DblClick(int row)
     const QDate date = QDate::fromString(cell->text().left(10), QStringLiteral("dd.MM.yyyy"));
     if (date.isValid())
         ShowDayInList(text::dayNumber(date));
-}
-
-void AnalysisWindow::RVDirektClick()
-{
-    RVSpremnostNe->setEnabled(!RVDirekt->isChecked());
-    RVOstaloNe->setEnabled(!RVDirekt->isChecked());
 }
 
 void AnalysisWindow::ShowHiddenTabs()

@@ -104,7 +104,6 @@ public:
     void ShowMarkedTotals(QTableWidget *grid);
     void MarkSameDay(QTableWidget *grid);
     void ClearMarks(QTableWidget *grid);
-    void RVDirektClick();
     // Alt+F11: the hidden tabs.
     void ShowHiddenTabs();
 

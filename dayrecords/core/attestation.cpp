@@ -139,8 +139,6 @@ Attestation emptyAttestation(const AttestationOptions &o, const QDate &today)
     a.fax = o.fax;
     a.mail = o.mail;
     a.from = QDateTime(today, QTime(0, 0));
-    a.employedFrom = today;
-    a.birthDate = today;
     a.signDate = today;
     a.signPlace = o.signPlace;
     return a;
@@ -177,6 +175,7 @@ AttestationProposal ProposeAttestation(TDataModule1 &data, const AttestationRequ
     Attestation &a = p.attestation;
     const bool copy = request.tag == -1 && request.templateId > 0;
     if (request.tag < 0 && !copy) {
+        p.openEndDay = today.addDays(1);
         fb::WriteScope scope(data.IBTransaction1);
         fb::Statement sql(data.DB, data.IBTransaction1);
         sql.setSql(QStringLiteral("SELECT FIRST 1 * FROM AKTPOTVRDA ORDER BY IDP DESC"));
@@ -202,6 +201,7 @@ AttestationProposal ProposeAttestation(TDataModule1 &data, const AttestationRequ
             if (o.rememberPeriod) {
                 a.from = last.from;
                 a.to = last.to;
+                p.openEndDay = last.from.date();
             }
         }
         sql.close();
@@ -234,11 +234,32 @@ AttestationProposal ProposeAttestation(TDataModule1 &data, const AttestationRequ
     }
     sql.close();
     scope.commit();
+    p.openEndDay = a.from.date();
     return p;
 }
 
+namespace {
+
+// "24:00", "24,00", "2400" or "24": the day's end, which the time of day alone reads as 00:00.
+bool isEndOfDay(const QString &timeText)
+{
+    QString digits;
+    for (QChar c : timeText)
+        if (c.isDigit())
+            digits += c;
+        else if (c != QLatin1Char(':') && c != QLatin1Char(',') && c != QLatin1Char('.') && !c.isSpace())
+            return false;
+    return digits == QLatin1String("24") || digits == QLatin1String("2400");
+}
+
+} // namespace
+
 bool PeriodMoment(const QDate &day, const QString &timeText, QDateTime &moment)
 {
+    if (isEndOfDay(timeText)) {
+        moment = QDateTime(day.addDays(1), QTime(0, 0));
+        return true;
+    }
     try {
         const double fraction = ParseTimeText(timeText);
         const int minutes = int(std::lround(fraction * 1440.0));

@@ -61,6 +61,7 @@ struct AttestationProposal {
     QString message;
     bool adding = true; // "Dodaj", else "Promijeni"
     Attestation attestation;
+    QDate openEndDay; // the "Do" day shown while the period has no end
 };
 
 // The fields the window shows when it opens.
@@ -72,7 +73,8 @@ bool LoadAttestationDriver(TDataModule1 &data, int employeeId, Attestation &atte
 // The document numbers as the register load writes them: identity card, licence, passport.
 QString DocumentNumbers(const QString &first, const QString &second, const QString &third);
 
-// A day and a typed time ("8,5", "830", "08:30"); false when the text makes no time.
+// A day and a typed time ("8,5", "830", "08:30"); "24:00" is the end of that day. False when the text makes
+// no time.
 bool PeriodMoment(const QDate &day, const QString &timeText, QDateTime &moment);
 // "HH:MM" of a typed time, or the text itself when it makes none.
 QString NormalizedTimeText(const QString &timeText);

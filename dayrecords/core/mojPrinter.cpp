@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 double ParseScriptNumber(const QString &text)
 {
@@ -161,6 +163,16 @@ public:
 
         drawTable();
 
+        // The body block first: when it runs past the page it continues on new ones, and the footer and the
+        // bottom block then belong to the last of them.
+        if (pr_.BodyBlock) {
+            cursor_.left = page_.left + mmUnits(pr_.MarginLeft);
+            cursor_.right = page_.right - mmUnits(pr_.MarginRight);
+            cursor_.top = y_ + mmUnits(2);
+            cursor_.bottom = cursor_.top + mmUnits(pr_.BodyBlockHeight);
+            drawFlowingBody();
+            blockRules();
+        }
         pageFooter();
         if (pr_.BottomBlock) {
             cursor_.left = page_.left + mmUnits(pr_.MarginLeft);
@@ -172,14 +184,6 @@ public:
             }
             cursor_.top = cursor_.bottom - mmUnits(pr_.MarginBottom + pr_.BottomBlockHeight);
             drawScript(pr_.BottomScript, ScriptBlock::Bottom);
-            blockRules();
-        }
-        if (pr_.BodyBlock) {
-            cursor_.left = page_.left + mmUnits(pr_.MarginLeft);
-            cursor_.right = page_.right - mmUnits(pr_.MarginRight);
-            cursor_.top = y_ + mmUnits(2);
-            cursor_.bottom = cursor_.top + mmUnits(pr_.BodyBlockHeight);
-            drawScript(pr_.BodyScript, ScriptBlock::Body);
             blockRules();
         }
         out_.finish();
@@ -566,14 +570,99 @@ private:
         p_.setBackgroundMode(Qt::TransparentMode);
     }
 
-    void scriptText(const QString &text, double x, double y, double height, int style, double width,
-                    const QColor &color, ScriptBlock block)
+    static QFont scriptFont(double height, int style, ScriptBlock block)
     {
         QFont font = height >= 0 || block != ScriptBlock::Body ? arialHeight(mmUnits(std::abs(height)), style & 1)
                                                                : arialPoints(std::max(1, int(-height)), style & 1);
         font.setItalic(style & 2);
         font.setUnderline(style & 4);
-        p_.setFont(font);
+        return font;
+    }
+
+    // Where a body-script line reaches from and to, in units from the block's top; false for a line that
+    // draws nothing.
+    bool bodyLineExtent(const QString &line, int &top, int &bottom)
+    {
+        auto num = [&line](int n) { return ParseScriptNumber(GetScriptField(line, n)); };
+        const QString command = GetScriptField(line, 1);
+        if (command == QLatin1String("TABLE"))
+            return false;
+        if (command == QLatin1String("LINE")) {
+            top = mmUnits(std::min(num(5), num(7)));
+            bottom = mmUnits(std::max(num(5), num(7)));
+        } else if (command == QLatin1String("FILLBOX") || command == QLatin1String("BOX")) {
+            top = mmUnits(num(3));
+            bottom = top + mmUnits(num(5));
+        } else {
+            const int first = command == QLatin1String("TXTC") ? 1 : 0;
+            p_.setFont(scriptFont(num(4 + first), int(num(5 + first)), ScriptBlock::Body));
+            top = mmUnits(num(3 + first));
+            bottom = top + textHeight();
+        }
+        return true;
+    }
+
+    // The body script from the cursor down. A block taller than the room left goes to the next page; one taller
+    // than a page is split between rows, the rows that do not fit moved up onto new pages.
+    void drawFlowingBody()
+    {
+        struct Extent {
+            int top, bottom; // -1: draws nothing
+        };
+        std::vector<Extent> extents;
+        for (const QString &line : pr_.BodyScript) {
+            Extent e{0, 0};
+            if (!bodyLineExtent(line, e.top, e.bottom))
+                e = {-1, -1};
+            extents.push_back(e);
+        }
+        constexpr int kNone = std::numeric_limits<int>::max();
+        const int blockHeight = cursor_.bottom - cursor_.top;
+        int start = 0;
+        int pageTop = cursor_.top;
+        bool freshPage = false;
+        // A block that fits on a page of its own starts one rather than being split.
+        int extent = 0;
+        for (const Extent &e : extents)
+            extent = std::max(extent, e.bottom);
+        if (extent > usableBottom_ - pageTop && extent <= usableBottom_ - page_.top - mmUnits(pr_.MarginTop)) {
+            pageTop = breakPage(false);
+            freshPage = true;
+        }
+        for (;;) {
+            const int room = usableBottom_ - pageTop;
+            int cut = kNone;
+            for (const Extent &e : extents)
+                if (e.top >= start && e.bottom - start > room)
+                    cut = std::min(cut, e.top);
+            if (cut == start && freshPage) {
+                // A row taller than a page is printed as it is; the next row goes on.
+                cut = kNone;
+                for (const Extent &e : extents)
+                    if (e.top > start)
+                        cut = std::min(cut, e.top);
+            }
+            QStringList part;
+            for (size_t i = 0; i < extents.size(); ++i)
+                if (extents[i].top < 0 ? start == 0 : extents[i].top >= start && extents[i].top < cut)
+                    part << pr_.BodyScript[qsizetype(i)];
+            cursor_.top = pageTop - start;
+            drawScript(part, ScriptBlock::Body);
+            if (cut == kNone)
+                break;
+            pageTop = breakPage(false);
+            start = cut;
+            freshPage = true;
+        }
+        // What is left of the block's own height on its last page.
+        cursor_.top = pageTop;
+        cursor_.bottom = pageTop + std::max(0, blockHeight - start);
+    }
+
+    void scriptText(const QString &text, double x, double y, double height, int style, double width,
+                    const QColor &color, ScriptBlock block)
+    {
+        p_.setFont(scriptFont(height, style, block));
         p_.setPen(color);
         const int top = cursor_.top + mmUnits(y);
         const int textWidth = p_.fontMetrics().horizontalAdvance(text);

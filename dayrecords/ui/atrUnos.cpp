@@ -530,8 +530,10 @@ void TATRUnos::FormShow()
     settings::NightWindow(CurrentSettings().text(QStringLiteral("Obracun"), QStringLiteral("NocniOd")),
                           CurrentSettings().text(QStringLiteral("Obracun"), QStringLiteral("NocniDo")), NightFrom,
                           NightTo);
-    if (MultiScan && ChartDate.isValid())
+    if (MultiScan && ChartDate.isValid() && !m_chartDateShown) {
         Datum->setDate(ChartDate);
+        m_chartDateShown = true;
+    }
     SelFrom = SelTo = -1;
 }
 

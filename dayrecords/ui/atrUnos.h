@@ -185,6 +185,7 @@ private:
     void copyVehicleDown(ActivityGridTable *grid, int row);
     void sheetKey(int activity);
     bool m_inFill = false;
+    bool m_chartDateShown = false; // the intake's date goes in once; later shows keep the user's
 };
 
 // The start-up's global instance; the intake makes one window per chart with the main window as owner.

@@ -2,6 +2,7 @@
 
 #include "dayrecords/core/activityNames.h"
 #include "dayrecords/core/attestationForm.h"
+#include "dayrecords/ui/optionalDate.h"
 #include "platform/report/printing.h"
 #include "platform/ui/prompts.h"
 #include "registers/ui/reportPreview.h"
@@ -109,6 +110,8 @@ TPAktivnostiForm::TPAktivnostiForm(QWidget *owner) : QWidget(owner, Qt::Window)
     dates->addWidget(new QLabel(QStringLiteral("Zaposlen od:"), driver));
     dates->addWidget(DatZaposlen = dateEdit(driver, "DatZaposlen"));
     df->addRow(QStringLiteral("Datum rođenja:"), dates);
+    AllowNoDate(DRodenja);
+    AllowNoDate(DatZaposlen);
     root->addWidget(driver);
 
     auto *period = new QGroupBox(QStringLiteral("Razdoblje i aktivnost:"), this);
@@ -210,11 +213,11 @@ bool TPAktivnostiForm::Load(const AttestationRequest &request)
     }
     attestationId_ = p.adding ? -1 : request.tag;
     BitBtn1->setText(p.adding ? QStringLiteral("Dodaj") : QStringLiteral("Promijeni"));
-    display(p.attestation);
+    display(p.attestation, p.openEndDay);
     return true;
 }
 
-void TPAktivnostiForm::display(const Attestation &a)
+void TPAktivnostiForm::display(const Attestation &a, const QDate &openEndDay)
 {
     NazivTvrtke->setText(a.company);
     UlicaTvrtke->setText(a.street);
@@ -230,12 +233,13 @@ void TPAktivnostiForm::display(const Attestation &a)
     ImeVozac->setText(a.driverName);
     PrezimeVozac->setText(a.driverReversed);
     BrojVozac->setText(a.documents);
-    DRodenja->setDate(dayOrToday(a.birthDate));
-    DatZaposlen->setDate(dayOrToday(a.employedFrom));
+    SetOptionalDate(DRodenja, a.birthDate);
+    SetOptionalDate(DatZaposlen, a.employedFrom);
     const QDateTime from = a.from.isValid() ? a.from : QDateTime(QDate::currentDate(), QTime(0, 0));
     RazdobljeOd->setDate(from.date());
     SatOd->setText(a.from.isValid() ? from.time().toString(QStringLiteral("HH:mm")) : QString());
-    const QDateTime to = a.to.isValid() ? a.to : from;
+    const QDateTime to =
+        a.to.isValid() ? a.to : QDateTime(openEndDay.isValid() ? openEndDay : from.date(), from.time());
     DoCheck->setChecked(a.to.isValid());
     RazdobljeDo->setDate(to.date());
     SatDO->setText(a.from.isValid() || a.to.isValid() ? to.time().toString(QStringLiteral("HH:mm")) : QString());
@@ -270,8 +274,8 @@ bool TPAktivnostiForm::Gather(Attestation &a, QString &error) const
     a.driverName = ImeVozac->text();
     a.driverReversed = PrezimeVozac->text();
     a.documents = BrojVozac->text();
-    a.birthDate = DRodenja->date();
-    a.employedFrom = DatZaposlen->date();
+    a.birthDate = OptionalDate(DRodenja);
+    a.employedFrom = OptionalDate(DatZaposlen);
     a.place = MjestoPotvrde->text();
     a.date = DatumPotvrde->date();
     a.signPlace = MPotpisa->text();
@@ -487,8 +491,8 @@ void TPAktivnostiForm::PickDriver()
     const QDate zero(1899, 12, 30);
     const auto day = [&](int n) {
         const double d = ParseDecimal(GetField(row, n));
-        return d > 0 ? zero.addDays(qint64(d)) : QDate::currentDate();
+        return d > 0 ? zero.addDays(qint64(d)) : QDate();
     };
-    DRodenja->setDate(day(7));
-    DatZaposlen->setDate(day(8));
+    SetOptionalDate(DRodenja, day(7));
+    SetOptionalDate(DatZaposlen, day(8));
 }

@@ -48,7 +48,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void display(const Attestation &a);
+    void display(const Attestation &a, const QDate &openEndDay);
     void UpdateKindPanel();
     void UpdateDuration();
     void PickSigner();

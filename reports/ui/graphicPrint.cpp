@@ -15,6 +15,8 @@ void PrintOnGraphicPrinter(const std::function<void(report::Document &document)>
     if (!preview)
         return;
     preview->PrinterChoice = 1;
+    // The settings' graphic printer, not whichever printer an earlier print left behind.
+    preview->ProgramPrinter = CurrentSettings().text(QStringLiteral("Ispis"), QStringLiteral("GRPrinter"));
     preview->ResetPage();
     draw(preview->PP->document());
     preview->ProgramJobTitle = jobTitle;

@@ -386,6 +386,37 @@ TEST_P(Analysis2015Window, MarkedRowsShowTheirTotals)
     EXPECT_TRUE(window->hintPanel->isHidden());
 }
 
+TEST_P(Analysis2015Window, AFreshInstallCountsWorkingTimeAsTheDirective)
+{
+    // Nothing stored: availability is no working time, other work is, and the time is summed.
+    EXPECT_TRUE(window->RVSpremnostNe->isChecked());
+    EXPECT_FALSE(window->RVOstaloNe->isChecked());
+    EXPECT_FALSE(window->RVDirekt->isChecked());
+    // The span rule still counts only the working-time activities, so their boxes stay open to the user.
+    window->RVDirekt->click();
+    EXPECT_TRUE(window->RVSpremnostNe->isEnabled());
+    EXPECT_TRUE(window->RVOstaloNe->isEnabled());
+    window->RVDirekt->click();
+
+    window->SetDriver(kDriver);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    choosePeriod(QDate(2024, 3, 18), QDate(2024, 3, 24));
+    window->BitBtn1Click();
+    QTableWidget *grid = window->nocTablica;
+    int counted = -1;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->horizontalHeaderItem(c) && grid->horizontalHeaderItem(c)->text() == QStringLiteral("Obračunato r.v."))
+            counted = c;
+    ASSERT_GE(counted, 0);
+    QString monday;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0)->text().startsWith(QStringLiteral("18.03.2024")))
+            monday = grid->item(r, counted)->text();
+    // Monday: 08:31 of driving and 00:44 of other work.
+    EXPECT_EQ(monday, QStringLiteral("09:15"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Only2015, Analysis2015Window, ::testing::Values(Generation::Y2015));
 
 // The calendar's week numbers are ISO weeks: week 53 in a long year, week 1 starting in December.

@@ -75,6 +75,18 @@ TEST(ResultLines, LineWithoutMomentAndBreakLineWithoutBreaks)
     EXPECT_EQ(ResultDetailText(breaks, ResultView::FirstWindow), QStringLiteral("Prekidi: 00:00 ()"));
 }
 
+TEST(ResultLines, WorkingTimeBreakLinesShowNoDurationFromTheirStartMinute)
+{
+    // Field 5 is where the work began (minute 56032 of the run), which read as a length gave "933:52".
+    for (int code : {600, 601}) {
+        const QString line =
+            ResultLine(code, kBase + 39, 56032 + 600, ResultCodeText(code), 56032, QStringList{"0", "0"});
+        for (ResultView view : {ResultView::FirstWindow, ResultView::Window2015, ResultView::Report})
+            EXPECT_EQ(ResultDetailText(line, view), QString()) << code;
+        EXPECT_EQ(ResultMomentText(line, kBase), QStringLiteral("12.04.2024 07:52"));
+    }
+}
+
 TEST(ResultLines, HeadersAndTheEmptyOutput)
 {
     EXPECT_EQ(NoFindingsLine(), QStringLiteral("HHH||NISU PRONAĐENI PREKRŠAJI||0"));

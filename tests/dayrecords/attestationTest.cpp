@@ -83,6 +83,27 @@ TEST_F(Attestations, NamesTurnAtTheFirstBlankOrComeFromTheRegistersColumns)
     EXPECT_EQ(AttestationDuration(at(2024, 1, 2), QDateTime()), QStringLiteral("-- : --"));
 }
 
+TEST_F(Attestations, ATypedTwentyFourIsTheEndOfThatDay)
+{
+    struct Case {
+        const char *typed;
+        QDateTime moment;
+    };
+    for (const Case &c : {Case{"24:00", at(2025, 5, 8)}, Case{"2400", at(2025, 5, 8)}, Case{"24,00", at(2025, 5, 8)},
+                          Case{"24", at(2025, 5, 8)}, Case{"00:00", at(2025, 5, 7)},
+                          Case{"23:59", at(2025, 5, 7, 23, 59)}, Case{"2359", at(2025, 5, 7, 23, 59)}}) {
+        SCOPED_TRACE(c.typed);
+        QDateTime moment;
+        ASSERT_TRUE(PeriodMoment(QDate(2025, 5, 7), QString::fromLatin1(c.typed), moment));
+        EXPECT_EQ(moment, c.moment);
+    }
+    // A week from Thursday 00:00 to the next Wednesday 24:00 is seven whole days.
+    QDateTime end;
+    ASSERT_TRUE(PeriodMoment(QDate(2025, 5, 7), QStringLiteral("24:00"), end));
+    EXPECT_EQ(AttestationDuration(at(2025, 5, 1), end), QStringLiteral("168:00"));
+    EXPECT_EQ(NormalizedTimeText(QStringLiteral("2400")), QStringLiteral("24:00"));
+}
+
 TEST_F(Attestations, EachOpeningProposesItsFields)
 {
     employee(7, QStringLiteral("Marko Horvat"), QStringLiteral("Marko"), QStringLiteral("Horvat"));
@@ -100,6 +121,10 @@ TEST_F(Attestations, EachOpeningProposesItsFields)
     EXPECT_EQ(p.attestation.street, QStringLiteral("Ulica 1,10000 Zagreb"));
     EXPECT_EQ(p.attestation.place, QStringLiteral("Zagreb"));
     EXPECT_EQ(p.attestation.kind, -1);
+    // No driver yet: no dates of birth or employment; the open end proposes tomorrow.
+    EXPECT_FALSE(p.attestation.birthDate.isValid());
+    EXPECT_FALSE(p.attestation.employedFrom.isValid());
+    EXPECT_EQ(p.openEndDay, QDate(2024, 6, 11));
 
     Attestation last = attestation(8, 4, at(2024, 5, 1, 6), at(2024, 5, 2, 14));
     last.model = 1;

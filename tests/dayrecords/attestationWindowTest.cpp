@@ -1,5 +1,6 @@
 // The attestation window and the overview built offscreen on a real database: a leave typed, saved and listed,
 // a bad time kept in the window, the print's printer check and preview, and the overview's filters and delete.
+#include "dayrecords/core/attestationForm.h"
 #include "dayrecords/ui/aetrOverview.h"
 #include "dayrecords/ui/dayView.h"
 #include "dayrecords/ui/pAktivnosti.h"
@@ -138,6 +139,80 @@ TEST_F(AttestationWindows, ALeaveTypedInIsSavedAndListed)
     overview.DeleteMarked();
     EXPECT_EQ(overview.ThemeDBGrid1->rowCount(), 0);
     EXPECT_EQ(overview.n0->text(), "0");
+}
+
+// The texts printed in the value box of the numbered field, right of its label.
+QStringList printedValue(const report::Page &page, const QString &label)
+{
+    const report::TextItem *caption = nullptr;
+    for (const report::TextItem *t : page.texts())
+        if (t->text.startsWith(label))
+            caption = t;
+    if (!caption)
+        return {QStringLiteral("no field ") + label};
+    QStringList values;
+    for (const report::TextItem *t : page.texts())
+        if (t->rect.left() > caption->rect.right() && t->rect.center().y() > caption->rect.top()
+            && t->rect.center().y() < caption->rect.bottom() && !t->text.trimmed().isEmpty())
+            values << t->text;
+    return values;
+}
+
+TEST_F(AttestationWindows, UnknownDatesStayEmptyAndTwentyFourEndsTheDay)
+{
+    // A new one proposes tomorrow as "Do" and no dates of the driver.
+    QPointer<TPAktivnostiForm> fresh = TPAktivnostiForm::Open(&owner, {});
+    ASSERT_TRUE(fresh);
+    EXPECT_FALSE(fresh->DoCheck->isChecked());
+    EXPECT_EQ(fresh->RazdobljeDo->date(), QDate::currentDate().addDays(1));
+    EXPECT_EQ(fresh->DRodenja->text().trimmed(), "");
+    fresh->close();
+
+    // Ana was added by a card import: the register has neither her date of birth nor of employment.
+    AttestationRequest day;
+    day.tag = -2;
+    day.driverId = 9;
+    day.day = QDate(2025, 5, 1);
+    QPointer<TPAktivnostiForm> window = TPAktivnostiForm::Open(&owner, day);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->ImeVozac->text(), "Ana Kovač");
+    for (QDateEdit *d : {window->DRodenja, window->DatZaposlen})
+        EXPECT_EQ(d->text().trimmed(), "") << d->objectName().toStdString();
+
+    // A date typed by mistake is emptied again with Delete.
+    window->DatZaposlen->setDate(QDate(2020, 3, 1));
+    QTest::keyClick(window->DatZaposlen, Qt::Key_Delete);
+    EXPECT_EQ(window->DatZaposlen->text().trimmed(), "");
+
+    // A whole week: 1 May 00:00 to 7 May 24:00.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->RazdobljeDo->setDate(QDate(2025, 5, 7));
+    window->SatDO->setFocus();
+    window->SatDO->setText("24:00");
+    window->BitBtn1->setFocus();
+    EXPECT_EQ(window->SatDO->text(), "24:00");
+    EXPECT_EQ(window->DeltaTraje->text(), "168:00");
+
+    // The form leaves the unknown dates blank.
+    Attestation a;
+    QString error;
+    ASSERT_TRUE(window->Gather(a, error)) << error.toStdString();
+    report::Document doc;
+    AttestationOptions croatian;
+    croatian.formType = 1;
+    PrepareAttestationForm(doc, a, AttestationFormsFor(croatian), croatian);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(printedValue(doc.pages[0], "8. "), QStringList{"Ana Kovač"});
+    EXPECT_EQ(printedValue(doc.pages[0], "9. "), QStringList());
+    EXPECT_EQ(printedValue(doc.pages[0], "11. "), QStringList());
+
+    window->AktivnostLista->setCurrentRow(0);
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join("\n").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AKTPOTVRDA WHERE IDVOZ=9 AND DROD IS NULL AND DZAP IS NULL "
+                    "AND RAZOD='2025-05-01 00:00' AND RAZDO='2025-05-08 00:00'"),
+              1);
 }
 
 TEST_F(AttestationWindows, PaperNeedsAPrinterThePreviewDoesNot)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,6 +158,20 @@ TEST_F(ChartWindow, StartMinuteSplitsTheSheetIntoTwoDays)
     prompts.paths.enqueue(dir.filePath("listic.txt"));
     w->ExportActivities(ExportFile);
     EXPECT_TRUE(QFile::exists(dir.filePath("listic.txt")));
+}
+
+TEST_F(ChartWindow, TheIntakesDateGoesInOnceAndTheUsersCorrectionStays)
+{
+    TATRUnos *w = prepare({ChartRun{0, 1440, 0}});
+    w->MultiScan = true;
+    w->ChartDate = QDate(2024, 3, 2);
+    w->show();
+    EXPECT_EQ(w->Datum->date(), QDate(2024, 3, 2));
+    w->Datum->setDate(QDate(2024, 3, 12));
+    // The list of scans hides it while another chart is read and shows it again.
+    w->hide();
+    w->show();
+    EXPECT_EQ(w->Datum->date(), QDate(2024, 3, 12));
 }
 
 TEST_F(ChartWindow, GridKeysAndABlankChart)

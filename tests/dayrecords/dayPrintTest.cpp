@@ -1,15 +1,16 @@
 // One stored day (a card day with rest, work, driving and two attestations) loaded as the day view loads it,
 // its table and totals, and the day report printed from them.
+#include "dayrecords/core/dayPrint.h"
 #include "dayrecords/core/activityNames.h"
 #include "dayrecords/core/dayLoading.h"
-#include "dayrecords/core/dayPrint.h"
 #include "dayrecords/core/daySummary.h"
 #include "dayrecords/core/mojPrinter.h"
+#include "platform/report/units.h"
 #include "platform/text/dayNumber.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsModel.h"
-#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,42 @@ TEST_F(StoredDay, DayPrintHasChartTableAndTotals)
     EXPECT_GT(page.find("Sumarno").front()->rect.top(), tableBottom);
     EXPECT_EQ(DayPrintJobTitle("Ivo Ivić", text::dayNumber(kDate), QDateTime(QDate(2024, 3, 2), QTime(14, 5))),
               "Ivo Ivić 2024-02-012024-03-02 14-05 DRAVEX Dnevni izvjestaj");
+}
+
+TEST_F(StoredDay, TotalsThatDoNotFitUnderTheTableContinueOnTheNextPage)
+{
+    const DayRecords r = load().records;
+    DayPrintData data;
+    data.driverName = r.driverName;
+    data.chartRows = r.ChartRows;
+    const std::vector<DayTableRow> day = BuildDayTable(r.activities);
+    data.totals = RecalcDaySums(day, r.kilometres);
+    data.entries = {{"11", "03.02.2024. 09:15:00", "Digitalni tahograf", "00:00 - 05:00"}};
+    // From a table that leaves the whole summary room to one that leaves barely the 18 mm the break allows.
+    for (int extra = 0; extra <= 60; ++extra) {
+        SCOPED_TRACE(extra);
+        data.rows = day;
+        for (int i = 0; i < extra; ++i)
+            data.rows.push_back(day.front());
+        TMojPrinter printer;
+        BuildDayPrint(printer, data);
+        report::Document doc;
+        printer.PreviewTarget = &doc;
+        printer.Render();
+        // The summary stays in one piece, on the page where its heading stands.
+        const double paperEnd = doc.pageSize().height() - report::mm(printer.MarginBottom);
+        int summaryPage = -1;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            if (!doc.pages[size_t(p)].find(QStringLiteral("Sumarno")).empty())
+                summaryPage = p;
+        ASSERT_GE(summaryPage, 0);
+        for (const char *name : {"Noć ukupno", "Noćna vožnja", "Noćni ostali rad", "Prosječna brzina", "Razlika"}) {
+            const std::vector<const report::TextItem *> found =
+                doc.pages[size_t(summaryPage)].find(QString::fromUtf8(name));
+            ASSERT_EQ(found.size(), 1u) << name;
+            EXPECT_LT(found.front()->rect.bottom(), paperEnd) << name;
+        }
+    }
 }
 
 } // namespace

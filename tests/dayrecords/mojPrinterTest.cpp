@@ -169,4 +169,30 @@ TEST(MojPrinterTable, LongTableRepeatsHeadingsAndTintsTheFirstRowOfEachPage)
     EXPECT_EQ(rows, 80);
 }
 
+TEST(MojPrinterScript, ABodyTallerThanAPageGoesOnRowByRow)
+{
+    report::Document doc;
+    TMojPrinter printer;
+    printer.Orientation = 0;
+    printer.MarginLeft = printer.MarginRight = 10;
+    printer.MarginTop = printer.MarginBottom = 15;
+    printer.BodyBlock = true;
+    for (int row = 0; row < 80; ++row)
+        printer.BodyScript << QStringLiteral("r%1||5||%2||-8||0||0").arg(row).arg(4 * row);
+    printer.AddColumn(QStringLiteral("Redak"), 0, 90, 1);
+    printer.PreviewTarget = &doc;
+    printer.Render();
+    ASSERT_EQ(doc.pageCount(), 2);
+    int rows = 0;
+    for (const report::Page &page : doc.pages)
+        for (const report::TextItem *t : page.texts())
+            if (t->text.startsWith(QLatin1Char('r'))) {
+                ++rows;
+                EXPECT_LT(t->rect.bottom(), doc.pageSize().height() - report::mm(15)) << t->text.toStdString();
+            }
+    EXPECT_EQ(rows, 80);
+    // The rows go on in their order at the top of the second page.
+    EXPECT_LT(doc.pages[1].find(QStringLiteral("r79")).front()->rect.top(), report::mm(200));
+}
+
 } // namespace

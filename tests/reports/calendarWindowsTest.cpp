@@ -4,6 +4,7 @@
 // prints a driver's weeks.
 #include "dayrecords/ui/pAktivnosti.h"
 #include "platform/report/document.h"
+#include "platform/report/printing.h"
 #include "platform/ui/reportPreviewPane.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "reports/ui/djelatnikRazdobljeForma.h"
@@ -11,6 +12,7 @@
 #include "reports/ui/formaKalendar.h"
 #include "reports/ui/frmPrintPreview.h"
 #include "shell/core/settingsFile.h"
+#include "shell/ui/opcije.h"
 #include "tests/support/paintedTexts.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
@@ -27,6 +29,8 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -127,6 +131,44 @@ TEST_F(ReportWindows, HubOpensCalendarAndAnAttestationFromADayShowsAtOnce)
     calendar.close();
     period.close();
     hub.close();
+}
+
+TEST_F(ReportWindows, CalendarAndPeriodPrintOnTheSettingsGraphicPrinter)
+{
+    const auto systemPrinters = TopcijeForm::PrinterNames;
+    TopcijeForm::PrinterNames = [] { return QStringList{"Pisač A", "Pisač B"}; };
+    opcijeForm = new TopcijeForm;
+    opcijeForm->EVPrinter->setCurrentIndex(0);
+    opcijeForm->GRPrinter->setCurrentIndex(1);
+    opcijeForm->ShowBeforeGR->setChecked(false);
+    std::vector<report::PrintJob> jobs;
+    const report::PrintFunction previous = report::printFunction();
+    report::printFunction() = [&jobs](const report::Document &, const report::PrintJob &job, QString &) {
+        jobs.push_back(job);
+        return true;
+    };
+    calendar.SetDriver(1);
+    calendar.Dani1->setDate(QDate(2024, 3, 1));
+    calendar.Dani2->setDate(QDate(2024, 3, 31));
+    calendar.show();
+    period.SetDriver(1);
+    period.show();
+    ASSERT_GT(period.Dani->count(), 0);
+    // No day print ran before: the program's printer is still the system's default one.
+    for (const std::function<void()> &print : {std::function<void()>([this] { calendar.Ispisi(); }),
+                                               std::function<void()>([this] { period.BitBtn2Click(); })}) {
+        print();
+        ASSERT_FALSE(jobs.empty());
+        EXPECT_EQ(jobs.back().printerName, QStringLiteral("Pisač B"));
+        delete uplatnicePrintPreview;
+    }
+    EXPECT_EQ(jobs.size(), 2u);
+    report::printFunction() = previous;
+    delete opcijeForm;
+    opcijeForm = nullptr;
+    TopcijeForm::PrinterNames = systemPrinters;
+    calendar.close();
+    period.close();
 }
 
 TEST_F(ReportWindows, PeriodViewKeepsThePeriodWithoutRecordsAndRefusesReversedDates)
