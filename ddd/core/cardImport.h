@@ -24,6 +24,7 @@ struct CardImportOptions
     bool keepOriginals = false;      // SnimiOriginal: copies into ORGDUNOS/ORGSATIUNOS
     bool moveFile = true;            // MoveFile: move the file into "Obradeno" after a store
     QString folder;                  // DDDFolder: where the file dialog starts
+    int busyWaitMs = 30000;          // not a setting: how long a store waits for another program's store
 };
 
 struct CardImport
@@ -93,6 +94,10 @@ qint64 BuildLocalDays(CardImport &import, bool linkVehicles);
 // matches.
 int DriverMatchScore(const QString &storedName, double storedBirthDate, const QString &storedCard,
                      const QString &surname, const QString &firstNames, double birthDate, const QString &cardNumber);
+// A text of the card as the database keeps it (Windows-1250): Cyrillic transliterated into Latin letters (the
+// scientific transliteration, Serbian and Macedonian letters as in their Latin alphabets), Greek as ELOT 743
+// transcribes it, other letters the code page lacks as their base letter. Never "?" for a letter.
+QString StoredCardText(const QString &cardText);
 // DriverCandidates (rows scoring 2 or 3) and KnownVehicles, read through the data module; commits.
 void LoadMatchLists(CardImport &import);
 

@@ -5,11 +5,12 @@
 #include "ddd/core/dddFunctions.h"
 #include "ddd/core/vehicleRow.h"
 #include "platform/fb/fbError.h"
+#include "platform/fb/fbTransaction.h"
 #include "platform/fb/fbWriteScope.h"
 #include "platform/ui/prompts.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/session.h"
 
 #include <QDir>
@@ -17,8 +18,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThread>
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -70,34 +74,106 @@ int vehicleIdOf(const QString &entry)
     return at < 0 ? -1 : intOr(entry.mid(at + 2), -1);
 }
 
-void AddUnknownDriver(CardImport &s)
+// Firebird's codes for a row or table that another transaction holds.
+constexpr long kDeadlock = 335544336;       // isc_deadlock
+constexpr long kLockConflict = 335544345;   // isc_lock_conflict
+constexpr long kUpdateConflict = 335544451; // isc_update_conflict
+
+bool heldElsewhere(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const fb::Error *>(&error);
+    return db && (db->gdsCode() == kDeadlock || db->gdsCode() == kLockConflict || db->gdsCode() == kUpdateConflict);
+}
+
+// Another program is storing the same driver or registering vehicles: its transaction holds what this one needs.
+class StillBusy : public std::runtime_error {
+public:
+    StillBusy() : std::runtime_error("busy") {}
+};
+
+// Runs one write operation again while another program's transaction holds what it needs (the write
+// transaction does not wait by itself), up to waitMs; then throws StillBusy. Any other error goes on.
+template <typename Operation>
+auto whenFree(int waitMs, Operation operation)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            return operation();
+        } catch (const std::exception &error) {
+            if (!heldElsewhere(error))
+                throw;
+            if (waited.elapsed() >= waitMs)
+                throw StillBusy();
+        }
+        QThread::msleep(100);
+    }
+}
+
+const QString kBusyText = QStringLiteral("Podatke istog vozača ili ista vozila upravo pohranjuje drugi korisnik!");
+
+// The employee the card's holder is registered as, exactly (name, birth date and card), or -1.
+int registeredDriver(fb::Statement &sql, const CardImport &s)
+{
+    const QString surname = StoredCardText(s.Surname), firstNames = StoredCardText(s.FirstNames);
+    sql.close();
+    sql.setSql(QStringLiteral("SELECT IMEPREZIME,DATROD,KARTICA,IDDJ FROM DJELATNICI"));
+    int id = -1;
+    for (sql.execute(); !sql.eof() && id < 0; sql.next()) {
+        const double birth = sql.field(1).isNull() ? 0 : sql.field(1).asDayNumber();
+        if (DriverMatchScore(sql.field(0).asString(), birth, sql.field(2).asString(), surname, firstNames, s.BirthDate,
+                             s.CardNumber)
+            == 3)
+            id = sql.field(3).asInteger();
+    }
+    sql.close();
+    return id;
+}
+
+// Adds the card's holder as a driver. Registering is serialized between programs (the table is reserved
+// while it runs), and a driver that another import registered meanwhile is taken, not added twice.
+void AddUnknownDriver(CardImport &s, const CardImportOptions &options)
 {
     TDataModule1 &dm = *DataModule1;
-    fb::Statement sql(dm.DB, dm.IBTransaction1);
-    fb::Statement audit(dm.DB, dm.IBTransaction1);
+    fb::Transaction registering(dm.DB);
+    registering.setWriteReservations({QStringLiteral("DJELATNICI")});
+    fb::Statement sql(dm.DB, registering);
+    fb::Statement audit(dm.DB, registering);
     try {
-        fb::WriteScope scope(dm.IBTransaction1);
-        const int id = nextId(sql, "GEN_DJELATNICI_ID");
-        sql.setSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,AKTIVNOALL,"
-                                  "VOZACKA,DATROD,KARTICA,KARTICAIZD,VOZACKAIZD,VIME,VPRE)"
-                                  "VALUES (:ID,:IME,1,1,:VOZ,:ROD,:KAR,:KI,:VI,:VIME,:VPRE)"));
-        sql.param(QStringLiteral("ID")).setInteger(id);
-        sql.param(QStringLiteral("IME")).setString(s.Surname + QLatin1Char(' ') + s.FirstNames);
-        sql.param(QStringLiteral("VOZ")).setString(s.LicenceNumber);
-        if (s.BirthDate != 0)
-            sql.param(QStringLiteral("ROD")).setDayNumber(std::floor(s.BirthDate));
-        else
-            sql.param(QStringLiteral("ROD")).setNull();
-        sql.param(QStringLiteral("KAR")).setString(s.CardNumber.left(14));
-        sql.param(QStringLiteral("KI")).setString(s.CardAuthority);
-        sql.param(QStringLiteral("VI")).setString(s.LicenceAuthority);
-        sql.param(QStringLiteral("VIME")).setString(s.FirstNames);
-        sql.param(QStringLiteral("VPRE")).setString(s.Surname);
-        sql.execute();
-        dm.WriteAuditLog(audit, QStringLiteral("DJELATNICI"), QStringLiteral("I-AUTO"), id);
-        scope.commit();
-        s.DriverId = id;
+        s.DriverId = whenFree(options.busyWaitMs, [&] {
+            fb::WriteScope scope(registering);
+            int id = registeredDriver(sql, s);
+            if (id >= 0) {
+                scope.commit();
+                return id;
+            }
+            id = nextId(sql, "GEN_DJELATNICI_ID");
+            sql.setSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,AKTIVNOALL,"
+                                      "VOZACKA,DATROD,KARTICA,KARTICAIZD,VOZACKAIZD,VIME,VPRE)"
+                                      "VALUES (:ID,:IME,1,1,:VOZ,:ROD,:KAR,:KI,:VI,:VIME,:VPRE)"));
+            sql.param(QStringLiteral("ID")).setInteger(id);
+            // Names in letters the database holds: a Cyrillic or Greek name transliterated, never "?".
+            sql.param(QStringLiteral("IME")).setString(StoredCardText(s.Surname + QLatin1Char(' ') + s.FirstNames));
+            sql.param(QStringLiteral("VOZ")).setString(StoredCardText(s.LicenceNumber));
+            if (s.BirthDate != 0)
+                sql.param(QStringLiteral("ROD")).setDayNumber(std::floor(s.BirthDate));
+            else
+                sql.param(QStringLiteral("ROD")).setNull();
+            sql.param(QStringLiteral("KAR")).setString(StoredCardText(s.CardNumber.left(14)));
+            sql.param(QStringLiteral("KI")).setString(StoredCardText(s.CardAuthority));
+            sql.param(QStringLiteral("VI")).setString(StoredCardText(s.LicenceAuthority));
+            sql.param(QStringLiteral("VIME")).setString(StoredCardText(s.FirstNames));
+            sql.param(QStringLiteral("VPRE")).setString(StoredCardText(s.Surname));
+            sql.execute();
+            dm.WriteAuditLog(audit, QStringLiteral("DJELATNICI"), QStringLiteral("I-AUTO"), id);
+            scope.commit();
+            return id;
+        });
         emit changes().driversChanged();
+    } catch (const StillBusy &) {
+        s.DriverId = -1;
+        ui::showError(kBusyText + QStringLiteral("\rVozač nije dodan u sustav; pokušajte ponovno."));
     } catch (const std::exception &error) {
         s.DriverId = -1;
         ui::showError(QStringLiteral("Vozača nije moguće dodati u sustav!\r") + errorText(error));
@@ -105,70 +181,97 @@ void AddUnknownDriver(CardImport &s)
     LoadMatchLists(s);
 }
 
-void AddUnknownVehicles(CardImport &s)
+// Gives each entry of Registrations the id of a known vehicle with that registration; true when some stay unknown.
+bool matchKnownVehicles(QStringList &registrations, const QStringList &known)
 {
     bool anyUnknown = false;
-    for (QString &entry : s.Registrations) {
+    for (QString &entry : registrations) {
         const QString registration = registrationOf(entry);
-        int id = -1;
-        for (const QString &known : s.KnownVehicles) {
-            const int knownId = vehicleIdOf(known);
-            if (knownId > 0 && SameTextCompact(registrationOf(known), registration)) {
+        int id = vehicleIdOf(entry);
+        for (qsizetype k = 0; k < known.size() && id <= 0; ++k) {
+            const int knownId = vehicleIdOf(known.at(k));
+            if (knownId > 0 && SameTextCompact(registrationOf(known.at(k)), registration))
                 id = knownId;
-                break;
-            }
         }
         entry = registration + kSep + QString::number(id);
         anyUnknown = anyUnknown || id <= 0;
     }
-    if (!anyUnknown)
+    return anyUnknown;
+}
+
+// Registers the file's unknown vehicles, serialized between programs like the drivers: a registration that
+// another import added meanwhile is taken, not added twice.
+void AddUnknownVehicles(CardImport &s, const CardImportOptions &options)
+{
+    for (QString &entry : s.Registrations)
+        entry = registrationOf(entry);
+    if (!matchKnownVehicles(s.Registrations, s.KnownVehicles))
         return;
 
     TDataModule1 &dm = *DataModule1;
-    fb::Statement generator(dm.DB, dm.IBTransaction1);
-    fb::Statement sql(dm.DB, dm.IBTransaction1);
-    fb::Statement audit(dm.DB, dm.IBTransaction1);
-    QList<int> added; // indexes of entries given an id in this block
+    fb::Transaction registering(dm.DB);
+    registering.setWriteReservations({QStringLiteral("VOZILO")});
+    fb::Statement generator(dm.DB, registering);
+    fb::Statement sql(dm.DB, registering);
+    fb::Statement audit(dm.DB, registering);
+    const QStringList before = s.Registrations;
     try {
-        fb::WriteScope scope(dm.IBTransaction1);
-        sql.setSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL)"
-                                  "VALUES (:ID,:TIP,:OZ,:AKT)"));
-        for (int i = 0; i < s.Registrations.size(); ++i) {
-            if (vehicleIdOf(s.Registrations.at(i)) > 0)
-                continue;
-            const QString registration = registrationOf(s.Registrations.at(i));
-            const int id = nextId(generator, "GEN_VOZILO_ID");
-            sql.param(QStringLiteral("ID")).setInteger(id);
-            sql.param(QStringLiteral("TIP")).setString(QStringLiteral("Dravex - automatski"));
-            sql.param(QStringLiteral("OZ")).setString(registration.trimmed());
-            sql.param(QStringLiteral("AKT")).setInteger(1);
-            sql.execute();
-            dm.WriteAuditLog(audit, QStringLiteral("VOZILO"), QStringLiteral("I-AUTO"), id);
-            s.Registrations[i] = registration + kSep + QString::number(id);
-            added << i;
-        }
-        scope.commit();
+        whenFree(options.busyWaitMs, [&] {
+            s.Registrations = before;
+            fb::WriteScope scope(registering);
+            QStringList known;
+            sql.close();
+            sql.setSql(QStringLiteral("SELECT OZNAKA, IDVOZ FROM VOZILO"));
+            for (sql.execute(); !sql.eof(); sql.next())
+                known << sql.field(0).asString() + kSep + QString::number(sql.field(1).asInteger());
+            sql.close();
+            matchKnownVehicles(s.Registrations, known);
+            sql.setSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL)"
+                                      "VALUES (:ID,:TIP,:OZ,:AKT)"));
+            for (int i = 0; i < s.Registrations.size(); ++i) {
+                if (vehicleIdOf(s.Registrations.at(i)) > 0)
+                    continue;
+                const QString registration = registrationOf(s.Registrations.at(i));
+                const int id = nextId(generator, "GEN_VOZILO_ID");
+                sql.param(QStringLiteral("ID")).setInteger(id);
+                sql.param(QStringLiteral("TIP")).setString(QStringLiteral("Dravex - automatski"));
+                sql.param(QStringLiteral("OZ")).setString(registration.trimmed());
+                sql.param(QStringLiteral("AKT")).setInteger(1);
+                sql.execute();
+                dm.WriteAuditLog(audit, QStringLiteral("VOZILO"), QStringLiteral("I-AUTO"), id);
+                s.Registrations[i] = registration + kSep + QString::number(id);
+            }
+            scope.commit();
+            return true;
+        });
         emit changes().vehiclesChanged();
     } catch (const std::exception &error) {
         // The rolled-back rows do not exist: their ids must not reach KVOZILO or SATIUNOS.
-        for (int i : added)
-            s.Registrations[i] = registrationOf(s.Registrations.at(i)) + kSep + QStringLiteral("-1");
+        s.Registrations = before;
         ui::showError(QStringLiteral("Nova vozila nije moguće dodati u sustav (aktivnosti se pohranjuju bez "
                                      "vozila)!\r")
-                      + errorText(error));
+                      + (dynamic_cast<const StillBusy *>(&error) ? kBusyText : errorText(error)));
     }
     LoadMatchLists(s);
 }
 
 // Ties the import to a registered driver, adding one when the user agrees.
-void ChooseDriver(CardImport &s, CardStoreQuestions &questions)
+void ChooseDriver(CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions)
 {
     s.DriverId = -1;
     if (s.DriverCandidates.isEmpty()) {
-        if (questions.confirm(QStringLiteral("Vozač ") + upperAsciiLetters(s.Surname + QLatin1Char(' ') + s.FirstNames)
-                              + QStringLiteral(" ne postoji u sustavu!") + QStringLiteral("\r")
-                              + QStringLiteral("Želite li ga dodati u sustav?")))
-            AddUnknownDriver(s);
+        // A name in another alphabet is named also as it will be stored, in Latin letters.
+        const QString name = s.Surname + QLatin1Char(' ') + s.FirstNames;
+        const bool otherAlphabet = std::any_of(name.cbegin(), name.cend(), [](QChar c) {
+            return c.script() == QChar::Script_Cyrillic || c.script() == QChar::Script_Greek;
+        });
+        const QString named =
+            upperAsciiLetters(name)
+            + (otherAlphabet ? QStringLiteral(" (") + upperAsciiLetters(StoredCardText(name)) + QLatin1Char(')')
+                             : QString());
+        if (questions.confirm(QStringLiteral("Vozač ") + named + QStringLiteral(" ne postoji u sustavu!")
+                              + QStringLiteral("\r") + QStringLiteral("Želite li ga dodati u sustav?")))
+            AddUnknownDriver(s, options);
     } else if (s.DriverCandidates.size() == 1) {
         const QString candidate = s.DriverCandidates.first();
         const int id = intOr(GetField(candidate, 1), -1);
@@ -193,71 +296,117 @@ QString DayCheckDescription()
                           "biti obrisani!)");
 }
 
-QStringList CompareWithStoredDays(const CardImport &s, const CardImportOptions &options,
-                                  CardStoreQuestions &questions, bool &cancelled)
-{
-    cancelled = false;
-    QStringList days;
-    if (s.LocalDayList.isEmpty())
-        return days;
-    struct Stored
-    {
-        QString os[4];
-        int idd;
+namespace {
+
+// The card days of the driver stored within the file's range of days, as the comparison reads them.
+struct StoredDays {
+    struct Day {
+        QString os[4]; // the sums as first stored
+        int idd = 0;
     };
-    QHash<int, Stored> stored; // the first stored row of each day
-    int lastStored = 0;
-    TDataModule1 &dm = *DataModule1;
-    fb::Statement &sql = dm.IBSQL1;
-    {
-        fb::WriteScope scope(dm.IBTransaction1);
-        sql.close();
-        sql.setSql(QStringLiteral("SELECT DATUM, S1,S2,S3,S4,OS1,OS2,OS3,OS4,IDD FROM DUNOS\n"
-                                  "LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS\n"
-                                  "WHERE UNOS.IDVOZAC=:DRIVER AND TIP=1 AND PODTIP=1\n"
-                                  "AND CAST(DATUM AS DATE)>=:D1 AND CAST(DATUM AS DATE)<=:D2\n"
-                                  "ORDER BY DATUM"));
+    QHash<int, Day> first; // the first stored row of each day
+    bool any = false;
+    // Where the stored downloads' records end (local date-time): the start of the latest interval that
+    // begins within its day. A download ends its last day as rest up to midnight UTC, so only the days that
+    // end before this are known whole.
+    double lastRecord = 0;
+    QString rows; // everything read, to tell whether another store changed it meanwhile
+};
+
+StoredDays readStoredDays(fb::Statement &sql, const CardImport &s)
+{
+    StoredDays stored;
+    const auto bindRange = [&] {
         sql.param(QStringLiteral("DRIVER")).setInteger(s.DriverId);
         sql.param(QStringLiteral("D1")).setDayNumber(s.LocalDayList.first());
         sql.param(QStringLiteral("D2")).setDayNumber(s.LocalDayList.last());
-        for (sql.execute(); !sql.eof(); sql.next()) {
-            const int day = static_cast<int>(std::floor(sql.field(0).asDayNumber()));
-            lastStored = day;
-            if (stored.contains(day))
-                continue;
-            Stored row;
-            for (int i = 0; i < 4; ++i)
-                row.os[i] = TDataModule1::QueryListText(sql.field(5 + i));
-            row.idd = sql.field(9).asInteger();
-            stored.insert(day, row);
-        }
-        sql.close();
-        scope.commit();
+    };
+    sql.close();
+    sql.setSql(QStringLiteral("SELECT DATUM, S1,S2,S3,S4,OS1,OS2,OS3,OS4,IDD FROM DUNOS\n"
+                              "LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS\n"
+                              "WHERE UNOS.IDVOZAC=:DRIVER AND TIP=1 AND PODTIP=1\n"
+                              "AND CAST(DATUM AS DATE)>=:D1 AND CAST(DATUM AS DATE)<=:D2\n"
+                              "ORDER BY DATUM, IDD"));
+    bindRange();
+    int lastDay = 0;
+    for (sql.execute(); !sql.eof(); sql.next()) {
+        const int day = static_cast<int>(std::floor(sql.field(0).asDayNumber()));
+        StoredDays::Day row;
+        for (int i = 0; i < 4; ++i)
+            row.os[i] = TDataModule1::QueryListText(sql.field(5 + i));
+        row.idd = sql.field(9).asInteger();
+        stored.rows += QString::number(day) + kSep + QString::number(row.idd) + kSep + row.os[0] + kSep + row.os[1]
+                       + kSep + row.os[2] + kSep + row.os[3] + QLatin1Char('\n');
+        lastDay = day;
+        stored.any = true;
+        if (!stored.first.contains(day))
+            stored.first.insert(day, row);
     }
+    sql.close();
+    if (!stored.any)
+        return stored;
+    sql.setSql(QStringLiteral("SELECT MAX(S.DT1) FROM SATIUNOS S\n"
+                              "JOIN DUNOS D ON D.IDD=S.IDDUNOS JOIN UNOS U ON U.IDUNOS=D.IDUNOS\n"
+                              "WHERE U.IDVOZAC=:DRIVER AND U.TIP=1 AND U.PODTIP=1 AND S.TOD>0\n"
+                              "AND CAST(D.DATUM AS DATE)>=:D1 AND CAST(D.DATUM AS DATE)<=:D2"));
+    bindRange();
+    sql.execute();
+    // Without such an interval only the days before the last stored one's eve count as whole.
+    stored.lastRecord = !sql.eof() && !sql.field(0).isNull() ? sql.field(0).asDayNumber() : lastDay - 1;
+    sql.close();
+    stored.rows += FormatFieldNumber(stored.lastRecord);
+    return stored;
+}
 
-    const int edge = lastStored == 0 ? 0 : lastStored - 1;
-    bool mustDecide = false;
+// The day choice rows of the file against the stored days, before the checklist.
+QStringList chooseDays(const CardImport &s, const CardImportOptions &options, const StoredDays &stored,
+                       bool &mustDecide)
+{
+    QStringList days;
+    mustDecide = false;
     for (const QString &line : s.LocalDays) {
         if (!line.startsWith(QLatin1String("0||")))
             continue;
         const QStringList f = line.split(kSep);
         const int day = f.value(1).toInt();
-        if (options.fromLastStored && day <= edge)
+        // A day that ends before the stored records end was stored whole; the day they end in and later
+        // ones were cut short by that download, and this file may complete them.
+        const bool storedWhole = stored.any && day + 1 <= stored.lastRecord;
+        if (options.fromLastStored && storedWhole)
             continue;
-        const auto it = stored.constFind(day);
-        if (it == stored.constEnd()) {
+        const auto it = stored.first.constFind(day);
+        if (it == stored.first.constEnd()) {
             days << QString::number(day) + QStringLiteral("||1||0");
             continue;
         }
         if (f.value(3) == it->os[0] && f.value(4) == it->os[1] && f.value(5) == it->os[2] && f.value(6) == it->os[3])
             continue; // identical
-        if (options.replaceLastDay && day == edge + 1) {
+        if (options.replaceLastDay && !storedWhole) {
             days << QString::number(day) + QStringLiteral("||2||") + QString::number(it->idd);
         } else {
             days << QString::number(day) + QStringLiteral("||0||") + QString::number(it->idd);
             mustDecide = true;
         }
     }
+    return days;
+}
+
+// The comparison with what is stored and the user's choice; the rows of state "0" are dropped.
+QStringList compareAndChoose(const CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions,
+                             bool &cancelled, StoredDays &stored)
+{
+    cancelled = false;
+    stored = StoredDays();
+    if (s.LocalDayList.isEmpty())
+        return QStringList();
+    TDataModule1 &dm = *DataModule1;
+    {
+        fb::WriteScope scope(dm.IBTransaction1);
+        stored = readStoredDays(dm.IBSQL1, s);
+        scope.commit();
+    }
+    bool mustDecide = false;
+    QStringList days = chooseDays(s, options, stored, mustDecide);
     if (mustDecide && !questions.checkDays(DayCheckDescription(), days)) {
         cancelled = true;
         return QStringList();
@@ -268,6 +417,188 @@ QStringList CompareWithStoredDays(const CardImport &s, const CardImportOptions &
             chosen << row;
     return chosen;
 }
+
+} // namespace
+
+QStringList CompareWithStoredDays(const CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions,
+                                  bool &cancelled)
+{
+    StoredDays stored;
+    return compareAndChoose(s, options, questions, cancelled, stored);
+}
+
+namespace {
+
+struct DayChoice {
+    QString state;
+    int storedId;
+};
+
+// One attempt at writing the entry with its days, intervals, aggregates and vehicles used, all in one
+// transaction. False, with nothing written, when the driver's stored days are no longer those the days were
+// chosen against.
+bool writeEntry(const CardImport &s, const CardImportOptions &options, const QHash<int, DayChoice> &chosen,
+                const StoredDays &seen, QList<int> &dayIds, int &entryId)
+{
+    dayIds.clear();
+    entryId = -1;
+    QHash<QString, int> vehicleIds;
+    for (const QString &entry : s.Registrations)
+        if (!vehicleIds.contains(registrationOf(entry)))
+            vehicleIds.insert(registrationOf(entry), vehicleIdOf(entry));
+    const auto vehicleId = [&](const QString &registration) { return vehicleIds.value(registration, -1); };
+
+    TDataModule1 &dm = *DataModule1;
+    fb::Transaction &transaction = dm.IBTransaction1;
+    fb::Statement generator(dm.DB, transaction);
+    fb::Statement sql(dm.DB, transaction);
+    fb::Statement audit(dm.DB, transaction);
+    fb::Statement dayInsert(dm.DB, transaction);
+    fb::Statement intervalInsert(dm.DB, transaction);
+    fb::Statement dayDelete(dm.DB, transaction);
+    fb::Statement intervalDelete(dm.DB, transaction);
+    fb::WriteScope scope(transaction);
+    // Another import of the same driver waits here until this one is committed, and this one for it.
+    sql.setSql(QStringLiteral("SELECT IDDJ FROM DJELATNICI WHERE IDDJ=:ID WITH LOCK"));
+    sql.param(QStringLiteral("ID")).setInteger(s.DriverId);
+    sql.execute();
+    sql.close();
+    // The days were chosen against what was stored then: when another store changed it meanwhile, choose again.
+    if (readStoredDays(sql, s).rows != seen.rows)
+        return false;
+    entryId = nextId(generator, "GEN_UNOS_ID");
+    sql.setSql(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,FNAME,GMT,NOD,NDO,IDI) "
+                              "VALUES (:IDU,:IDV,1,1,:FN,:GMT,:NOD,:NDO,:IDI)"));
+    sql.param(QStringLiteral("IDU")).setInteger(entryId);
+    sql.param(QStringLiteral("IDV")).setInteger(s.DriverId);
+    sql.param(QStringLiteral("FN")).setString(QFileInfo(s.FileName).fileName());
+    sql.param(QStringLiteral("GMT")).setInteger(s.Zone);
+    sql.param(QStringLiteral("NOD")).setInteger(s.NightFrom);
+    sql.param(QStringLiteral("NDO")).setInteger(s.NightTo);
+    sql.param(QStringLiteral("IDI")).setInteger(CurrentSession.LogonUserId);
+    sql.execute();
+    dm.WriteAuditLog(audit, QStringLiteral("UNOS"), QStringLiteral("I-DATA"), entryId);
+
+    dayInsert.setSql(QStringLiteral(
+        "INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DKM,S1,S2,S3,S4,OS1,OS2,OS3,OS4,S5,S6,OS5,OS6,N1,N2,ON1,ON2,GMT,"
+        "DNOD,DNDO)VALUES (:IDD,:IDU,:DATUM,:DKM,:S1,:S2,:S3,:S4,:S1,:S2,:S3,:S4,:S5,:S6,:S5,:S6,:N1,:N2,:N1,:N2,"
+        ":GMT,:NOD,:NDO)"));
+    intervalInsert.setSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,DT1,DT2,IDVOZAC,"
+                                         "GMT) VALUES (:IDD,:TOD,:TDO,:TAKT,:IDV,:SCP,:DT1,:DT2,:IDVOZ,:GMT)"));
+    dayDelete.setSql(QStringLiteral("DELETE FROM DUNOS WHERE IDD=:IDD"));
+    intervalDelete.setSql(QStringLiteral("DELETE FROM SATIUNOS WHERE IDDUNOS=:IDD"));
+    int currentDay = 0; // 0: the lines belong to a day that is not stored
+    for (const QString &line : s.LocalDays) {
+        const QStringList f = line.split(kSep);
+        if (f.value(0) == QLatin1String("0")) {
+            currentDay = 0;
+            const int day = intOr(f.value(1), 0);
+            const auto it = chosen.constFind(day);
+            if (it == chosen.constEnd() || (it->state != QLatin1String("1") && it->state != QLatin1String("2")))
+                continue;
+            currentDay = nextId(generator, "GEN_DUNOS_ID");
+            dayIds << currentDay;
+            dayInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
+            dayInsert.param(QStringLiteral("IDU")).setInteger(entryId);
+            dayInsert.param(QStringLiteral("DATUM")).setDayNumber(day);
+            dayInsert.param(QStringLiteral("DKM")).setDouble(ReadFieldNumber(f.value(2)));
+            static const char *const sums[] = {"S1", "S2", "S3", "S4", "S5", "S6", "N1", "N2"};
+            for (int i = 0; i < 8; ++i)
+                dayInsert.param(QLatin1String(sums[i])).setInteger(intOr(f.value(3 + i), -1));
+            dayInsert.param(QStringLiteral("GMT")).setInteger(intOr(f.value(11), -100));
+            dayInsert.param(QStringLiteral("NOD")).setInteger(s.NightFrom);
+            dayInsert.param(QStringLiteral("NDO")).setInteger(s.NightTo);
+            dayInsert.execute();
+            if (it->state == QLatin1String("2")) {
+                dayDelete.param(QStringLiteral("IDD")).setInteger(it->storedId);
+                dayDelete.execute();
+                intervalDelete.param(QStringLiteral("IDD")).setInteger(it->storedId);
+                intervalDelete.execute();
+            }
+        } else if (currentDay != 0 && f.size() >= 11) {
+            const int scp = (f.at(6) == QLatin1String("1") ? 1 : 0) + (f.at(5) == QLatin1String("1") ? 2 : 0)
+                            + (f.at(4) == QLatin1String("1") ? 4 : 0);
+            intervalInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
+            intervalInsert.param(QStringLiteral("TOD")).setInteger(intOr(f.at(2), -1));
+            intervalInsert.param(QStringLiteral("TDO")).setInteger(intOr(f.at(3), -1));
+            intervalInsert.param(QStringLiteral("TAKT")).setInteger(intOr(f.at(1), -1));
+            intervalInsert.param(QStringLiteral("IDV")).setInteger(vehicleId(f.at(9)));
+            intervalInsert.param(QStringLiteral("SCP")).setInteger(scp);
+            intervalInsert.param(QStringLiteral("DT1")).setDayNumber(ReadFieldNumber(f.at(7)));
+            intervalInsert.param(QStringLiteral("DT2")).setDayNumber(ReadFieldNumber(f.at(8)));
+            intervalInsert.param(QStringLiteral("IDVOZ")).setInteger(s.DriverId);
+            intervalInsert.param(QStringLiteral("GMT")).setInteger(intOr(f.at(10), -100));
+            intervalInsert.execute();
+        }
+    }
+
+    if (options.keepOriginals) {
+        sql.close();
+        sql.setSql(QStringLiteral("INSERT INTO ORGDUNOS (idd,idunos,datum,km1,km2,dkm,idvozilo,s1,s2,s3,s4,s5,s6,"
+                                  "n1,n2,gmt,dnod,dndo) select idd,idunos,datum,km1,km2,dkm,idvozilo,s1,s2,s3,s4,"
+                                  "s5,s6,n1,n2,gmt,dnod,dndo from dunos where idunos=:IDU"));
+        sql.param(QStringLiteral("IDU")).setInteger(entryId);
+        sql.execute();
+        sql.setSql(QStringLiteral("INSERT INTO orgsatiunos (iddunos,tod,tdo,takt,km,lit,idvozilo,scp,dt1,dt2) "
+                                  "select iddunos,tod,tdo,takt,km,lit,satiunos.idvozilo,scp,dt1,dt2 from satiunos "
+                                  "left join dunos on dunos.idd=satiunos.iddunos where dunos.idunos=:IDU"));
+        sql.param(QStringLiteral("IDU")).setInteger(entryId);
+        sql.execute();
+    }
+
+    sql.close();
+    sql.setSql(QStringLiteral("INSERT INTO KVOZILO (IDUNOS,REG,KM1,KM2,DKM,DT1,DT2,IDDJ,IDV,ORGDT1,ORGDT2,TIP,"
+                              "FKM1,FKM2,FDKM)VALUES (:IDUNOS,:REG,:KM1,:KM2,:DKM,:DT1,:DT2,:IDDJ,:IDV,:ODT1,"
+                              ":ODT2,0,:FKM1,:FKM2,:FDKM)"));
+    for (int j = 0; j < s.VehiclesUsed.size(); ++j) {
+        const VehicleRow utc = ParseVehicleRow(s.VehiclesUsed.at(j));
+        const VehicleRow local = ParseVehicleRow(s.LocalVehicles.value(j));
+        if (!utc.valid)
+            continue;
+        const double km1 = ReadFieldNumber(utc.kmFirst);
+        const double km2 = ReadFieldNumber(utc.kmLast);
+        const double rounded1 = std::nearbyint(km1); // halves to even
+        const double rounded2 = std::nearbyint(km2);
+        // A use the card never closed has no end yet: its end, end odometer and distance stay empty.
+        const bool endKm = !utc.open() && !utc.kmLast.isEmpty();
+        const auto setOrNull = [&](const char *name, bool has, double value) {
+            if (has)
+                sql.param(QLatin1String(name)).setDouble(value);
+            else
+                sql.param(QLatin1String(name)).setNull();
+        };
+        sql.param(QStringLiteral("IDUNOS")).setInteger(entryId);
+        sql.param(QStringLiteral("REG")).setString(utc.registration.left(16));
+        sql.param(QStringLiteral("KM1")).setDouble(rounded1);
+        setOrNull("KM2", endKm, rounded2);
+        setOrNull("DKM", endKm, rounded2 - rounded1);
+        sql.param(QStringLiteral("DT1")).setDayNumber(utc.firstUse);
+        if (utc.open())
+            sql.param(QStringLiteral("DT2")).setNull();
+        else
+            sql.param(QStringLiteral("DT2")).setDayNumber(utc.lastUse);
+        sql.param(QStringLiteral("IDDJ")).setInteger(s.DriverId);
+        sql.param(QStringLiteral("IDV")).setInteger(vehicleId(utc.registration));
+        sql.param(QStringLiteral("ODT1")).setDayNumber(local.valid ? local.firstUse : utc.firstUse);
+        if (utc.open())
+            sql.param(QStringLiteral("ODT2")).setNull();
+        else
+            sql.param(QStringLiteral("ODT2")).setDayNumber(local.valid ? local.lastUse : utc.lastUse);
+        sql.param(QStringLiteral("FKM1")).setDouble(km1);
+        setOrNull("FKM2", endKm, km2);
+        setOrNull("FDKM", endKm, km2 - km1);
+        sql.execute();
+    }
+    // The first and last minutes go with the days: a store cut short leaves neither.
+    if (!dayIds.isEmpty()) {
+        UpdateDayAggregates(sql, dayIds, DayAggregateColumns::WithoutOut);
+        sql.close();
+    }
+    scope.commit();
+    return true;
+}
+
+} // namespace
 
 CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions)
 {
@@ -284,201 +615,56 @@ CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options,
         return result;
     }
 
-    ChooseDriver(s, questions);
+    ChooseDriver(s, options, questions);
     if (s.DriverId == -1) {
         result.outcome = CardStoreOutcome::NoDriver;
         return result;
     }
-    AddUnknownVehicles(s);
-
-    bool cancelled = false;
-    const QStringList days = CompareWithStoredDays(s, options, questions, cancelled);
-    if (cancelled) {
-        result.outcome = CardStoreOutcome::Cancelled;
-        return result;
-    }
-    if (days.isEmpty()) {
-        ui::showMessage(QStringLiteral("Identični podaci su već uneseni u sustavu!"));
-        result.outcome = CardStoreOutcome::NothingNew;
-        return result;
-    }
+    AddUnknownVehicles(s, options);
 
     QElapsedTimer timer;
-    timer.start();
-    struct DayChoice
-    {
-        QString state;
-        int storedId;
-    };
-    QHash<int, DayChoice> chosen;
-    for (const QString &row : days)
-        chosen.insert(intOr(GetField(row, 1), 0), {GetField(row, 2), intOr(GetField(row, 3), 0)});
-    QHash<QString, int> vehicleIds;
-    for (const QString &entry : s.Registrations)
-        if (!vehicleIds.contains(registrationOf(entry)))
-            vehicleIds.insert(registrationOf(entry), vehicleIdOf(entry));
-    const auto vehicleId = [&](const QString &registration) { return vehicleIds.value(registration, -1); };
-
-    TDataModule1 &dm = *DataModule1;
-    fb::Transaction &transaction = dm.IBTransaction1;
-    fb::Statement generator(dm.DB, transaction);
-    fb::Statement sql(dm.DB, transaction);
-    fb::Statement audit(dm.DB, transaction);
-    fb::Statement dayInsert(dm.DB, transaction);
-    fb::Statement intervalInsert(dm.DB, transaction);
-    fb::Statement dayDelete(dm.DB, transaction);
-    fb::Statement intervalDelete(dm.DB, transaction);
     QList<int> dayIds;
     int entryId = -1;
-    try {
-        fb::WriteScope scope(transaction);
-        entryId = nextId(generator, "GEN_UNOS_ID");
-        sql.setSql(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,FNAME,GMT,NOD,NDO,IDI) "
-                                  "VALUES (:IDU,:IDV,1,1,:FN,:GMT,:NOD,:NDO,:IDI)"));
-        sql.param(QStringLiteral("IDU")).setInteger(entryId);
-        sql.param(QStringLiteral("IDV")).setInteger(s.DriverId);
-        sql.param(QStringLiteral("FN")).setString(QFileInfo(s.FileName).fileName());
-        sql.param(QStringLiteral("GMT")).setInteger(s.Zone);
-        sql.param(QStringLiteral("NOD")).setInteger(s.NightFrom);
-        sql.param(QStringLiteral("NDO")).setInteger(s.NightTo);
-        sql.param(QStringLiteral("IDI")).setInteger(CurrentSession.LogonUserId);
-        sql.execute();
-        dm.WriteAuditLog(audit, QStringLiteral("UNOS"), QStringLiteral("I-DATA"), entryId);
-
-        dayInsert.setSql(QStringLiteral(
-            "INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DKM,S1,S2,S3,S4,OS1,OS2,OS3,OS4,S5,S6,OS5,OS6,N1,N2,ON1,ON2,GMT,"
-            "DNOD,DNDO)VALUES (:IDD,:IDU,:DATUM,:DKM,:S1,:S2,:S3,:S4,:S1,:S2,:S3,:S4,:S5,:S6,:S5,:S6,:N1,:N2,:N1,:N2,"
-            ":GMT,:NOD,:NDO)"));
-        intervalInsert.setSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,DT1,DT2,IDVOZAC,"
-                                             "GMT) VALUES (:IDD,:TOD,:TDO,:TAKT,:IDV,:SCP,:DT1,:DT2,:IDVOZ,:GMT)"));
-        dayDelete.setSql(QStringLiteral("DELETE FROM DUNOS WHERE IDD=:IDD"));
-        intervalDelete.setSql(QStringLiteral("DELETE FROM SATIUNOS WHERE IDDUNOS=:IDD"));
-        int currentDay = 0; // 0: the lines belong to a day that is not stored
-        for (const QString &line : s.LocalDays) {
-            const QStringList f = line.split(kSep);
-            if (f.value(0) == QLatin1String("0")) {
-                currentDay = 0;
-                const int day = intOr(f.value(1), 0);
-                const auto it = chosen.constFind(day);
-                if (it == chosen.constEnd() || (it->state != QLatin1String("1") && it->state != QLatin1String("2")))
-                    continue;
-                currentDay = nextId(generator, "GEN_DUNOS_ID");
-                dayIds << currentDay;
-                dayInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
-                dayInsert.param(QStringLiteral("IDU")).setInteger(entryId);
-                dayInsert.param(QStringLiteral("DATUM")).setDayNumber(day);
-                dayInsert.param(QStringLiteral("DKM")).setDouble(ReadFieldNumber(f.value(2)));
-                static const char *const sums[] = {"S1", "S2", "S3", "S4", "S5", "S6", "N1", "N2"};
-                for (int i = 0; i < 8; ++i)
-                    dayInsert.param(QLatin1String(sums[i])).setInteger(intOr(f.value(3 + i), -1));
-                dayInsert.param(QStringLiteral("GMT")).setInteger(intOr(f.value(11), -100));
-                dayInsert.param(QStringLiteral("NOD")).setInteger(s.NightFrom);
-                dayInsert.param(QStringLiteral("NDO")).setInteger(s.NightTo);
-                dayInsert.execute();
-                if (it->state == QLatin1String("2")) {
-                    dayDelete.param(QStringLiteral("IDD")).setInteger(it->storedId);
-                    dayDelete.execute();
-                    intervalDelete.param(QStringLiteral("IDD")).setInteger(it->storedId);
-                    intervalDelete.execute();
-                }
-            } else if (currentDay != 0 && f.size() >= 11) {
-                const int scp = (f.at(6) == QLatin1String("1") ? 1 : 0) + (f.at(5) == QLatin1String("1") ? 2 : 0)
-                                + (f.at(4) == QLatin1String("1") ? 4 : 0);
-                intervalInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
-                intervalInsert.param(QStringLiteral("TOD")).setInteger(intOr(f.at(2), -1));
-                intervalInsert.param(QStringLiteral("TDO")).setInteger(intOr(f.at(3), -1));
-                intervalInsert.param(QStringLiteral("TAKT")).setInteger(intOr(f.at(1), -1));
-                intervalInsert.param(QStringLiteral("IDV")).setInteger(vehicleId(f.at(9)));
-                intervalInsert.param(QStringLiteral("SCP")).setInteger(scp);
-                intervalInsert.param(QStringLiteral("DT1")).setDayNumber(ReadFieldNumber(f.at(7)));
-                intervalInsert.param(QStringLiteral("DT2")).setDayNumber(ReadFieldNumber(f.at(8)));
-                intervalInsert.param(QStringLiteral("IDVOZ")).setInteger(s.DriverId);
-                intervalInsert.param(QStringLiteral("GMT")).setInteger(intOr(f.at(10), -100));
-                intervalInsert.execute();
-            }
+    // Another program may store this driver's days while the user decides: then the choice is made again
+    // against what it stored.
+    for (int round = 1;; ++round) {
+        bool cancelled = false;
+        StoredDays seen;
+        const QStringList days = compareAndChoose(s, options, questions, cancelled, seen);
+        if (cancelled) {
+            result.outcome = CardStoreOutcome::Cancelled;
+            return result;
         }
-
-        if (options.keepOriginals) {
-            sql.close();
-            sql.setSql(QStringLiteral("INSERT INTO ORGDUNOS (idd,idunos,datum,km1,km2,dkm,idvozilo,s1,s2,s3,s4,s5,s6,"
-                                      "n1,n2,gmt,dnod,dndo) select idd,idunos,datum,km1,km2,dkm,idvozilo,s1,s2,s3,s4,"
-                                      "s5,s6,n1,n2,gmt,dnod,dndo from dunos where idunos=:IDU"));
-            sql.param(QStringLiteral("IDU")).setInteger(entryId);
-            sql.execute();
-            sql.setSql(QStringLiteral("INSERT INTO orgsatiunos (iddunos,tod,tdo,takt,km,lit,idvozilo,scp,dt1,dt2) "
-                                      "select iddunos,tod,tdo,takt,km,lit,satiunos.idvozilo,scp,dt1,dt2 from satiunos "
-                                      "left join dunos on dunos.idd=satiunos.iddunos where dunos.idunos=:IDU"));
-            sql.param(QStringLiteral("IDU")).setInteger(entryId);
-            sql.execute();
+        if (days.isEmpty()) {
+            ui::showMessage(QStringLiteral("Identični podaci su već uneseni u sustavu!"));
+            result.outcome = CardStoreOutcome::NothingNew;
+            return result;
         }
-
-        sql.close();
-        sql.setSql(QStringLiteral("INSERT INTO KVOZILO (IDUNOS,REG,KM1,KM2,DKM,DT1,DT2,IDDJ,IDV,ORGDT1,ORGDT2,TIP,"
-                                  "FKM1,FKM2,FDKM)VALUES (:IDUNOS,:REG,:KM1,:KM2,:DKM,:DT1,:DT2,:IDDJ,:IDV,:ODT1,"
-                                  ":ODT2,0,:FKM1,:FKM2,:FDKM)"));
-        for (int j = 0; j < s.VehiclesUsed.size(); ++j) {
-            const VehicleRow utc = ParseVehicleRow(s.VehiclesUsed.at(j));
-            const VehicleRow local = ParseVehicleRow(s.LocalVehicles.value(j));
-            if (!utc.valid)
-                continue;
-            const double km1 = ReadFieldNumber(utc.kmFirst);
-            const double km2 = ReadFieldNumber(utc.kmLast);
-            const double rounded1 = std::nearbyint(km1); // halves to even
-            const double rounded2 = std::nearbyint(km2);
-            // A use the card never closed has no end yet: its end, end odometer and distance stay empty.
-            const bool endKm = !utc.open() && !utc.kmLast.isEmpty();
-            const auto setOrNull = [&](const char *name, bool has, double value) {
-                if (has)
-                    sql.param(QLatin1String(name)).setDouble(value);
-                else
-                    sql.param(QLatin1String(name)).setNull();
-            };
-            sql.param(QStringLiteral("IDUNOS")).setInteger(entryId);
-            sql.param(QStringLiteral("REG")).setString(utc.registration.left(16));
-            sql.param(QStringLiteral("KM1")).setDouble(rounded1);
-            setOrNull("KM2", endKm, rounded2);
-            setOrNull("DKM", endKm, rounded2 - rounded1);
-            sql.param(QStringLiteral("DT1")).setDayNumber(utc.firstUse);
-            if (utc.open())
-                sql.param(QStringLiteral("DT2")).setNull();
-            else
-                sql.param(QStringLiteral("DT2")).setDayNumber(utc.lastUse);
-            sql.param(QStringLiteral("IDDJ")).setInteger(s.DriverId);
-            sql.param(QStringLiteral("IDV")).setInteger(vehicleId(utc.registration));
-            sql.param(QStringLiteral("ODT1")).setDayNumber(local.valid ? local.firstUse : utc.firstUse);
-            if (utc.open())
-                sql.param(QStringLiteral("ODT2")).setNull();
-            else
-                sql.param(QStringLiteral("ODT2")).setDayNumber(local.valid ? local.lastUse : utc.lastUse);
-            sql.param(QStringLiteral("FKM1")).setDouble(km1);
-            setOrNull("FKM2", endKm, km2);
-            setOrNull("FDKM", endKm, km2 - km1);
-            sql.execute();
+        timer.start();
+        QHash<int, DayChoice> chosen;
+        for (const QString &row : days)
+            chosen.insert(intOr(GetField(row, 1), 0), {GetField(row, 2), intOr(GetField(row, 3), 0)});
+        try {
+            if (whenFree(options.busyWaitMs, [&] { return writeEntry(s, options, chosen, seen, dayIds, entryId); }))
+                break;
+            if (round >= 3)
+                throw StillBusy();
+        } catch (const StillBusy &) {
+            ui::showError(kBusyText + QStringLiteral(" Ništa nije pohranjeno; pokušajte ponovno."));
+            result.outcome = CardStoreOutcome::Failed;
+            return result;
+        } catch (const std::exception &error) {
+            ui::showError(QStringLiteral("Pogreška prilikom pohrane podataka! Ništa nije pohranjeno.\r")
+                          + errorText(error));
+            result.outcome = CardStoreOutcome::Failed;
+            return result;
         }
-        scope.commit();
-    } catch (const std::exception &error) {
-        ui::showError(QStringLiteral("Pogreška prilikom pohrane podataka! Ništa nije pohranjeno.\r")
-                      + errorText(error));
-        result.outcome = CardStoreOutcome::Failed;
-        return result;
     }
     result.outcome = CardStoreOutcome::Stored;
     result.entryId = entryId;
     emit changes().driverRecordsChanged(s.DriverId);
     result.dayIds = dayIds;
 
-    if (!dayIds.isEmpty()) {
-        try {
-            fb::WriteScope scope(transaction);
-            UpdateDayAggregates(sql, dayIds, DayAggregateColumns::WithoutOut);
-            sql.close();
-            scope.commit();
-        } catch (const std::exception &error) {
-            ui::showError(QStringLiteral("Podaci su pohranjeni, ali prva i zadnja minuta aktivnosti dana nisu "
-                                         "izračunate!\r")
-                          + errorText(error));
-        }
-    }
     result.elapsedMs = timer.elapsed();
     ui::showMessage(QStringLiteral("Podaci uspješno pohranjeni.\rTrajanje: ") + QString::number(result.elapsedMs)
                     + QStringLiteral(" ms"));

@@ -1,7 +1,7 @@
 #pragma once
 // Storing a loaded driver-card download: the driver and unknown vehicles, the comparison with the days
-// stored before, then one entry with its days, intervals and vehicles used in one transaction, and the
-// day aggregates.
+// stored before, then one entry with its days, intervals, day aggregates and vehicles used in one
+// transaction.
 #include "ddd/core/cardImport.h"
 
 #include <QList>

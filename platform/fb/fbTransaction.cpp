@@ -16,6 +16,7 @@ struct Transaction::Impl {
     bool readOnly;
     Firebird::ITransaction *handle = nullptr;
     QByteArray tpb;
+    QStringList reservations;
     int scopeDepth = 0;
     bool scopeFailed = false;
 };
@@ -52,6 +53,14 @@ Database &Transaction::database() const
 }
 
 bool Transaction::readOnly() const { return d->readOnly; }
+
+void Transaction::setWriteReservations(const QStringList &tables)
+{
+    if (d->handle)
+        throw Error(QStringLiteral("Transakcija je već pokrenuta."));
+    d->reservations = tables;
+    d->tpb.clear();
+}
 bool Transaction::inTransaction() const { return d->handle != nullptr; }
 Firebird::ITransaction *Transaction::handle() const { return d->handle; }
 int Transaction::scopeDepth() const { return d->scopeDepth; }
@@ -74,6 +83,10 @@ void Transaction::start()
             tpb->insertTag(status, isc_tpb_read_committed);
             tpb->insertTag(status, isc_tpb_rec_version);
             tpb->insertTag(status, isc_tpb_nowait);
+            for (const QString &table : d->reservations) {
+                tpb->insertString(status, isc_tpb_lock_write, table.toUtf8().constData());
+                tpb->insertTag(status, isc_tpb_protected);
+            }
             QByteArray bytes(reinterpret_cast<const char *>(tpb->getBuffer(status)), int(tpb->getBufferLength(status)));
             tpb->dispose();
             return bytes;

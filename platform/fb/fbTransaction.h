@@ -1,5 +1,6 @@
 #pragma once
 // A transaction: read committed, record version, no wait; optionally read only.
+#include <QStringList>
 #include <memory>
 
 namespace Firebird {
@@ -19,6 +20,11 @@ public:
 
     Database &database() const;
     bool readOnly() const;
+
+    // Tables reserved for protected write from the start (set while not active): another transaction that
+    // writes one of them conflicts with this one, so operations that must not run twice at once (registering a
+    // record that may not exist twice) are taken one after the other.
+    void setWriteReservations(const QStringList &tables);
 
     // Each throws fb::Error. Open cursors of statements on this transaction are closed first.
     void start();          // throws when already active

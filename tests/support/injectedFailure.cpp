@@ -3,7 +3,7 @@
 #include "shell/core/DBModule.h"
 
 InjectedFailure::InjectedFailure(TDataModule1 &module, const QString &table, const QString &condition,
-                                 const QString &message)
+                                 const QString &message, Event event)
     : module_(module), trigger_(QStringLiteral("TEST_FAIL_") + table),
       exception_(QStringLiteral("TEST_FAIL_E_") + table)
 {
@@ -11,9 +11,10 @@ InjectedFailure::InjectedFailure(TDataModule1 &module, const QString &table, con
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
     module_.ExecSql(QStringLiteral("CREATE EXCEPTION %1 '%2'").arg(exception_, quoted));
     const QString when = condition.isEmpty() ? QStringLiteral("1=1") : condition;
-    module_.ExecSql(QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT POSITION 5 AS "
+    module_.ExecSql(QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE %5 POSITION 5 AS "
                                    "BEGIN IF (%3) THEN EXCEPTION %4; END")
-                        .arg(trigger_, table, when, exception_));
+                        .arg(trigger_, table, when, exception_,
+                             event == OnUpdate ? QStringLiteral("UPDATE") : QStringLiteral("INSERT")));
 }
 
 InjectedFailure::~InjectedFailure()
