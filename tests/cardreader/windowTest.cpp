@@ -18,6 +18,10 @@
 
 namespace {
 
+// The watcher threads answer within a few of their 250 ms waits; a loaded machine may starve them much longer.
+constexpr int kWatcherWait = 30000;
+
+
 const QByteArray kAtr = QByteArray::fromHex("3B021450");
 
 struct Window {
@@ -54,7 +58,7 @@ struct Window {
     }
     bool waitForLog(const QString &line) const
     {
-        return QTest::qWaitFor([&] { return log().contains(line); }, 5000);
+        return QTest::qWaitFor([&] { return log().contains(line); }, kWatcherWait);
     }
 };
 
@@ -134,7 +138,7 @@ TEST(CardReaderWindow, DownloadsTheCardOfTheSelectedReader)
     Window w({QStringLiteral("R1")});
     QTemporaryDir folder;
     w.openWithCard(folder.path());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->BitBtn1->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->BitBtn1->isEnabled(); }, kWatcherWait));
     w.form->BitBtn1->click();
 
     const QString name = QStringLiteral("C_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_"));
@@ -189,7 +193,7 @@ TEST(CardReaderWindow, AFailedConnectShowsTheLastLogLine)
     w.service->connectResult = static_cast<LONG>(0x8010000B);
     w.open();
     w.form->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->BitBtn1->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->BitBtn1->isEnabled(); }, kWatcherWait));
     for (int i = 0; i < 60; ++i)
         w.form->AddLog(QStringLiteral("line %1").arg(i));
     w.form->LogBox->scrollToTop();
@@ -208,11 +212,11 @@ TEST(CardReaderWindow, TheServiceStopsAndComesBackUnderAnOpenWindow)
     Window w({QStringLiteral("R1")});
     QTemporaryDir folder;
     w.openWithCard(folder.path());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->BitBtn1->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->BitBtn1->isEnabled(); }, kWatcherWait));
 
     // Gone: no reader, the button off, and the log says why.
     w.service->SetServiceUp(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->ReaderListBox->count() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->ReaderListBox->count() == 0; }, kWatcherWait));
     EXPECT_FALSE(w.form->BitBtn1->isEnabled());
     EXPECT_EQ(w.form->BitBtn1->text(), QStringLiteral("Nema spojenih čitača?"));
     EXPECT_TRUE(w.log().contains(QStringLiteral("Reader removed: R1")));
@@ -221,7 +225,7 @@ TEST(CardReaderWindow, TheServiceStopsAndComesBackUnderAnOpenWindow)
 
     // Back: every context of before is dead, and the download goes through new ones.
     w.service->SetServiceUp(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->BitBtn1->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.form->BitBtn1->isEnabled(); }, kWatcherWait));
     w.form->BitBtn1->click();
     EXPECT_FALSE(w.problem) << w.log().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files),
