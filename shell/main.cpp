@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include "platform/ui/appFilters.h"
 #include "platform/ui/widgetPrompts.h"
 #include "shell/ui/errorReporting.h"
 #include "shell/ui/mainWindow.h"
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     // Errors that escape a window's handler are shown, not fatal.
     DravexApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ui::installAppFilters(app);
     ui::WidgetPrompts prompts;
     ui::setPrompts(&prompts);
 
