@@ -3,6 +3,7 @@
 #include "platform/text/formats.h"
 
 #include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -156,13 +157,33 @@ bool DateTypingFilter::keyPress(QDateTimeEdit *edit, QKeyEvent *event)
 bool DateTypingFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::FocusOut && type != QEvent::MouseButtonPress)
+    if (type != QEvent::KeyPress && type != QEvent::FocusOut && type != QEvent::MouseButtonPress
+        && type != QEvent::FocusIn)
         return false;
     auto *edit = qobject_cast<QDateTimeEdit *>(watched);
     if (!edit || !dateOnly(edit))
         return false;
+    if (type == QEvent::FocusIn) {
+        // The field writes its date again when it gets the focus back: the typing, still going on, is shown
+        // once it has.
+        if (m_typed.contains(edit))
+            QMetaObject::invokeMethod(
+                this,
+                [this, edit = QPointer<QDateTimeEdit>(edit)] {
+                    if (edit && m_typed.contains(edit))
+                        show(edit, m_typed.value(edit).text);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
     if (type == QEvent::KeyPress)
         return keyPress(edit, static_cast<QKeyEvent *>(event));
+    // A note or a menu opening, or another window coming to the front, leaves the typing where it is.
+    if (type == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+    }
     if (m_typed.contains(edit))
         commit(edit, false);
     return false;
