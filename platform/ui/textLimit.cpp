@@ -1,5 +1,7 @@
 #include "platform/ui/textLimit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -42,12 +44,17 @@ bool LengthNoteFilter::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (!edit || edit->isReadOnly() || edit->maxLength() >= 32767 || edit->hasSelectedText()
-        || edit->text().size() < edit->maxLength())
+    if (!edit || edit->isReadOnly() || edit->maxLength() >= 32767)
         return false;
-    const QString typed = static_cast<QKeyEvent *>(event)->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint())
-        note(edit, limitText(edit->maxLength()));
+    const auto *key = static_cast<QKeyEvent *>(event);
+    qsizetype incoming = 0;
+    if (key->matches(QKeySequence::Paste))
+        incoming = QGuiApplication::clipboard()->text().size();
+    else if (!key->text().isEmpty() && key->text().at(0).isPrint())
+        incoming = key->text().size();
+    const qsizetype room = edit->maxLength() - (edit->text().size() - edit->selectedText().size());
+    if (incoming > room)
+        note(edit, limitText(edit->maxLength()) + (room > 0 ? QStringLiteral(" Višak nije upisan.") : QString()));
     return false;
 }
 

@@ -11,8 +11,8 @@ namespace ui {
 // the field says so. The limit shows in the field's tooltip.
 void limitLength(QPlainTextEdit *edit, int maxLength);
 
-// For every one-line field with a length limit: a key that the full field does not take shows the
-// limit at the field (the application's filter).
+// For every one-line field with a length limit: a key or a paste that the field does not take whole
+// shows the limit at the field (the application's filter).
 class LengthNoteFilter : public QObject {
 public:
     using QObject::QObject;

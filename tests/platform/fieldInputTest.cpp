@@ -1,5 +1,11 @@
 #include "platform/ui/fieldInput.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolTip>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +83,23 @@ TEST(FieldCheck, DatesTimesAndPeriods)
     period.period("Datum", QDate(2025, 5, 14), "Vrijedi do", QDate(2025, 5, 13));
     EXPECT_EQ(period.message(), QString::fromUtf8("„Vrijedi do“ (13.05.2025.) je prije „Datum“ (14.05.2025.)."));
     EXPECT_EQ(period.failedField(), "Vrijedi do");
+}
+
+TEST(FullField, SaysSoWhenItTakesNoMore)
+{
+    QLineEdit edit;
+    edit.setMaxLength(5);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    QTest::keyClicks(&edit, QStringLiteral("1234"));
+    EXPECT_FALSE(QToolTip::isVisible());
+    QGuiApplication::clipboard()->setText(QStringLiteral("56789"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), "12345");
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8("Najviše 5 znakova. Višak nije upisan."));
+    QToolTip::hideText();
+    QTest::keyClick(&edit, Qt::Key_6);
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8("Najviše 5 znakova."));
 }
 
 } // namespace
