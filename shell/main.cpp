@@ -2,6 +2,7 @@
 #include <QStyleFactory>
 
 #include "platform/text/localTimeZone.h"
+#include "platform/ui/appFilters.h"
 #include "platform/ui/widgetPrompts.h"
 #include "shell/ui/errorReporting.h"
 #include "shell/ui/mainWindow.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     // Errors that escape a window's handler are shown, not fatal.
     DravexApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ui::installAppFilters(app);
     ui::WidgetPrompts prompts;
     ui::setPrompts(&prompts);
 

@@ -4,6 +4,7 @@
 #include "dayrecords/ui/aRucniUnos.h"
 #include "dayrecords/ui/previewListic.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/textLimit.h"
 #include "registers/ui/djelatnik.h"
 #include "registers/ui/vozilo.h"
 #include "shell/core/commonFunctions.h"
@@ -153,6 +154,7 @@ void TfrmRucniUnos::buildLayout()
     Napomena->setObjectName(QStringLiteral("Napomena"));
     Napomena->setTabChangesFocus(true);
     Napomena->setMaximumHeight(70);
+    ui::limitLength(Napomena, 250); // what the entry stores of a note
     isOut = new QCheckBox(QStringLiteral("\"OUT\" - van primjene Pravilnika"), basic);
     isOut->setObjectName(QStringLiteral("isOut"));
     Label23 = label(QStringLiteral("Mjesto 1:"), basic, "Label23");

@@ -7,6 +7,7 @@
 #include "platform/fb/fbError.h"
 #include "platform/text/formats.h"
 #include "platform/ui/desktopOpen.h"
+#include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
 #include "registers/ui/fleetWidgets.h"
 #include "shell/core/bgrColor.h"
@@ -789,13 +790,36 @@ bool TInspekcijaForm::gather(inspections::InspectionRecord &r) const
            && inspections::StoreMoment(from().moment(), r.from) && inspections::StoreMoment(to().moment(), r.to);
 }
 
+bool TInspekcijaForm::readable(inspections::InspectionRecord &record)
+{
+    // Each time is named when it cannot be read; a period that ends before it starts is refused.
+    const QString startTime = QStringLiteral("Vrijeme početka inspekcije"),
+                  endTime = QStringLiteral("Vrijeme dovršetka inspekcije"), fromTime = QStringLiteral("Vrijeme od"),
+                  toTime = QStringLiteral("Vrijeme do"), started = QStringLiteral("Početak inspekcije"),
+                  ended = QStringLiteral("Dovršetak inspekcije"), fromName = QStringLiteral("Od"),
+                  toName = QStringLiteral("Do");
+    ui::FieldCheck check;
+    inspectionui::CheckTime(check, startTime, start());
+    inspectionui::CheckTime(check, endTime, end());
+    inspectionui::CheckTime(check, fromTime, from());
+    inspectionui::CheckTime(check, toTime, to());
+    if (check.ok() && !gather(record))
+        check.unreadable(startTime, VriPoc->text(), QStringLiteral("vrijeme (hh:mm)"));
+    inspectionui::CheckPeriod(check, started, start(), ended, end());
+    inspectionui::CheckPeriod(check, fromName, from(), toName, to());
+    return !ui::showRefusal(check, {{startTime, VriPoc},
+                                    {endTime, VriKraj},
+                                    {fromTime, VriOd},
+                                    {toTime, VriDo},
+                                    {ended, DatKraj},
+                                    {toName, DatDo}});
+}
+
 bool TInspekcijaForm::SaveInspection()
 {
     inspections::InspectionRecord record;
-    if (!gather(record)) {
-        ui::showError(QStringLiteral("Vrijeme nije ispravno upisano!"));
+    if (!readable(record))
         return false;
-    }
     const inspections::SaveOutcome outcome =
         inspections::SaveInspection(*DataModule1, InspectionId(), record, CurrentSession.LogonUserId);
     if (!outcome.ok) {
@@ -1029,10 +1053,8 @@ void TInspekcijaForm::ExportReport()
         return;
     // The form shows what the window shows, saved or not.
     inspections::ShownInspection shown;
-    if (!gather(shown.record)) {
-        ui::showError(QStringLiteral("Vrijeme nije ispravno upisano!"));
+    if (!readable(shown.record))
         return;
-    }
     shown.drivers = m_drivers.rows;
     const inspections::ReportResult result = inspections::WriteInspectionReport(
         *DataModule1, InspectionId(), ProgramFolder(), QDateTime::currentDateTime(), &shown);

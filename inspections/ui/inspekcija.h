@@ -137,6 +137,8 @@ private:
     void fillDriverList();
     void showFines();
     bool gather(inspections::InspectionRecord &record) const;
+    // gather, with every unreadable time and backward period refused and shown; false when refused.
+    bool readable(inspections::InspectionRecord &record);
     void showRecord(const inspections::InspectionRecord &record);
     void selectCompany(int index);
     bool processing() const;

@@ -1,5 +1,6 @@
 #include "inspections/ui/inspekcijaWidgets.h"
 
+#include "platform/text/formats.h"
 #include "registers/ui/fleetWidgets.h"
 #include "shell/core/bgrColor.h"
 #include "shell/core/commonFunctions.h"
@@ -47,19 +48,57 @@ protected:
 
 } // namespace
 
+bool TimeTextReadable(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return true;
+    try {
+        ParseTimeText(t);
+    } catch (const ConvertError &) {
+        return false;
+    }
+    // The reader takes hours past 23 and minutes past 59 as 0: typed, they are a mistake.
+    if (t.contains(u':')) {
+        QTime time;
+        return text::parseTime(t, time);
+    }
+    bool digitsOnly = false;
+    t.toInt(&digitsOnly);
+    if (digitsOnly && t.size() >= 3 && t.size() <= 4)
+        return t.left(t.size() - 2).toInt() <= 23 && t.right(2).toInt() <= 59;
+    return true;
+}
+
 QString TidyTimeText(const QString &typed)
 {
-    double time = 0;
-    try {
-        time = ParseTimeText(typed);
-    } catch (const ConvertError &) {
-        time = 0;
-    }
+    if (!TimeTextReadable(typed))
+        return typed; // stays for the save to name
+    const double time = ParseTimeText(typed);
     const int minutes = static_cast<int>(std::lround(time * 1440.0)) % 1440;
     const QString text = QTime(0, 0).addSecs(minutes * 60).toString(QStringLiteral("HH:mm"));
     if (text == QLatin1String("00:00") && typed != QLatin1String("0000") && typed != QLatin1String("00:00"))
         return QString();
     return text;
+}
+
+void CheckPeriod(ui::FieldCheck &check, const QString &startField, const DateTimePair &start, const QString &endField,
+                 const DateTimePair &end)
+{
+    inspections::StoredMoment from, to;
+    if (!inspections::StoreMoment(start.moment(), from) || !inspections::StoreMoment(end.moment(), to))
+        return; // an unreadable time is named by CheckTime
+    // A day without its time covers the whole day.
+    if (from.flag && to.flag)
+        check.period(startField, from.value, endField, to.value);
+    else
+        check.period(startField, from.value.date(), endField, to.value.date());
+}
+
+void CheckTime(ui::FieldCheck &check, const QString &field, const DateTimePair &pair)
+{
+    if (pair.time->isEnabled() && !TimeTextReadable(pair.time->text()))
+        check.unreadable(field, pair.time->text(), QStringLiteral("vrijeme (hh:mm)"));
 }
 
 QLineEdit *MakeTimeEdit(QWidget *parent, const QString &name)

@@ -1,7 +1,9 @@
 #include "inspections/ui/kaznaInspekcija.h"
 
+#include "inspections/ui/inspekcijaWidgets.h"
 #include "inspections/ui/kaznaDefList.h"
 #include "platform/fb/fbError.h"
+#include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
 #include "shell/core/bgrColor.h"
 #include "shell/core/commonFunctions.h"
@@ -584,6 +586,14 @@ void TKaznaInspekcijaForm::Button2Click()
 {
     IznosExit();
     rbrExit();
+    // An amount or a time that cannot be read is named, and nothing is written.
+    const QString amount = QStringLiteral("Iznos"), time = QStringLiteral("Vrijeme");
+    ui::FieldCheck check;
+    check.number(amount, Iznos->text(), 0, 1e12);
+    if (VriPoc->isEnabled() && !inspectionui::TimeTextReadable(VriPoc->text()))
+        check.unreadable(time, VriPoc->text(), QStringLiteral("vrijeme (hh:mm)"));
+    if (ui::showRefusal(check, {{amount, Iznos}, {time, VriPoc}}))
+        return;
     if (isNew() ? InsertFine() : UpdateFine())
         close();
 }
@@ -597,7 +607,13 @@ void TKaznaInspekcijaForm::BitBtn6Click()
     }
 }
 
-void TKaznaInspekcijaForm::IznosExit() { Iznos->setText(FormatAmount(Iznos->text())); }
+void TKaznaInspekcijaForm::IznosExit()
+{
+    // Text that is no amount, or a negative one, stays as typed for the save to name.
+    double value = 0;
+    if (Iznos->text().trimmed().isEmpty() || (ui::readTypedNumber(Iznos->text(), value) && value >= 0))
+        Iznos->setText(FormatAmount(Iznos->text()));
+}
 
 void TKaznaInspekcijaForm::rbrExit()
 {
@@ -608,18 +624,9 @@ void TKaznaInspekcijaForm::rbrExit()
 
 void TKaznaInspekcijaForm::VriPocExit()
 {
-    const QString typed = VriPoc->text();
-    double time = 0;
-    try {
-        time = ParseTimeText(typed);
-    } catch (const ConvertError &) {
-    }
-    QString text = MinutesToHHMM(int(std::lround(time * 1440)) % 1440);
-    if (text == QLatin1String("00:00") && typed.trimmed() != QLatin1String("0000")
-        && typed.trimmed() != QLatin1String("00:00"))
-        text.clear();
-    if (text != typed)
-        VriPoc->setText(text);
+    const QString tidy = inspectionui::TidyTimeText(VriPoc->text().trimmed());
+    if (tidy != VriPoc->text())
+        VriPoc->setText(tidy);
 }
 
 void TKaznaInspekcijaForm::VriPocLabelDblClick() { VriPoc->setEnabled(!VriPoc->isEnabled()); }

@@ -1,5 +1,6 @@
 #include "inspections/ui/vozacInspekcija.h"
 
+#include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
 
 #include <QComboBox>
@@ -153,11 +154,17 @@ void TVozacInspekcijaForm::ShowDriver(const inspections::InspectedDriver &driver
 
 bool TVozacInspekcijaForm::Read(inspections::InspectedDriver &driver) const
 {
+    const QString fromTime = QStringLiteral("Vrijeme od"), toTime = QStringLiteral("Vrijeme do"),
+                  fromName = QStringLiteral("Od"), toName = QStringLiteral("Do");
+    ui::FieldCheck check;
+    inspectionui::CheckTime(check, fromTime, from());
+    inspectionui::CheckTime(check, toTime, to());
     QDateTime start, end;
-    if (!inspections::PeriodEnd(from().moment(), start) || !inspections::PeriodEnd(to().moment(), end)) {
-        ui::showError(QStringLiteral("Vrijeme nije ispravno upisano!"));
+    if (check.ok() && (!inspections::PeriodEnd(from().moment(), start) || !inspections::PeriodEnd(to().moment(), end)))
+        check.unreadable(fromTime, from().time->text(), QStringLiteral("vrijeme (hh:mm)"));
+    inspectionui::CheckPeriod(check, fromName, from(), toName, to());
+    if (ui::showRefusal(check, {{fromTime, from().time}, {toTime, to().time}, {toName, to().date}}))
         return false;
-    }
     driver.contact = VKontakt->text();
     driver.note = Napomena->toPlainText();
     driver.from = start;

@@ -1,8 +1,10 @@
 #include "registers/ui/djelatnik.h"
+#include "registers/ui/editorFrame.h"
 #include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/textLimit.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/windowOpening.h"
 
@@ -71,6 +73,7 @@ TDjelatnikForm::TDjelatnikForm(QWidget *parent) : QDialog(parent)
     Napomena = new QPlainTextEdit(this);
     Napomena->setObjectName(QStringLiteral("Napomena"));
     Napomena->setTabChangesFocus(true);
+    ui::limitLength(Napomena, 4000); // the column's size
     Tip = new QComboBox(this);
     Tip->setObjectName(QStringLiteral("Tip"));
     Tip->addItems({QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
@@ -126,28 +129,10 @@ TDjelatnikForm::TDjelatnikForm(QWidget *parent) : QDialog(parent)
     right->addRow(QStringLiteral("Broj digitalne kartice:"), Kartica);
     right->addRow(QStringLiteral("Napomena:"), Napomena);
 
-    auto *columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addSpacing(12);
-    columns->addLayout(right, 1);
-
-    BitBtn1 = new QPushButton(QStringLiteral("Promijeni"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Otkaži"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addLayout(buttons);
-
+    const EditorButtons buttons = BuildEditorFrame(this, left, right);
+    BitBtn1 = buttons.save;
+    BitBtn2 = buttons.cancel;
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Image1, &QToolButton::clicked, this, [this] { Image1Click(); });
     connect(Image2, &QToolButton::clicked, this, [this] { Image2Click(); });
     for (QWidget *w :
@@ -252,20 +237,9 @@ registers::DriverRecord TDjelatnikForm::record() const
 
 bool TDjelatnikForm::BitBtn1Click()
 {
-    if (Ime->text().trimmed().isEmpty()) {
-        ui::showMessage(QStringLiteral("Niste unijeli ime i prezime djelatnika!"));
-        Ime->setFocus();
+    if (!NameGiven(Ime, QStringLiteral("Niste unijeli ime i prezime djelatnika!")) || !DataModule1)
         return false;
-    }
-    if (!DataModule1)
-        return false;
-    const registers::SaveResult saved = registers::SaveDriver(*DataModule1, tag(this), record());
-    if (!saved.ok) {
-        ui::showError(saved.message);
-        return false;
-    }
-    accept();
-    return true;
+    return AcceptWhenSaved(this, registers::SaveDriver(*DataModule1, tag(this), record()));
 }
 
 void TDjelatnikForm::Image1Click()

@@ -2,7 +2,9 @@
 
 #include "platform/fb/fbError.h"
 #include "platform/text/formats.h"
+#include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/textLimit.h"
 #include "registers/ui/fleetWidgets.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
@@ -20,6 +22,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 TServisForm *ServisForm = nullptr;
 TOsiguranjeForm *OsiguranjeForm = nullptr;
@@ -49,7 +53,16 @@ QDateEdit *datePicker(QWidget *parent, const char *name)
 }
 
 QString amountText(double value) { return FormatAmount(text::formatFloat(value)); }
-QString kmText(const QString &typed) { return FormatAmountZero(text::formatFloat(ParseDecimal(typed))); }
+QString kmText(double km) { return FormatAmountZero(text::formatFloat(km)); }
+
+// Leaving a number field shows the number as the program writes it; text that is no number, or a negative
+// one, stays as typed, so the save can name it.
+void tidyNumber(QLineEdit *edit, const std::function<QString(double)> &format)
+{
+    double value = 0;
+    if (edit->text().trimmed().isEmpty() || (ui::readTypedNumber(edit->text(), value) && value >= 0))
+        edit->setText(format(value));
+}
 
 } // namespace
 
@@ -126,6 +139,11 @@ TFleetRecordForm::TFleetRecordForm(int kind, QWidget *parent) : QDialog(parent),
     connect(Datum, &QDateEdit::editingFinished, this, [this] { DatumExit(); });
 
     SljedeciDatum = datePicker(this, "SljedeciDatum");
+    // A date the user sets is not replaced by a computed one without asking.
+    connect(SljedeciDatum, &QDateEdit::dateChanged, this, [this] {
+        if (!m_settingValidTo)
+            m_validToTyped = true;
+    });
     if (withNextBox) {
         DaSljedeci = new QCheckBox(
             service ? QStringLiteral("Datum sljedećeg servisa:") : QStringLiteral("Datum sljedećeg osiguranja:"), this);
@@ -137,7 +155,7 @@ TFleetRecordForm::TFleetRecordForm(int kind, QWidget *parent) : QDialog(parent),
 
     StanjeKm = edit(this, "StanjeKm");
     form->addRow(QStringLiteral("Stanje km:"), StanjeKm);
-    connect(StanjeKm, &QLineEdit::editingFinished, this, [this] { StanjeKm->setText(kmText(StanjeKm->text())); });
+    connect(StanjeKm, &QLineEdit::editingFinished, this, [this] { tidyNumber(StanjeKm, kmText); });
     if (service) {
         StanjeKm2 = edit(this, "StanjeKm2");
         DeltaKm = edit(this, "DeltaKm");
@@ -164,8 +182,7 @@ TFleetRecordForm::TFleetRecordForm(int kind, QWidget *parent) : QDialog(parent),
         form->addRow(QStringLiteral("Račun:"), Racun);
         for (QLineEdit *amount : {CijenaUk, PDV, RSati})
             if (amount)
-                connect(amount, &QLineEdit::editingFinished, this,
-                        [amount] { amount->setText(amountText(ParseDecimal(amount->text()))); });
+                connect(amount, &QLineEdit::editingFinished, this, [amount] { tidyNumber(amount, amountText); });
         Firma = new QComboBox(this);
         Firma->setObjectName(QStringLiteral("Firma"));
         Firma->setEditable(true);
@@ -182,12 +199,7 @@ TFleetRecordForm::TFleetRecordForm(int kind, QWidget *parent) : QDialog(parent),
     Opis->setObjectName(QStringLiteral("Opis"));
     Opis->setTabChangesFocus(true);
     Opis->setMaximumHeight(80);
-    connect(Opis, &QPlainTextEdit::textChanged, this, [this] {
-        if (Opis->toPlainText().size() > 220) {
-            Opis->setPlainText(Opis->toPlainText().left(220));
-            Opis->moveCursor(QTextCursor::End);
-        }
-    });
+    ui::limitLength(Opis, 220); // the column's size
     form->addRow(QStringLiteral("Detalji:"), Opis);
 
     BitBtn1 = new QPushButton(QStringLiteral("Dodaj"), this);
@@ -258,7 +270,8 @@ void TFleetRecordForm::ResetFields()
             IndexOfFieldValue(PresetVehicleId, fleetui::VehicleRows(m_vehicles, m_activeOnly), 3));
     const QDate today = QDate::currentDate();
     Datum->setDate(today);
-    SljedeciDatum->setDate(today.addDays(Kind == ServiceKind || Kind == InsuranceKind ? 180 : 365));
+    setValidTo(today.addDays(Kind == ServiceKind || Kind == InsuranceKind ? 180 : 365));
+    m_validToTyped = false;
     if (DaSljedeci)
         DaSljedeci->setChecked(false);
     VrijemeDa->setChecked(false);
@@ -312,13 +325,10 @@ void TFleetRecordForm::showRecord(const FleetRecord &r)
     const QTime time = r.validFrom.time();
     Vrijeme->setTime(time);
     VrijemeDa->setChecked(time.isValid() && time != QTime(0, 0));
-    if (DaSljedeci) {
+    if (DaSljedeci)
         DaSljedeci->setChecked(r.nextDate.isValid());
-        if (r.nextDate.isValid())
-            SljedeciDatum->setDate(r.nextDate);
-    } else if (r.nextDate.isValid()) {
-        SljedeciDatum->setDate(r.nextDate);
-    }
+    if (r.nextDate.isValid())
+        setValidTo(r.nextDate);
     StanjeKm->setText(FormatAmountZero(text::formatFloat(r.km)));
     if (StanjeKm2) {
         StanjeKm2->setText(r.nextKmNull ? QString() : FormatAmountZero(text::formatFloat(r.nextKm)));
@@ -345,6 +355,8 @@ void TFleetRecordForm::showRecord(const FleetRecord &r)
         if (index >= 0)
             Tip->setCurrentIndex(index);
     }
+    // A stored date that is not the computed one was set by hand.
+    m_validToTyped = !TrajeNovo || r.subKind < 0 || SljedeciDatum->date() != AddMonths(Datum->date(), r.subKind);
 }
 
 FleetRecord TFleetRecordForm::record() const
@@ -391,6 +403,30 @@ bool TFleetRecordForm::BitBtn1Click()
 {
     if (Kind == OtherItemKind && VoziloCombo->currentIndex() < 0)
         return false;
+    // What cannot be read, and a period that ends before it starts, is refused before anything is written.
+    ui::FieldCheck check;
+    const QString km = QStringLiteral("Stanje km"), nextKm = QStringLiteral("Sljedeći servis (km)"),
+                  deltaKm = QStringLiteral("Previđeno km"), amount = QStringLiteral("Ukupni iznos"),
+                  vat = QStringLiteral("Ukupno PDV"), hours = QStringLiteral("Radnih sati"),
+                  months = QStringLiteral("Traje (mjeseci)"), date = dateName(), validTo = validToName();
+    const std::pair<QLineEdit *, QString> numbers[] = {{StanjeKm, km},     {StanjeKm2, nextKm}, {DeltaKm, deltaKm},
+                                                       {CijenaUk, amount}, {PDV, vat},          {RSati, hours}};
+    for (const auto &[field, name] : numbers)
+        if (field)
+            check.number(name, field->text(), 0, 1e12);
+    if (TrajeNovo)
+        check.integer(months, TrajeNovo->text(), 0, 1200);
+    if (!DaSljedeci || DaSljedeci->isChecked())
+        check.period(date, Datum->date(), validTo, SljedeciDatum->date());
+    if (ui::showRefusal(check, {{km, StanjeKm},
+                                {nextKm, StanjeKm2},
+                                {deltaKm, DeltaKm},
+                                {amount, CijenaUk},
+                                {vat, PDV},
+                                {hours, RSati},
+                                {months, TrajeNovo},
+                                {validTo, SljedeciDatum}}))
+        return false;
     if (!DataModule1)
         return false;
     const SaveResult saved = SaveFleetRecord(*DataModule1, tag(this), record());
@@ -405,7 +441,7 @@ bool TFleetRecordForm::BitBtn1Click()
 void TFleetRecordForm::StanjeKm2Exit()
 {
     const double km = ParseDecimal(StanjeKm->text());
-    StanjeKm2->setText(kmText(StanjeKm2->text()));
+    tidyNumber(StanjeKm2, kmText);
     const double next = ParseDecimal(StanjeKm2->text());
     DeltaKm->setText(next >= km ? FormatAmountZero(text::formatFloat(next - km)) : QStringLiteral("0,00"));
     KmNeovisno->setChecked(next == 0);
@@ -430,12 +466,45 @@ void TFleetRecordForm::TipSelect()
 void TFleetRecordForm::DatumExit()
 {
     int months = 0;
-    if (TrajeNovo && text::parseInteger(TrajeNovo->text(), months))
-        SljedeciDatum->setDate(AddMonths(Datum->date(), months));
+    if (!TrajeNovo || !text::parseInteger(TrajeNovo->text(), months))
+        return;
+    const QDate computed = AddMonths(Datum->date(), months);
+    if (computed == SljedeciDatum->date()) {
+        m_validToTyped = false;
+        return;
+    }
+    if (m_validToTyped
+        && !ui::askYesNo(QStringLiteral("„%1“ je upisan ručno (%2). Zamijeniti ga s %3 (%4 mjeseci od datuma)?")
+                             .arg(validToName(), text::formatShortDate(SljedeciDatum->date()),
+                                  text::formatShortDate(computed), QString::number(months))))
+        return;
+    setValidTo(computed);
+    m_validToTyped = false;
 }
 
 void TFleetRecordForm::TrajeNovoExit()
 {
-    TrajeNovo->setText(QString::number(text::parseIntegerDef(TrajeNovo->text(), 12)));
+    // Text that is no number of months stays as typed for the save to name; it computes nothing.
+    int months = 0;
+    if (!text::parseInteger(TrajeNovo->text().trimmed(), months))
+        return;
+    TrajeNovo->setText(QString::number(months));
     DatumExit();
+}
+
+void TFleetRecordForm::setValidTo(const QDate &date)
+{
+    m_settingValidTo = true;
+    SljedeciDatum->setDate(date);
+    m_settingValidTo = false;
+}
+
+QString TFleetRecordForm::dateName() const
+{
+    return Kind == ServiceKind ? QStringLiteral("Datum servisa") : QStringLiteral("Datum");
+}
+
+QString TFleetRecordForm::validToName() const
+{
+    return DaSljedeci ? DaSljedeci->text().remove(u':') : QStringLiteral("Vrijedi do");
 }

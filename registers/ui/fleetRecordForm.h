@@ -60,6 +60,13 @@ private:
     registers::FleetRecord record() const;
     void showRecord(const registers::FleetRecord &r);
 
+    // "Vrijedi do" set without the window computing it: replaced by a computed date only when the user agrees.
+    void setValidTo(const QDate &date);
+    QString dateName() const;
+    QString validToName() const;
+    bool m_validToTyped = false;
+    bool m_settingValidTo = false;
+
     QStringList m_vehicles;
     bool m_activeOnly = true;
     int m_runningNumber = 0;

@@ -1,8 +1,10 @@
 #include "registers/ui/grupa.h"
+#include "registers/ui/editorFrame.h"
 #include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/textLimit.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/windowOpening.h"
 
@@ -52,6 +54,7 @@ TgrupaForm::TgrupaForm(QWidget *parent) : QDialog(parent)
     Napomena = new QPlainTextEdit(this);
     Napomena->setObjectName(QStringLiteral("Napomena"));
     Napomena->setTabChangesFocus(true);
+    ui::limitLength(Napomena, 4000); // the column's size
     TipCombo = new QComboBox(this);
     TipCombo->setObjectName(QStringLiteral("TipCombo"));
     TipCombo->addItems({QString(), QStringLiteral("autoprijevoznička tvrtka"), QStringLiteral("radionica"),
@@ -81,27 +84,10 @@ TgrupaForm::TgrupaForm(QWidget *parent) : QDialog(parent)
     right->addRow(QStringLiteral("Mjesto potpisa:"), Potpis);
     right->addRow(QStringLiteral("Kartica:"), TvKartica);
     right->addRow(QStringLiteral("Opis:"), Napomena);
-    auto *columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addSpacing(12);
-    columns->addLayout(right, 1);
-
-    BitBtn1 = new QPushButton(QStringLiteral("Promijeni"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Otkaži"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Aktiv);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addLayout(buttons);
+    const EditorButtons buttons = BuildEditorFrame(this, left, right, Aktiv);
+    BitBtn1 = buttons.save;
+    BitBtn2 = buttons.cancel;
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     MaticniBroj->installEventFilter(this);
     Sifra->installEventFilter(this);
     resize(820, 400);
@@ -192,18 +178,7 @@ registers::CompanyRecord TgrupaForm::record() const
 
 bool TgrupaForm::BitBtn1Click()
 {
-    if (Ime->text().trimmed().isEmpty()) {
-        ui::showMessage(QStringLiteral("Niste unijeli naziv tvrtke!"));
-        Ime->setFocus();
+    if (!NameGiven(Ime, QStringLiteral("Niste unijeli naziv tvrtke!")) || !DataModule1)
         return false;
-    }
-    if (!DataModule1)
-        return false;
-    const registers::SaveResult saved = registers::SaveCompany(*DataModule1, tag(this), record());
-    if (!saved.ok) {
-        ui::showError(saved.message);
-        return false;
-    }
-    accept();
-    return true;
+    return AcceptWhenSaved(this, registers::SaveCompany(*DataModule1, tag(this), record()));
 }

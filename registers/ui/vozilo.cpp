@@ -1,9 +1,12 @@
 #include "registers/ui/vozilo.h"
+#include "registers/ui/editorFrame.h"
 #include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
 #include "platform/text/formats.h"
+#include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/textLimit.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/ownerDraw.h"
@@ -56,9 +59,9 @@ TVoziloForm::TVoziloForm(QWidget *parent) : QDialog(parent)
     Ukupno = lineEdit(this, "Ukupno", 12);
     GarazniBroj = lineEdit(this, "GarazniBroj", 10);
     BrojSasije = lineEdit(this, "BrojSasije", 30);
-    BrojSjedala = lineEdit(this, "BrojSjedala", 0);
-    GodPro = lineEdit(this, "GodPro", 0);
-    GodPrveReg = lineEdit(this, "GodPrveReg", 0);
+    BrojSjedala = lineEdit(this, "BrojSjedala", 3);
+    GodPro = lineEdit(this, "GodPro", 4);
+    GodPrveReg = lineEdit(this, "GodPrveReg", 4);
     Vrsta = new OwnerDrawComboBox(this);
     Vrsta->setObjectName(QStringLiteral("Vrsta"));
     Vrsta->setEntryPainter(FieldPainter(1));
@@ -69,6 +72,7 @@ TVoziloForm::TVoziloForm(QWidget *parent) : QDialog(parent)
     Napomena = new QPlainTextEdit(this);
     Napomena->setObjectName(QStringLiteral("Napomena"));
     Napomena->setTabChangesFocus(true);
+    ui::limitLength(Napomena, 4000);
     CheckBox1 = new QCheckBox(QStringLiteral("Aktivan"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
 
@@ -88,26 +92,10 @@ TVoziloForm::TVoziloForm(QWidget *parent) : QDialog(parent)
     right->addRow(QStringLiteral("Godina proizvodnje:"), GodPro);
     right->addRow(QStringLiteral("Godina prve registracije:"), GodPrveReg);
     right->addRow(QStringLiteral("Napomena:"), Napomena);
-    auto *columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addSpacing(12);
-    columns->addLayout(right, 1);
-
-    BitBtn1 = new QPushButton(QStringLiteral("Promijeni"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Otkaži"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn1->setAutoDefault(false);
-    BitBtn2->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addLayout(buttons);
+    const EditorButtons buttons = BuildEditorFrame(this, left, right);
+    BitBtn1 = buttons.save;
+    BitBtn2 = buttons.cancel;
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     resize(760, 340);
 }
 
@@ -199,24 +187,27 @@ registers::VehicleRecord TVoziloForm::record() const
 
 bool TVoziloForm::BitBtn1Click()
 {
-    if (Tip->text().trimmed().isEmpty()) {
-        ui::showMessage(QStringLiteral("Niste unijeli marku i tip vozila!"));
-        Tip->setFocus();
+    if (!NameGiven(Tip, QStringLiteral("Niste unijeli marku i tip vozila!"))
+        || !NameGiven(Oznaka, QStringLiteral("Niste unijeli oznaku vozila!")))
         return false;
-    }
-    if (Oznaka->text().trimmed().isEmpty()) {
-        ui::showMessage(QStringLiteral("Niste unijeli oznaku vozila!"));
-        Oznaka->setFocus();
+    // Numbers are read whole: nothing typed is stored as 0 or as a default year.
+    const int nextYear = QDate::currentDate().year() + 1;
+    ui::FieldCheck check;
+    check.number(QStringLiteral("Masa"), masa->text(), 0, 999999);
+    check.number(QStringLiteral("Nosivost"), Nosivost->text(), 0, 999999);
+    check.number(QStringLiteral("Ukupna masa"), Ukupno->text(), 0, 999999);
+    check.integer(QStringLiteral("Broj sjedala"), BrojSjedala->text(), 0, 999);
+    check.integer(QStringLiteral("Godina proizvodnje"), GodPro->text(), 1900, nextYear);
+    check.integer(QStringLiteral("Godina prve registracije"), GodPrveReg->text(), 1900, nextYear);
+    if (ui::showRefusal(check, {{QStringLiteral("Masa"), masa},
+                                {QStringLiteral("Nosivost"), Nosivost},
+                                {QStringLiteral("Ukupna masa"), Ukupno},
+                                {QStringLiteral("Broj sjedala"), BrojSjedala},
+                                {QStringLiteral("Godina proizvodnje"), GodPro},
+                                {QStringLiteral("Godina prve registracije"), GodPrveReg}}))
         return false;
-    }
     if (!DataModule1)
         return false;
     const registers::VehicleRecord current = record();
-    const registers::SaveResult saved = registers::SaveVehicle(*DataModule1, tag(this), current, &m_shown);
-    if (!saved.ok) {
-        ui::showError(saved.message);
-        return false;
-    }
-    accept();
-    return true;
+    return AcceptWhenSaved(this, registers::SaveVehicle(*DataModule1, tag(this), current, &m_shown));
 }

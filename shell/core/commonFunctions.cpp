@@ -3,6 +3,7 @@
 #include "platform/ini/iniFile.h"
 #include "platform/text/dayNumber.h"
 #include "platform/text/formats.h"
+#include "platform/ui/screenFit.h"
 #include "shell/core/settingsFile.h"
 
 #include <QAbstractItemModel>
@@ -459,15 +460,7 @@ QRect ReadFormPosition(const QString &windowName, const QRect &current)
     return QRect(left, top, width, height);
 }
 
-QRect FitFormToScreen(const QRect &geometry, const QSize &screen)
-{
-    int left = geometry.x(), top = geometry.y();
-    if (left + geometry.width() > screen.width())
-        left = screen.width() - geometry.width();
-    if (top + geometry.height() > screen.height())
-        top = screen.height() - geometry.height() - 32; // room for the task bar
-    return QRect(qMax(0, left), qMax(0, top), geometry.width(), geometry.height());
-}
+QRect FitFormToScreen(const QRect &geometry, const QRect &available) { return ui::fitToScreen(geometry, available); }
 
 // Grid copies.
 

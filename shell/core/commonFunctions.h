@@ -100,9 +100,10 @@ bool WriteFormSetting(const QString &windowName, const QString &key, int value, 
 bool SaveFormPosition(const QString &windowName, const QRect &geometry, QString *errorText = nullptr);
 // The stored position, each key defaulting to the current one.
 QRect ReadFormPosition(const QString &windowName, const QRect &current);
-// Keeps a window on a screen of the given size: pushed left when it passes the right edge, pushed
-// up (leaving 32 pixels for the task bar) when it passes the bottom, never above or left of 0.
-QRect FitFormToScreen(const QRect &geometry, const QSize &screen);
+// Keeps a window on a screen's available area: its size cut to the area, pushed left when it passes
+// the right edge, pushed up (leaving 32 pixels for the task bar where there is room) when it passes
+// the bottom, never above or left of the area.
+QRect FitFormToScreen(const QRect &geometry, const QRect &available);
 
 // A grid's rows as text: "##" and the column titles, then one line per row with its running number
 // from 1 and its values, tab-separated, every line ending in CR LF. "" for an empty model.

@@ -2,7 +2,7 @@
 
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
-#include "platform/text/codePage.h"
+#include "platform/text/collation.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 
@@ -33,61 +33,90 @@ QString Result::summary() const
     return text;
 }
 
+QString SearchKey(const QString &text)
+{
+    const QString decomposed = text.toLower().normalized(QString::NormalizationForm_D);
+    QString key;
+    key.reserve(decomposed.size());
+    for (QChar c : decomposed) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue; // the hook of č, ć, š, ž
+        key += c == u'đ' ? QChar(u'd') : c;
+    }
+    return key.replace(QLatin1String("dj"), QLatin1String("d"));
+}
+
+QString ShownSubtitle(const Hit &hit)
+{
+    if (hit.source != Source::Company)
+        return hit.subtitle;
+    const qsizetype bar = hit.subtitle.lastIndexOf(u'|');
+    const QString address = hit.subtitle.left(bar).trimmed();
+    const QString oib = bar < 0 ? QString() : hit.subtitle.mid(bar + 1).trimmed();
+    if (oib.isEmpty())
+        return address;
+    return address.isEmpty() ? QStringLiteral("OIB ") + oib : address + QStringLiteral(", OIB ") + oib;
+}
+
 void SortHits(QList<Hit> &hits)
 {
-    QList<std::pair<QByteArray, Hit>> keyed;
-    keyed.reserve(hits.size());
-    for (const Hit &h : hits)
-        keyed.append({text::toCp1250(UpperCaseHr(h.line())), h});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-        return std::lexicographical_compare(
-            a.first.begin(), a.first.end(), b.first.begin(), b.first.end(),
-            [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
-    });
-    hits.clear();
-    for (const auto &k : keyed)
-        hits.append(k.second);
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit &a, const Hit &b) { return text::lessCroatian(a.line(), b.line()); });
 }
+
+namespace {
+
+// A row is a hit when one of its columns holds the typed text, regardless of case and of Croatian letters.
+bool anyHolds(const fb::Statement &q, std::initializer_list<int> columns, const QString &key)
+{
+    for (int column : columns)
+        if (SearchKey(q.field(column).asString()).contains(key))
+            return true;
+    return false;
+}
+
+} // namespace
 
 Result Find(TDataModule1 &data, const QString &text)
 {
     Result result;
     fb::WriteScope scope(data.IBTransaction1);
     fb::Statement q(data.DB, data.IBTransaction1);
-    const QString trimmed = text.trimmed();
+    // The texts are Windows-1250 bytes, which the database compares without folding č to c or Š to š:
+    // the rows are matched here.
+    const QString key = SearchKey(text.trimmed());
+    const QString compactKey = SearchKey(FoldDiacriticsCompact(text.trimmed()));
 
-    q.setSql(QStringLiteral("SELECT cast(100 as smallint),iddj,imeprezime,adresa,coalesce(aktivnoall,0) FROM "
-                            "DJELATNICI\nWHERE \nIMEPREZIME CONTAINING :F OR\nADRESA CONTAINING :F OR\nKONTAKT "
-                            "CONTAINING :F OR\nVOZACKA CONTAINING :F OR\nOIB CONTAINING :F OR\nKARTICA CONTAINING :F"));
-    q.param(QStringLiteral("F")).setString(trimmed);
+    q.setSql(QStringLiteral("SELECT cast(100 as smallint),iddj,imeprezime,adresa,coalesce(aktivnoall,0),"
+                            "kontakt,vozacka,oib,kartica FROM DJELATNICI"));
     for (q.execute(); !q.eof(); q.next()) {
+        if (!anyHolds(q, {2, 3, 5, 6, 7, 8}, key))
+            continue;
         result.hits.append({Source::Driver, q.field(2).asString(), 100, q.field(1).asInteger(), q.field(3).asString(),
                             q.field(4).asInteger()});
         ++result.drivers;
     }
     q.close();
 
-    // Each column counts as empty when NULL, so one missing value does not hide the vehicle.
-    const QString all = QStringLiteral("(coalesce(MARKAITIP,'') || coalesce(OZNAKA,'') || coalesce(BRSASIJE,'') || "
-                                       "coalesce(GARBR,''))");
-    q.setSql(QStringLiteral("SELECT vrsta,idvoz,markaitip,oznaka,coalesce(aktivnoall,0) FROM VOZILO\nWHERE\n") + all
-             + QStringLiteral(" CONTAINING :F2\nOR ") + all + QStringLiteral(" CONTAINING :F3\nOR ") + all
-             + QStringLiteral(" CONTAINING :F4\nOR ") + all + QStringLiteral(" CONTAINING :F5"));
-    q.param(QStringLiteral("F2")).setString(trimmed);
-    q.param(QStringLiteral("F3")).setString(FoldDiacriticsCompact(text));
-    q.param(QStringLiteral("F4")).setString(FoldDiacritics(text));
-    q.param(QStringLiteral("F5")).setString(UpperCaseHr(text));
+    // Each column counts as empty when NULL, so one missing value does not hide the vehicle. A plate typed
+    // with or without its blanks and dashes finds it either way.
+    q.setSql(QStringLiteral("SELECT vrsta,idvoz,markaitip,oznaka,coalesce(aktivnoall,0),"
+                            "coalesce(MARKAITIP,'') || coalesce(OZNAKA,'') || coalesce(BRSASIJE,'') || "
+                            "coalesce(GARBR,'') FROM VOZILO"));
     for (q.execute(); !q.eof(); q.next()) {
+        const QString all = q.field(5).asString();
+        if (!SearchKey(all).contains(key) && !SearchKey(FoldDiacriticsCompact(all)).contains(compactKey))
+            continue;
         result.hits.append({Source::Vehicle, q.field(3).asString(), q.field(0).asInteger(), q.field(1).asInteger(),
                             q.field(2).asString(), q.field(4).asInteger()});
         ++result.vehicles;
     }
     q.close();
 
-    q.setSql(QStringLiteral("SELECT cast(1000 as smallint),IDGR,NAZIV,ADRESA,cast(1 as smallint),OIB FROM GRUPE\n"
-                            "WHERE \nNAZIV CONTAINING :F OR\nADRESA CONTAINING :F OR\nOIB CONTAINING :F "));
-    q.param(QStringLiteral("F")).setString(trimmed);
+    q.setSql(QStringLiteral("SELECT cast(1000 as smallint),IDGR,NAZIV,ADRESA,cast(1 as smallint),OIB FROM GRUPE"));
     for (q.execute(); !q.eof(); q.next()) {
+        if (!anyHolds(q, {2, 3, 5}, key))
+            continue;
         result.hits.append({Source::Company, q.field(2).asString(), 1000, q.field(1).asInteger(),
                             q.field(3).asString() + QLatin1Char('|') + q.field(5).asString(), 1});
         ++result.companies;

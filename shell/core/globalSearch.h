@@ -27,11 +27,16 @@ struct Result {
     QString summary() const; // "Pronađeno: 3 stavki (2 vozača, 1 tvrtki)"
 };
 
-// Runs the three searches for text and sorts the rows. Throws fb::Error.
+// Runs the three searches for text (matched by SearchKey) and sorts the rows. Throws fb::Error.
 Result Find(TDataModule1 &data, const QString &text);
 
-// Ascending by UpperCaseHr of the whole row, compared byte by byte in Windows-1250.
+// Ascending by the whole row in Croatian order (Č after C, Š after S), regardless of case.
 void SortHits(QList<Hit> &hits);
+
+// The text as the search compares it: lower case, č ć š ž as c c s z, đ and "dj" as d.
+QString SearchKey(const QString &text);
+// The subtitle as the list shows it: a company's address and OIB without the "|" between them.
+QString ShownSubtitle(const Hit &hit);
 
 // The caption of the menu item that opens what belongs to the row.
 QString RelatedCaption(Source source);

@@ -1,7 +1,10 @@
 #include "shell/core/sessionLists.h"
 
-#include "shell/core/commonFunctions.h"
+#include "platform/text/collation.h"
 #include "platform/text/formats.h"
+#include "shell/core/commonFunctions.h"
+
+#include <algorithm>
 
 namespace sessionSql {
 
@@ -44,4 +47,14 @@ void FilterCompanyDrivers(int companyId, const QStringList &companyDriverLinks, 
             }
         }
     }
+}
+
+void SortRowsCroatian(QStringList &rows, std::initializer_list<int> fields)
+{
+    std::stable_sort(rows.begin(), rows.end(), [&fields](const QString &a, const QString &b) {
+        for (int field : fields)
+            if (const int order = text::compareCroatian(GetField(a, field), GetField(b, field)))
+                return order < 0;
+        return false;
+    });
 }

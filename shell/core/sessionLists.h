@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace sessionSql {
 extern const char *const countries;
 extern const char *const places;
@@ -20,3 +22,7 @@ QString companyDrivers(int companyId);
 // gives every driver. linkRows is the working list of the company's links.
 void FilterCompanyDrivers(int companyId, const QStringList &companyDriverLinks, const QStringList &allDrivers,
                           QStringList &linkRows, QStringList &result);
+
+// Puts loaded rows in Croatian alphabetical order by the given fields (1-based), first field first; the
+// database's ORDER BY compares bytes. Rows that tie keep their order.
+void SortRowsCroatian(QStringList &rows, std::initializer_list<int> fields);

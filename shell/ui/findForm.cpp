@@ -123,7 +123,7 @@ void TFindRezForma::ShowResult(const search::Result &result, const QRect &bar)
     ListBox1->clear();
     for (const search::Hit &hit : m_hits) {
         auto *item = new QListWidgetItem(hit.title, ListBox1);
-        item->setData(Qt::UserRole + 1, hit.subtitle);
+        item->setData(Qt::UserRole + 1, search::ShownSubtitle(hit));
         item->setData(Qt::UserRole + 2, kindMark(hit));
     }
     Label1->setText(result.summary());
@@ -198,13 +198,19 @@ TFindForm::TFindForm(QWidget *parent) : QDialog(parent, Qt::Tool)
     AdvMetroButton2->setObjectName(QStringLiteral("AdvMetroButton2"));
     AdvMetroButton2->setToolTip(QStringLiteral("Prekini pretragu"));
     AdvMetroButton2->setAutoDefault(false);
+    NotFound = new QLabel(QStringLiteral("Nije pronađeno"), this);
+    NotFound->setObjectName(QStringLiteral("NotFound"));
+    NotFound->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    NotFound->hide();
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(Trazi, 1);
+    layout->addWidget(NotFound);
     layout->addWidget(AdvMetroButton1);
     layout->addWidget(AdvMetroButton2);
     resize(420, sizeHint().height());
     connect(AdvMetroButton1, &QPushButton::clicked, this, [this] { Search(); });
     connect(Trazi, &QLineEdit::returnPressed, this, [this] { Search(); });
+    connect(Trazi, &QLineEdit::textEdited, NotFound, &QWidget::hide);
     connect(AdvMetroButton2, &QPushButton::clicked, this, [this] { AdvMetroButton2Click(); });
     // Shown hits follow edits of the drivers and vehicles they show.
     const auto searchAgain = [this] {
@@ -232,6 +238,8 @@ void TFindForm::Search()
         ui::showError(e.message());
         return;
     }
+    // A search without hits says so; the list of the last hits closes.
+    NotFound->setVisible(result.hits.isEmpty());
     if (FindRezForma)
         FindRezForma->ShowResult(result, frameGeometry());
     Trazi->setFocus();

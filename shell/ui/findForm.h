@@ -39,6 +39,7 @@ public:
 
     QLineEdit *Trazi;
     QPushButton *AdvMetroButton1, *AdvMetroButton2;
+    QLabel *NotFound; // "Nije pronađeno" after a search without hits
 
     void Search();
     void AdvMetroButton2Click();

@@ -28,9 +28,11 @@ void LoadFormPosition(QWidget *window)
                        file.ReadInteger(section, QStringLiteral("Top"), window->y()),
                        file.ReadInteger(section, QStringLiteral("Width"), window->width()),
                        file.ReadInteger(section, QStringLiteral("Height"), window->height()));
-    window->move(stored.topLeft());
-    window->resize(stored.size());
+    // A size stored on a larger monitor, or a damaged one, never reaches the window uncut.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect fitted = FitFormToScreen(stored, available);
+    window->resize(fitted.size());
     // The size the window accepted (its limits may differ from the stored one) decides the placement.
-    QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
-    window->move(FitFormToScreen(QRect(window->pos(), window->size()), screen).topLeft());
+    window->move(FitFormToScreen(QRect(fitted.topLeft(), window->size()), available).topLeft());
 }

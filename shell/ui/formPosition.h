@@ -8,5 +8,5 @@ class QWidget;
 // errorText gets the message.
 bool SaveFormPosition(const QWidget *window, QString *errorText = nullptr);
 // Restores the stored position (a missing key keeps the current value) and keeps the window on the
-// primary screen.
+// primary screen's available area, its size cut to it.
 void LoadFormPosition(QWidget *window);

@@ -506,6 +506,7 @@ void TForm1::LoadPlaces()
     PlaceList.clear();
     if (DataModule1 && DataModule1->DB.connected())
         DataModule1->QueryList(QString::fromLatin1(sessionSql::places), QStringLiteral("||"), PlaceList);
+    SortRowsCroatian(PlaceList, {1});
 }
 
 void TForm1::LoadSessionLists()
@@ -521,6 +522,9 @@ void TForm1::LoadSessionLists()
     DataModule1->QueryList(QString::fromLatin1(sessionSql::inspectors), sep, InspectorList);
     DataModule1->QueryList(QString::fromLatin1(sessionSql::allDrivers), sep, AllDriverList);
     DataModule1->QueryList(QString::fromLatin1(sessionSql::driverLinks), sep, CompanyDriverLinkList);
+    SortRowsCroatian(CompanyList, {1});
+    SortRowsCroatian(InspectorList, {2, 1});
+    SortRowsCroatian(AllDriverList, {2, 1});
 }
 
 void TForm1::LoadCompanyDrivers(int companyId)

@@ -52,8 +52,10 @@ void ReloadCountries()
 
 void ReloadPlaces()
 {
-    if (Form1)
+    if (Form1) {
         Form1->LoadPlaces();
-    else
+    } else {
         load(sessionSql::places, ownPlaces());
+        SortRowsCroatian(ownPlaces(), {1});
+    }
 }

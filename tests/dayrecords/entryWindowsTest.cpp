@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -124,6 +125,20 @@ TEST_F(EntryWindows, DayTypedByKeyboardIsStored)
     EXPECT_TRUE(third->DatumPostoji->isVisible());
     delete again;
     delete third;
+}
+
+TEST_F(EntryWindows, ANoteTakesNoMoreThanTheEntryKeeps)
+{
+    QPointer<TfrmRucniUnos> w = new TfrmRucniUnos;
+    w->StartNew();
+    w->show();
+    w->Napomena->setFocus();
+    QTest::keyClicks(w->Napomena, QString(240, u'a'));
+    w->Napomena->insertPlainText(QString(2000, u'b')); // a paste past the limit
+    QTest::keyClicks(w->Napomena, QStringLiteral("cc"));
+    EXPECT_EQ(w->Napomena->toPlainText(), QString(240, u'a') + QString(10, u'b'));
+    EXPECT_EQ(w->Napomena->toolTip(), QString::fromUtf8("Najviše 250 znakova."));
+    delete w;
 }
 
 TEST_F(EntryWindows, ImportedDayCorrectedKeepsItsVehicles)

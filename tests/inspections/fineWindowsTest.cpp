@@ -195,6 +195,37 @@ TEST_F(FineWindows, NewFineFromADefinitionThenSavedUnchangedAndChanged)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IKAZNA_MOD")), 1);
 }
 
+TEST_F(FineWindows, AnAmountOrATimeThatCannotBeReadIsRefusedNamed)
+{
+    struct Case {
+        const char *amount, *shown, *time, *message;
+    };
+    const Case cases[] = {
+        {"12x", "12x", "", "Polje „Iznos“: „12x“ nije broj."},
+        {"-5", "-5", "", "Polje „Iznos“: „-5“ nije između 0 i 1.000.000.000.000."},
+        {"150", "150,00", "25:99", "Polje „Vrijeme“: „25:99“ nije vrijeme (hh:mm)."},
+    };
+    for (const Case &c : cases) {
+        QPointer<TKaznaInspekcijaForm> window = new TKaznaInspekcijaForm(Form1);
+        window->OpenNew(newFine(definition));
+        window->Iznos->setText(QString::fromUtf8(c.amount));
+        window->IznosExit();
+        EXPECT_EQ(window->Iznos->text(), QString::fromUtf8(c.shown)) << "what cannot be read is kept as typed";
+        if (*c.time) {
+            window->VriPocLabelDblClick();
+            window->VriPoc->setText(QString::fromUtf8(c.time));
+            window->VriPocExit();
+        }
+        prompts.messages.clear();
+        QTest::mouseClick(window->Button2, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(window.isNull()) << c.message;
+        EXPECT_EQ(prompts.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IKAZNA")), 0) << c.message;
+        delete window;
+    }
+}
+
 TEST_F(FineWindows, AMissingDefinitionIsRefusedAndTheWindowStaysOpen)
 {
     auto *window = new TKaznaInspekcijaForm(Form1);

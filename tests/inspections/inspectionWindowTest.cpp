@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -282,11 +284,64 @@ TEST_F(InspectionWindow, AnOpenFineWindowHoldsTheInspectionOpen)
     EXPECT_TRUE(gone(form));
 }
 
+TEST_F(InspectionWindow, UnreadableTimesAndBackwardPeriodsAreRefusedNamed)
+{
+    struct Case {
+        std::function<void(TInspekcijaForm *)> type;
+        const char *message;
+    };
+    const Case cases[] = {
+        {[](TInspekcijaForm *f) {
+             f->VriPoc->setEnabled(true);
+             f->VriPoc->setText("25:99");
+         },
+         "Polje „Vrijeme početka inspekcije“: „25:99“ nije vrijeme (hh:mm)."},
+        {[](TInspekcijaForm *f) {
+             f->VriKraj->setEnabled(true);
+             f->VriKraj->setText("8:7x");
+         },
+         "Polje „Vrijeme dovršetka inspekcije“: „8:7x“ nije vrijeme (hh:mm)."},
+        {[](TInspekcijaForm *f) {
+             f->DatPoc->setDate(QDate(2024, 5, 10));
+             f->DatKraj->setEnabled(true);
+             f->DatKraj->setDate(QDate(2024, 5, 9));
+         },
+         "„Dovršetak inspekcije“ (09.05.2024.) je prije „Početak inspekcije“ (10.05.2024.)."},
+        {[](TInspekcijaForm *f) {
+             f->DatOd->setEnabled(true);
+             f->DatOd->setDate(QDate(2024, 4, 1));
+             f->DatDo->setEnabled(true);
+             f->DatDo->setDate(QDate(2024, 3, 31));
+         },
+         "„Do“ (31.03.2024.) je prije „Od“ (01.04.2024.)."},
+    };
+    for (const Case &c : cases) {
+        QPointer<TInspekcijaForm> form = open(-1, 7);
+        c.type(form);
+        prompts.messages.clear();
+        form->Button2->click();
+        ASSERT_FALSE(gone(form));
+        EXPECT_EQ(prompts.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(form->InspectionId(), -1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM INSPEKCIJA")), 0) << c.message;
+        delete form;
+    }
+}
+
 TEST_F(InspectionWindow, TimeEditsAreTidiedWhenLeft)
 {
     const struct {
         const char *typed, *shown;
-    } cases[] = {{"830", "08:30"}, {"8:5", "08:05"}, {"0", ""}, {"abc", ""}, {"0000", "00:00"}, {"00:00", "00:00"}};
+    } cases[] = {{"830", "08:30"},
+                 {"8:5", "08:05"},
+                 {"0", ""},
+                 {"0000", "00:00"},
+                 {"00:00", "00:00"},
+                 // Not a time: kept as typed for the save to name, never emptied.
+                 {"abc", "abc"},
+                 {"25:99", "25:99"},
+                 {"2599", "2599"},
+                 {"12:75", "12:75"}};
     for (const auto &c : cases)
         EXPECT_EQ(inspectionui::TidyTimeText(QString::fromLatin1(c.typed)), QString::fromLatin1(c.shown)) << c.typed;
 }

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -164,6 +165,95 @@ TEST_F(FleetWindows, AServiceAndAnInsuranceEnteredShowInTheirListsWithTotals)
     EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM VEVID WHERE TIP=0"), 0);
     EXPECT_EQ(prompts.questions.value(0),
               QStringLiteral("Jeste li sigurni da želite obrisati označeni servis iz evidencije?"));
+}
+
+TEST_F(FleetWindows, InputThatCannotBeReadIsRefusedNamedAndNothingIsWritten)
+{
+    struct Case {
+        TFleetRecordForm *editor;
+        std::function<void(TFleetRecordForm *)> type;
+        const char *message;
+    };
+    const Case cases[] = {
+        {ServisForm, [](TFleetRecordForm *e) { e->StanjeKm->setText("12o00"); },
+         "Polje „Stanje km“: „12o00“ nije broj."},
+        {ServisForm, [](TFleetRecordForm *e) { e->RSati->setText("2,5,"); }, "Polje „Radnih sati“: „2,5,“ nije broj."},
+        {OsiguranjeForm, [](TFleetRecordForm *e) { e->CijenaUk->setText("12a"); },
+         "Polje „Ukupni iznos“: „12a“ nije broj."},
+        {OsiguranjeForm, [](TFleetRecordForm *e) { e->PDV->setText("-1"); },
+         "Polje „Ukupno PDV“: „-1“ nije između 0 i 1.000.000.000.000."},
+        {PeriodickiForm, [](TFleetRecordForm *e) { e->TrajeNovo->setText("abc"); },
+         "Polje „Traje (mjeseci)“: „abc“ nije cijeli broj."},
+        {RegistracijaForm,
+         [](TFleetRecordForm *e) {
+             e->Datum->setDate(QDate(2025, 3, 1));
+             e->SljedeciDatum->setDate(QDate(2025, 2, 28));
+         },
+         "„Vrijedi do“ (28.02.2025.) je prije „Datum“ (01.03.2025.)."},
+        {ServisForm,
+         [](TFleetRecordForm *e) {
+             e->Datum->setDate(QDate(2025, 3, 1));
+             e->DaSljedeci->setChecked(true);
+             e->SljedeciDatum->setDate(QDate(2024, 3, 1));
+         },
+         "„Datum sljedećeg servisa“ (01.03.2024.) je prije „Datum servisa“ (01.03.2025.)."},
+    };
+    for (const Case &c : cases) {
+        setTag(c.editor, -1);
+        c.editor->PresetVehicleId = 5;
+        c.editor->show();
+        c.editor->VoziloCombo->setCurrentIndex(vehicleIndex(c.editor, QStringLiteral("ZG-555-AB")));
+        c.type(c.editor);
+        // Leaving a field keeps what cannot be read as it was typed.
+        for (QLineEdit *edit : c.editor->findChildren<QLineEdit *>())
+            emit edit->editingFinished();
+        prompts.messages.clear();
+        EXPECT_FALSE(c.editor->BitBtn1Click()) << c.message;
+        EXPECT_EQ(prompts.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM VEVID"), 0) << c.message;
+        c.editor->hide();
+    }
+}
+
+TEST_F(FleetWindows, AComputedValidityReplacesATypedOneOnlyWhenAsked)
+{
+    TFleetRecordForm *editor = PeriodickiForm;
+    setTag(editor, -1);
+    editor->PresetVehicleId = 5;
+    editor->show();
+    editor->Datum->setDate(QDate(2025, 1, 31));
+    editor->TrajeNovo->setText(QStringLiteral("12"));
+    editor->TrajeNovoExit();
+    EXPECT_EQ(editor->SljedeciDatum->date(), QDate(2026, 1, 31)) << "computed while the user set none";
+    editor->SljedeciDatum->setDate(QDate(2026, 6, 30)); // typed by the user
+    editor->TrajeNovo->setText(QStringLiteral("24"));
+    prompts.answers.enqueue(false);
+    editor->TrajeNovoExit();
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions[0].startsWith(QString::fromUtf8("„Vrijedi do“ je upisan ručno (30.06.2026.)")))
+        << qPrintable(prompts.questions[0]);
+    EXPECT_EQ(editor->SljedeciDatum->date(), QDate(2026, 6, 30));
+    prompts.answers.enqueue(true);
+    editor->DatumExit();
+    EXPECT_EQ(editor->SljedeciDatum->date(), QDate(2027, 1, 31));
+    // Unreadable months compute nothing and stay for the save to name.
+    editor->TrajeNovo->setText(QStringLiteral("abc"));
+    editor->TrajeNovoExit();
+    EXPECT_EQ(editor->TrajeNovo->text(), QStringLiteral("abc"));
+    EXPECT_EQ(editor->SljedeciDatum->date(), QDate(2027, 1, 31));
+    editor->hide();
+}
+
+TEST_F(FleetWindows, DetailsTakeNoMoreThanTheirColumn)
+{
+    TFleetRecordForm *editor = ServisForm;
+    setTag(editor, -1);
+    editor->show();
+    editor->Opis->setFocus();
+    editor->Opis->insertPlainText(QString(2000, u'x')); // a paste
+    EXPECT_EQ(editor->Opis->toPlainText().size(), 220);
+    EXPECT_EQ(editor->Opis->toolTip(), QString::fromUtf8("Najviše 220 znakova."));
+    editor->hide();
 }
 
 TEST_F(FleetWindows, TheOtherItemEditorSavesNothingWithoutAVehicle)

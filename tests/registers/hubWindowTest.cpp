@@ -176,6 +176,18 @@ TEST_F(HubWindow, SearchAndDownloadControlReachTheHub)
     ASSERT_EQ(results.hits().size(), 1);
     EXPECT_TRUE(results.isVisible());
     EXPECT_EQ(results.Label1->text(), QStringLiteral("Pronađeno: 1 stavki (1 vozača)"));
+    EXPECT_FALSE(bar.NotFound->isVisible());
+    // Nothing found says so; typing again takes the note away.
+    bar.Trazi->setText(QStringLiteral("nema takvog"));
+    QTest::keyClick(bar.Trazi, Qt::Key_Return);
+    EXPECT_TRUE(bar.NotFound->isVisible());
+    EXPECT_EQ(bar.NotFound->text(), QStringLiteral("Nije pronađeno"));
+    EXPECT_FALSE(results.isVisible());
+    QTest::keyClick(bar.Trazi, Qt::Key_Backspace);
+    EXPECT_FALSE(bar.NotFound->isVisible());
+    bar.Trazi->setText(QStringLiteral("KOVA"));
+    QTest::keyClick(bar.Trazi, Qt::Key_Return);
+    ASSERT_EQ(results.hits().size(), 1);
     results.VezanoClick();
     EXPECT_EQ(hub.driverId(), 1);
     EXPECT_EQ(hub.step(), 3);

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -232,6 +233,37 @@ TEST_F(RegisterWindows, TheModalListsOpenTheHubAndTheVehicleStatisticsReadyForIn
     // Opened with no modal window under it, it blocks nothing.
     MatchOpenerModality(VozacEvidencija);
     EXPECT_EQ(VozacEvidencija->windowModality(), Qt::NonModal);
+}
+
+TEST_F(RegisterWindows, VehicleNumbersThatCannotBeReadAreRefusedNamed)
+{
+    struct Case {
+        QLineEdit *TVoziloForm::*field;
+        const char *typed, *message;
+    };
+    const Case cases[] = {
+        {&TVoziloForm::masa, "abc", "Polje „Masa“: „abc“ nije broj."},
+        {&TVoziloForm::GodPro, "19x5", "Polje „Godina proizvodnje“: „19x5“ nije cijeli broj."},
+        {&TVoziloForm::Ukupno, "99999999999", "Polje „Ukupna masa“: „99999999999“ nije između 0 i 999.999."},
+        {&TVoziloForm::BrojSjedala, "2a", "Polje „Broj sjedala“: „2a“ nije cijeli broj."},
+        {&TVoziloForm::GodPrveReg, "1850", "Polje „Godina prve registracije“: „1850“ nije između 1900 i %1."},
+    };
+    for (const Case &c : cases) {
+        setTag(VoziloForm, -1);
+        VoziloForm->show();
+        VoziloForm->Tip->setText(QStringLiteral("Scania R450"));
+        VoziloForm->Oznaka->setText(QString::fromUtf8("ZG-1234-ČŠ"));
+        (VoziloForm->*c.field)->setText(QString::fromLatin1(c.typed));
+        prompts.messages.clear();
+        EXPECT_FALSE(VoziloForm->BitBtn1Click()) << c.typed;
+        EXPECT_EQ(prompts.messages, QStringList{QString::fromUtf8(c.message).arg(QDate::currentDate().year() + 1)});
+        EXPECT_EQ(count("SELECT COUNT(*) FROM VOZILO"), 0) << c.typed;
+        EXPECT_TRUE(VoziloForm->isVisible()) << "the editor stays open with what was typed";
+        VoziloForm->hide();
+    }
+    // A note longer than its column is limited as it is pasted, not cut at the save.
+    VoziloForm->Napomena->insertPlainText(QString(5000, u'n'));
+    EXPECT_EQ(VoziloForm->Napomena->toPlainText().size(), 4000);
 }
 
 TEST_F(RegisterWindows, ACompanyMadeLinkedAndDeletedWithItsLinks)

@@ -2,6 +2,7 @@
 #include "shell/core/settingsFile.h"
 #include "shell/ui/formPosition.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -63,6 +64,19 @@ TEST_F(FormPosition, TheSizeTheWindowAcceptsDecidesThePlacement)
     LoadFormPosition(&window);
     EXPECT_EQ(window.width(), 500);
     EXPECT_EQ(window.x(), screen.width() - 500);
+}
+
+TEST_F(FormPosition, AHugeOrFarStoredSizeOpensInsideTheScreen)
+{
+    // A damaged "postavke.dat" must not make a window of 40000 pixels.
+    const QByteArray damaged = "[DayForm]\r\nTop=-300\r\nLeft=2147483000\r\nWidth=40000\r\nHeight=40000\r\n";
+    QFile file(SettingsFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    LoadFormPosition(&window);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window.geometry(), screen);
 }
 
 } // namespace

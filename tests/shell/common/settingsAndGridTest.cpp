@@ -111,21 +111,32 @@ TEST_F(FormSettings, PositionsAreStoredUnderTheFourKeys)
 
 TEST(FormPlacement, KeepsTheWindowOnTheScreen)
 {
-    struct Case { QRect stored; QSize screen; QPoint placed; };
-    const Case cases[] = {
-        {{1900, 100, 400, 300}, {1920, 1080}, {1520, 100}},   // past the right edge
-        {{100, 900, 400, 300}, {1920, 1080}, {100, 748}},     // past the bottom: room for the task bar
-        {{100, 100, 400, 300}, {1920, 1080}, {100, 100}},     // fits
-        {{1520, 780, 400, 300}, {1920, 1080}, {1520, 780}},   // touches both edges exactly
-        {{-50, -20, 400, 300}, {1920, 1080}, {0, 0}},
-        {{500, 500, 2000, 1200}, {1920, 1080}, {0, 0}},       // larger than the screen
-        {{1900, 1000, 400, 300}, {1024, 768}, {624, 436}},
+    struct Case {
+        QRect stored;
+        QRect screen;
+        QRect placed;
     };
-    for (const Case &c : cases) {
-        QRect placed = FitFormToScreen(c.stored, c.screen);
-        EXPECT_EQ(placed.topLeft(), c.placed) << c.stored.x() << "," << c.stored.y();
-        EXPECT_EQ(placed.size(), c.stored.size());
-    }
+    const QRect fullHd(0, 0, 1920, 1080);
+    const Case cases[] = {
+        {{1900, 100, 400, 300}, fullHd, {1520, 100, 400, 300}}, // past the right edge
+        {{100, 900, 400, 300}, fullHd, {100, 748, 400, 300}},   // past the bottom: room for the task bar
+        {{100, 100, 400, 300}, fullHd, {100, 100, 400, 300}},   // fits
+        {{1520, 780, 400, 300}, fullHd, {1520, 780, 400, 300}}, // touches both edges exactly
+        {{-50, -20, 400, 300}, fullHd, {0, 0, 400, 300}},       // title bar above the screen
+        {{500, 500, 2000, 1200}, fullHd, {0, 0, 1920, 1080}},   // larger than the screen: cut
+        {{1900, 1000, 400, 300}, {0, 0, 1024, 768}, {624, 436, 400, 300}},
+        {{100, 100, 1200, 1003}, {0, 0, 1366, 768}, {100, 0, 1200, 768}},
+        {{100, 740, 400, 60}, {0, 0, 1366, 768}, {100, 676, 400, 60}},
+        // An area that does not start at 0 (a panel on the left or top, a second screen).
+        {{0, 0, 400, 300}, {64, 27, 1302, 741}, {64, 27, 400, 300}},
+        {{3000, 100, 400, 300}, {1920, 0, 1366, 768}, {2886, 100, 400, 300}},
+        // Damaged values: no overflow, nothing larger than the screen.
+        {{2147483600, 2147483600, 40000, 40000}, fullHd, {0, 0, 1920, 1080}},
+        {{-2147483647, 100, 40000, 300}, fullHd, {0, 100, 1920, 300}},
+        {{10, 10, 0, -5}, fullHd, {10, 10, 1, 1}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FitFormToScreen(c.stored, c.screen), c.placed) << c.stored.x() << "," << c.stored.y();
 }
 
 TEST(GridCopy, TabSeparatedWithAHeaderLine)

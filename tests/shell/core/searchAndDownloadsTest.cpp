@@ -2,6 +2,7 @@
 // Croatian letters, the order and the summary line; due dates around a fixed today with the filters and totals.
 #include "shell/core/downloadControl.h"
 #include "shell/core/globalSearch.h"
+#include "shell/core/sessionLists.h"
 #include "shell/core/settingsModel.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
@@ -75,17 +76,71 @@ TEST_F(Search, EverySourceAndItsSummary)
     EXPECT_EQ(other.hits.first().active, 0);
 }
 
-TEST(SearchOrder, CroatianLettersSortAfterZ)
+TEST_F(Search, CaseAndCroatianLettersDoNotMatter)
+{
+    exec({"INSERT INTO GRUPE (IDGR,NAZIV,ADRESA,OIB) VALUES (1,'Prijevoz Šimić','Zagrebačka 1','55566677788')",
+          "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (2,'Đurđević Željko')",
+          "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (3,'Djukić Ante')",
+          "INSERT INTO VOZILO (IDVOZ,VRSTA,MARKAITIP,OZNAKA) VALUES (4,0,'Iveco','ZG-1234-ČŠ')"});
+    struct Case {
+        const char *text;
+        QStringList titles;
+    } cases[] = {
+        {"Šimić", {"Prijevoz Šimić"}},
+        {"šimić", {"Prijevoz Šimić"}},
+        {"simic", {"Prijevoz Šimić"}},
+        {"SIMIC", {"Prijevoz Šimić"}},
+        {"zagrebacka", {"Prijevoz Šimić"}},
+        {"đurđević", {"Đurđević Željko"}},
+        {"djurdjevic", {"Đurđević Željko"}},
+        {"durdevic zeljko", {"Đurđević Željko"}},
+        {"đukić", {"Djukić Ante"}},
+        {"zg-1234-cs", {"ZG-1234-ČŠ"}},
+        {"zg 1234 čš", {"ZG-1234-ČŠ"}},
+        {"ZG1234", {"ZG-1234-ČŠ"}},
+        {"šimići", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(titles(search::Find(db.module(), QString::fromUtf8(c.text))), c.titles) << c.text;
+    // The plate as stored, the company's OIB without a raw "|".
+    const search::Result vehicle = search::Find(db.module(), QStringLiteral("iveco"));
+    ASSERT_EQ(vehicle.hits.size(), 1);
+    EXPECT_EQ(vehicle.hits.first().title, QString::fromUtf8("ZG-1234-ČŠ"));
+    const search::Result company = search::Find(db.module(), QStringLiteral("55566"));
+    ASSERT_EQ(company.hits.size(), 1);
+    EXPECT_EQ(search::ShownSubtitle(company.hits.first()), QString::fromUtf8("Zagrebačka 1, OIB 55566677788"));
+    search::Hit bare = company.hits.first();
+    bare.subtitle = QStringLiteral("|123");
+    EXPECT_EQ(search::ShownSubtitle(bare), QStringLiteral("OIB 123"));
+    bare.subtitle = QStringLiteral("Ilica 3|");
+    EXPECT_EQ(search::ShownSubtitle(bare), QStringLiteral("Ilica 3"));
+}
+
+TEST(SearchOrder, CroatianOrder)
 {
     QList<search::Hit> hits;
-    for (const char *name : {"Čović", "Zorić", "Adam", "Šimić", "Cvitan"})
+    for (const char *name : {"Čović", "Zorić", "adam", "Šimić", "Cvitan", "Sabo", "Ćosić", "Dukić", "Đurić"})
         hits.append({search::Source::Driver, QString::fromUtf8(name), 100, 1, {}, 1});
     search::SortHits(hits);
     QStringList order;
     for (const search::Hit &h : hits)
         order << h.title;
-    // By Windows-1250 code: Š (0x8A) before Č (0xC8), both after Z.
-    EXPECT_EQ(order, QStringList({"Adam", "Cvitan", "Zorić", "Šimić", "Čović"}));
+    EXPECT_EQ(order, QString::fromUtf8("adam Cvitan Čović Ćosić Dukić Đurić Sabo Šimić Zorić").split(u' '));
+}
+
+TEST(CroatianOrder, PlacesAndNamesSortAsReadersExpect)
+{
+    // As the database gives them (bytes of Windows-1250): Š before Č, both after Z.
+    QStringList places = QString::fromUtf8("Bjelovar||1 Zagreb||2 Šibenik||3 Čakovec||4 čazma||5 Đakovo||6 "
+                                           "Dubrovnik||7 Ljubuški||8 Lika||9 Ćuprija||10")
+                             .split(u' ');
+    SortRowsCroatian(places, {1});
+    EXPECT_EQ(places.join(u' '), QString::fromUtf8("Bjelovar||1 Čakovec||4 čazma||5 Ćuprija||10 Dubrovnik||7 "
+                                                   "Đakovo||6 Lika||9 Ljubuški||8 Šibenik||3 Zagreb||2"));
+    // Surname first, then the first name; ties keep their order.
+    QStringList drivers = QString::fromUtf8("Ivan||Šarić||1 Ana||Sabol||2 Ivan||Sabol||3 Ana||Sabol||4").split(u' ');
+    SortRowsCroatian(drivers, {2, 1});
+    EXPECT_EQ(drivers.join(u' '), QString::fromUtf8("Ana||Sabol||2 Ana||Sabol||4 Ivan||Sabol||3 Ivan||Šarić||1"));
 }
 
 using Downloads = Fixture;

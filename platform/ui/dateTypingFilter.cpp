@@ -1,0 +1,192 @@
+#include "platform/ui/dateTypingFilter.h"
+
+#include "platform/text/formats.h"
+
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolTip>
+
+namespace ui {
+
+namespace {
+
+bool dateOnly(const QDateTimeEdit *edit)
+{
+    const QDateTimeEdit::Sections sections = edit->displayedSections();
+    return (sections & QDateTimeEdit::DateSections_Mask) && !(sections & QDateTimeEdit::TimeSections_Mask)
+           && !edit->isReadOnly();
+}
+
+QLineEdit *lineOf(QDateTimeEdit *edit) { return edit->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly); }
+
+// Typing starts over the whole field only: everything selected, or the cursor or selection at its start.
+bool atStart(QDateTimeEdit *edit)
+{
+    QLineEdit *line = lineOf(edit);
+    if (!line)
+        return false;
+    return line->hasSelectedText() ? line->selectionStart() == 0 : line->cursorPosition() == 0;
+}
+
+QChar typedChar(const QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    const QString t = event->text();
+    if (t.size() != 1)
+        return {};
+    const QChar c = t[0];
+    if (c.isDigit() && c.unicode() < 128)
+        return c;
+    if (c == u'.' || c == u',' || c == u'/' || c == u'-')
+        return u'.';
+    return {};
+}
+
+// A date with its four-digit year complete.
+bool complete(const QString &typed)
+{
+    static const QRegularExpression whole(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}\\.?$"));
+    return whole.match(typed).hasMatch();
+}
+
+void note(QDateTimeEdit *edit, const QString &text)
+{
+    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), text, edit);
+}
+
+} // namespace
+
+void DateTypingFilter::show(QDateTimeEdit *edit, const QString &typed)
+{
+    m_typed[edit].text = typed;
+    if (QLineEdit *line = lineOf(edit))
+        line->setText(typed); // not validated against the field's sections: it is read as a whole
+}
+
+void DateTypingFilter::stop(QDateTimeEdit *edit)
+{
+    edit->setKeyboardTracking(m_typed.take(edit).tracking);
+    disconnect(edit, &QObject::destroyed, this, nullptr);
+}
+
+void DateTypingFilter::restore(QDateTimeEdit *edit)
+{
+    const QDate before = m_typed.value(edit).before;
+    stop(edit);
+    edit->setDate(before); // writes the kept date over the typed text
+}
+
+bool DateTypingFilter::commit(QDateTimeEdit *edit, bool keepOnRefusal)
+{
+    const QString typed = m_typed.value(edit).text;
+    QDate date;
+    QString refusal;
+    if (!text::parseDate(typed, date))
+        refusal = QStringLiteral("„%1“ nije datum (dd.mm.gggg.).").arg(typed);
+    else if (date < edit->minimumDate() || date > edit->maximumDate())
+        refusal = QStringLiteral("%1 nije između %2 i %3.")
+                      .arg(text::formatShortDate(date), text::formatShortDate(edit->minimumDate()),
+                           text::formatShortDate(edit->maximumDate()));
+    if (refusal.isEmpty()) {
+        stop(edit);
+        edit->setDate(date);
+        edit->selectAll();
+        return true;
+    }
+    if (keepOnRefusal) {
+        note(edit, refusal);
+        return false;
+    }
+    restore(edit);
+    note(edit, refusal + QStringLiteral(" Ostaje %1.").arg(edit->text()));
+    return false;
+}
+
+bool DateTypingFilter::keyPress(QDateTimeEdit *edit, QKeyEvent *event)
+{
+    const bool typing = m_typed.contains(edit);
+    const QChar c = typedChar(event);
+    if (!typing) {
+        if (m_justTaken == edit && c == u'.') {
+            m_justTaken = nullptr;
+            return true;
+        }
+        m_justTaken = nullptr;
+        if (c.isNull() || c == u'.' || !atStart(edit))
+            return false;
+        connect(edit, &QObject::destroyed, this, [this, edit] { m_typed.remove(edit); });
+        // The field reads nothing until the typing is settled.
+        m_typed.insert(edit, Typing{QString(), edit->date(), edit->keyboardTracking()});
+        edit->setKeyboardTracking(false);
+        show(edit, QString(c));
+        return true;
+    }
+    QString typed = m_typed.value(edit).text;
+    if (!c.isNull()) {
+        if (typed.size() < 11)
+            typed += c;
+        show(edit, typed);
+        if (complete(typed) && commit(edit, true) && !typed.endsWith(u'.'))
+            m_justTaken = edit;
+        return true;
+    }
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        typed.chop(1);
+        show(edit, typed);
+        return true;
+    case Qt::Key_Escape:
+        restore(edit);
+        edit->selectAll();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A refused text stays for correcting and the Enter goes nowhere else.
+        return !commit(edit, true);
+    default:
+        // Any other key (Tab, arrows) first settles what was typed.
+        commit(edit, false);
+        return false;
+    }
+}
+
+bool DateTypingFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::FocusOut && type != QEvent::MouseButtonPress
+        && type != QEvent::FocusIn)
+        return false;
+    auto *edit = qobject_cast<QDateTimeEdit *>(watched);
+    if (!edit || !dateOnly(edit))
+        return false;
+    if (type == QEvent::FocusIn) {
+        // The field writes its date again when it gets the focus back: the typing, still going on, is shown
+        // once it has.
+        if (m_typed.contains(edit))
+            QMetaObject::invokeMethod(
+                this,
+                [this, edit = QPointer<QDateTimeEdit>(edit)] {
+                    if (edit && m_typed.contains(edit))
+                        show(edit, m_typed.value(edit).text);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+    if (type == QEvent::KeyPress)
+        return keyPress(edit, static_cast<QKeyEvent *>(event));
+    // A note or a menu opening, or another window coming to the front, leaves the typing where it is.
+    if (type == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+    }
+    if (m_typed.contains(edit))
+        commit(edit, false);
+    return false;
+}
+
+} // namespace ui

@@ -1,0 +1,113 @@
+// The test program's entry point installs the application's filters, as the program does.
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TypedDate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        edit.setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
+        edit.setDate(QDate(2024, 1, 9));
+        edit.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+        edit.setFocus();
+        QApplication::setActiveWindow(&edit);
+        edit.selectAll();
+    }
+
+    QDateEdit edit;
+};
+
+TEST_F(TypedDate, AWholeDateTypedOverTheFieldIsTaken)
+{
+    struct Case {
+        const char *typed;
+        QDate date;
+    };
+    const Case cases[] = {
+        {"14.05.2025.", {2025, 5, 14}}, {"14.05.2025", {2025, 5, 14}}, {"4.5.2025", {2025, 5, 4}},
+        {"4,5,2025", {2025, 5, 4}},     {"29.2.2024", {2024, 2, 29}},
+    };
+    for (const Case &c : cases) {
+        edit.setDate(QDate(2024, 1, 9));
+        edit.selectAll();
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.date(), c.date) << c.typed;
+        EXPECT_EQ(edit.text(), c.date.toString(QStringLiteral("dd.MM.yyyy."))) << c.typed << ": shown at once";
+    }
+}
+
+TEST_F(TypedDate, ShorterDatesAreTakenAtEnterAndAtLeavingTheField)
+{
+    // A day and a month: this year's; Enter settles it.
+    QTest::keyClicks(&edit, QStringLiteral("3.4."));
+    EXPECT_EQ(edit.date(), QDate(2024, 1, 9)) << "nothing is read half-typed";
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(edit.date(), QDate(QDate::currentDate().year(), 4, 3));
+
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("7.8.99"));
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    EXPECT_EQ(edit.date(), QDate(1999, 8, 7));
+}
+
+TEST_F(TypedDate, TextThatIsNoDateIsRefused)
+{
+    for (const char *bad : {"31.02.2025", "32.13.2025", "1234"}) {
+        edit.setDate(QDate(2024, 1, 9));
+        edit.selectAll();
+        QTest::keyClicks(&edit, QString::fromLatin1(bad));
+        QTest::keyClick(&edit, Qt::Key_Return);
+        EXPECT_EQ(edit.date(), QDate(2024, 1, 9)) << bad;
+        EXPECT_EQ(edit.text(), QString::fromLatin1(bad)) << bad << ": kept for correcting";
+        // Corrected, it is taken; left uncorrected, the field comes back to its date.
+        QTest::keyClick(&edit, Qt::Key_Escape);
+        EXPECT_EQ(edit.text(), "09.01.2024.") << bad;
+    }
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("31.02.2025"));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClicks(&edit, QStringLiteral("3.2025"));
+    EXPECT_EQ(edit.date(), QDate(2025, 3, 31));
+
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("99.99"));
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    EXPECT_EQ(edit.date(), QDate(2025, 3, 31)) << "leaving the field keeps the date it had";
+    EXPECT_EQ(edit.text(), "31.03.2025.");
+}
+
+TEST_F(TypedDate, OutsideTheFieldsRangeIsRefused)
+{
+    edit.setDateRange(QDate(2020, 1, 1), QDate(2030, 12, 31));
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("1.1.2019"));
+    EXPECT_EQ(edit.date(), QDate(2024, 1, 9));
+    QTest::keyClick(&edit, Qt::Key_Escape);
+    EXPECT_EQ(edit.text(), "09.01.2024.");
+}
+
+TEST_F(TypedDate, TheFieldsOwnEditingStaysForAPartOfTheDate)
+{
+    // The arrows step the selected part as before, and typing after them starts no whole date.
+    QTest::keyClick(&edit, Qt::Key_Up);
+    EXPECT_EQ(edit.date(), QDate(2024, 1, 10));
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClick(&edit, Qt::Key_Up);
+    QTest::keyClick(&edit, Qt::Key_Down);
+    EXPECT_EQ(edit.date(), QDate(2024, 1, 10));
+}
+
+} // namespace
