@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test kartiva bench clean
+.PHONY: all deps configure build run test kartiva bench asan clean
 
 all: build
 
@@ -28,6 +28,12 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b" || exit 1; done
+
+# The tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of their own.
+asan: deps
+	cmake -S . -B build-asan $$(command -v ninja >/dev/null && echo -G Ninja) -DDRAVEX_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS) -E '^cardreader'
 
 clean:
 	rm -rf $(BUILD)

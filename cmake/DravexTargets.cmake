@@ -75,7 +75,7 @@ function(dravex_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DRAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};DRAVEX_SAMPLES_DIR=${PROJECT_SOURCE_DIR}/../shared/samples"
-    TIMEOUT 600)
+  set(env QT_QPA_PLATFORM=offscreen DRAVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+    DRAVEX_SAMPLES_DIR=${PROJECT_SOURCE_DIR}/../shared/samples ${DRAVEX_SANITIZE_ENV})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
 endfunction()

@@ -94,6 +94,10 @@ AnalysisWindow::~AnalysisWindow()
 {
     SaveFormPosition(this);
     writeOptions();
+    // Children and day views go after this destructor: a date edit losing focus or a view's destroyed signal must
+    // not reach a window half destroyed.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
 }
 
 void AnalysisWindow::readOptions()

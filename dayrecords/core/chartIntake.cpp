@@ -4,6 +4,7 @@
 #include "dayrecords/core/chartPage.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 namespace {
 
@@ -24,12 +25,16 @@ IntakePage ReadIntakePage(const QString &path, IntakeKind kind, IntakeProgress &
     result.path = path;
     QElapsedTimer timer;
     timer.start();
-    result.page = LoadChartPage(path);
+    QString why;
+    result.page = LoadChartPage(path, &why);
     if (result.page.isNull()) {
-        if (one)
-            result.message = QStringLiteral("Pogreška pri učitavanju slike!");
-        else
+        if (one) {
+            result.message =
+                QStringLiteral("Pogreška pri učitavanju slike!\n%1: %2").arg(QFileInfo(path).fileName(), why);
+        } else {
             progress.log(QStringLiteral("Pogreška - učitavanje ") + path);
+            progress.log(QStringLiteral("  ") + why);
+        }
         return result;
     }
     progress.step();

@@ -1,11 +1,15 @@
 #include "dayrecords/core/chartSettings.h"
 
 #include "dayrecords/core/chartImage.h"
+#include "dayrecords/core/chartPage.h"
 #include "platform/ini/iniFile.h"
 #include "shell/core/settingsFile.h"
 #include "shell/core/settingsModel.h"
 
 #include <QDir>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -14,6 +18,20 @@ const QString kSection = QStringLiteral("Postavke");
 QString sizeKey(const char *name, int width, int height)
 {
     return QStringLiteral("%1|%2|%3").arg(QLatin1String(name)).arg(width).arg(height);
+}
+
+// A hand-edited or damaged file may hold any number: what no chart can have is read as the nearest it can, and
+// what is no number at all as the fallback.
+double readWithin(const ini::IniFile &file, const QString &key, double fallback, double lowest, double highest)
+{
+    const double value = file.ReadFloat(kSection, key, fallback);
+    return std::isfinite(value) ? std::clamp(value, lowest, highest) : fallback;
+}
+
+// Centres and radii lie on the page.
+int readPixels(const ini::IniFile &file, const QString &key, int fallback)
+{
+    return RoundEven(readWithin(file, key, fallback, -kLargestChartPageSide, kLargestChartPageSide));
 }
 
 } // namespace
@@ -51,15 +69,15 @@ ChartGeometry LoadChartGeometry(const QString &path, int width, int height)
 {
     const ini::IniFile file(path);
     ChartGeometry g;
-    g.R1 = RoundEven(file.ReadFloat(kSection, QStringLiteral("R1"), 10));
-    g.R2 = RoundEven(file.ReadFloat(kSection, QStringLiteral("R2"), 20));
-    g.Pos0 = file.ReadFloat(kSection, QStringLiteral("Pos0"), 180);
-    g.CX = RoundEven(file.ReadFloat(kSection, QStringLiteral("CX"), 0));
-    g.CY = RoundEven(file.ReadFloat(kSection, QStringLiteral("CY"), 0));
-    g.R1 = RoundEven(file.ReadFloat(kSection, sizeKey("R1", width, height), g.R1));
-    g.R2 = RoundEven(file.ReadFloat(kSection, sizeKey("R2", width, height), g.R2));
-    g.CX = RoundEven(file.ReadFloat(kSection, sizeKey("CX", width, height), g.CX));
-    g.CY = RoundEven(file.ReadFloat(kSection, sizeKey("CY", width, height), g.CY));
+    g.R1 = readPixels(file, QStringLiteral("R1"), 10);
+    g.R2 = readPixels(file, QStringLiteral("R2"), 20);
+    g.Pos0 = readWithin(file, QStringLiteral("Pos0"), 180, -360, 720);
+    g.CX = readPixels(file, QStringLiteral("CX"), 0);
+    g.CY = readPixels(file, QStringLiteral("CY"), 0);
+    g.R1 = readPixels(file, sizeKey("R1", width, height), g.R1);
+    g.R2 = readPixels(file, sizeKey("R2", width, height), g.R2);
+    g.CX = readPixels(file, sizeKey("CX", width, height), g.CX);
+    g.CY = readPixels(file, sizeKey("CY", width, height), g.CY);
     SetAxisRadii(g);
     return g;
 }

@@ -1,5 +1,6 @@
 #include "platform/fb/fbDatabase.h"
 
+#include "platform/fb/fbConnectTimeout.h"
 #include "platform/fb/fbDatabaseImpl.h"
 #include "platform/fb/fbInternal.h"
 #include "platform/fb/fbStatement.h"
@@ -46,9 +47,17 @@ Firebird::IMaster *Database::master() { return detail::master(); }
 Firebird::IUtil *Database::util() { return detail::util(); }
 
 namespace {
+int connectTimeoutSeconds = kDefaultConnectTimeout;
+} // namespace
+
+void setConnectTimeout(int seconds) { connectTimeoutSeconds = std::max(0, seconds); }
+int connectTimeout() { return connectTimeoutSeconds; }
+
+namespace {
 
 // The connection parameters; pageSize > 0 adds those of a new database.
-QByteArray connectionBlock(const QString &user, const QString &password, const QString &charSet, int pageSize)
+QByteArray connectionBlock(const QString &user, const QString &password, const QString &charSet, int timeoutSeconds,
+                           int pageSize)
 {
     return call([&](Firebird::ThrowStatusWrapper *status) {
         Firebird::IXpbBuilder *dpb = util()->getXpbBuilder(status, Firebird::IXpbBuilder::DPB, nullptr, 0);
@@ -59,6 +68,8 @@ QByteArray connectionBlock(const QString &user, const QString &password, const Q
                 dpb->insertString(status, isc_dpb_password, password.toUtf8().constData());
             if (!charSet.isEmpty())
                 dpb->insertString(status, isc_dpb_lc_ctype, charSet.toLatin1().constData());
+            if (timeoutSeconds > 0)
+                dpb->insertInt(status, isc_dpb_connect_timeout, timeoutSeconds);
             if (pageSize > 0) {
                 dpb->insertInt(status, isc_dpb_page_size, pageSize);
                 dpb->insertInt(status, isc_dpb_sql_dialect, 3);
@@ -82,13 +93,14 @@ void Database::open()
         return;
     if (d->name.trimmed().isEmpty())
         throw Error(QStringLiteral("Naziv baze podataka nije zadan."));
-    QByteArray dpb = connectionBlock(d->user, d->password, d->charSet, 0);
+    QByteArray dpb = connectionBlock(d->user, d->password, d->charSet, connectTimeout(), 0);
     QByteArray path = d->name.toUtf8();
     d->attachment = call([&](Firebird::ThrowStatusWrapper *status) {
         Firebird::IProvider *provider = detail::master()->getDispatcher();
         try {
-            Firebird::IAttachment *attachment = provider->attachDatabase(
-                status, path.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char *>(dpb.constData()));
+            Firebird::IAttachment *attachment =
+                provider->attachDatabase(status, path.constData(), unsigned(dpb.size()),
+                                         reinterpret_cast<const unsigned char *>(dpb.constData()));
             provider->release();
             return attachment;
         } catch (...) {
@@ -102,13 +114,15 @@ void Database::create(int pageSize)
 {
     if (connected())
         throw Error(QStringLiteral("Veza s bazom je već otvorena."));
-    QByteArray dpb = connectionBlock(d->user, d->password, d->charSet, pageSize > 0 ? pageSize : 8192);
+    QByteArray dpb =
+        connectionBlock(d->user, d->password, d->charSet, connectTimeout(), pageSize > 0 ? pageSize : 8192);
     QByteArray path = d->name.toUtf8();
     d->attachment = call([&](Firebird::ThrowStatusWrapper *status) {
         Firebird::IProvider *provider = detail::master()->getDispatcher();
         try {
-            Firebird::IAttachment *attachment = provider->createDatabase(
-                status, path.constData(), unsigned(dpb.size()), reinterpret_cast<const unsigned char *>(dpb.constData()));
+            Firebird::IAttachment *attachment =
+                provider->createDatabase(status, path.constData(), unsigned(dpb.size()),
+                                         reinterpret_cast<const unsigned char *>(dpb.constData()));
             provider->release();
             return attachment;
         } catch (...) {

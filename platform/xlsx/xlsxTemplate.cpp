@@ -45,6 +45,7 @@ QString qs(const char *text) { return QString::fromUtf8(text); }
 struct XmlPart {
     pugi::xml_document doc;
     bool loaded = false;
+    bool whole = false; // parsed to its end: a cut part would be filled from the half that parsed
     bool changed = false;
 };
 
@@ -73,17 +74,22 @@ QString cellName(int row, int column) { return columnName(column) + QString::num
 
 bool parseCellName(const QString &name, int &row, int &column)
 {
+    // A sheet ends at column XFD (16384) and row 1048576; longer names are no cells.
+    constexpr int kLastColumn = 16384;
+    constexpr int kLastRow = 1048576;
     int i = 0;
     column = 0;
     while (i < name.size() && name[i].isLetter() && name[i].unicode() < 128) {
         column = column * 26 + (name[i].toUpper().unicode() - 'A' + 1);
+        if (column > kLastColumn)
+            return false;
         ++i;
     }
     if (i == 0 || i == name.size())
         return false;
     bool ok = false;
     row = name.mid(i).toInt(&ok);
-    return ok && row > 0 && column > 0;
+    return ok && row > 0 && row <= kLastRow && column > 0;
 }
 
 struct TemplateWorkbook::Impl {
@@ -101,7 +107,7 @@ struct TemplateWorkbook::Impl {
         XmlPart &p = parts[name];
         if (!p.loaded) {
             const QByteArray &bytes = entries[name];
-            p.doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+            p.whole = p.doc.load_buffer(bytes.constData(), size_t(bytes.size())).status == pugi::status_ok;
             p.loaded = true;
         }
         return p;
@@ -346,7 +352,10 @@ bool TemplateWorkbook::open(const QString &path)
     const QString workbookPart = QStringLiteral("xl/workbook.xml");
     pugi::xml_document rels;
     const QByteArray relBytes = d->entries.value(QStringLiteral("xl/_rels/workbook.xml.rels"));
-    rels.load_buffer(relBytes.constData(), size_t(relBytes.size()));
+    if (rels.load_buffer(relBytes.constData(), size_t(relBytes.size())).status != pugi::status_ok) {
+        error_ = damaged;
+        return false;
+    }
     QMap<QString, QString> targets;
     for (pugi::xml_node r : rels.child("Relationships").children("Relationship")) {
         const QString target = resolvePart(workbookPart, qs(r.attribute("Target").value()));
@@ -358,6 +367,10 @@ bool TemplateWorkbook::open(const QString &path)
             d->sharedStringsPart = target;
     }
     XmlPart &workbook = d->part(workbookPart);
+    if (!workbook.whole) {
+        error_ = damaged;
+        return false;
+    }
     for (pugi::xml_node s : workbook.doc.child("workbook").child("sheets").children("sheet")) {
         const QString target = targets.value(qs(s.attribute("r:id").value()));
         if (target.isEmpty() || !d->entries.contains(target)) {
@@ -365,16 +378,22 @@ bool TemplateWorkbook::open(const QString &path)
             return false;
         }
         d->sheetParts << target;
-        if (!d->part(target).doc.child("worksheet").child("sheetData")) {
+        const XmlPart &sheet = d->part(target);
+        if (!sheet.whole || !sheet.doc.child("worksheet").child("sheetData")) {
             error_ = damaged;
             return false;
         }
     }
-    if (d->stylesPart.isEmpty() || !d->part(d->stylesPart).doc.child("styleSheet").child("cellXfs")) {
+    if (d->stylesPart.isEmpty() || !d->part(d->stylesPart).whole
+        || !d->part(d->stylesPart).doc.child("styleSheet").child("cellXfs")) {
         error_ = damaged;
         return false;
     }
     if (!d->sharedStringsPart.isEmpty()) {
+        if (!d->part(d->sharedStringsPart).whole) {
+            error_ = damaged;
+            return false;
+        }
         for (pugi::xml_node si : d->part(d->sharedStringsPart).doc.child("sst").children("si")) {
             QString text;
             for (pugi::xpath_node t : si.select_nodes(".//t"))

@@ -19,10 +19,15 @@ namespace {
 
 const QString kSignal = QStringLiteral("Signal");
 
-int setting(const settings::Values &values, const char *name, int fallback)
+// A setting read within its range: a hand-edited file may hold any integer, and dates are counted from it.
+int setting(const settings::Values &values, const char *name, int fallback, int highest)
 {
-    return settings::IntegerOrDefault(values.text(kSignal, QString::fromLatin1(name)), fallback);
+    return std::clamp(settings::IntegerOrDefault(values.text(kSignal, QString::fromLatin1(name)), fallback), 0,
+                      highest);
 }
+
+constexpr int kMostDays = 3660;     // ten years ahead
+constexpr int kMostKm = 10'000'000; // further than any vehicle runs
 
 int maxListedDays(const ExpirySettings &s, int kind)
 {
@@ -107,10 +112,10 @@ int ExpirySettings::listedDaysFor(int kind) const { return std::max(daysDelta, d
 ExpirySettings ExpirySettingsFrom(const settings::Values &values)
 {
     ExpirySettings s;
-    s.daysDelta = setting(values, "BrojDanaDelta", 7);
-    s.daysService = setting(values, "BrojDanaServis", 7);
-    s.daysOther = setting(values, "BrojDanaOstalo", 7);
-    s.kmDelta = setting(values, "BrojKmDelta", 500);
+    s.daysDelta = setting(values, "BrojDanaDelta", 7, kMostDays);
+    s.daysService = setting(values, "BrojDanaServis", 7, kMostDays);
+    s.daysOther = setting(values, "BrojDanaOstalo", 7, kMostDays);
+    s.kmDelta = setting(values, "BrojKmDelta", 500, kMostKm);
     return s;
 }
 

@@ -23,7 +23,8 @@ struct ExpirySettings {
     // An item is listed when its due date is at most this many days ahead.
     int listedDaysFor(int kind) const;
 };
-// From the "Signal" settings; a value that is not a whole number falls back to its default.
+// From the "Signal" settings; a value that is not a whole number falls back to its default, one beyond its range
+// (0 to ten years, 0 to 10,000,000 km) reads as the nearest end.
 ExpirySettings ExpirySettingsFrom(const settings::Values &values);
 
 struct DueItem {

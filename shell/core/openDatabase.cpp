@@ -1,13 +1,18 @@
 #include "shell/core/openDatabase.h"
 
+#include "platform/fb/fbConnectTimeout.h"
+#include "platform/fb/fbError.h"
 #include "platform/text/codePage.h"
 #include "shell/core/DBModule.h"
-#include "platform/fb/fbError.h"
 
+#include <ibase.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <ibase.h>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 QString DatabaseName(const QString &programFolder, const QString &currentFolder)
 {
@@ -20,11 +25,46 @@ QString DatabaseName(const QString &programFolder, const QString &currentFolder)
         if (redirect.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = redirect.readAll();
             const QByteArray utf8Mark("\xEF\xBB\xBF");
-            name = (bytes.startsWith(utf8Mark) ? QString::fromUtf8(bytes.mid(utf8Mark.size())) : text::fromCp1250(bytes))
-                       .trimmed();
+            name =
+                (bytes.startsWith(utf8Mark) ? QString::fromUtf8(bytes.mid(utf8Mark.size())) : text::fromCp1250(bytes))
+                    .trimmed();
         }
     }
     return name;
+}
+
+namespace {
+
+// Longer than any path or host:path the engine accepts.
+constexpr int kLongestDatabaseName = 1024;
+
+// One line of printable text: a file of several lines, control bytes or a megabyte of text names no database.
+bool namesADatabase(const QString &name)
+{
+    if (name.isEmpty() || name.size() > kLongestDatabaseName)
+        return false;
+    return std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// At most the first line, shortened, with control characters shown as "?".
+QString shownStart(const QString &text)
+{
+    constexpr int kShown = 60;
+    QString line =
+        text.section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0, QString::SectionSkipEmpty).trimmed();
+    for (QChar &c : line)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    return line.size() > kShown ? line.left(kShown).trimmed() + QStringLiteral("…") : line;
+}
+
+} // namespace
+
+QString RedirectFailureLine(const QString &redirectPath, const QString &content)
+{
+    const QString shown = shownStart(content);
+    return QStringLiteral("Baza: %1(datoteka %2 ne navodi bazu)")
+        .arg(shown.isEmpty() ? QString() : shown + QLatin1Char(' '), QDir::toNativeSeparators(redirectPath));
 }
 
 bool OpenDatabase(TDataModule1 &module, const QString &programFolder, const QString &currentFolder,
@@ -33,6 +73,12 @@ bool OpenDatabase(TDataModule1 &module, const QString &programFolder, const QStr
     if (module.DB.connected())
         module.DB.close();
     const QString name = DatabaseName(programFolder, currentFolder);
+    if (!namesADatabase(name)) {
+        module.DB.setDatabaseName(QString());
+        if (failure)
+            *failure = RedirectFailureLine(QDir(currentFolder).filePath(QLatin1String(kRedirectFileName)), name);
+        return false;
+    }
     module.DB.setDatabaseName(name);
     module.DB.setUserName(QStringLiteral("SYSDBA"));
     module.DB.setPassword(QString::fromLatin1(kDatabasePassword));
@@ -42,11 +88,18 @@ bool OpenDatabase(TDataModule1 &module, const QString &programFolder, const QStr
             *failure = DatabaseFailureLine(name, gdsCode, message);
         return false;
     };
-    if (name.isEmpty())
-        return fail(0, QString());
+    QElapsedTimer waited;
+    waited.start();
     try {
         module.DB.open();
     } catch (const fb::Error &e) {
+        // The client reports a server that never answered as a rejected connection, once the timeout has passed.
+        const int timeout = fb::connectTimeout();
+        if (e.gdsCode() == isc_connect_reject && timeout > 0 && waited.elapsed() >= timeout * 1000 - 250) {
+            if (failure)
+                *failure = QStringLiteral("Baza: %1 (poslužitelj baze nije odgovorio u %2 s)").arg(name).arg(timeout);
+            return false;
+        }
         return fail(e.gdsCode(), e.message());
     } catch (const std::exception &e) {
         return fail(0, QString::fromLocal8Bit(e.what()));

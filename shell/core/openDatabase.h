@@ -1,8 +1,8 @@
 #pragma once
 // Opening the program's database: "DRAVEX.FDB" in the program's folder, or the database named in the file
 // "ORVDB.DAT" of the current folder (a path or host:path), as SYSDBA with character set NONE.
-#include <QString>
 #include <functional>
+#include <QString>
 
 class TDataModule1;
 
@@ -16,10 +16,15 @@ QString DatabaseName(const QString &programFolder, const QString &currentFolder)
 
 // Closes the connection when it is open, connects to DatabaseName() and runs upgrade on the open connection.
 // Shows nothing: a failure to connect returns false and, when failure is given, puts there a line naming the
-// database tried and why it could not be opened (DatabaseFailureLine); an error that escapes upgrade is swallowed
+// database tried and why it could not be opened (DatabaseFailureLine, RedirectFailureLine; a server that did not
+// answer within fb::connectTimeout() is said so); an error that escapes upgrade is swallowed
 // and the connection stays open. Returns whether the database is connected.
 bool OpenDatabase(TDataModule1 &module, const QString &programFolder, const QString &currentFolder,
                   const std::function<void()> &upgrade, QString *failure = nullptr);
+
+// For the user, in one line, when "ORVDB.DAT" (at redirectPath) holds no usable database name: the file, at most
+// the start of its first line, and that it names no database.
+QString RedirectFailureLine(const QString &redirectPath, const QString &content);
 
 // For the user, in one line: the database tried (a path or host:path) and the reason the engine gave, in words
 // a user can act on where the reason is known (no such file, in use by another program, server not reachable,

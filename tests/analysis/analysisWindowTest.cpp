@@ -25,6 +25,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -200,6 +201,29 @@ TEST_P(AnalysisWindows, RunFromTheWindowListsTheEnginesLinesAndLeadsToTheDayAndT
     const QStringList painted = PaintedRowTexts(days, monday);
     for (const char *text : {"18.03.2024.", "pon", "08:31", "00:44"})
         EXPECT_TRUE(painted.contains(QString::fromUtf8(text))) << text << ": " << painted.join(u' ').toStdString();
+}
+
+// The date edit loses focus and the day view goes only after the window's destructor: neither may reach the
+// window then (the sanitizer build shows it).
+TEST_P(AnalysisWindows, ClosesWithADayViewOpenAndTheStartDateBeingEdited)
+{
+    window->SetDriver(kDriver);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    choosePeriod(QDate(2024, 3, 18), QDate(2024, 3, 24));
+    window->BitBtn1Click();
+    ASSERT_TRUE(window->ShowDayInList(day(2024, 3, 19)));
+    window->DaniDblClick();
+    const QPointer<TDayForm> view = window->LastDayView;
+    ASSERT_FALSE(view.isNull());
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Dani1->setFocus();
+    QTest::keyClick(window->Dani1, Qt::Key_Up);
+    ASSERT_TRUE(window->Dani1->hasFocus());
+    window.reset();
+    EXPECT_TRUE(view.isNull());
 }
 
 TEST_P(AnalysisWindows, ADriverWithoutRecordsKeepsThePeriodAndFindsNothing)

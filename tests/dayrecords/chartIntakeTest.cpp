@@ -1,5 +1,6 @@
 // Generated scans through the main window's two chart intakes, archived and skipped from their chart windows, and
 // the archived day's scan seen again from the manual-entry window.
+#include "dayrecords/core/chartPage.h"
 #include "dayrecords/ui/atrUnos.h"
 #include "dayrecords/ui/chartHeader.h"
 #include "dayrecords/ui/chartImageView.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,12 +143,21 @@ TEST_F(ChartIntake, PagesWithoutAReadableChartAreRefused)
     ASSERT_TRUE(white.save(blank));
     const QString narrow = dir.filePath("usko.jpg");
     ASSERT_TRUE(QImage(400, 3000, QImage::Format_ARGB32).save(narrow));
+    // Headers of a picture larger than any scanned page: refused before it is decoded, with the reason.
+    const QString huge = dir.filePath("golema.bmp");
+    QFile header(huge);
+    ASSERT_TRUE(header.open(QIODevice::WriteOnly));
+    header.write(BmpHeaderOnly(20000, 20000));
+    header.close();
     oneScan(blank);
     oneScan(narrow);
     oneScan(dir.filePath("nema.jpg"));
-    EXPECT_EQ(prompts.messages, QStringList({"Nije detektiran ni jedan listić!",
-                                             "Minimalne dimenzije skeniranog listića moraju biti 400x400 piksela!",
-                                             "Pogreška pri učitavanju slike!"}));
+    oneScan(huge);
+    EXPECT_EQ(prompts.messages,
+              QStringList({"Nije detektiran ni jedan listić!",
+                           "Minimalne dimenzije skeniranog listića moraju biti 400x400 piksela!",
+                           "Pogreška pri učitavanju slike!\nnema.jpg: datoteka ne postoji",
+                           "Pogreška pri učitavanju slike!\ngolema.bmp: " + PageTooLargeText(20000, 20000)}));
     EXPECT_TRUE(charts().isEmpty());
 }
 
@@ -189,7 +200,9 @@ TEST_F(ChartIntake, SeveralScansWalkedThroughTheListAndReleased)
     QStringList log;
     for (int i = 0; i < runs.last()->LB->count(); ++i)
         log << runs.last()->LB->item(i)->text();
-    EXPECT_TRUE(log.contains("Pogreška - učitavanje " + broken)) << log.join('\n').toStdString();
+    const qsizetype failed = log.indexOf("Pogreška - učitavanje " + broken);
+    ASSERT_GE(failed, 0) << log.join('\n').toStdString();
+    EXPECT_EQ(log.value(failed + 1), "  nepoznat ili oštećen format slike");
     EXPECT_TRUE(log.contains("ZAPIS = " + a));
     EXPECT_TRUE(log.contains("Detektirano 2 listića!"));
     EXPECT_EQ(dates, QStringList({"1.3.", "2.3.", "3.3."}));

@@ -117,6 +117,6 @@ TEST(ChartPipeline, ScannedFilesLoadAsPages)
         QString error;
         const QImage page = LoadChartPage(path, &error);
         EXPECT_TRUE(page.isNull()) << path.toStdString();
-        EXPECT_TRUE(error.startsWith("Pogreška pri učitavanju slike")) << error.toStdString();
+        EXPECT_FALSE(error.isEmpty()) << path.toStdString();
     }
 }

@@ -1,4 +1,5 @@
 // The tuning of a chart's geometry by buttons and keys, and finding a stored scan again for its preview.
+#include "dayrecords/core/chartPage.h"
 #include "dayrecords/core/chartSettings.h"
 #include "dayrecords/core/chartTuning.h"
 #include "dayrecords/core/scanPreview.h"
@@ -108,6 +109,24 @@ TEST(ChartSettingsFile, GeometryKeptPerWorkingSizeAndTheThresholds)
     EXPECT_EQ(ini::IniFile(path).ReadFloat("Postavke", "R1|751|751", 0), 185);
     LoadChartThresholds(path, int1, int2);
     EXPECT_EQ(QList<int>({int1, int2}), QList<int>({150, 205}));
+}
+
+TEST(ChartSettingsFile, NumbersNoChartCanHaveAreReadWithinItsRange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("atrpostavke.dat");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Postavke]\r\nR1=nan\r\nR2=-1e300\r\nPos0=99999\r\nCX=1e300\r\nCY=2147483648\r\n"
+               "CX|751|751=-3e10\r\n");
+    file.close();
+    const ChartGeometry read = LoadChartGeometry(path, 751, 751);
+    EXPECT_EQ(read.R1, 10);
+    EXPECT_EQ(read.R2, -kLargestChartPageSide);
+    EXPECT_EQ(read.Pos0, 720);
+    EXPECT_EQ(read.CX, -kLargestChartPageSide);
+    EXPECT_EQ(read.CY, kLargestChartPageSide);
+    EXPECT_EQ(LoadChartGeometry(path, 743, 751).CX, kLargestChartPageSide);
 }
 
 class ScanPreview : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace inspections;
 
@@ -259,10 +260,32 @@ TEST_F(Report, BadTemplatesAndOutputsGiveAMessageAndNoFile)
     text.write("not a workbook");
     text.close();
 
+    // The built template with its first sheet cut in half, as a broken copy or download leaves it.
+    const QString cut = QDir(out.path()).filePath(QStringLiteral("cut.xlsx"));
+    ASSERT_TRUE(QFile::copy(kTemplate, cut));
+    {
+        int error = 0;
+        zip_t *archive = zip_open(cut.toLocal8Bit().constData(), 0, &error);
+        ASSERT_NE(archive, nullptr);
+        const char *sheet = "xl/worksheets/sheet1.xml";
+        zip_stat_t stat;
+        ASSERT_EQ(zip_stat(archive, sheet, 0, &stat), 0);
+        QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+        zip_file_t *file = zip_fopen(archive, sheet, 0);
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(zip_fread(file, bytes.data(), stat.size), zip_int64_t(stat.size));
+        zip_fclose(file);
+        bytes.truncate(bytes.size() / 2);
+        zip_source_t *half = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        ASSERT_GE(zip_file_add(archive, sheet, half, ZIP_FL_OVERWRITE), 0);
+        ASSERT_EQ(zip_close(archive), 0);
+    }
+
     struct Case {
         QString templatePath, outputPath;
         const char *message;
     } cases[] = {
+        {cut, target, "nije ispravna radna knjiga"},
         {fourSheets, target, "ima 4 listova"},
         {notAWorkbook, target, "nije ispravna radna knjiga"},
         {QDir(out.path()).filePath(QStringLiteral("missing.xlsx")), target, "Nije moguće otvoriti"},

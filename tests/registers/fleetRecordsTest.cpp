@@ -9,6 +9,7 @@
 #include "registers/core/fleetList.h"
 #include "registers/core/fleetReports.h"
 #include "shell/core/changeNotifier.h"
+#include "shell/core/settingsModel.h"
 #include "tests/support/tempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,25 @@ TEST_F(Fleet, AllActiveVehiclesListsAFleetAboveTheServersLimitOfListedValues)
     const FleetList list = LoadFleetList(data(), f);
     ASSERT_EQ(list.rows.size(), 1u);
     EXPECT_EQ(list.rows[0].vehicleId, 1600);
+}
+
+TEST_F(Fleet, SignalSettingsAreReadWithinTheirRanges)
+{
+    settings::Values values;
+    values.set(QStringLiteral("Signal"), QStringLiteral("BrojDanaDelta"), QStringLiteral("2147483647"));
+    values.set(QStringLiteral("Signal"), QStringLiteral("BrojDanaServis"), QStringLiteral("-2147483648"));
+    values.set(QStringLiteral("Signal"), QStringLiteral("BrojDanaOstalo"), QStringLiteral("30"));
+    values.set(QStringLiteral("Signal"), QStringLiteral("BrojKmDelta"), QStringLiteral("2147483647"));
+    const ExpirySettings s = ExpirySettingsFrom(values);
+    EXPECT_EQ(QList<int>({s.daysDelta, s.daysService, s.daysOther, s.kmDelta}), QList<int>({3660, 0, 30, 10'000'000}));
+
+    // The longest warning still lists what falls due within it.
+    vehicle(1);
+    const int soon = save(due(RegistrationKind, 1, 3000));
+    const std::vector<DueItem> items = ScanDueItems(data(), -1, s, kToday);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front().id, soon);
+    EXPECT_TRUE(items.front().dueByDate);
 }
 
 TEST_F(Fleet, MarksSetTheAlertAndOnlyTheDatedOnesTheFinishingDay)

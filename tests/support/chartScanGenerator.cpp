@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <QtEndian>
 #include <random>
 #include <vector>
 
@@ -202,4 +203,19 @@ int LargestBoundaryShift(const QList<ChartRun> &expected, const QList<ChartRun> 
                             std::abs(expected.at(i).end - actual.at(i).end)});
     }
     return largest;
+}
+
+QByteArray BmpHeaderOnly(int width, int height)
+{
+    QByteArray bytes(54, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    qToLittleEndian(quint32(54 + qint64(width) * 3 * height), bytes.data() + 2);
+    qToLittleEndian(quint32(54), bytes.data() + 10); // the pixels' offset
+    qToLittleEndian(quint32(40), bytes.data() + 14); // the info header's size
+    qToLittleEndian(quint32(width), bytes.data() + 18);
+    qToLittleEndian(quint32(height), bytes.data() + 22);
+    qToLittleEndian(quint16(1), bytes.data() + 26);  // planes
+    qToLittleEndian(quint16(24), bytes.data() + 28); // bits per pixel
+    return bytes;
 }

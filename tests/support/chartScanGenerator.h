@@ -4,6 +4,7 @@
 // known day of activities, with optional noise, blur and a small rotation of the whole page.
 #include "dayrecords/core/traceClassification.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -39,6 +40,9 @@ SyntheticPage A4ChartPage(const QList<ChartRun> &day1, const QList<ChartRun> &da
                           int dpi = 200);
 
 // Minutes (of 1,440) whose class in actual equals that in expected.
+// The headers of a 24-bit BMP of width x height without its pixels: a page that claims a size.
+QByteArray BmpHeaderOnly(int width, int height);
+
 int MinutesMatching(const QList<ChartRun> &expected, const QList<ChartRun> &actual);
 // The largest distance, in minutes, between the run boundaries of expected and actual, which must hold the
 // runs in the same order of classes; -1 when the runs differ in number or classes.

@@ -51,7 +51,10 @@ TEST(CellNames, ReadAndWritten)
     int row = 0, column = 0;
     EXPECT_TRUE(xlsx::parseCellName(QStringLiteral("AB12"), row, column));
     EXPECT_EQ(row * 100 + column, 1228);
-    for (const char *bad : {"", "12", "A", "A0", "1A"})
+    EXPECT_TRUE(xlsx::parseCellName(QStringLiteral("XFD1048576"), row, column));
+    EXPECT_EQ(column, 16384);
+    // Past the last column or row of a sheet; thirty letters would overflow the column.
+    for (const char *bad : {"", "12", "A", "A0", "1A", "XFE1", "A1048577", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD1"})
         EXPECT_FALSE(xlsx::parseCellName(QString::fromLatin1(bad), row, column)) << bad;
 }
 

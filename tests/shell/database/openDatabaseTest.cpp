@@ -1,15 +1,19 @@
+#include "shell/core/openDatabase.h"
+#include "platform/fb/fbConnectTimeout.h"
 #include "platform/text/codePage.h"
 #include "shell/core/DBModule.h"
-#include "shell/core/openDatabase.h"
 #include "shell/core/schemaUpgrade.h"
-#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
 
+#include <gtest/gtest.h>
+#include <ibase.h>
+#include <netinet/in.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <ibase.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,8 +36,11 @@ TEST(OpenDatabase, NameComesFromTheProgramFolderOrTheRedirectFile)
     const Case cases[] = {
         {"server:/srv/baze/DRAVEX.FDB", "server:/srv/baze/DRAVEX.FDB"},
         {"  \t192.168.1.5:C:\\Baze\\DRAVEX.FDB \r\n\r\n", "192.168.1.5:C:\\Baze\\DRAVEX.FDB"},
-        {text::toCp1250(QStringLiteral("/srv/Čakovec/ured baza.fdb\r\n")), QStringLiteral("/srv/Čakovec/ured baza.fdb")},
-        {"\xEF\xBB\xBF/srv/\xC4\x8C" "akovec.fdb\r\n", QStringLiteral("/srv/Čakovec.fdb")}, // UTF-8 with its mark
+        {text::toCp1250(QStringLiteral("/srv/Čakovec/ured baza.fdb\r\n")),
+         QStringLiteral("/srv/Čakovec/ured baza.fdb")},
+        {"\xEF\xBB\xBF/srv/\xC4\x8C"
+         "akovec.fdb\r\n",
+         QStringLiteral("/srv/Čakovec.fdb")}, // UTF-8 with its mark
         {" \r\n\t ", ""},
         {"", ""},
     };
@@ -55,6 +62,73 @@ TEST(OpenDatabase, BlankRedirectFileFailsWithoutUpgrade)
     EXPECT_FALSE(module.DB.connected());
     EXPECT_EQ(upgrades, 0);
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+TEST(OpenDatabase, ARedirectFileOfGarbageIsNamedAndShownShortened)
+{
+    QTemporaryDir program, current;
+    CreateBaseDatabase(QDir(program.path()).filePath("DRAVEX.FDB"));
+    const QString file = QDir(current.path()).filePath("ORVDB.DAT");
+    struct Case {
+        QByteArray content;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QByteArray(1 << 20, 'x').append(":/srv/D.FDB"), QString(60, 'x') + QStringLiteral("…")},
+        {"ured:/srv/D.FDB\r\nnešto drugo\r\n", "ured:/srv/D.FDB"},
+        {QByteArray("PK\x03\x04\x14\x00:\x08\x00", 9), "PK????:??"},
+        {" \r\n", ""},
+    };
+    for (const Case &c : cases) {
+        writeFile(file, c.content);
+        TDataModule1 module;
+        int upgrades = 0;
+        QString failure;
+        EXPECT_FALSE(OpenDatabase(
+            module, program.path(), current.path(), [&] { ++upgrades; }, &failure));
+        EXPECT_FALSE(module.DB.connected());
+        EXPECT_EQ(upgrades, 0);
+        const QString shown = c.shown.isEmpty() ? QString() : c.shown + ' ';
+        EXPECT_EQ(failure, "Baza: " + shown + "(datoteka " + file + " ne navodi bazu)");
+    }
+}
+
+// A listening socket that takes connections and never answers them.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(socket_, reinterpret_cast<sockaddr *>(&address), length) == 0 && ::listen(socket_, 4) == 0
+            && ::getsockname(socket_, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(socket_); }
+    int port() const { return port_; }
+
+private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+TEST(OpenDatabase, AServerThatNeverAnswersIsGivenUpAfterTheTimeout)
+{
+    SilentServer server;
+    ASSERT_GT(server.port(), 0);
+    QTemporaryDir program, current;
+    const QString name = QStringLiteral("127.0.0.1/%1:/srv/DRAVEX.FDB").arg(server.port());
+    writeFile(QDir(current.path()).filePath("ORVDB.DAT"), name.toUtf8());
+    fb::setConnectTimeout(1);
+    TDataModule1 module;
+    QString failure;
+    const bool open = OpenDatabase(module, program.path(), current.path(), nullptr, &failure);
+    fb::setConnectTimeout(fb::kDefaultConnectTimeout);
+    EXPECT_FALSE(open);
+    EXPECT_EQ(failure, "Baza: " + name + " (poslužitelj baze nije odgovorio u 1 s)");
 }
 
 TEST(OpenDatabase, OpensTheProgramDatabaseOrTheRedirectedOneAndUpgradesIt)
@@ -86,7 +160,8 @@ TEST(OpenDatabase, MissingDatabaseFailsAndAStoppedUpgradeKeepsTheConnection)
     QTemporaryDir program, current;
     TDataModule1 module;
     QString failure;
-    EXPECT_FALSE(OpenDatabase(module, program.path(), current.path(), [] {}, &failure));
+    EXPECT_FALSE(OpenDatabase(
+        module, program.path(), current.path(), [] {}, &failure));
     EXPECT_FALSE(module.DB.connected());
     EXPECT_EQ(failure, "Baza: " + QDir(program.path()).filePath("DRAVEX.FDB") + " (datoteka baze ne postoji)");
 
@@ -99,8 +174,7 @@ TEST(OpenDatabase, MissingDatabaseFailsAndAStoppedUpgradeKeepsTheConnection)
 
 TEST(OpenDatabase, TheFailureNamesTheDatabaseAndAReasonTheUserCanActOn)
 {
-    struct Case
-    {
+    struct Case {
         QString name;
         long gds;
         QString engine;
