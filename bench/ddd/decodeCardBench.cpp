@@ -31,10 +31,10 @@ QByteArray fullCardBytes()
     for (int d = 0; d < 365; ++d) {
         const QDate day = first.addDays(d);
         const int shift = (d * 7) % 60;
-        std::vector<Change> changes = {{Rest, 0, 1, 0},           {OtherWork, 300 + shift}, {Driving, 330 + shift},
-                                       {Availability, 480 + shift}, {Driving, 510 + shift},   {Rest, 600 + shift},
-                                       {Driving, 645 + shift},      {OtherWork, 840 + shift}, {Driving, 870 + shift},
-                                       {Rest, 1000 + shift, 1, 0}};
+        std::vector<Change> changes = {
+            {Rest, 0, 1, 0},        {OtherWork, 300 + shift},  {Driving, 330 + shift}, {Availability, 480 + shift},
+            {Driving, 510 + shift}, {Rest, 600 + shift},       {Driving, 645 + shift}, {OtherWork, 840 + shift},
+            {Driving, 870 + shift}, {Rest, 1000 + shift, 1, 0}};
         const QByteArray record = dayRecordOf(day, 300 + d % 200, changes, DayStamp{0, static_cast<quint32>(d)});
         if (days.size() + record.size() > kBuffer)
             break;
@@ -79,17 +79,56 @@ void decodeBytes(benchmark::State &state, const QByteArray &bytes)
     }
 }
 
-void decodeWholeCard(benchmark::State &state, const char *name)
+// The floor: one walk over the same day records in the cyclic buffer that only sums the minutes of
+// each activity, with no lines built.
+void walkActivityBytes(benchmark::State &state, const QByteArray &bytes)
 {
-    decodeBytes(state, sampleBytes(name));
+    QStringList index;
+    IndexCardDownload(index, bytes);
+    const auto data = EfDataOf(index, bytes, kFidDriverActivityData);
+    if (!data || data->size() <= 4) {
+        state.SkipWithError("no activity data");
+        return;
+    }
+    const auto *p = reinterpret_cast<const unsigned char *>(data->constData());
+    const qsizetype size = data->size() - 4;
+    auto byteAt = [&](qsizetype pos) { return p[4 + pos % size]; };
+    auto wordAt = [&](qsizetype pos) { return static_cast<unsigned>(byteAt(pos) << 8 | byteAt(pos + 1)); };
+    for (auto _ : state) {
+        const qsizetype oldest = p[0] << 8 | p[1];
+        qsizetype newest = p[2] << 8 | p[3];
+        if (newest < oldest)
+            newest += size;
+        long long sums[4] = {0, 0, 0, 0};
+        for (qsizetype r = oldest; r <= newest;) {
+            const qsizetype length = wordAt(r + 2);
+            if (length < 12)
+                break;
+            int prev = 0;
+            unsigned open = 0;
+            for (qsizetype k = r + 12; k < r + length; k += 2) {
+                const unsigned word = wordAt(k);
+                const int t = static_cast<int>(word & 0x7FF);
+                if (k > r + 12)
+                    sums[(open >> 11) & 3] += t - prev;
+                prev = t;
+                open = word;
+            }
+            sums[(open >> 11) & 3] += 1440 - prev;
+            r += length;
+        }
+        benchmark::DoNotOptimize(sums);
+    }
 }
 
-void decodeFullCard(benchmark::State &state)
-{
-    decodeBytes(state, fullCardBytes());
-}
+void walkFullCard(benchmark::State &state) { walkActivityBytes(state, fullCardBytes()); }
+
+void decodeWholeCard(benchmark::State &state, const char *name) { decodeBytes(state, sampleBytes(name)); }
+
+void decodeFullCard(benchmark::State &state) { decodeBytes(state, fullCardBytes()); }
 
 BENCHMARK(decodeFullCard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(walkFullCard)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(decodeWholeCard, spanish_2007, "card-gen1-es-2007.ddd")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(decodeWholeCard, russian_2016, "card-gen1-ru-2016.ddd")->Unit(benchmark::kMicrosecond);
 

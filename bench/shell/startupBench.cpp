@@ -1,24 +1,25 @@
 // From the start of the program to the main window on screen: the formats, the splash, the 75
 // long-lived objects, the 300 ms pause, and the first showing that opens and upgrades the database.
+#include "platform/ui/prompts.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/startup.h"
 #include "tests/support/tempDatabase.h"
-#include "platform/ui/prompts.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct Environment
-{
+struct Environment {
     Environment()
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -95,5 +96,22 @@ void BM_StartUpUpgradedDatabase(benchmark::State &state)
     }
 }
 BENCHMARK(BM_StartUpUpgradedDatabase)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The floor: the same pause and a bare main window shown, so the ratio shows what the program's
+// own objects, the database and its windows add.
+void BM_StartUpFloor(benchmark::State &state)
+{
+    environment();
+    for (auto _ : state) {
+        QThread::msleep(300);
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral("Floor"));
+        window.resize(1024, 700);
+        window.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.isVisible());
+    }
+}
+BENCHMARK(BM_StartUpFloor)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace

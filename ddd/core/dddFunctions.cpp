@@ -279,7 +279,12 @@ QString FormatFieldNumber(double value)
 
 double ReadFieldNumber(const QString &text, double fallback)
 {
-    const QString plain = text.trimmed();
+    return ddd_detail::readFieldNumber(text, fallback);
+}
+
+double ddd_detail::readFieldNumber(QStringView text, double fallback)
+{
+    const QStringView plain = text.trimmed();
     char digits[64];
     if (plain.isEmpty() || plain.size() > qsizetype(sizeof digits))
         return fallback;
@@ -388,16 +393,19 @@ int ParseVehiclesUsed(QByteArrayView data, QStringList &rows)
         separator();
         out = std::to_chars(out, end, byteAt(data, i + 14)).ptr;
         separator();
-        out = formatFieldNumber(out, end - out, timeRealToDays(firstUse));
+        out = formatTimeReal(out, end - out, firstUse);
         separator();
         if (!open)
-            out = formatFieldNumber(out, end - out, timeRealToDays(lastUse));
+            out = formatTimeReal(out, end - out, lastUse);
         separator();
         out = std::to_chars(out, end, unsignedAt(data, i, 3)).ptr;
         separator();
         if (!open && kmLast != kOpenOdometer)
             out = std::to_chars(out, end, kmLast).ptr;
-        QString row = CodePagedText(data.sliced(i + 15, 14));
+        const QString registration = CodePagedText(data.sliced(i + 15, 14));
+        QString row;
+        row.reserve(registration.size() + (out - numbers));
+        row.append(registration);
         row.append(QLatin1StringView(numbers, out - numbers));
         rows.append(std::move(row));
     }

@@ -32,9 +32,16 @@ qint64 minutesOfDays(double days)
 }
 
 // A day number whose minutes fit the arithmetic below (rows handed in are not trusted).
-bool isPlausibleDay(double days)
+bool isPlausibleDay(double days) { return std::isfinite(days) && std::abs(days) < 1e7; }
+
+// The last "||" that ends at or before end; -1 when there is none.
+qsizetype separatorBefore(QStringView row, qsizetype end)
 {
-    return std::isfinite(days) && std::abs(days) < 1e7;
+    for (qsizetype at = end - 2; at >= 0; --at) {
+        if (row[at] == u'|' && row[at + 1] == u'|')
+            return at;
+    }
+    return -1;
 }
 
 // Where each vehicle use ended, for tying the intervals to their vehicle.
@@ -60,17 +67,17 @@ public:
             bool whole = true;
             for (int f = 3; f >= 0 && whole; --f) {
                 // A separator ending before the field found last (an empty field sits between two of them).
-                const qsizetype at = end >= 2 ? row.lastIndexOf(QLatin1String("||"), end - 2) : -1;
+                const qsizetype at = separatorBefore(row, end);
                 whole = at >= 0;
                 if (whole) {
                     fields[f] = QStringView(row).sliced(at + 2, end - at - 2);
                     end = at;
                 }
             }
-            whole = whole && end >= 2 && row.lastIndexOf(QLatin1String("||"), end - 2) >= 0; // the nation in front
+            whole = whole && separatorBefore(row, end) >= 0; // the nation in front
             const bool open = whole && fields[1].isEmpty();
-            const double firstUse = whole ? ReadFieldNumber(fields[0].toString(), qQNaN()) : qQNaN();
-            const double lastUse = whole && !open ? ReadFieldNumber(fields[1].toString(), qQNaN()) : 0;
+            const double firstUse = whole ? readFieldNumber(fields[0], qQNaN()) : qQNaN();
+            const double lastUse = whole && !open ? readFieldNumber(fields[1], qQNaN()) : 0;
             if (!isPlausibleDay(firstUse) || !isPlausibleDay(lastUse)) {
                 parsed.emplace_back();
                 continue;
@@ -123,38 +130,66 @@ private:
     QByteArray m_twice;
 };
 
-// Field lines built as ASCII bytes in one reused buffer: a card holds thousands of them.
+// Field lines written straight as UTF-16 into one reused buffer, so that each line costs one
+// allocation and one copy: a card holds thousands of them.
 class LineBuilder {
 public:
     LineBuilder &begin(char kind)
     {
-        m_text.clear();
-        m_text.push_back(kind);
+        m_text[0] = static_cast<char16_t>(kind);
+        m_length = 1;
         return *this;
     }
 
     LineBuilder &number(qint64 value)
     {
         separator();
+        if (value >= 0 && value < 10000) {
+            // Activities, minutes, bits and a day's km: the common short case without the general conversion.
+            const int v = static_cast<int>(value);
+            if (v >= 1000)
+                m_text[m_length++] = static_cast<char16_t>(u'0' + v / 1000);
+            if (v >= 100)
+                m_text[m_length++] = static_cast<char16_t>(u'0' + v / 100 % 10);
+            if (v >= 10)
+                m_text[m_length++] = static_cast<char16_t>(u'0' + v / 10 % 10);
+            m_text[m_length++] = static_cast<char16_t>(u'0' + v % 10);
+            return *this;
+        }
         char digits[24];
         const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        m_text.append(digits, result.ptr);
-        return *this;
+        return widen(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
     }
 
-    LineBuilder &field(std::string_view text)
+    LineBuilder &field(std::u16string_view text)
     {
         separator();
-        m_text.append(text);
+        std::copy(text.begin(), text.end(), m_text + m_length);
+        m_length += static_cast<qsizetype>(text.size());
         return *this;
     }
 
-    QString text() const { return QString::fromLatin1(m_text.data(), static_cast<qsizetype>(m_text.size())); }
+    QString text() const { return QString(reinterpret_cast<const QChar *>(m_text), m_length); }
 
 private:
-    void separator() { m_text.append("||"); }
+    void separator()
+    {
+        m_text[m_length++] = u'|';
+        m_text[m_length++] = u'|';
+    }
 
-    std::string m_text;
+    LineBuilder &widen(std::string_view text)
+    {
+        char16_t *out = m_text + m_length;
+        for (const char c : text)
+            *out++ = static_cast<char16_t>(static_cast<unsigned char>(c));
+        m_length = out - m_text;
+        return *this;
+    }
+
+    // The longest line: seven numbers of up to 20 characters, two date-times of up to 40, separators.
+    char16_t m_text[256];
+    qsizetype m_length = 0;
 };
 
 // The date-time of a minute of one day as field lines write it. An interval starts where the one
@@ -173,18 +208,19 @@ public:
         }
     }
 
-    std::string_view at(int minute)
+    // The text as UTF-16, ready to be copied into a line.
+    std::u16string_view at(int minute)
     {
         if (minute != m_minute) {
             m_minute = minute;
-            m_length = m_whole && minute > 0 && minute < 1440 ? fast(minute)
-                                                              : ddd_detail::formatFieldNumber(m_text, sizeof m_text,
-                                                                                              m_day + minute / 1440.0)
-                                                                    - m_text;
+            m_length = m_whole && minute > 0 && minute < 1440
+                           ? fast(minute)
+                           : ddd_detail::formatFieldNumber(m_text, sizeof m_text, m_day + minute / 1440.0) - m_text;
             if (m_whole)
                 m_text[m_dayLength] = ','; // the general form may have written over it
+            std::copy(m_text, m_text + m_length, m_wide);
         }
-        return std::string_view(m_text, static_cast<size_t>(m_length));
+        return std::u16string_view(m_wide, static_cast<size_t>(m_length));
     }
 
 private:
@@ -226,6 +262,7 @@ private:
     std::ptrdiff_t m_dayLength = 0;
     int m_minute = -1;
     char m_text[40];
+    char16_t m_wide[40];
     std::ptrdiff_t m_length = 0;
 };
 
@@ -237,8 +274,8 @@ namespace {
 
 // One day record as read from the buffer, its change words already checked.
 struct DayRecordRead {
-    quint32 dayTime;     // the TimeReal of the record's date at 00:00
-    int counter;         // daily presence counter
+    quint32 dayTime; // the TimeReal of the record's date at 00:00
+    int counter;     // daily presence counter
     qint64 km;
     size_t changesBegin; // its changes in the list of all changes
     size_t changesEnd;
@@ -368,7 +405,8 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
         const DayRecordRead &record = records[i];
         const double day = timeRealToDays(record.dayTime);
         minuteTexts.startDay(day);
-        dayDates.append(QString::fromLatin1(minuteTexts.at(0)));
+        const std::u16string_view date = minuteTexts.at(0);
+        dayDates.append(QString(reinterpret_cast<const QChar *>(date.data()), static_cast<qsizetype>(date.size())));
 
         qint64 sums[4] = {0, 0, 0, 0};
         // The header goes in front of the day's lines once its sums are known.

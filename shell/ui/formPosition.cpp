@@ -4,18 +4,56 @@
 #include "shell/core/commonFunctions.h"
 #include "shell/core/settingsFile.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include <optional>
+
+#include <sys/stat.h>
 
 bool SaveFormPosition(const QWidget *window, QString *errorText)
 {
     return SaveFormPosition(window->objectName(), QRect(window->pos(), window->size()), errorText);
 }
 
+namespace {
+
+// The settings file as last read, read again only when it changed on disk: start-up places some seventy
+// windows from it.
+const ini::IniFile &settingsForPlacing()
+{
+    struct Stamp {
+        QString path;
+        bool exists = false;
+        qint64 seconds = 0, nanoseconds = 0, size = 0, inode = 0;
+        bool operator==(const Stamp &) const = default;
+    };
+    static std::optional<ini::IniFile> file;
+    static Stamp read;
+    Stamp now;
+    now.path = SettingsFilePath();
+    struct stat info;
+    if (::stat(QFile::encodeName(now.path).constData(), &info) == 0) {
+        now.exists = true;
+        now.seconds = info.st_mtim.tv_sec;
+        now.nanoseconds = info.st_mtim.tv_nsec;
+        now.size = info.st_size;
+        now.inode = static_cast<qint64>(info.st_ino);
+    }
+    if (!file || !(now == read)) {
+        file.emplace(now.path);
+        read = now;
+    }
+    return *file;
+}
+
+} // namespace
+
 void LoadFormPosition(QWidget *window)
 {
-    const ini::IniFile file(SettingsFilePath());
+    const ini::IniFile &file = settingsForPlacing();
     const QString section = window->objectName();
     // Nothing stored yet: the window system places the window (dialogs centred over their owner).
     bool anyStored = false;

@@ -1,8 +1,11 @@
 // The record scan, the EF index and the card type of a download file.
+#include "ddd/core/cardBytes.h"
 #include "ddd/core/dddFunctions.h"
 #include "tests/ddd/dddFileBuilder.h"
 
 #include <QTemporaryDir>
+
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -17,10 +20,7 @@ struct ScanCase {
     int cardType;
 };
 
-QByteArray identificationRecord()
-{
-    return record(0x0520, 0, driverIdentification(IdentificationFields()));
-}
+QByteArray identificationRecord() { return record(0x0520, 0, driverIdentification(IdentificationFields())); }
 
 std::vector<ScanCase> scanCases()
 {
@@ -45,23 +45,35 @@ std::vector<ScanCase> scanCases()
         {"card reader output", reader, readerIndex, 1},
         {"stray leading byte", QByteArray(1, '\x7F') + reader, shifted, 1},
         {"signature records of 128 bytes only", signature(0x0504) + signature(0x0505), {}, kNoCardType},
-        {"data record of 128 bytes", record(0x0506, 0, QByteArray(128, 'p')) + applicationIdentification(3),
-         {"0501||139||10||EF Application Identification"}, 3},
-        {"application identification as signature", record(0x0501, 1, QByteArray(10, '\x01')),
-         {"0501||6||10||EF Application Identification"}, kNoCardType},
-        {"empty application identification", record(0x0501, 0, QByteArray()) + record(0x050E, 0, bigEndian(1, 4)),
-         {"050E||11||4||EF Card Download"}, kNoCardType},
-        {"repeated FID", record(0x050E, 0, bigEndian(1, 4)) + record(0x050E, 0, bigEndian(2, 4)),
-         {"050E||6||4||EF Card Download", "050E||15||4||EF Card Download"}, kNoCardType},
+        {"data record of 128 bytes",
+         record(0x0506, 0, QByteArray(128, 'p')) + applicationIdentification(3),
+         {"0501||139||10||EF Application Identification"},
+         3},
+        {"application identification as signature",
+         record(0x0501, 1, QByteArray(10, '\x01')),
+         {"0501||6||10||EF Application Identification"},
+         kNoCardType},
+        {"empty application identification",
+         record(0x0501, 0, QByteArray()) + record(0x050E, 0, bigEndian(1, 4)),
+         {"050E||11||4||EF Card Download"},
+         kNoCardType},
+        {"repeated FID",
+         record(0x050E, 0, bigEndian(1, 4)) + record(0x050E, 0, bigEndian(2, 4)),
+         {"050E||6||4||EF Card Download", "050E||15||4||EF Card Download"},
+         kNoCardType},
         {"unknown FID and zero length crossed byte by byte",
          record(0x1234, 0, QByteArray(3, 'z')) + record(0x0504, 0, QByteArray()) + applicationIdentification(1),
-         {"0501||19||10||EF Application Identification"}, 1},
-        {"truncated tail", applicationIdentification(1) + record(0x0504, 0, QByteArray(300, '\0')).left(100),
-         {"0501||6||10||EF Application Identification", "0504||21||300||EF Driver Activity Data"}, 1},
+         {"0501||19||10||EF Application Identification"},
+         1},
+        {"truncated tail",
+         applicationIdentification(1) + record(0x0504, 0, QByteArray(300, '\0')).left(100),
+         {"0501||6||10||EF Application Identification", "0504||21||300||EF Driver Activity Data"},
+         1},
         {"second-generation records stepped over whole",
          record(0x0504, 2, gen2Data) + record(0x0524, 3, gen2Data) + applicationIdentification(1)
              + record(0x0501, 2, QByteArray(1, '\x02')),
-         {"0501||66||10||EF Application Identification"}, 1},
+         {"0501||66||10||EF Application Identification"},
+         1},
     };
 }
 
@@ -118,6 +130,25 @@ TEST(DddRecords, FieldNumbers)
     EXPECT_DOUBLE_EQ(ReadFieldNumber("45000,25"), 45000.25);
     EXPECT_DOUBLE_EQ(ReadFieldNumber("45000.25"), 45000.25);
     EXPECT_DOUBLE_EQ(ReadFieldNumber("x", -1), -1);
+}
+
+// The vehicle rows write TimeReals by integer arithmetic: every second of a day must read as the general
+// conversion of its day number writes it, on days before and after the day numbers that leave it.
+TEST(DddRecords, TimeRealTextsMatchTheGeneralForm)
+{
+    for (const quint32 day : {0u, 19723u, 39966u, 39967u, 49709u}) {
+        int mismatches = 0;
+        for (quint32 second = 0; second < 86400; ++second) {
+            const quint32 time = day * 86400 + second;
+            char fast[40], general[40];
+            const char *fastEnd = ddd_detail::formatTimeReal(fast, sizeof fast, time);
+            const char *generalEnd =
+                ddd_detail::formatFieldNumber(general, sizeof general, ddd_detail::timeRealToDays(time));
+            if (std::string_view(fast, fastEnd - fast) != std::string_view(general, generalEnd - general))
+                ++mismatches;
+        }
+        EXPECT_EQ(mismatches, 0) << "day " << day;
+    }
 }
 
 } // namespace
