@@ -41,15 +41,26 @@ QString trimmed(const QString &text)
     return text.mid(begin, end - begin);
 }
 
-QString plainText(QByteArrayView data, qsizetype pos, qsizetype length)
+// The unit fills a field it has nothing for with 0xFF; those bytes are no text.
+QByteArrayView withoutFiller(QByteArrayView field)
 {
-    return trimmed(text::fromCp1250(data.sliced(pos, length)));
+    while (!field.isEmpty() && quint8(field.back()) == 0xFF)
+        field.chop(1);
+    return field;
 }
 
-// A code-page byte followed by the characters.
+QString plainText(QByteArrayView data, qsizetype pos, qsizetype length)
+{
+    return trimmed(text::fromCp1250(withoutFiller(data.sliced(pos, length))));
+}
+
+// A code-page byte followed by the characters; code page 0xFF marks a field left unset.
 QString pagedText(QByteArrayView data, qsizetype pos, qsizetype length)
 {
-    return CodePagedText(data.sliced(pos, length));
+    const QByteArrayView field = withoutFiller(data.sliced(pos, length));
+    if (field.isEmpty() || quint8(field.front()) == 0xFF)
+        return QString();
+    return CodePagedText(field);
 }
 
 // FullCardNumber: card type, issuing nation, then the 16 characters of the number.
@@ -291,6 +302,12 @@ QString VuSecondGenerationWarning()
 {
     return QStringLiteral("Čini se da se radi o novoj generaciji tahografa (smart-tacho, gen2)\nProgram zasad ne "
                           "podržava ispravno očitanje podataka tog tipa!");
+}
+
+bool VuDownloadRead(const VuDownload &download)
+{
+    return download.overview.present || !download.days.isEmpty() || download.eventsPresent
+           || !download.speedBlocks.isEmpty() || download.technical.present;
 }
 
 bool VuTimeDefined(quint32 time) { return time != 0 && (time & 0x80000000U) == 0; }

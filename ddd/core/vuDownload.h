@@ -143,6 +143,9 @@ QString VuSecondGenerationWarning();
 // Decodes a download held in memory. Never reads outside bytes.
 VuDownload ParseVuDownload(QByteArrayView bytes);
 
+// True when at least one block of the download was read.
+bool VuDownloadRead(const VuDownload &download);
+
 // True for a TimeReal the viewer shows as a date (not 0, top bit clear).
 bool VuTimeDefined(quint32 time);
 

@@ -41,25 +41,12 @@ void TfrmCCRead::buildControls()
 {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    FDat = new QLineEdit(TabSheet1);
-    FDat->setObjectName(QStringLiteral("FDat"));
-    FDat->setReadOnly(true);
-    BitBtn3 = new QPushButton(QStringLiteral("..."), TabSheet1);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setToolTip(QStringLiteral("Odredi .ddd datoteku sa podacima"));
-    BitBtn4 = new QPushButton(QStringLiteral("..."), TabSheet1);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn4->hide();
-    Info = MakeFieldList("Info", TabSheet1);
-    auto *fileRow = new QHBoxLayout;
-    fileRow->addWidget(FDat, 1);
-    fileRow->addWidget(BitBtn3);
-    fileRow->addWidget(BitBtn4);
-    auto *first = new QVBoxLayout(TabSheet1);
-    first->addLayout(fileRow);
-    first->addWidget(Info, 1);
+    Info = MakeFieldList("Info", nullptr);
+    const DownloadFilePage filePage = MakeDownloadFilePage(Info, QStringLiteral("..."));
+    TabSheet1 = filePage.page;
+    FDat = filePage.fileName;
+    BitBtn3 = filePage.choose;
+    BitBtn4 = filePage.second;
     PageControl1->addTab(TabSheet1, QStringLiteral("Datoteka s podacima"));
 
     TabSheet2 = new QWidget;

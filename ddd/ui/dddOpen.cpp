@@ -3,6 +3,7 @@
 #include "ddd/core/cardStore.h"
 #include "ddd/core/dddFunctions.h"
 #include "ddd/ui/dayChecker.h"
+#include "ddd/ui/downloadViewerFrame.h"
 #include "platform/text/dayNumber.h"
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
@@ -15,8 +16,6 @@
 #include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -237,28 +236,15 @@ void TfrmDDDOpen::buildControls()
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    FDat = new QLineEdit(TabSheet1);
-    FDat->setObjectName(QStringLiteral("FDat"));
-    FDat->setReadOnly(true);
-    BitBtn3 = new QPushButton(QStringLiteral("..."), TabSheet1);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setToolTip(QStringLiteral("Odredi .ddd datoteku sa podacima"));
-    BitBtn4 = new QPushButton(QStringLiteral("+"), TabSheet1);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn4->setToolTip(QStringLiteral("Dodaj novog djelatnika"));
-    BitBtn4->hide();
-    Info = new QListWidget(TabSheet1);
+    Info = new QListWidget;
     Info->setObjectName(QStringLiteral("Info"));
     Info->setItemDelegate(new InfoDelegate(Info));
-    auto *fileRow = new QHBoxLayout;
-    fileRow->addWidget(FDat, 1);
-    fileRow->addWidget(BitBtn3);
-    fileRow->addWidget(BitBtn4);
-    auto *first = new QVBoxLayout(TabSheet1);
-    first->addLayout(fileRow);
-    first->addWidget(Info, 1);
+    const DownloadFilePage filePage = MakeDownloadFilePage(Info, QStringLiteral("+"));
+    TabSheet1 = filePage.page;
+    FDat = filePage.fileName;
+    BitBtn3 = filePage.choose;
+    BitBtn4 = filePage.second;
+    BitBtn4->setToolTip(QStringLiteral("Dodaj novog djelatnika"));
     PageControl1->addTab(TabSheet1, QStringLiteral("Datoteka s podacima"));
 
     const QStringList activityColumns = {QStringLiteral("Aktivnost"), QStringLiteral("Od"), QStringLiteral("Do"),
@@ -383,11 +369,8 @@ void TfrmDDDOpen::FormShow()
 
 void TfrmDDDOpen::BitBtn3Click()
 {
-    const QString configured = ReadCardImportOptions().folder;
-    const QString folder = !configured.isEmpty() && QDir(configured).exists() ? configured
-                                                                              : QCoreApplication::applicationDirPath();
-    const QString file = ui::prompts().openFile(QStringLiteral("Odredite datoteku s zapisima vozačke kartice"), folder,
-                                                QStringLiteral(".ddd datoteka (*.ddd)"));
+    const QString file =
+        ChooseDddFile(QStringLiteral("Odredite datoteku s zapisima vozačke kartice"), ReadCardImportOptions().folder);
     if (file.isEmpty())
         return;
     FDat->setText(file);

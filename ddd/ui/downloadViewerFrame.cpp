@@ -7,8 +7,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -94,12 +98,36 @@ QString DownloadViewerFolder()
     return CurrentSettings().text(QStringLiteral("Postavke"), QStringLiteral("VUFolder"));
 }
 
-QString ChooseDownloadFile(const QString &title)
+QString ChooseDddFile(const QString &title, const QString &folder)
 {
-    const QString configured = DownloadViewerFolder();
-    const QString folder =
-        !configured.isEmpty() && QDir(configured).exists() ? configured : QCoreApplication::applicationDirPath();
-    return ui::prompts().openFile(title, folder, QStringLiteral(".ddd datoteka (*.ddd)"));
+    const QString start = !folder.isEmpty() && QDir(folder).exists() ? folder : QCoreApplication::applicationDirPath();
+    return ui::prompts().openFile(title, start, QStringLiteral(".ddd datoteka (*.ddd)"));
+}
+
+QString ChooseDownloadFile(const QString &title) { return ChooseDddFile(title, DownloadViewerFolder()); }
+
+DownloadFilePage MakeDownloadFilePage(QListWidget *info, const QString &secondText)
+{
+    DownloadFilePage p;
+    p.page = new QWidget;
+    p.page->setObjectName(QStringLiteral("TabSheet1"));
+    p.fileName = new QLineEdit(p.page);
+    p.fileName->setObjectName(QStringLiteral("FDat"));
+    p.fileName->setReadOnly(true);
+    p.choose = new QPushButton(QStringLiteral("..."), p.page);
+    p.choose->setObjectName(QStringLiteral("BitBtn3"));
+    p.choose->setToolTip(QStringLiteral("Odredi .ddd datoteku sa podacima"));
+    p.second = new QPushButton(secondText, p.page);
+    p.second->setObjectName(QStringLiteral("BitBtn4"));
+    p.second->hide();
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(p.fileName, 1);
+    fileRow->addWidget(p.choose);
+    fileRow->addWidget(p.second);
+    auto *layout = new QVBoxLayout(p.page);
+    layout->addLayout(fileRow);
+    layout->addWidget(info, 1);
+    return p;
 }
 
 void WarnWhenNoTimeZone()

@@ -105,25 +105,12 @@ void TfrmVURead::buildControls()
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    FDat = new QLineEdit(TabSheet1);
-    FDat->setObjectName(QStringLiteral("FDat"));
-    FDat->setReadOnly(true);
-    BitBtn3 = new QPushButton(QStringLiteral("..."), TabSheet1);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setToolTip(QStringLiteral("Odredi .ddd datoteku sa podacima"));
-    BitBtn4 = new QPushButton(QStringLiteral("..."), TabSheet1);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn4->hide();
-    Info = MakeFieldList("Info", TabSheet1);
-    auto *fileRow = new QHBoxLayout;
-    fileRow->addWidget(FDat, 1);
-    fileRow->addWidget(BitBtn3);
-    fileRow->addWidget(BitBtn4);
-    auto *first = new QVBoxLayout(TabSheet1);
-    first->addLayout(fileRow);
-    first->addWidget(Info, 1);
+    Info = MakeFieldList("Info", nullptr);
+    const DownloadFilePage filePage = MakeDownloadFilePage(Info, QStringLiteral("..."));
+    TabSheet1 = filePage.page;
+    FDat = filePage.fileName;
+    BitBtn3 = filePage.choose;
+    BitBtn4 = filePage.second;
     PageControl1->addTab(TabSheet1, QStringLiteral("Datoteka s podacima"));
 
     TabSheet2 = new QWidget;
@@ -268,7 +255,9 @@ bool TfrmVURead::RenderVuFile()
     }
     download_ = ParseVuDownload(bytes);
     lists_ = BuildVuLists(download_);
-    renderedFile_ = fileName;
+    const bool read = VuDownloadRead(download_);
+    if (read)
+        renderedFile_ = fileName;
     if (download_.secondGeneration)
         ui::showMessage(VuSecondGenerationWarning());
     fill(KarticeLB, lists_.insertions);
@@ -288,8 +277,7 @@ bool TfrmVURead::RenderVuFile()
     // Damage is shown after what could be read, which stays on screen.
     if (!download_.damage.isEmpty())
         ui::showError(download_.damage);
-    return download_.overview.present || !download_.days.isEmpty() || download_.eventsPresent
-           || !download_.speedBlocks.isEmpty() || download_.technical.present;
+    return read;
 }
 
 void TfrmVURead::FillSpeedViews()
@@ -343,7 +331,7 @@ void TfrmVURead::FillSpeedViews()
 void TfrmVURead::XLSGumbClick()
 {
     if (renderedFile_.isEmpty()) {
-        ui::showMessage(QStringLiteral("Najprije odaberite datoteku s podacima vozila."));
+        ui::showMessage(QStringLiteral("Nema podataka za izvoz: najprije učitajte datoteku s podacima vozila."));
         return;
     }
     const VuExportResult result = ExportVuWorkbook(lists_, renderedFile_);

@@ -257,6 +257,8 @@ bool FleetListColumnCentred(int kind, int column)
 
 bool FleetListColumnRight(int kind, int column) { return columnAt(kind, column) == Col::Amount; }
 
+bool FleetListColumnShowsAge(int kind, int column) { return columnAt(kind, column) == Col::VehicleAge; }
+
 QStringList FleetExportFilterLines(int kind, const FleetExportFilterTexts &t)
 {
     QStringList lines;

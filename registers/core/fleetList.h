@@ -56,6 +56,8 @@ QString FleetExportCellText(int kind, const FleetListRow &row, int column);
 // The grid's alignment of a column.
 bool FleetListColumnCentred(int kind, int column);
 bool FleetListColumnRight(int kind, int column);
+// The insurance's "Vozilo, starost": the registration with the vehicle's age beside it.
+bool FleetListColumnShowsAge(int kind, int column);
 
 // The vehicle's age at the record's date: "7g.", or "-" when the year is unknown or later.
 QString VehicleAgeText(const QDate &date, int productionYear);

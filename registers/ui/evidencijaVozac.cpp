@@ -341,9 +341,16 @@ bool TVozacEvidencija::eventFilter(QObject *watched, QEvent *event)
     if (watched == FilterLabel && event->type() == QEvent::MouseButtonRelease)
         setFilter(m_filter == 0 ? 1 : 0);
     if (watched == Vozac && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *press = static_cast<QKeyEvent *>(event);
+        const int key = press->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             BitBtn2Click();
+            return true;
+        }
+        if (key == Qt::Key_F10 && press->modifiers() == Qt::ControlModifier) {
+            const bool shown = FilterLabel->isHidden();
+            FilterLabel->setVisible(shown);
+            FilterStatus->setVisible(shown);
             return true;
         }
     }
@@ -621,10 +628,14 @@ void TVozacEvidencija::Otvorimjestodatoteke1Click()
         ui::showMessage(QStringLiteral("Niste odabrali stavku u popisu!"));
         return;
     }
-    // The desktop opens the folder; selecting the file in it is not portable.
-    if (!QFileInfo::exists(path) || !ui::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())))
+    const auto unavailable = [path] {
         ui::showError(QStringLiteral("Lokacija nije dostupna! Provjerite VIRKO folder...\r\n\r\n")
                       + QDir::toNativeSeparators(path));
+    };
+    if (!QFileInfo::exists(path))
+        unavailable();
+    else
+        ui::showFileInFolder(path, unavailable);
 }
 
 void TVozacEvidencija::Oznaidajeposlano1Click()

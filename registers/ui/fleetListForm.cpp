@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -81,6 +82,34 @@ KindTexts textsOf(int kind)
 }
 
 QString u(const char *text) { return QString::fromUtf8(text); }
+
+constexpr int kRegistrationRole = Qt::UserRole;
+constexpr int kAgeRole = Qt::UserRole + 1;
+
+// The registration at the left and the vehicle's age in a box at the right: pale yellow, blue when selected.
+class VehicleAgeDelegate : public ItemTextsDelegate {
+public:
+    using ItemTextsDelegate::ItemTextsDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        drawBackground(painter, option, index);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QRect r = option.rect;
+        painter->save();
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(r.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data(kRegistrationRole).toString());
+        QFont small = option.font;
+        small.setPointSize(8);
+        const int width = QFontMetrics(small).horizontalAdvance(QStringLiteral(" 40g. "));
+        const QRect box(r.right() - 3 - width, r.top() + 1, width, r.height() - 2);
+        painter->fillRect(box, selected ? QColor(Qt::blue) : QColor(0xFF, 0xFF, 0xE1));
+        painter->setFont(small);
+        painter->setPen(selected ? QColor(Qt::white) : QColor(Qt::black));
+        painter->drawText(box, Qt::AlignCenter, index.data(kAgeRole).toString());
+        painter->restore();
+    }
+};
 
 OwnerDrawComboBox *filterBox(QWidget *parent, const char *name, EntryPainter painter)
 {
@@ -146,8 +175,13 @@ TFleetListForm::TFleetListForm(int kind, QWidget *parent) : QDialog(parent), Kin
     DBGrid5->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid5->setWordWrap(false);
     DBGrid5->horizontalHeader()->setStretchLastSection(true);
-    for (int c = 0; c < m_model->columnCount(); ++c)
+    for (int c = 0; c < m_model->columnCount(); ++c) {
         DBGrid5->setColumnWidth(c, 110);
+        if (FleetListColumnShowsAge(kind, c)) {
+            DBGrid5->setItemDelegateForColumn(c, new VehicleAgeDelegate(DBGrid5));
+            DBGrid5->setColumnWidth(c, 150);
+        }
+    }
 
     PopupMenu1 = new QMenu(this);
     connect(PopupMenu1->addAction(u(t.open)), &QAction::triggered, this, [this] { DBGrid5DblClick(); });
@@ -333,6 +367,10 @@ void TFleetListForm::RefreshList()
         QList<QStandardItem *> items;
         for (int c = 0; c < columns; ++c) {
             auto *item = new QStandardItem(FleetListCellText(Kind, row, c));
+            if (FleetListColumnShowsAge(Kind, c)) {
+                item->setData(row.registration, kRegistrationRole);
+                item->setData(VehicleAgeText(row.date, row.productionYear), kAgeRole);
+            }
             item->setTextAlignment((FleetListColumnCentred(Kind, c) ? Qt::AlignHCenter
                                     : FleetListColumnRight(Kind, c) ? Qt::AlignRight
                                                                     : Qt::AlignLeft)

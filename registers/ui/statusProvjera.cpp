@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -31,7 +32,30 @@ using namespace registers;
 
 namespace {
 enum Column { VehicleCol, VehicleKmCol, ItemCol, DateCol, KmCol, DoneCol };
-}
+
+constexpr int kRegistrationRole = Qt::UserRole;
+constexpr int kMakeRole = Qt::UserRole + 1;
+
+// The registration, then the make and type as its secondary text: blue, yellow when the row is selected.
+class VehicleTextDelegate : public ItemTextsDelegate {
+public:
+    using ItemTextsDelegate::ItemTextsDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        drawBackground(painter, option, index);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QString registration = index.data(kRegistrationRole).toString() + QStringLiteral("   ");
+        const QRect r = option.rect.adjusted(3, 0, -3, 0);
+        painter->save();
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, registration);
+        painter->setPen(selected ? QColor(Qt::yellow) : QColor(Qt::blue));
+        painter->drawText(r.adjusted(option.fontMetrics.horizontalAdvance(registration), 0, 0, 0),
+                          Qt::AlignLeft | Qt::AlignVCenter, index.data(kMakeRole).toString());
+        painter->restore();
+    }
+};
+} // namespace
 
 TStatusProvjeraForm::TStatusProvjeraForm(QWidget *parent) : QDialog(parent)
 {
@@ -65,6 +89,7 @@ TStatusProvjeraForm::TStatusProvjeraForm(QWidget *parent) : QDialog(parent)
     VTStavke->setHeaderLabels({QStringLiteral("Vozilo"), QStringLiteral("Stanje km"), QStringLiteral("Stavka"),
                                QStringLiteral("Datum"), QStringLiteral("Kilometri"), QStringLiteral("?")});
     VTStavke->headerItem()->setToolTip(DoneCol, QStringLiteral("Označeno kao riješeno"));
+    VTStavke->setItemDelegateForColumn(VehicleCol, new VehicleTextDelegate(VTStavke));
     const int widths[] = {240, 90, 260, 170, 150, 40};
     for (int c = 0; c < 6; ++c)
         VTStavke->setColumnWidth(c, widths[c]);
@@ -147,6 +172,8 @@ void TStatusProvjeraForm::showItem(int visibleIndex)
     const DueItem &item = AllItems[static_cast<size_t>(VisibleItems[static_cast<size_t>(visibleIndex)])];
     QTreeWidgetItem *node = VTStavke->topLevelItem(visibleIndex);
     node->setText(VehicleCol, item.registration + QStringLiteral("   ") + item.make);
+    node->setData(VehicleCol, kRegistrationRole, item.registration);
+    node->setData(VehicleCol, kMakeRole, item.make);
     node->setText(VehicleKmCol, DueVehicleKmText(item));
     node->setTextAlignment(VehicleKmCol, Qt::AlignRight | Qt::AlignVCenter);
     node->setText(ItemCol, DueItemText(item));

@@ -1,6 +1,16 @@
 #include "reports/ui/activityGridParts.h"
 
+#include "platform/ui/prompts.h"
+#include "shell/core/changeNotifier.h"
+#include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
+#include "shell/ui/errorReporting.h"
+#include "shell/ui/opcije.h"
+
+#include <QAbstractItemView>
+#include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -95,4 +105,60 @@ QTableWidgetItem *cell(const QString &text, Qt::Alignment alignment)
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setTextAlignment(alignment);
     return item;
+}
+
+void FollowBarColors(QWidget *window, const QList<ActivityBarDelegate *> &bars)
+{
+    const auto apply = [window, bars] {
+        const reports::BarColors colors = reports::BarColorsFromSettings(CurrentSettings());
+        for (ActivityBarDelegate *bar : bars)
+            bar->colors = colors;
+        for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>())
+            view->viewport()->update();
+    };
+    apply();
+    QObject::connect(&changes(), &ChangeNotifier::settingsSaved, window, apply);
+}
+
+void ShowDriverPeriod(const DriverPeriod &period, int driverId, int daysBack)
+{
+    if (driverId == -1)
+        period.name->clear();
+    RunReportingErrors([&] {
+        const reports::ReadSource source{DataModule1->DB, DataModule1->Read};
+        period.name->setText(reports::DriverName(source, driverId));
+        const QDate latest = reports::LatestRecordDate(source, driverId);
+        if (latest.isValid()) {
+            period.to->setDate(latest);
+            period.from->setDate(latest.addDays(-daysBack));
+        }
+        return true;
+    });
+}
+
+bool AcceptPeriod(const DriverPeriod &period, int maxDays)
+{
+    QDate from = period.from->date(), to = period.to->date();
+    const bool fits = reports::CheckPeriod(from, to, maxDays);
+    period.from->setDate(from);
+    period.to->setDate(to);
+    if (!fits)
+        ui::showMessage(reports::PeriodTooLongMessage(maxDays));
+    return fits;
+}
+
+int AddActivityDayRow(QTableWidget *grid, const reports::ActivityDay &day)
+{
+    using namespace reports;
+    const int row = grid->rowCount();
+    grid->insertRow(row);
+    grid->setItem(row, 0, cell(ShortDate(QDate(1899, 12, 30).addDays(day.day))));
+    grid->setItem(row, 1, cell(MinutesToHHMM(day.minutes[Driving]), Qt::AlignCenter));
+    grid->setItem(row, 2, cell(MinutesToHHMM(day.minutes[Availability]), Qt::AlignCenter));
+    grid->setItem(row, 3, cell(MinutesToHHMM(day.minutes[OtherWork]), Qt::AlignCenter));
+    grid->setItem(row, 4, cell(QString::number(day.workTotal())));
+    grid->setItem(row, 5, cell(QString::number(day.minutes[Driving])));
+    grid->setItem(row, 6, cell(QString::number(day.minutes[Availability])));
+    grid->setItem(row, 7, cell(QString::number(day.minutes[OtherWork])));
+    return row;
 }

@@ -146,32 +146,14 @@ void TDiagramForm::showEvent(QShowEvent *event)
 
 void TDiagramForm::FormShow()
 {
-    if (DriverId == -1)
-        VIme->clear();
-    RunReportingErrors([this] {
-        const ReadSource source{DataModule1->DB, DataModule1->Read};
-        VIme->setText(DriverName(source, DriverId));
-        const QDate latest = LatestRecordDate(source, DriverId);
-        if (latest.isValid()) {
-            Dani2->setDate(latest);
-            Dani1->setDate(latest.addDays(-14));
-        }
-        return true;
-    });
+    ShowDriverPeriod({VIme, Dani1, Dani2}, DriverId, 14);
     BitBtn1Click();
 }
 
 void TDiagramForm::BitBtn1Click()
 {
-    QDate from = Dani1->date(), to = Dani2->date();
-    const bool fits = CheckPeriod(from, to, 60);
-    Dani1->setDate(from);
-    Dani2->setDate(to);
-    if (!fits) {
-        ui::showMessage(PeriodTooLongMessage(60));
-        return;
-    }
-    LoadChart();
+    if (AcceptPeriod({VIme, Dani1, Dani2}, 60))
+        LoadChart();
 }
 
 void TDiagramForm::LoadChart()
@@ -191,16 +173,7 @@ void TDiagramForm::LoadChart()
         const QDate date = QDate(1899, 12, 30).addDays(day.day);
         Chart1->days.push_back({date.toString(QStringLiteral("dd.MM")), day.minutes[Driving], day.minutes[Availability],
                                 day.minutes[OtherWork]});
-        const int row = NG->rowCount();
-        NG->insertRow(row);
-        NG->setItem(row, 0, cell(ShortDate(date)));
-        NG->setItem(row, 1, cell(MinutesToHHMM(day.minutes[Driving]), Qt::AlignCenter));
-        NG->setItem(row, 2, cell(MinutesToHHMM(day.minutes[Availability]), Qt::AlignCenter));
-        NG->setItem(row, 3, cell(MinutesToHHMM(day.minutes[OtherWork]), Qt::AlignCenter));
-        NG->setItem(row, 4, cell(QString::number(day.workTotal())));
-        NG->setItem(row, 5, cell(QString::number(day.minutes[Driving])));
-        NG->setItem(row, 6, cell(QString::number(day.minutes[Availability])));
-        NG->setItem(row, 7, cell(QString::number(day.minutes[OtherWork])));
+        AddActivityDayRow(NG, day);
     }
     bars_->maximum = DayMaximum(days);
     NG->setUpdatesEnabled(true);

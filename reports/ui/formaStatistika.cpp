@@ -109,6 +109,7 @@ TStatistikaForm::TStatistikaForm(QWidget *parent) : QWidget(parent, Qt::Window)
                       {QStringLiteral("Datum"), QStringLiteral("Vožnja"), QStringLiteral("Spremnost"),
                        QStringLiteral("Ostali rad"), QString(), QString(), QString(), QString(), QStringLiteral("Dan")},
                       this);
+    NG->horizontalHeader()->moveSection(0, 1); // the day table reads "Datum", then "Dan"
     pages->addTab(withFooter(NG, NGFooter, pages), QStringLiteral("Tablični pregled po danima"));
 
     auto *statistics = new QWidget(pages);
@@ -132,10 +133,9 @@ TStatistikaForm::TStatistikaForm(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addLayout(top);
     layout->addWidget(pages);
 
-    const BarColors colors = BarColorsFromSettings(CurrentSettings());
     dayBars_ = new ActivityBarDelegate(this);
     groupBars_ = new ActivityBarDelegate(this);
-    dayBars_->colors = groupBars_->colors = colors;
+    FollowBarColors(this, {dayBars_, groupBars_});
     NG->setItemDelegate(dayBars_);
     NG2->setItemDelegate(groupBars_);
 
@@ -157,32 +157,14 @@ void TStatistikaForm::showEvent(QShowEvent *event)
 
 void TStatistikaForm::FormShow()
 {
-    if (DriverId == -1)
-        VIme->clear();
-    RunReportingErrors([this] {
-        const ReadSource source{DataModule1->DB, DataModule1->Read};
-        VIme->setText(DriverName(source, DriverId));
-        const QDate latest = LatestRecordDate(source, DriverId);
-        if (latest.isValid()) {
-            Dani2->setDate(latest);
-            Dani1->setDate(latest.addDays(-60));
-        }
-        return true;
-    });
+    ShowDriverPeriod({VIme, Dani1, Dani2}, DriverId, 60);
     BitBtn1Click();
 }
 
 void TStatistikaForm::BitBtn1Click()
 {
-    QDate from = Dani1->date(), to = Dani2->date();
-    const bool fits = CheckPeriod(from, to, 1500);
-    Dani1->setDate(from);
-    Dani2->setDate(to);
-    if (!fits) {
-        ui::showMessage(PeriodTooLongMessage(1500));
-        return;
-    }
-    LoadDays();
+    if (AcceptPeriod({VIme, Dani1, Dani2}, 1500))
+        LoadDays();
 }
 
 void TStatistikaForm::LoadDays()
@@ -201,18 +183,8 @@ void TStatistikaForm::LoadDays()
     for (const ActivityDay &day : days_) {
         if (day.day <= 0 || !day.hasWork())
             continue;
-        const int row = NG->rowCount();
-        NG->insertRow(row);
-        const QDate date = QDate(1899, 12, 30).addDays(day.day);
-        NG->setItem(row, 0, cell(ShortDate(date)));
-        NG->setItem(row, 1, cell(MinutesToHHMM(day.minutes[Driving]), Qt::AlignCenter));
-        NG->setItem(row, 2, cell(MinutesToHHMM(day.minutes[Availability]), Qt::AlignCenter));
-        NG->setItem(row, 3, cell(MinutesToHHMM(day.minutes[OtherWork]), Qt::AlignCenter));
-        NG->setItem(row, 4, cell(QString::number(day.workTotal())));
-        NG->setItem(row, 5, cell(QString::number(day.minutes[Driving])));
-        NG->setItem(row, 6, cell(QString::number(day.minutes[Availability])));
-        NG->setItem(row, 7, cell(QString::number(day.minutes[OtherWork])));
-        NG->setItem(row, 8, cell(WeekdayName(date)));
+        const int row = AddActivityDayRow(NG, day);
+        NG->setItem(row, 8, cell(WeekdayName(QDate(1899, 12, 30).addDays(day.day))));
         driving += day.minutes[Driving];
         availability += day.minutes[Availability];
         work += day.minutes[OtherWork];

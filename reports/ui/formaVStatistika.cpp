@@ -144,7 +144,7 @@ TVStatistikaForm::TVStatistikaForm(QWidget *parent) : QWidget(parent, Qt::Window
         NG->setColumnWidth(c, 95);
     NG->setColumnWidth(VcBar, 300);
     bars_ = new ActivityBarDelegate(this);
-    bars_->colors = BarColorsFromSettings(CurrentSettings());
+    FollowBarColors(this, {bars_});
     NG->setItemDelegateForColumn(VcBar, bars_);
     NGFooter = new GridFooter(header, this);
 

@@ -1,8 +1,8 @@
 #include "shell/ui/findForm.h"
 
+#include "inspections/ui/inspekcija.h"
 #include "platform/fb/fbError.h"
 #include "platform/ui/prompts.h"
-#include "inspections/ui/inspekcija.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -27,6 +28,30 @@ TFindForm *FindForm = nullptr;
 TFindRezForma *FindRezForma = nullptr;
 
 namespace {
+
+// Moves a window from one place to another over ms milliseconds, then runs done.
+void slide(QWidget *window, const char *property, const QVariant &from, const QVariant &to, int ms,
+           std::function<void()> done = {})
+{
+    auto *animation = new QPropertyAnimation(window, property, window);
+    animation->setDuration(ms);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    if (done)
+        QObject::connect(animation, &QPropertyAnimation::finished, window, std::move(done));
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// Slides a window out to the left, hides it and puts it back where it stood.
+void slideOutLeft(QWidget *window, int ms)
+{
+    const QPoint from = window->pos();
+    const QRect home = window->geometry();
+    slide(window, "pos", from, from - QPoint(window->width(), 0), ms, [window, home] {
+        window->close();
+        window->setGeometry(home);
+    });
+}
 
 constexpr int HitRole = Qt::UserRole;
 
@@ -136,7 +161,11 @@ void TFindRezForma::ShowResult(const search::Result &result, const QRect &bar)
     setGeometry(bar.left(), bar.bottom() + 1, bar.width(),
                 qMax(60, qMin(42 * static_cast<int>(m_hits.size()) + Label1->sizeHint().height(), room)));
     ListBox1->setCurrentRow(0);
+    const QRect full = geometry();
+    const bool wasVisible = isVisible();
     show();
+    if (!wasVisible)
+        slide(this, "geometry", QRect(full.topLeft(), QSize(full.width(), 1)), full, 300);
 }
 
 const search::Hit *TFindRezForma::selectedHit() const
@@ -224,7 +253,8 @@ TFindForm::TFindForm(QWidget *parent) : QDialog(parent, Qt::Tool)
 void TFindForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    Trazi->setFocus();
+    const QPoint home = pos();
+    slide(this, "pos", home - QPoint(width(), 0), home, 300, [this] { Trazi->setFocus(); });
 }
 
 void TFindForm::Search()
@@ -249,6 +279,6 @@ void TFindForm::Search()
 void TFindForm::AdvMetroButton2Click()
 {
     if (FindRezForma && FindRezForma->isVisible())
-        FindRezForma->close();
-    close();
+        slideOutLeft(FindRezForma, 100);
+    slideOutLeft(this, 300);
 }

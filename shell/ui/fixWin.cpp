@@ -4,6 +4,7 @@
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/ui/ownerDraw.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -163,7 +165,20 @@ void TFixWin::buildControls()
     // Vehicle ids.
     auto *page5 = named(new QWidget, "TabSheet5");
     OldID = named(new QLineEdit, "OldID");
-    NewID = named(new QComboBox, "NewID");
+    auto *vehicleChoice = new OwnerDrawComboBox;
+    // The registration and id at the left, the make and type in italics at the right.
+    vehicleChoice->setEntryPainter(
+        [](QPainter *painter, const QRect &rect, const QString &entry, bool selected, const QPalette &palette) {
+            QFont italic = painter->font();
+            italic.setItalic(true);
+            const QColor text = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+            painter->save();
+            painter->setFont(italic);
+            DrawEntryTexts(painter, rect, QString(), text, GetField(entry, 3), text);
+            painter->restore();
+            DrawEntryTexts(painter, rect, GetField(entry, 1), text, QString(), text);
+        });
+    NewID = named(vehicleChoice, "NewID");
     KVozCheck = named(new QCheckBox(QStringLiteral("Promijeni i u KVOZILO")), "KVozCheck");
     BitBtn5 = named(new QPushButton(QStringLiteral("Provjeri")), "BitBtn5");
     BitBtn6 = named(new QPushButton(QStringLiteral("Izvrši")), "BitBtn6");
@@ -355,7 +370,7 @@ void TFixWin::BitBtn5Click()
     Nepostojeca->addItems(use.missing);
     NewID->clear();
     for (const QString &choice : use.choices)
-        NewID->addItem(GetField(choice, 1) + QStringLiteral("  ") + GetField(choice, 3), choice);
+        NewID->addItem(choice, choice);
     NewID->setCurrentIndex(-1);
     ui::showMessage(QStringLiteral("Broj pojavljivanja:\n\nsatiUnos = %1\ndunos = %2\nkvozilo = %3")
                         .arg(use.intervals)

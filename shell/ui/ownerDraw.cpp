@@ -3,6 +3,7 @@
 #include "shell/core/commonFunctions.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QPainter>
 #include <QStylePainter>
 
@@ -46,6 +47,16 @@ void OwnerDrawDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     return QSize(100, option.fontMetrics.height() + 4);
+}
+
+void ItemTextsDelegate::drawBackground(QPainter *painter, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index) const
+{
+    QStyleOptionViewItem background(option);
+    initStyleOption(&background, index);
+    background.text.clear();
+    const QWidget *view = background.widget;
+    (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &background, painter, view);
 }
 
 OwnerDrawComboBox::OwnerDrawComboBox(QWidget *parent)

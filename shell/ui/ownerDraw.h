@@ -30,6 +30,16 @@ private:
     EntryPainter m_painter;
 };
 
+// A cell that draws its own texts over the style's background (and selection) of the view.
+class ItemTextsDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void drawBackground(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+};
+
 class OwnerDrawComboBox : public QComboBox
 {
     Q_OBJECT

@@ -207,6 +207,54 @@ TEST(VuDownload, SecondGenerationBlocksAreNotedAndSteppedOver)
     EXPECT_TRUE(cut.overview.present);
 }
 
+// A download of one event and two calibrations: the event recorded with no card inserted (the unit fills the
+// card numbers with 0xFF), the first calibration made before the vehicle had a registration (code page 0xFF),
+// the second with a registration in ISO 8859-2.
+QByteArray unsetFieldsDownload()
+{
+    using dddtest::bigEndian;
+    QByteArray event(83, '\0');
+    event[0] = 0x04;
+    event[1] = 0x01;
+    event.replace(2, 8, bigEndian(dddtest::timeReal(QDate(2024, 5, 6), 8), 4) + bigEndian(0, 4));
+    event.replace(10, 72, QByteArray(72, '\xFF'));
+    const QByteArray events =
+        QByteArray("\x76\x03\x00\x01", 4) + event + QByteArray(9, '\0') + QByteArray(2, '\0') + QByteArray(128, '\0');
+
+    auto calibration = [](int nation, int codePage, const QByteArray &registration, const QByteArray &card) {
+        QByteArray c(167, '\0');
+        c[0] = 0x02;
+        c.replace(1, 36, dddtest::padded("RADIONICA", 36, 1));
+        c.replace(73, 18, card);
+        c.replace(95, 17, dddtest::padded("VIN0000000000001", 17));
+        c[112] = char(nation);
+        c.replace(113, 14, dddtest::padded(registration, 14, codePage));
+        return c;
+    };
+    const QByteArray workshopCard = QByteArray("\x02\x1A", 2) + "HR00000000000001";
+    QByteArray technical(137, ' ');
+    technical[136] = 2;
+    technical += calibration(0, 0xFF, "?????????????", QByteArray(18, '\xFF'));
+    technical += calibration(0x1A, 2, "ZG 123-\xC8\xA9", workshopCard);
+    return events + QByteArray("\x76\x05", 2) + technical;
+}
+
+TEST(VuDownload, FieldsTheUnitLeftUnsetShowEmptyAndRegistrationsKeepTheirCodePage)
+{
+    const VuDownload vu = ParseVuDownload(unsetFieldsDownload());
+    ASSERT_TRUE(vu.damage.isEmpty()) << vu.damage.toStdString();
+    const VuLists lists = BuildVuLists(vu);
+    for (const char *line :
+         {"Vozač kartica početak:||", "Suvozač kartica početak:||", "Vozač kartica kraj:||", "Suvozač kartica kraj:||"})
+        EXPECT_TRUE(lists.events.contains(QString::fromUtf8(line))) << line;
+    const QStringList registrations = lists.technical.filter(QStringLiteral("Registracija:||"));
+    EXPECT_EQ(registrations, (QStringList{"Registracija:||", "Registracija:||ZG 123-ČŠ"}));
+    EXPECT_TRUE(lists.technical.contains("Kartica radionice:||"));
+    EXPECT_TRUE(lists.technical.contains("Kartica radionice:||HR00000000000001"));
+    for (const QStringList *list : {&lists.events, &lists.technical})
+        EXPECT_TRUE(list->filter(QChar(0x02D9)).isEmpty()) << list->filter(QChar(0x02D9)).join('\n').toStdString();
+}
+
 // ---- The workbook read back ----
 
 std::string zipEntry(zip_t *archive, const char *name)
@@ -289,6 +337,19 @@ TEST(VuExport, NineSheetsBesideTheDownloadReadBackWithTheirTexts)
     EXPECT_TRUE(book.sheets[8].empty());
     // No half-written file stays beside it.
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST(VuExport, UnsetFieldsAreEmptyCellsInTheWorkbook)
+{
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("unset.ddd");
+    const VuExportResult result = ExportVuWorkbook(BuildVuLists(ParseVuDownload(unsetFieldsDownload())), file);
+    ASSERT_TRUE(result.saved) << result.message.toStdString();
+    const Workbook book = readWorkbook(result.path);
+    ASSERT_EQ(book.sheets.size(), 9u);
+    for (const auto &sheet : book.sheets)
+        for (const auto &[cell, text] : sheet)
+            EXPECT_FALSE(text.contains(QChar(0x02D9)) || text.contains('?')) << cell << " " << text.toStdString();
 }
 
 TEST(VuExport, AFolderThatCannotBeWrittenGivesAMessageAndNoFile)

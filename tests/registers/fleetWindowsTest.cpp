@@ -13,8 +13,8 @@
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/startup.h"
 #include "shell/ui/windowOpening.h"
-#include "tests/support/startedProgram.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/startedProgram.h"
 #include "tests/support/tempDatabase.h"
 
 #include <QAction>
@@ -24,8 +24,10 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -34,6 +36,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -297,6 +300,22 @@ TEST_F(FleetWindows, TheStartUpCheckShowsThePanelWhenAnItemIsDue)
     EXPECT_TRUE(StatusProvjeraForm->windowTitle().contains(QStringLiteral("[vidljivo = 1 | ukupno =1]")));
 }
 
+// Whether any pixel of the cell is close to the colour.
+bool cellHasColour(QAbstractItemView *view, const QModelIndex &index, QColor colour)
+{
+    const QImage shot = view->viewport()->grab().toImage();
+    const QRect cell = view->visualRect(index);
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue())
+                < 30)
+                return true;
+        }
+    return false;
+}
+
 TEST_F(FleetWindows, TheExpiryCheckMarksItemsDoneAndHidesThemAtTheNextScan)
 {
     ASSERT_TRUE(StatusProvjeraForm);
@@ -313,6 +332,11 @@ TEST_F(FleetWindows, TheExpiryCheckMarksItemsDoneAndHidesThemAtTheNextScan)
     EXPECT_EQ(first->text(2), QStringLiteral("Osiguranje [Obavezno osiguranje]"));
     EXPECT_FALSE(first->font(3).bold()) << "past due";
     EXPECT_TRUE(StatusProvjeraForm->VTStavke->topLevelItem(1)->font(3).bold()) << "within the warning days";
+    // The make and type follow the registration in blue.
+    StatusProvjeraForm->VTStavke->clearSelection();
+    StatusProvjeraForm->VTStavke->setCurrentItem(nullptr);
+    const QModelIndex vehicle = StatusProvjeraForm->VTStavke->model()->index(1, 0);
+    EXPECT_TRUE(cellHasColour(StatusProvjeraForm->VTStavke, vehicle, QColor(Qt::blue)));
     StatusProvjeraForm->VTStavke->setCurrentItem(first);
     StatusProvjeraForm->Mark(registers::DueMark::DoneToday);
     EXPECT_EQ(first->text(5), QStringLiteral("DA")) << "stays listed until the next scan";

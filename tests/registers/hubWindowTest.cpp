@@ -129,6 +129,20 @@ TEST_F(HubWindow, AnalysisButtonOpensTheChosenGenerationOnTheDriver)
     AnalizaForm = nullptr;
 }
 
+TEST_F(HubWindow, CtrlF10InTheDriverListShowsOrHidesTheFilterLabels)
+{
+    hub.ShowDriverList();
+    ASSERT_TRUE(hub.FilterLabel->isVisible());
+    QTest::keyClick(hub.Vozac, Qt::Key_F10, Qt::ControlModifier);
+    EXPECT_TRUE(hub.FilterLabel->isHidden());
+    EXPECT_TRUE(hub.FilterStatus->isHidden());
+    QTest::keyClick(hub.Vozac, Qt::Key_F10);
+    EXPECT_TRUE(hub.FilterLabel->isHidden());
+    QTest::keyClick(hub.Vozac, Qt::Key_F10, Qt::ControlModifier);
+    EXPECT_TRUE(hub.FilterLabel->isVisible());
+    EXPECT_TRUE(hub.FilterStatus->isVisible());
+}
+
 TEST_F(HubWindow, VirkoFileWrittenListedOpenedAndMarked)
 {
     hub.ShowDriver(1);
@@ -165,6 +179,21 @@ TEST_F(HubWindow, VirkoFileWrittenListedOpenedAndMarked)
     EXPECT_EQ(opened.size(), 3);
 }
 
+// The bar slides in from the left and out to the left, and comes back where it stood.
+TEST(SearchBar, SlidesInFromTheLeftAndOutToTheLeft)
+{
+    TFindForm bar;
+    bar.move(300, 200);
+    bar.show();
+    EXPECT_LT(bar.x(), 300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.pos() == QPoint(300, 200); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.focusWidget() == bar.Trazi; }));
+    bar.AdvMetroButton2Click();
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.isVisible(); }));
+    EXPECT_EQ(bar.pos(), QPoint(300, 200));
+}
+
 TEST_F(HubWindow, SearchAndDownloadControlReachTheHub)
 {
     TFindRezForma results;
@@ -192,7 +221,7 @@ TEST_F(HubWindow, SearchAndDownloadControlReachTheHub)
     EXPECT_EQ(hub.driverId(), 1);
     EXPECT_EQ(hub.step(), 3);
     bar.AdvMetroButton2Click();
-    EXPECT_FALSE(results.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !results.isVisible() && !bar.isVisible(); }));
     FindRezForma = nullptr;
 
     TUnosControlForm control;

@@ -1,12 +1,14 @@
 // The statistics, the activity chart and the vehicle usage window on a real database, opened the way the hub,
 // the vehicle list and the search open them.
 #include "dayrecords/ui/dayView.h"
+#include "platform/ini/iniFile.h"
 #include "platform/report/document.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "reports/ui/activityGridParts.h"
 #include "reports/ui/formaDijagram.h"
 #include "reports/ui/formaStatistika.h"
 #include "reports/ui/formaVStatistika.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/recordOpeners.h"
 #include "tests/platform/report/reportFiles.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -102,6 +105,41 @@ TEST_F(ReportWindows, HubOpensStatisticsOnItsDriver)
     statistics.BitBtn1->click();
     EXPECT_EQ(prompts.messages.value(0), QStringLiteral("Maksimalno je moguće pregledati 1500 dana!"));
     EXPECT_EQ(statistics.Dani1->date(), QDate(2024, 3, 7).addDays(-1499));
+}
+
+TEST_F(ReportWindows, StatisticsDayTableReadsDateThenWeekday)
+{
+    const QHeaderView *days = statistics.NG->horizontalHeader();
+    EXPECT_EQ(statistics.NG->horizontalHeaderItem(days->logicalIndex(0))->text(), QStringLiteral("Datum"));
+    EXPECT_EQ(statistics.NG->horizontalHeaderItem(days->logicalIndex(1))->text(), QStringLiteral("Dan"));
+    const QHeaderView *groups = statistics.NG2->horizontalHeader();
+    EXPECT_EQ(groups->logicalIndex(0), 8);
+    EXPECT_EQ(groups->logicalIndex(1), 0);
+}
+
+// Colours saved in the settings reach the open windows' bars without reopening them.
+TEST_F(ReportWindows, BarsTakeTheColoursSavedInTheSettings)
+{
+    auto barsOf = [](const QAbstractItemView *view, int column) {
+        QAbstractItemDelegate *delegate = view->itemDelegateForColumn(column);
+        return dynamic_cast<ActivityBarDelegate *>(delegate ? delegate : view->itemDelegate());
+    };
+    const ActivityBarDelegate *dayBars = barsOf(statistics.NG, 4);
+    const ActivityBarDelegate *groupBars = barsOf(statistics.NG2, 4);
+    const ActivityBarDelegate *vehicleBars = barsOf(vehicles.NG, VcBar);
+    ASSERT_TRUE(dayBars && groupBars && vehicleBars);
+
+    ini::IniFile settings(SettingsFilePath());
+    settings.WriteInteger("Boje", "T3", 0x123456); // blue, green, red
+    settings.WriteInteger("Boje", "T1", 0x0000FF);
+    settings.WriteInteger("Boje", "T2", 0x00FF00);
+    ASSERT_TRUE(settings.save());
+    emit changes().settingsSaved();
+    for (const ActivityBarDelegate *bars : {dayBars, groupBars, vehicleBars}) {
+        EXPECT_EQ(bars->colors.driving, QColor(0x56, 0x34, 0x12));
+        EXPECT_EQ(bars->colors.availability, QColor(Qt::red));
+        EXPECT_EQ(bars->colors.work, QColor(Qt::green));
+    }
 }
 
 TEST_F(ReportWindows, HubOpensTheChartAndItsViewsSwitch)

@@ -124,6 +124,23 @@ TEST_F(ViewerTest, ADamagedVehicleUnitFileKeepsWhatWasReadAndSaysWhere)
     EXPECT_TRUE(prompts.messages[0].contains("nije preuzimanje"));
 }
 
+TEST_F(ViewerTest, XlsAfterAFileThatWasNotReadWritesNothing)
+{
+    TfrmVURead w;
+    w.show();
+    for (const char *name : {"other.ddd", "empty.ddd"}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = QByteArray(name) == "other.ddd" ? applicationIdentification(1) : QByteArray();
+        prompts.paths << writeFile(work.path(), name, bytes);
+        QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+        prompts.messages.clear();
+        QTest::mouseClick(w.XLSGumb, Qt::LeftButton);
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(prompts.messages[0].startsWith("Nema podataka za izvoz")) << prompts.messages[0].toStdString();
+    }
+    EXPECT_TRUE(QDir(work.path()).entryList({"izvjestaj-*"}).isEmpty());
+}
+
 // A control card: EF Application Identification (type 3), EF Identification (211 bytes) and the controls.
 QByteArray controlCardFile(int controls)
 {
