@@ -253,6 +253,10 @@ TFindForm::TFindForm(QWidget *parent) : QDialog(parent, Qt::Tool)
 void TFindForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (m_slidOut) {
+        move(m_home);
+        m_slidOut = false;
+    }
     const QPoint home = pos();
     slide(this, "pos", home - QPoint(width(), 0), home, 300, [this] { Trazi->setFocus(); });
 }
@@ -280,5 +284,7 @@ void TFindForm::AdvMetroButton2Click()
 {
     if (FindRezForma && FindRezForma->isVisible())
         slideOutLeft(FindRezForma, 100);
+    m_home = pos();
+    m_slidOut = true;
     slideOutLeft(this, 300);
 }

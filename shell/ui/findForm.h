@@ -46,6 +46,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // Where the bar stood before it slid out: the platform may report the slid-out place after the hide.
+    QPoint m_home;
+    bool m_slidOut = false;
 };
 
 extern TFindForm *FindForm;

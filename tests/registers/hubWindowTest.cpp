@@ -179,7 +179,7 @@ TEST_F(HubWindow, VirkoFileWrittenListedOpenedAndMarked)
     EXPECT_EQ(opened.size(), 3);
 }
 
-// The bar slides in from the left and out to the left, and comes back where it stood.
+// The bar slides in from the left and out to the left, and opens again where it stood.
 TEST(SearchBar, SlidesInFromTheLeftAndOutToTheLeft)
 {
     TFindForm bar;
@@ -191,7 +191,10 @@ TEST(SearchBar, SlidesInFromTheLeftAndOutToTheLeft)
     bar.AdvMetroButton2Click();
     EXPECT_TRUE(bar.isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.isVisible(); }));
-    EXPECT_EQ(bar.pos(), QPoint(300, 200));
+    QTest::qWait(50); // the platform's report of the last slid-out place may come after the hide
+    bar.show();
+    EXPECT_LT(bar.x(), 300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.pos() == QPoint(300, 200); }));
 }
 
 TEST_F(HubWindow, SearchAndDownloadControlReachTheHub)
