@@ -77,6 +77,8 @@ TEST(ReaderMonitoring, ReadersArriveAndGoAndCardsChange)
     service.SetReaders({QStringLiteral("A"), QStringLiteral("B")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return roster.Find(QStringLiteral("B")); }, 5000));
     TReaderObject *b = roster.Find(QStringLiteral("B"));
+    // The new reader's first state comes from its own watcher: the card change is counted after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->StateCode() == kStateNoCard; }, 5000));
     QSignalSpy changed(&roster, &ReaderRoster::readerChanged);
     service.SetCard(QStringLiteral("B"), kPresent, QByteArray::fromHex("3B021450"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return b->StateCode() == kStateAvailable; }, 5000));
