@@ -126,6 +126,9 @@ void setUpRows(report::BandReport &report, const InfringementReportInputs &in)
         const bool header = IsHeaderLine(CurrentLine);
         band.height = header ? 44 : 30;
         band.frameBottom = header;
+        // The pass that counts the pages needs only the height.
+        if (state.pageCount == 0)
+            return true;
         Label *title = band.label(QStringLiteral("QRLabel14"));
         title->font.size = header ? 14 : 9;
         title->y = header ? 15 : 1;

@@ -3,6 +3,7 @@
 #include "analysis/core/minuteArithmetic.h"
 #include "shell/core/commonFunctions.h"
 
+#include <algorithm>
 #include <array>
 
 namespace analysis {
@@ -219,11 +220,15 @@ ResultFields ReadResultLine(const QString &line)
 {
     ResultFields fields;
     const QStringList parts = line.split(kSeparator);
-    fields.code = ResultCode(line);
-    fields.day = numberOrZero(GetField(line, 2));
-    fields.moment = numberOrZero(GetField(line, 3));
-    fields.text = GetField(line, 4);
-    fields.minutes = numberOrZero(GetField(line, 5));
+    // As GetField: a line with fewer fields repeats its last one.
+    auto field = [&parts](qsizetype n) { return parts[std::min(n, parts.size()) - 1]; };
+    bool ok = false;
+    const int code = field(1).toInt(&ok);
+    fields.code = ok ? code : -1;
+    fields.day = numberOrZero(field(2));
+    fields.moment = numberOrZero(field(3));
+    fields.text = field(4);
+    fields.minutes = numberOrZero(field(5));
     if (parts.size() > 5)
         fields.further = parts.mid(5);
     return fields;

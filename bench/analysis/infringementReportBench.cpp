@@ -6,7 +6,10 @@
 #include "platform/report/replay.h"
 
 #include <benchmark/benchmark.h>
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 using namespace analysis;
@@ -57,7 +60,7 @@ void BM_AnalysisAndReportToPdf(benchmark::State &state)
         in.from = QDate(2024, 1, 15);
         in.to = QDate(2024, 12, 29);
         in.title = QStringLiteral("Analiza prekršaja djelatnika");
-        in.printedAt = QDateTime::currentDateTime();
+        in.printedAt = QDateTime(QDate(2025, 1, 10), QTime(8, 30));
         report::Document document;
         pages = BuildInfringementReport(document, in);
         QString error;
@@ -69,10 +72,8 @@ void BM_AnalysisAndReportToPdf(benchmark::State &state)
 }
 BENCHMARK(BM_AnalysisAndReportToPdf)->Unit(benchmark::kMillisecond);
 
-// The report alone, prepared into pages without the PDF.
-void BM_ReportPagesOnly(benchmark::State &state)
+InfringementReportInputs hardYearInputs()
 {
-    ensureApplication();
     AnalysisWindowState window(Generation::Y2015);
     y2015::WindowLists lists;
     QStringList output;
@@ -82,12 +83,68 @@ void BM_ReportPagesOnly(benchmark::State &state)
     in.baseDay = window.analizaBoxTag;
     in.from = QDate(2024, 1, 15);
     in.to = QDate(2024, 12, 29);
-    in.printedAt = QDateTime::currentDateTime();
+    in.printedAt = QDateTime(QDate(2025, 1, 10), QTime(8, 30));
+    return in;
+}
+
+// The report alone, prepared into pages without the PDF.
+void BM_ReportPagesOnly(benchmark::State &state)
+{
+    ensureApplication();
+    const InfringementReportInputs in = hardYearInputs();
     for (auto _ : state) {
         report::Document document;
         benchmark::DoNotOptimize(BuildInfringementReport(document, in));
     }
 }
 BENCHMARK(BM_ReportPagesOnly)->Unit(benchmark::kMillisecond);
+
+// The prepared pages written as PDF.
+void BM_PdfOnly(benchmark::State &state)
+{
+    ensureApplication();
+    report::Document document;
+    BuildInfringementReport(document, hardYearInputs());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prekrsaji.pdf"));
+    for (auto _ : state) {
+        QString error;
+        if (!report::WritePdf(document, path, error))
+            state.SkipWithError(error.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_PdfOnly)->Unit(benchmark::kMillisecond);
+
+// Floor of the PDF: Qt's PDF writer given the same glyphs at the same places into memory, page by page,
+// without the pages' lines and fills and without a file.
+void BM_PdfWriterFloor(benchmark::State &state)
+{
+    ensureApplication();
+    report::Document document;
+    BuildInfringementReport(document, hardYearInputs());
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        for (size_t page = 0; page < document.pages.size(); ++page) {
+            if (page > 0)
+                writer.newPage();
+            painter.save();
+            painter.scale(1200 / 2540.0, 1200 / 2540.0);
+            for (const report::TextItem *text : document.pages[page].texts()) {
+                painter.setPen(text->color);
+                for (const QGlyphRun &run : text->glyphs)
+                    painter.drawGlyphRun(text->baseline, run);
+            }
+            painter.restore();
+        }
+        painter.end();
+        benchmark::DoNotOptimize(buffer.size());
+    }
+}
+BENCHMARK(BM_PdfWriterFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace

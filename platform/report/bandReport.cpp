@@ -1,9 +1,12 @@
 #include "platform/report/bandReport.h"
 
 #include "platform/report/recorder.h"
+#include "platform/report/shapedText.h"
 #include "platform/report/units.h"
 
 #include <QFontMetricsF>
+
+#include <deque>
 
 namespace report {
 
@@ -88,7 +91,8 @@ class ReportLayout
 {
 public:
     ReportLayout(BandReport &report, DocumentPainter &out, PrintState &state, bool startOnNewPage, bool drawing)
-        : report_(report), out_(out), p_(out.painter()), state_(state), newPageFirst_(startOnNewPage), drawing_(drawing)
+        : report_(report), out_(out), p_(out.painter()), state_(state), newPageFirst_(startOnNewPage),
+          drawing_(drawing), shapes_(p_.device())
     {
         const QSizeF page = QSizeF(kA4Width, kA4Height);
         const bool portrait = report.orientation == QPageLayout::Portrait;
@@ -225,6 +229,26 @@ private:
         drawFrame(label.frame, box);
     }
 
+    // A label font as a Qt font on the page, with its metrics: a report has a handful of fonts.
+    struct LabelFont
+    {
+        ReportFont label;
+        QFont font;
+        double ascent = 0;
+        double height = 0;
+    };
+    const LabelFont &fontOf(const ReportFont &labelFont)
+    {
+        for (const LabelFont &known : fonts_)
+            if (known.label == labelFont)
+                return known;
+        LabelFont made{labelFont, labelFont.toFont()};
+        const QFontMetricsF metrics(made.font, p_.device());
+        made.ascent = metrics.ascent();
+        made.height = metrics.height();
+        return fonts_.emplace_back(std::move(made));
+    }
+
     void draw(const Band &band, double top)
     {
         if (!drawing_)
@@ -242,14 +266,14 @@ private:
             // An empty label prints nothing, unless it is a box of a given width.
             if (text.isEmpty() && !(boxed && label.width > 0))
                 continue;
-            const QFont font = label.font.toFont();
+            const LabelFont &labelFont = fontOf(label.font);
+            const QFont &font = labelFont.font;
             if (!(font == p_.font()))
                 p_.setFont(font);
-            const QFontMetricsF metrics = p_.fontMetrics();
             const double y = top + fromReportPixels(label.y);
             double x = left_ + fromReportPixels(label.x);
             double width = fromReportPixels(label.width);
-            const double boxHeight = label.height > 0 ? fromReportPixels(label.height) : metrics.height();
+            const double boxHeight = label.height > 0 ? fromReportPixels(label.height) : labelFont.height;
             if (label.wordWrap && width > 0) {
                 if (boxed)
                     drawLabelBox(label, QRectF(x, y, width, boxHeight));
@@ -258,11 +282,11 @@ private:
                             int(label.alignment & Qt::AlignHorizontal_Mask) | Qt::TextWordWrap | Qt::AlignTop, text);
                 continue;
             }
-            // One line: placed by its own advance, without a text layout; a left-aligned one needs no advance
-            // (measuring is as dear as drawing).
+            // One line: shaped once, placed by its own advance; the page keeps the glyphs.
             const bool right = label.alignment & Qt::AlignRight;
             const bool centred = !right && (label.alignment & Qt::AlignHCenter);
-            const double advance = right || centred || (boxed && width <= 0) ? metrics.horizontalAdvance(text) : 0;
+            const ShapedText &shaped = shapes_.shape(text, font);
+            const double advance = shaped.advance;
             if (boxed) {
                 // The box is the label's own: its given width, or the text's where it has none.
                 double boxLeft = x;
@@ -285,7 +309,7 @@ private:
             } else if (centred) {
                 x += (width - advance) / 2;
             }
-            p_.drawText(QPointF(x, y + metrics.ascent()), text);
+            DrawShaped(p_, QPointF(x, y + labelFont.ascent), shaped);
         }
         for (const Rule &rule : band.rules) {
             QPen pen(rule.color);
@@ -315,6 +339,8 @@ private:
     double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
     double y_ = 0;
     double headerHeight_ = 0;
+    ShapeCache shapes_;
+    std::deque<LabelFont> fonts_;
 };
 
 namespace {

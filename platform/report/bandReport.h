@@ -22,6 +22,7 @@ struct ReportFont
     bool italic = false;
     bool underline = false;
     QFont toFont() const;
+    bool operator==(const ReportFont &) const = default;
 };
 
 // Lines on the edges of a band or a label's box.

@@ -4,6 +4,7 @@
 // pages can be shown on screen, printed, written as PDF or exported, and tests can read where things landed.
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLineF>
 #include <QPageLayout>
@@ -26,6 +27,7 @@ struct TextItem
     QFont font;       // family and style; the size is sizeUnits
     double sizeUnits = 0; // the font's em size in units
     QColor color;
+    QList<QGlyphRun> glyphs; // the text shaped once when recorded, in units from the baseline; empty: not shaped
     double points() const;
     bool bold() const { return font.bold(); }
 };

@@ -1,5 +1,6 @@
 #include "platform/report/recorder.h"
 
+#include "platform/report/shapedText.h"
 #include "platform/report/units.h"
 
 #include <QPaintEngine>
@@ -135,20 +136,21 @@ public:
         TextItem t;
         t.text = textItem.text();
         t.font = textItem.font();
-        const double scale = std::abs(transform_.m22()) > 0 ? std::abs(transform_.m22()) : 1.0;
-        const double size = t.font.pixelSize() > 0 ? t.font.pixelSize() : fromPoints(t.font.pointSizeF());
-        t.sizeUnits = size * scale;
-        t.baseline = transform_.map(p);
-        t.rect = QRectF(t.baseline.x(), t.baseline.y() - textItem.ascent() * scale, textItem.width() * scale,
-                        (textItem.ascent() + textItem.descent()) * scale);
-        t.color = pen_.color();
-        if (backgroundMode_ == Qt::OpaqueMode && background_.style() != Qt::NoBrush) {
-            RectItem back;
-            back.rect = t.rect;
-            back.fill = background_.color();
-            add(back);
-        }
-        add(t);
+        addText(std::move(t), transform_, transform_.map(p), textItem.ascent(), textItem.descent(), textItem.width(),
+                pen_.color(), backgroundMode_, background_);
+    }
+
+    // A text shaped by the caller, with the painter's own state (the painter hands the engine its state only
+    // when it draws itself).
+    void addShaped(const QPainter &painter, const QPointF &baseline, const ShapedText &shaped)
+    {
+        const QTransform transform = painter.combinedTransform();
+        TextItem t;
+        t.text = shaped.text;
+        t.font = painter.font();
+        t.glyphs = shaped.runs;
+        addText(std::move(t), transform, transform.map(baseline), shaped.ascent, shaped.descent, shaped.advance,
+                painter.pen().color(), painter.backgroundMode(), painter.background());
     }
 
 private:
@@ -158,6 +160,23 @@ private:
     {
         const double scale = std::abs(transform_.m11());
         return pen_.widthF() * (scale > 0 ? scale : 1.0);
+    }
+    void addText(TextItem t, const QTransform &transform, const QPointF &baseline, double ascent, double descent,
+                 double width, const QColor &color, Qt::BGMode backgroundMode, const QBrush &background)
+    {
+        const double scale = std::abs(transform.m22()) > 0 ? std::abs(transform.m22()) : 1.0;
+        const double size = t.font.pixelSize() > 0 ? t.font.pixelSize() : fromPoints(t.font.pointSizeF());
+        t.sizeUnits = size * scale;
+        t.baseline = baseline;
+        t.rect = QRectF(baseline.x(), baseline.y() - ascent * scale, width * scale, (ascent + descent) * scale);
+        t.color = color;
+        if (backgroundMode == Qt::OpaqueMode && background.style() != Qt::NoBrush) {
+            RectItem back;
+            back.rect = t.rect;
+            back.fill = background.color();
+            add(back);
+        }
+        add(std::move(t));
     }
     void add(Item item)
     {
@@ -227,6 +246,19 @@ int RecordingDevice::metric(PaintDeviceMetric metric) const
     default:
         return QPaintDevice::metric(metric);
     }
+}
+
+bool RecordShaped(QPainter &painter, const QPointF &baseline, const ShapedText &shaped)
+{
+    auto *engine = dynamic_cast<RecordingEngine *>(painter.paintEngine());
+    if (!engine)
+        return false;
+    // Glyphs are kept in the painter's units; a scaled or turned text is shaped again where it is replayed.
+    if (painter.combinedTransform().type() > QTransform::TxTranslate)
+        painter.drawText(baseline, shaped.text);
+    else
+        engine->addShaped(painter, baseline, shaped);
+    return true;
 }
 
 DocumentPainter::DocumentPainter(Document &document) : device_(document)

@@ -38,6 +38,12 @@ private:
     std::unique_ptr<RecordingEngine> engine_;
 };
 
+struct ShapedText;
+
+// On a painter that records into a document: adds the shaped text to the current page, glyphs and all, and
+// returns true; false on any other painter.
+bool RecordShaped(QPainter &painter, const QPointF &baseline, const ShapedText &shaped);
+
 // A painter on a new or cleared document, with its first page started.
 class DocumentPainter
 {

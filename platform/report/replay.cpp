@@ -8,6 +8,11 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <mutex>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace report {
 
 namespace {
@@ -27,6 +32,12 @@ struct Replayer
 
     void operator()(const TextItem &t) const
     {
+        if (!t.glyphs.isEmpty()) {
+            p.setPen(t.color);
+            for (const QGlyphRun &run : t.glyphs)
+                p.drawGlyphRun(t.baseline, run);
+            return;
+        }
         QFont font = t.font;
         // The size is the em in units; the painter's device resolves points at its own resolution.
         font.setPointSizeF(std::max(0.1, t.sizeUnits * 72.0 / dpi));
@@ -62,6 +73,20 @@ struct Replayer
     void operator()(const PictureItem &i) const { p.drawImage(i.rect, i.image); }
 };
 
+// Qt's PDF engine (printing goes through it too) takes two 10 MB buffers and a fresh compressor for every
+// page. With glibc's defaults each page maps that memory anew and hands it back to the system when the page is
+// done, and the page faults cost more than writing the page. Kept in the heap for reuse, once per process.
+void keepPageBuffersForReuse()
+{
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+#endif
+}
+
 } // namespace
 
 void ReplayPage(const Page &page, QPainter &painter)
@@ -90,6 +115,7 @@ QImage RenderPage(const Document &document, int pageIndex, double scale)
 
 bool ReplayDocument(const Document &document, QPagedPaintDevice &device, int resolution, QString &error)
 {
+    keepPageBuffersForReuse();
     QPainter painter;
     if (!painter.begin(&device)) {
         error = QStringLiteral("Ispis nije moguće započeti.");
