@@ -61,6 +61,8 @@ void PcscWatchThread::run()
     state.szReader = m_readerName.constData();
     RenewContext();
     bool serviceLost = !m_hasContext;
+    if (serviceLost && m_serviceSeenUp)
+        ServiceChanged();
     // The service's reader-arrival wait reports only changes made during a wait: once a new context is taken, the
     // readers that came with the service are asked for twice, at once and after the first quiet wait.
     bool recheck = false;

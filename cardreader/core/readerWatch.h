@@ -26,6 +26,9 @@ public:
     // Asks the loop to end and wakes a wait on the thread's own context; the caller then waits for the thread.
     void RequestStop();
     void StopAndWait();
+    // Before start: whether the starter found the service running. If the thread then finds it gone, the
+    // service stopped in between, and the thread says so as it would of any stop.
+    void SetServiceSeenUp(bool up) { m_serviceSeenUp = up; }
 
 protected:
     void run() override;
@@ -42,6 +45,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<SCARDCONTEXT> m_context{0};
     std::atomic<bool> m_hasContext{false};
+    bool m_serviceSeenUp = false;
 };
 
 // Waits on the service's reader-arrival pseudo reader and asks for a fresh reader list after each change, and when

@@ -91,6 +91,7 @@ TMainForm::TMainForm(std::unique_ptr<PcscBinding> binding, QWidget *parent)
     m_listThread = std::make_unique<TReaderListThread>(*m_binding);
     connect(m_listThread.get(), &TReaderListThread::readersChanged, this, &TMainForm::RefreshReaders,
             Qt::QueuedConnection);
+    m_listThread->SetServiceSeenUp(m_hasContext);
     m_listThread->start();
 }
 

@@ -115,4 +115,20 @@ TEST(ReaderMonitoring, WithoutTheServiceTheWatcherPausesAndComesBack)
     watcher.StopAndWait();
 }
 
+// The window listed the readers with the service running, and the service stopped before the watcher took its
+// first context: the watcher tells about the stop once, or the window would keep readers that are gone.
+TEST(ReaderMonitoring, AWatcherStartedAfterTheServiceStoppedTellsOfTheStopOnce)
+{
+    StandInBinding service;
+    service.SetServiceUp(false);
+    TReaderListThread watcher(service);
+    QSignalSpy changes(&watcher, &TReaderListThread::readersChanged);
+    watcher.SetServiceSeenUp(true);
+    watcher.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return changes.count() == 1; }, 5000));
+    QTest::qWait(600);
+    EXPECT_EQ(changes.count(), 1);
+    watcher.StopAndWait();
+}
+
 } // namespace
