@@ -229,8 +229,27 @@ void ScanDddRecords(QByteArrayView bytes, QStringList &index, int &cardType)
     }
 }
 
+namespace {
+
+// A vehicle-unit download starts with a transfer block: service byte 76, then a TREP of the first or the
+// second generation. No card EF's identifier starts with 76, so no card download starts so.
+bool startsWithTransferBlock(QByteArrayView bytes)
+{
+    if (bytes.size() < 2 || byteAt(bytes, 0) != 0x76)
+        return false;
+    const int trep = byteAt(bytes, 1);
+    return (trep >= 0x01 && trep <= 0x05) || (trep >= 0x21 && trep <= 0x25) || (trep >= 0x31 && trep <= 0x35);
+}
+
+} // namespace
+
 int IndexCardDownload(QStringList &index, QByteArrayView bytes)
 {
+    // The byte scan would find card-like headers inside a unit's speed or activity data.
+    if (startsWithTransferBlock(bytes)) {
+        index.clear();
+        return kNoCardType;
+    }
     int cardType = kNoCardType;
     ScanDddRecords(bytes, index, cardType);
     return cardType;

@@ -53,7 +53,8 @@ QString EfNameOf(const QString &fid);
 // EF Application Identification data record (the last one wins) and left alone when there is none.
 void ScanDddRecords(QByteArrayView bytes, QStringList &index, int &cardType);
 
-// Clears and fills index as ScanDddRecords does; returns the card type, kNoCardType when none.
+// Clears and fills index as ScanDddRecords does; returns the card type, kNoCardType when none. A file
+// that starts with a vehicle-unit transfer block (76 and a TREP) is no card: empty index, kNoCardType.
 int IndexCardDownload(QStringList &index, QByteArrayView bytes);
 
 // The data of the first indexed record of fid; nothing when the file has none or when the record

@@ -125,15 +125,22 @@ std::optional<qsizetype> blockLength(int trep, QByteArrayView data)
         return has(length) ? std::optional(length) : std::nullopt;
     }
     case 0x05: {
-        // The last block: its calibrations must be whole; the signature after them is not needed.
         if (!has(kTechnicalHeader))
             return std::nullopt;
-        const qsizetype length = kTechnicalHeader + kCalibrationSize * byteAt(data, 136);
+        const qsizetype length = kTechnicalHeader + kCalibrationSize * byteAt(data, 136) + kSignature;
         return has(length) ? std::optional(length) : std::nullopt;
     }
     default:
         return std::nullopt;
     }
+}
+
+// Technical data whose calibrations are whole and whose signature the end of the file cuts.
+bool technicalWithoutSignature(QByteArrayView data)
+{
+    return data.size() >= kTechnicalHeader
+           && data.size() < kTechnicalHeader + kCalibrationSize * byteAt(data, 136) + kSignature
+           && data.size() >= kTechnicalHeader + kCalibrationSize * byteAt(data, 136);
 }
 
 // A second-generation block is a run of record arrays (type, record size, record count, records)
@@ -310,7 +317,14 @@ bool VuDownloadRead(const VuDownload &download)
            || !download.speedBlocks.isEmpty() || download.technical.present;
 }
 
-bool VuTimeDefined(quint32 time) { return time != 0 && (time & 0x80000000U) == 0; }
+bool VuTimeDefined(quint32 time) { return time != 0 && (time & 0x80000000U) == 0 && !VuTimeUnset(time); }
+
+bool VuTimeUnset(quint32 time)
+{
+    constexpr quint32 kAllOnes = 0xFFFFFFFFU;
+    constexpr quint32 kClockNeverSet = 473385600U; // 01.01.1985 00:00:00 UTC
+    return time == kAllOnes || time == kClockNeverSet;
+}
 
 VuDownload ParseVuDownload(QByteArrayView bytes)
 {
@@ -353,6 +367,11 @@ VuDownload ParseVuDownload(QByteArrayView bytes)
             break;
         }
         const auto length = blockLength(trep, data);
+        if (!length && trep == 0x05 && technicalWithoutSignature(data)) {
+            // Files that end in the technical data's signature were always read: nothing shown is lost.
+            readTechnical(data, download.technical);
+            break;
+        }
         if (!length) {
             download.damage = QStringLiteral("Blok %1 na poziciji %2: broj zapisa prelazi kraj datoteke; podaci od "
                                              "tog bloka nadalje nisu prikazani.")
@@ -374,8 +393,9 @@ VuDownload ParseVuDownload(QByteArrayView bytes)
             readSpeed(data, download);
             break;
         case 0x05:
+            // Units write the blocks in their own order (01, 02, 05, 03, 04): the walk goes on.
             readTechnical(data, download.technical);
-            return download; // nothing after it is read
+            break;
         }
         p += 2 + *length;
     }

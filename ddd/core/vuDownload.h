@@ -1,6 +1,7 @@
 #pragma once
 // Vehicle-unit download files (".ddd" read from a vehicle's tachograph, first generation): the transfer
-// blocks 76 01 to 76 05 decoded into plain records, and the lists the viewer shows and exports.
+// blocks 76 01 to 76 05, in whatever order the unit wrote them, decoded into plain records, and the
+// lists the viewer shows and exports.
 //
 // Times stay as the unit wrote them (TimeReal, seconds since 1.1.1970 UTC); a time of 0 or with its top
 // bit set is undefined. Every count read from the file is checked against the bytes left before any
@@ -146,8 +147,12 @@ VuDownload ParseVuDownload(QByteArrayView bytes);
 // True when at least one block of the download was read.
 bool VuDownloadRead(const VuDownload &download);
 
-// True for a TimeReal the viewer shows as a date (not 0, top bit clear).
+// True for a TimeReal the viewer shows as a date (not 0, top bit clear, not unset).
 bool VuTimeDefined(quint32 time);
+
+// True for a TimeReal the unit wrote for a time it never set: all ones, or 01.01.1985 00:00 UTC, which
+// real downloads hold in dates never set (no digital tachograph record is that old). Shown empty.
+bool VuTimeUnset(quint32 time);
 
 // The field lines of the viewer's lists ("0"||heading, "1"||sub-heading, "2"||bold, "---", label||value, "").
 struct VuLists {

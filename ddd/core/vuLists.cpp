@@ -28,7 +28,25 @@ QString heading(const char *level, const QString &text)
 
 double days(quint32 time) { return ddd_detail::timeRealToDays(time); }
 
-QString timeText(quint32 time) { return VuTimeDefined(time) ? text::formatDateTime(days(time)) : kUndefined; }
+// A time the unit left unset shows empty; one that is no valid time says so.
+QString timeText(quint32 time)
+{
+    if (VuTimeUnset(time))
+        return QString();
+    return VuTimeDefined(time) ? text::formatDateTime(days(time)) : kUndefined;
+}
+
+// The next calibration date only needs to be set.
+QString nextCalibrationText(quint32 time)
+{
+    if (VuTimeUnset(time))
+        return QString();
+    return time != 0 ? text::formatDateTime(days(time)) : kUndefined;
+}
+
+constexpr quint32 kUnsetOdometer = 0xFFFFFF;
+
+QString odometerText(quint32 km) { return km == kUnsetOdometer ? QString() : QString::number(km); }
 
 QString hexByte(int value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }
 
@@ -46,7 +64,7 @@ void addDay(VuLists &lists, QSet<QString> &cardsSeen, const VuDay &day)
 {
     const QString date = timeText(day.day);
     lists.insertions << QString() << heading("0", QStringLiteral("Datum ") + date)
-                     << line("Stanje km (ponoc):", QString::number(day.odometerAtMidnight))
+                     << line("Stanje km (ponoc):", odometerText(day.odometerAtMidnight))
                      << line("Broj zapisa:", QString::number(day.insertions.size()));
     int k = 0;
     for (const VuCardInsertion &in : day.insertions) {
@@ -54,9 +72,9 @@ void addDay(VuLists &lists, QSet<QString> &cardsSeen, const VuDay &day)
                          << line("Prezime:", in.surname) << line("Ime:", in.firstNames)
                          << line("Kartica:", in.cardNumber) << line("Istek:", timeText(in.expiry))
                          << line("Vrijeme umetanja:", timeText(in.insertion))
-                         << line("Stanje km - umetanje:", QString::number(in.odometerAtInsertion))
+                         << line("Stanje km - umetanje:", odometerText(in.odometerAtInsertion))
                          << line("Slot:", QString::number(in.slot)) << line("Vrijeme vađenja:", timeText(in.withdrawal))
-                         << line("Stanje km - vađenje:", QString::number(in.odometerAtWithdrawal))
+                         << line("Stanje km - vađenje:", odometerText(in.odometerAtWithdrawal))
                          << line("Prethodno vozilo:", in.previousRegistration)
                          << line("Prethodno vozilo - vađenje:", timeText(in.previousWithdrawal))
                          << line("Ručni unos:", QString::number(in.manualInput));
@@ -68,7 +86,7 @@ void addDay(VuLists &lists, QSet<QString> &cardsSeen, const VuDay &day)
             lists.cards << card;
         }
     }
-    lists.odometers << date + QStringLiteral("||") + QString::number(day.odometerAtMidnight);
+    lists.odometers << date + QStringLiteral("||") + odometerText(day.odometerAtMidnight);
 }
 
 void addGeneral(QStringList &lines, const VuOverview &o)
@@ -115,13 +133,10 @@ void addTechnical(QStringList &lines, const VuTechnical &t)
                       QStringLiteral("%1 *1/8mm = %2 mm").arg(c.tyreCircumference).arg(c.tyreCircumference / 8))
               << line("Veličina gume:", c.tyreSize)
               << line("Autorizirana brzina (km/h):", QString::number(c.authorisedSpeed))
-              << line("Odometar - staro stanje km:", QString::number(c.oldOdometer))
-              << line("Odometar - novo stanje km:", QString::number(c.newOdometer))
-              << line("Staro vrijeme:", timeText(c.oldTime))
-              << line("Novo vrijeme:", timeText(c.newTime))
-              // The next calibration date only needs to be set.
-              << line("Sljedeća kalibracija:",
-                      c.nextCalibration != 0 ? text::formatDateTime(days(c.nextCalibration)) : kUndefined);
+              << line("Odometar - staro stanje km:", odometerText(c.oldOdometer))
+              << line("Odometar - novo stanje km:", odometerText(c.newOdometer))
+              << line("Staro vrijeme:", timeText(c.oldTime)) << line("Novo vrijeme:", timeText(c.newTime))
+              << line("Sljedeća kalibracija:", nextCalibrationText(c.nextCalibration));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ddd/core/cardBytes.h"
 #include "ddd/core/dddFunctions.h"
 #include "tests/ddd/dddFileBuilder.h"
+#include "tests/ddd/vuFileBuilder.h"
 
 #include <QTemporaryDir>
 
@@ -37,10 +38,22 @@ std::vector<ScanCase> scanCases()
         f[1] = QString::number(f[1].toInt() + 1);
         shifted << f.join("||");
     }
+    // Vehicle-unit downloads whose speed data hold what looks like EF Application Identification.
+    auto cardLike = [](int type) { return QByteArray::fromHex("0501000001") + char(type); };
+    const QByteArray unitSpeed =
+        vutest::block(0x04, bigEndian(1, 2) + bigEndian(1700000000, 4) + cardLike(3) + QByteArray(54, '\x50'));
     // Inside a second-generation record lies what looks like a first-generation header.
     const QByteArray gen2Data = QByteArray::fromHex("0520000005") + QByteArray(20, 'x');
     return {
         {"empty file", QByteArray(), {}, kNoCardType},
+        {"vehicle-unit download, card type 3 in its speed",
+         vutest::overview("VIN0000000000001", "ZG1234AB", QDate(2024, 5, 1), QDate(2024, 5, 9)) + unitSpeed,
+         {},
+         kNoCardType},
+        {"second-generation vehicle-unit download, card type 1 in its data",
+         QByteArray::fromHex("76210100020001") + cardLike(1) + reader,
+         {},
+         kNoCardType},
         {"fewer than five bytes", QByteArray::fromHex("05010000"), {}, kNoCardType},
         {"card reader output", reader, readerIndex, 1},
         {"stray leading byte", QByteArray(1, '\x7F') + reader, shifted, 1},
@@ -98,6 +111,14 @@ TEST(DddRecords, LookupTakesTheFirstRecordAndRefusesATruncatedOne)
     EXPECT_EQ(*download, bigEndian(1, 4));
     EXPECT_FALSE(EfDataOf(index, bytes, kFidDriverActivityData).has_value());
     EXPECT_FALSE(EfDataOf(index, bytes, kFidVehiclesUsed).has_value());
+}
+
+// A file that starts with 76 and a TREP is refused as a card: no card EF may start so, or a real card
+// download would be refused (the second-generation EFs are 0523 to 0530, C101 and C109).
+TEST(DddRecords, NoCardRecordStartsAsAVehicleUnitTransferBlock)
+{
+    for (int fid = 0x7600; fid <= 0x76FF; ++fid)
+        EXPECT_EQ(EfNameOf(QStringLiteral("%1").arg(fid, 4, 16).toUpper()), "") << fid;
 }
 
 TEST(DddRecords, EfNamesNeedTheExactFourDigitText)

@@ -4,6 +4,7 @@
 #include "ddd/core/vuDownload.h"
 #include "ddd/core/vuExport.h"
 #include "tests/ddd/dddFileBuilder.h"
+#include "tests/ddd/vuFileBuilder.h"
 #include "tests/support/testPaths.h"
 
 #include <QDir>
@@ -207,6 +208,78 @@ TEST(VuDownload, SecondGenerationBlocksAreNotedAndSteppedOver)
     EXPECT_TRUE(cut.overview.present);
 }
 
+// A unit that writes its technical data before its events and its speed: blocks 01, 02, 02, 05, 03, 04.
+struct OutOfOrder {
+    QByteArray front = vutest::overview("VIN0000000000001", "ZG1234AB", QDate(2024, 5, 1), QDate(2024, 5, 9))
+                       + vutest::day(QDate(2024, 5, 6), 120000) + vutest::day(QDate(2024, 5, 7), 120450);
+    QByteArray technical = vutest::technical({vutest::calibration(100, 120000, dddtest::timeReal(QDate(2023, 1, 1)),
+                                                                  dddtest::timeReal(QDate(2023, 1, 1), 1))});
+    QByteArray events = vutest::eventsAndFaults(2, 3, 1, 1);
+    QByteArray speed = vutest::speed(dddtest::timeReal(QDate(2024, 5, 8), 8), 5, 80);
+    QByteArray head() const { return front + technical; }
+    QByteArray whole() const { return head() + events + speed; }
+};
+
+TEST(VuDownload, BlocksInTheUnitsOwnOrderAreAllRead)
+{
+    const OutOfOrder file;
+    const VuDownload vu = ParseVuDownload(file.whole());
+    EXPECT_TRUE(vu.damage.isEmpty()) << vu.damage.toStdString();
+    EXPECT_TRUE(vu.overview.present);
+    EXPECT_EQ(vu.days.size(), 2);
+    EXPECT_EQ(vu.technical.calibrations.size(), 1);
+    EXPECT_EQ(vu.faults.size(), 2);
+    EXPECT_EQ(vu.events.size(), 3);
+    EXPECT_EQ(vu.overspeeds.size(), 1);
+    EXPECT_EQ(vu.timeAdjustments, 1);
+    ASSERT_EQ(vu.speedBlocks.size(), 5);
+    EXPECT_EQ(vu.speedBlocks[4].begin, dddtest::timeReal(QDate(2024, 5, 8), 8, 4));
+    const VuLists lists = BuildVuLists(vu);
+    EXPECT_TRUE(lists.faults.contains("Broj:||2"));
+    EXPECT_TRUE(lists.events.contains("Broj:||3"));
+    EXPECT_TRUE(lists.overspeeds.contains("Maksimalna brzina:||97 km/h"));
+}
+
+// After the technical data a damaged or unknown block still stops the walk, saying where; what came
+// before it stays read.
+TEST(VuDownload, ADamagedBlockAfterTheTechnicalDataStopsTheWalkSayingWhere)
+{
+    const OutOfOrder file;
+    const qsizetype after = file.head().size();
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString message; // empty: no message
+        int faults;
+        int speedBlocks;
+    };
+    const Case cases[] = {
+        {"unknown block", file.head() + vutest::block(0x09, "??") + file.events,
+         QStringLiteral("Nepoznat blok 76 09 na poziciji %1").arg(after), 0, 0},
+        {"events cut short", file.head() + file.events.left(100),
+         QStringLiteral("Blok 76 03 na poziciji %1").arg(after), 0, 0},
+        {"speed count past the end", file.head() + file.events + file.speed.left(file.speed.size() - 1),
+         QStringLiteral("Blok 76 04 na poziciji %1").arg(after + file.events.size()), 2, 0},
+        {"bytes that start no block", file.head() + file.events + QByteArray(3, '\0'),
+         QStringLiteral("Na poziciji %1 ne počinje blok").arg(after + file.events.size()), 2, 0},
+        // Technical data last and cut in their signature were always read whole.
+        {"technical data last without a whole signature",
+         file.front + file.events + file.speed + file.technical.chopped(60), QString(), 2, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const VuDownload vu = ParseVuDownload(c.bytes);
+        if (c.message.isEmpty())
+            EXPECT_TRUE(vu.damage.isEmpty()) << vu.damage.toStdString();
+        else
+            EXPECT_TRUE(vu.damage.contains(c.message)) << vu.damage.toStdString();
+        EXPECT_EQ(vu.days.size(), 2);
+        EXPECT_EQ(vu.technical.calibrations.size(), 1);
+        EXPECT_EQ(vu.faults.size(), c.faults);
+        EXPECT_EQ(vu.speedBlocks.size(), c.speedBlocks);
+    }
+}
+
 // A download of one event and two calibrations: the event recorded with no card inserted (the unit fills the
 // card numbers with 0xFF), the first calibration made before the vehicle had a registration (code page 0xFF),
 // the second with a registration in ISO 8859-2.
@@ -253,6 +326,35 @@ TEST(VuDownload, FieldsTheUnitLeftUnsetShowEmptyAndRegistrationsKeepTheirCodePag
     EXPECT_TRUE(lists.technical.contains("Kartica radionice:||HR00000000000001"));
     for (const QStringList *list : {&lists.events, &lists.technical})
         EXPECT_TRUE(list->filter(QChar(0x02D9)).isEmpty()) << list->filter(QChar(0x02D9)).join('\n').toStdString();
+}
+
+// A day whose odometer the unit never set, a card still inserted at the download (withdrawal time and
+// odometer unset, a previous vehicle with no withdrawal date) and a calibration with no old odometer
+// and no old time.
+QByteArray unsetOdometersAndDatesDownload()
+{
+    using namespace vutest;
+    const quint32 inserted = timeReal(QDate(2024, 5, 6), 6);
+    return day(QDate(2024, 5, 6), 0xFFFFFF, {insertion("HORVAT", inserted, 120000, 0xFFFFFFFF, 0xFFFFFF, 473385600)})
+           + technical({calibration(0xFFFFFF, 120000, 0xFFFFFFFF, timeReal(QDate(2024, 1, 1), 9))});
+}
+
+TEST(VuDownload, UnsetOdometersAndDatesShowEmpty)
+{
+    const VuDownload vu = ParseVuDownload(unsetOdometersAndDatesDownload());
+    ASSERT_TRUE(vu.damage.isEmpty()) << vu.damage.toStdString();
+    const VuLists lists = BuildVuLists(vu);
+    for (const char *line :
+         {"Stanje km (ponoc):||", "Stanje km - vađenje:||", "Vrijeme vađenja:||", "Prethodno vozilo - vađenje:||",
+          "Stanje km - umetanje:||120000", "Vrijeme umetanja:||06.05.2024. 06:00:00"})
+        EXPECT_TRUE(lists.insertions.contains(QString::fromUtf8(line))) << line;
+    EXPECT_EQ(lists.odometers.last(), "06.05.2024.||");
+    for (const char *line : {"Odometar - staro stanje km:||", "Staro vrijeme:||", "Odometar - novo stanje km:||120000",
+                             "Novo vrijeme:||01.01.2024. 09:00:00"})
+        EXPECT_TRUE(lists.technical.contains(QString::fromUtf8(line))) << line;
+    for (const QStringList *list : {&lists.insertions, &lists.odometers, &lists.technical, &lists.cards})
+        for (const char *shown : {"16777215", "1985", "nedefinirano"})
+            EXPECT_TRUE(list->filter(QLatin1String(shown)).isEmpty()) << list->join('\n').toStdString();
 }
 
 // ---- The workbook read back ----
@@ -350,6 +452,23 @@ TEST(VuExport, UnsetFieldsAreEmptyCellsInTheWorkbook)
     for (const auto &sheet : book.sheets)
         for (const auto &[cell, text] : sheet)
             EXPECT_FALSE(text.contains(QChar(0x02D9)) || text.contains('?')) << cell << " " << text.toStdString();
+}
+
+TEST(VuExport, UnsetOdometersAndDatesAreEmptyCellsInTheWorkbook)
+{
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("unset.ddd");
+    const VuExportResult result =
+        ExportVuWorkbook(BuildVuLists(ParseVuDownload(unsetOdometersAndDatesDownload())), file);
+    ASSERT_TRUE(result.saved) << result.message.toStdString();
+    const Workbook book = readWorkbook(result.path);
+    ASSERT_EQ(book.sheets.size(), 9u);
+    const auto &odometers = book.sheets[6];
+    EXPECT_EQ(odometers.at("A3"), "06.05.2024.");
+    EXPECT_TRUE(!odometers.count("B3") || odometers.at("B3").isEmpty());
+    for (const auto &sheet : book.sheets)
+        for (const auto &[cell, text] : sheet)
+            EXPECT_FALSE(text.contains("16777215") || text.contains("1985")) << cell << " " << text.toStdString();
 }
 
 TEST(VuExport, AFolderThatCannotBeWrittenGivesAMessageAndNoFile)

@@ -3,6 +3,7 @@
 #include "ddd/ui/vuRead.h"
 #include "shell/core/settingsFile.h"
 #include "tests/ddd/dddFileBuilder.h"
+#include "tests/ddd/vuFileBuilder.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/testPaths.h"
 
@@ -124,6 +125,39 @@ TEST_F(ViewerTest, ADamagedVehicleUnitFileKeepsWhatWasReadAndSaysWhere)
     EXPECT_TRUE(prompts.messages[0].contains("nije preuzimanje"));
 }
 
+// Blocks 01, 02, 05, 03, 04 as units write them, with an odometer, a withdrawal and an old calibration time
+// left unset.
+QByteArray outOfOrderDownload()
+{
+    using namespace vutest;
+    const QDate day6(2024, 5, 6);
+    return overview("VIN0000000000001", "ZG1234AB", QDate(2024, 5, 1), QDate(2024, 5, 9))
+           + day(day6, 0xFFFFFF, {insertion("HORVAT", timeReal(day6, 6), 120000, 0xFFFFFFFF, 0xFFFFFF)})
+           + technical({calibration(0xFFFFFF, 120000, 0xFFFFFFFF, timeReal(QDate(2024, 1, 1), 9))})
+           + eventsAndFaults(2, 3, 1, 1) + speed(timeReal(QDate(2024, 5, 8), 8), 5, 80);
+}
+
+TEST_F(ViewerTest, VehicleUnitBlocksInTheUnitsOrderAreAllShownAndUnsetValuesEmpty)
+{
+    TfrmVURead w;
+    w.show();
+    prompts.messages.clear(); // the reminder of an unset time zone
+    prompts.paths << writeFile(work.path(), "unit.ddd", outOfOrderDownload());
+    QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+    EXPECT_TRUE(lines(w.GreskeLB).contains("Broj:||2"));
+    EXPECT_TRUE(lines(w.DogadajiLB).contains("Broj:||3"));
+    EXPECT_TRUE(lines(w.PrebrzoLB).contains("Broj:||1"));
+    EXPECT_TRUE(lines(w.TehnickiLB).contains("Broj:||1"));
+    ASSERT_EQ(w.SpeedGrid->topLevelItemCount(), 1);
+    EXPECT_EQ(w.SpeedGrid->topLevelItem(0)->childCount(), 5);
+    EXPECT_EQ(lines(w.KmLB).last(), "06.05.2024.||");
+    for (const char *line : {"Stanje km (ponoc):||", "Vrijeme vađenja:||", "Stanje km - vađenje:||"})
+        EXPECT_TRUE(lines(w.KarticeLB).contains(QString::fromUtf8(line))) << line;
+    for (const char *line : {"Odometar - staro stanje km:||", "Staro vrijeme:||"})
+        EXPECT_TRUE(lines(w.TehnickiLB).contains(QString::fromUtf8(line))) << line;
+}
+
 TEST_F(ViewerTest, XlsAfterAFileThatWasNotReadWritesNothing)
 {
     TfrmVURead w;
@@ -209,6 +243,12 @@ TEST_F(ViewerTest, ControlCardViewerRefusesOtherFiles)
          "Ne radi se o zapisu s nadzorne (kontrolne, inspekcijske) kartice!", 0},
         {"no controls recorded", controlCardFile(0), "", 5},
         {"no identification", applicationIdentification(3), "", 0},
+        // The byte scan finds a control card's type byte in the unit's speed data.
+        {"vehicle-unit download",
+         vutest::overview("VIN0000000000001", "ZG1234AB", QDate(2024, 5, 1), QDate(2024, 5, 9))
+             + vutest::block(0x04, bigEndian(1, 2) + bigEndian(timeReal(QDate(2024, 5, 8)), 4)
+                                       + QByteArray::fromHex("050100000103") + QByteArray(54, '\0')),
+         "Ne radi se o zapisu s nadzorne (kontrolne, inspekcijske) kartice!", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
