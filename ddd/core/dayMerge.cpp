@@ -88,7 +88,9 @@ DayMerge MergeDay(const std::vector<MergeLine> &stored, KnownSpan storedSpan, co
     std::sort(merge.lines.begin(), merge.lines.end(),
               [](const MergeLine &a, const MergeLine &b) { return a.from < b.from; });
 
-    if (records(merge.lines) == records(stored)) {
+    // A merge that leaves no line (the file knows the card was out where the stored day holds only what its
+    // download carried on to midnight) keeps the stored day rather than a day without records.
+    if (merge.lines.empty() || records(merge.lines) == records(stored)) {
         merge.kind = DayMergeKind::Identical;
         return merge;
     }
