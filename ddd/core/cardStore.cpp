@@ -2,11 +2,13 @@
 #include "ddd/core/cardStore.h"
 
 #include "dayrecords/core/dayAggregates.h"
+#include "ddd/core/dayMerge.h"
 #include "ddd/core/dddFunctions.h"
 #include "ddd/core/vehicleRow.h"
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbTransaction.h"
 #include "platform/fb/fbWriteScope.h"
+#include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
@@ -303,6 +305,8 @@ struct StoredDays {
     struct Day {
         QString os[4]; // the sums as first stored
         int idd = 0;
+        int entry = 0; // UNOS.IDUNOS
+        double km = 0;
     };
     QHash<int, Day> first; // the first stored row of each day
     bool any = false;
@@ -311,7 +315,36 @@ struct StoredDays {
     // end before this are known whole.
     double lastRecord = 0;
     QString rows; // everything read, to tell whether another store changed it meanwhile
+    // Read only for the days whose sums differ from the file's: their lines, and the span each entry knows.
+    QHash<int, std::vector<MergeLine>> lines; // by IDD
+    QHash<int, KnownSpan> spans;              // by entry
 };
+
+// Whole minutes since day zero of a date-time, rounded to the second first.
+qint64 minutesOf(double days)
+{
+    const qint64 seconds = std::llround(days * 86400.0);
+    return seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60);
+}
+
+// A stored or file line on the UTC time line; the zone is the offset it was recorded under.
+MergeLine mergeLine(int tod, int tdo, int activity, int scp, int vehicleId, double dt1, double dt2, int zone,
+                    int fallbackZone)
+{
+    MergeLine l;
+    const int hours = zone >= -13 && zone <= 15 ? zone : fallbackZone;
+    l.from = minutesOf(dt1) - hours * 60;
+    l.to = minutesOf(dt2) - hours * 60;
+    l.tod = tod;
+    l.tdo = tdo;
+    l.activity = activity;
+    l.scp = scp;
+    l.vehicleId = vehicleId;
+    l.zone = zone;
+    l.dt1 = dt1;
+    l.dt2 = dt2;
+    return l;
+}
 
 StoredDays readStoredDays(fb::Statement &sql, const CardImport &s)
 {
@@ -322,7 +355,7 @@ StoredDays readStoredDays(fb::Statement &sql, const CardImport &s)
         sql.param(QStringLiteral("D2")).setDayNumber(s.LocalDayList.last());
     };
     sql.close();
-    sql.setSql(QStringLiteral("SELECT DATUM, S1,S2,S3,S4,OS1,OS2,OS3,OS4,IDD FROM DUNOS\n"
+    sql.setSql(QStringLiteral("SELECT DATUM, S1,S2,S3,S4,OS1,OS2,OS3,OS4,IDD,DUNOS.IDUNOS,DKM FROM DUNOS\n"
                               "LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS\n"
                               "WHERE UNOS.IDVOZAC=:DRIVER AND TIP=1 AND PODTIP=1\n"
                               "AND CAST(DATUM AS DATE)>=:D1 AND CAST(DATUM AS DATE)<=:D2\n"
@@ -335,6 +368,8 @@ StoredDays readStoredDays(fb::Statement &sql, const CardImport &s)
         for (int i = 0; i < 4; ++i)
             row.os[i] = TDataModule1::QueryListText(sql.field(5 + i));
         row.idd = sql.field(9).asInteger();
+        row.entry = sql.field(10).isNull() ? 0 : sql.field(10).asInteger();
+        row.km = sql.field(11).isNull() ? 0 : sql.field(11).asDouble();
         stored.rows += QString::number(day) + kSep + QString::number(row.idd) + kSep + row.os[0] + kSep + row.os[1]
                        + kSep + row.os[2] + kSep + row.os[3] + QLatin1Char('\n');
         lastDay = day;
@@ -358,63 +393,189 @@ StoredDays readStoredDays(fb::Statement &sql, const CardImport &s)
     return stored;
 }
 
-// The day choice rows of the file against the stored days, before the checklist.
-QStringList chooseDays(const CardImport &s, const CardImportOptions &options, const StoredDays &stored,
-                       bool &mustDecide)
+// The lines of the given stored days, and the span each of their entries knows. The download time is not
+// stored: an entry knows its records up to the card's last change among its lines (see SpanOfLines).
+void readStoredLines(fb::Statement &sql, const CardImport &s, const QList<int> &dayIds, StoredDays &stored)
+{
+    QList<int> entries;
+    for (const StoredDays::Day &day : std::as_const(stored.first))
+        if (dayIds.contains(day.idd) && !entries.contains(day.entry))
+            entries << day.entry;
+    for (const int entry : std::as_const(entries)) {
+        sql.close();
+        sql.setSql(
+            QStringLiteral("SELECT S.IDDUNOS,S.TOD,S.TDO,S.TAKT,S.SCP,S.IDVOZILO,S.DT1,S.DT2,S.GMT FROM SATIUNOS S\n"
+                           "JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE D.IDUNOS=:ENTRY ORDER BY S.DT1"));
+        sql.param(QStringLiteral("ENTRY")).setInteger(entry);
+        std::vector<MergeLine> all;
+        for (sql.execute(); !sql.eof(); sql.next()) {
+            if (sql.field(6).isNull() || sql.field(7).isNull())
+                continue;
+            const auto integer = [&](int i, int fallback) {
+                return sql.field(i).isNull() ? fallback : sql.field(i).asInteger();
+            };
+            const MergeLine l =
+                mergeLine(integer(1, 0), integer(2, 0), integer(3, -1), integer(4, 0), integer(5, -1),
+                          sql.field(6).asDayNumber(), sql.field(7).asDayNumber(), integer(8, -100), s.Zone);
+            all.push_back(l);
+            const int idd = sql.field(0).asInteger();
+            if (dayIds.contains(idd))
+                stored.lines[idd].push_back(l);
+        }
+        sql.close();
+        stored.spans.insert(entry, SpanOfLines(all));
+    }
+}
+
+// The file's lines of one local day (from its header to the next) on the UTC time line.
+std::vector<MergeLine> fileLines(const CardImport &s, qsizetype header, const QHash<QString, int> &vehicleIds)
+{
+    std::vector<MergeLine> lines;
+    for (qsizetype i = header + 1; i < s.LocalDays.size() && !s.LocalDays.at(i).startsWith(QLatin1String("0||")); ++i) {
+        const QStringList f = s.LocalDays.at(i).split(kSep);
+        if (f.size() < 11)
+            continue;
+        const int scp = (f.at(6) == QLatin1String("1") ? 1 : 0) + (f.at(5) == QLatin1String("1") ? 2 : 0)
+                        + (f.at(4) == QLatin1String("1") ? 4 : 0);
+        lines.push_back(mergeLine(intOr(f.at(2), -1), intOr(f.at(3), -1), intOr(f.at(1), -1), scp,
+                                  vehicleIds.value(f.at(9), -1), ReadFieldNumber(f.at(7)), ReadFieldNumber(f.at(8)),
+                                  intOr(f.at(10), -100), s.Zone));
+    }
+    return lines;
+}
+
+QHash<QString, int> vehicleIdsOf(const CardImport &s)
+{
+    QHash<QString, int> ids;
+    for (const QString &entry : s.Registrations)
+        if (!ids.contains(registrationOf(entry)))
+            ids.insert(registrationOf(entry), vehicleIdOf(entry));
+    return ids;
+}
+
+// What the comparison decided beyond the day choice rows.
+struct DayPlan {
+    QHash<int, DayMerge> merged; // days written as the union of the stored day and the file's
+    QHash<int, double> storedKm; // the stored day's distance, kept when the file's is shorter
+    QHash<int, int> storedIdd;
+    QList<int> completed; // state "3": completed without asking
+    QList<int> skipped;   // differing whole stored days left out ("Ne provjeravaj sve datume")
+};
+
+// The day choice rows of the file against the stored days, before the checklist. State "3": the stored
+// day is completed by the file without asking.
+QStringList chooseDays(const CardImport &s, const CardImportOptions &options, StoredDays &stored, bool &mustDecide,
+                       DayPlan &plan, fb::Statement &sql)
 {
     QStringList days;
     mustDecide = false;
-    for (const QString &line : s.LocalDays) {
+    struct Differing {
+        int day;
+        qsizetype header;
+        StoredDays::Day row;
+    };
+    QList<Differing> differing;
+    for (qsizetype i = 0; i < s.LocalDays.size(); ++i) {
+        const QString &line = s.LocalDays.at(i);
         if (!line.startsWith(QLatin1String("0||")))
             continue;
         const QStringList f = line.split(kSep);
         const int day = f.value(1).toInt();
-        // A day that ends before the stored records end was stored whole; the day they end in and later
-        // ones were cut short by that download, and this file may complete them.
-        const bool storedWhole = stored.any && day + 1 <= stored.lastRecord;
-        if (options.fromLastStored && storedWhole)
-            continue;
         const auto it = stored.first.constFind(day);
+        // A day stored nowhere is stored, whatever the options say.
         if (it == stored.first.constEnd()) {
             days << QString::number(day) + QStringLiteral("||1||0");
             continue;
         }
         if (f.value(3) == it->os[0] && f.value(4) == it->os[1] && f.value(5) == it->os[2] && f.value(6) == it->os[3])
             continue; // identical
-        if (options.replaceLastDay && !storedWhole) {
-            days << QString::number(day) + QStringLiteral("||2||") + QString::number(it->idd);
+        differing << Differing{day, i, *it};
+    }
+    if (differing.isEmpty())
+        return days;
+
+    QList<int> ids;
+    for (const Differing &d : std::as_const(differing))
+        ids << d.row.idd;
+    readStoredLines(sql, s, ids, stored);
+    const QHash<QString, int> vehicleIds = vehicleIdsOf(s);
+    std::vector<MergeLine> all;
+    for (qsizetype i = 0; i < s.LocalDays.size(); ++i)
+        if (s.LocalDays.at(i).startsWith(QLatin1String("0||"))) {
+            const std::vector<MergeLine> day = fileLines(s, i, vehicleIds);
+            all.insert(all.end(), day.begin(), day.end());
+        }
+    const KnownSpan fileSpan = SpanOfLines(all);
+
+    for (const Differing &d : std::as_const(differing)) {
+        const DayMerge merge = MergeDay(stored.lines.value(d.row.idd), stored.spans.value(d.row.entry),
+                                        fileLines(s, d.header, vehicleIds), fileSpan);
+        const QString idd = QString::number(d.row.idd);
+        if (merge.kind == DayMergeKind::Identical)
+            continue; // the file holds nothing the stored day lacks, and agrees where both hold it
+        plan.merged.insert(d.day, merge);
+        plan.storedKm.insert(d.day, d.row.km);
+        plan.storedIdd.insert(d.day, d.row.idd);
+        if (merge.kind == DayMergeKind::Completes) {
+            days << QString::number(d.day) + QStringLiteral("||3||") + idd;
+            plan.completed << d.day;
+            continue;
+        }
+        // A day that ends before the stored records end was stored whole; the day they end in and later
+        // ones were cut short by that download, and this file may complete them.
+        const bool storedWhole = d.day + 1 <= stored.lastRecord;
+        if (options.fromLastStored && storedWhole) {
+            plan.skipped << d.day;
+        } else if (options.replaceLastDay && !storedWhole) {
+            days << QString::number(d.day) + QStringLiteral("||2||") + idd;
         } else {
-            days << QString::number(day) + QStringLiteral("||0||") + QString::number(it->idd);
+            days << QString::number(d.day) + QStringLiteral("||0||") + idd;
             mustDecide = true;
         }
     }
+    std::sort(days.begin(), days.end(),
+              [](const QString &a, const QString &b) { return GetField(a, 1).toInt() < GetField(b, 1).toInt(); });
     return days;
 }
 
-// The comparison with what is stored and the user's choice; the rows of state "0" are dropped.
+// The comparison with what is stored and the user's choice; the rows of state "0" are dropped (and noted as
+// skipped in the plan).
 QStringList compareAndChoose(const CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions,
-                             bool &cancelled, StoredDays &stored)
+                             bool &cancelled, StoredDays &stored, DayPlan &plan)
 {
     cancelled = false;
     stored = StoredDays();
+    plan = DayPlan();
     if (s.LocalDayList.isEmpty())
         return QStringList();
     TDataModule1 &dm = *DataModule1;
+    bool mustDecide = false;
+    QStringList days;
     {
         fb::WriteScope scope(dm.IBTransaction1);
         stored = readStoredDays(dm.IBSQL1, s);
+        days = chooseDays(s, options, stored, mustDecide, plan, dm.IBSQL1);
         scope.commit();
     }
-    bool mustDecide = false;
-    QStringList days = chooseDays(s, options, stored, mustDecide);
-    if (mustDecide && !questions.checkDays(DayCheckDescription(), days)) {
-        cancelled = true;
-        return QStringList();
+    if (mustDecide) {
+        // The checklist knows states "0", "1" and "2": the completed days are not its to decide.
+        QStringList offered, completedRows;
+        for (const QString &row : std::as_const(days))
+            (GetField(row, 2) == QLatin1String("3") ? completedRows : offered) << row;
+        if (!questions.checkDays(DayCheckDescription(), offered)) {
+            cancelled = true;
+            return QStringList();
+        }
+        days = offered + completedRows;
     }
     QStringList chosen;
-    for (const QString &row : days)
+    for (const QString &row : std::as_const(days)) {
         if (GetField(row, 2) != QLatin1String("0"))
             chosen << row;
+        else
+            plan.skipped << intOr(GetField(row, 1), 0);
+    }
+    std::sort(plan.skipped.begin(), plan.skipped.end());
     return chosen;
 }
 
@@ -424,7 +585,8 @@ QStringList CompareWithStoredDays(const CardImport &s, const CardImportOptions &
                                   bool &cancelled)
 {
     StoredDays stored;
-    return compareAndChoose(s, options, questions, cancelled, stored);
+    DayPlan plan;
+    return compareAndChoose(s, options, questions, cancelled, stored, plan);
 }
 
 namespace {
@@ -438,14 +600,11 @@ struct DayChoice {
 // transaction. False, with nothing written, when the driver's stored days are no longer those the days were
 // chosen against.
 bool writeEntry(const CardImport &s, const CardImportOptions &options, const QHash<int, DayChoice> &chosen,
-                const StoredDays &seen, QList<int> &dayIds, int &entryId)
+                const StoredDays &seen, const DayPlan &plan, QList<int> &dayIds, int &entryId)
 {
     dayIds.clear();
     entryId = -1;
-    QHash<QString, int> vehicleIds;
-    for (const QString &entry : s.Registrations)
-        if (!vehicleIds.contains(registrationOf(entry)))
-            vehicleIds.insert(registrationOf(entry), vehicleIdOf(entry));
+    const QHash<QString, int> vehicleIds = vehicleIdsOf(s);
     const auto vehicleId = [&](const QString &registration) { return vehicleIds.value(registration, -1); };
 
     TDataModule1 &dm = *DataModule1;
@@ -494,27 +653,76 @@ bool writeEntry(const CardImport &s, const CardImportOptions &options, const QHa
             currentDay = 0;
             const int day = intOr(f.value(1), 0);
             const auto it = chosen.constFind(day);
-            if (it == chosen.constEnd() || (it->state != QLatin1String("1") && it->state != QLatin1String("2")))
+            if (it == chosen.constEnd() || it->state == QLatin1String("0"))
                 continue;
             currentDay = nextId(generator, "GEN_DUNOS_ID");
             dayIds << currentDay;
             dayInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
             dayInsert.param(QStringLiteral("IDU")).setInteger(entryId);
             dayInsert.param(QStringLiteral("DATUM")).setDayNumber(day);
-            dayInsert.param(QStringLiteral("DKM")).setDouble(ReadFieldNumber(f.value(2)));
             static const char *const sums[] = {"S1", "S2", "S3", "S4", "S5", "S6", "N1", "N2"};
-            for (int i = 0; i < 8; ++i)
-                dayInsert.param(QLatin1String(sums[i])).setInteger(intOr(f.value(3 + i), -1));
-            dayInsert.param(QStringLiteral("GMT")).setInteger(intOr(f.value(11), -100));
+            const auto merged = plan.merged.constFind(day);
+            if (it->state != QLatin1String("1") && merged != plan.merged.constEnd()) {
+                // The union of the stored day and the file's: its sums from its own lines; the distance the
+                // longer of the two records of it.
+                DaySums daySums;
+                for (const MergeLine &l : merged->lines)
+                    daySums.add(l.activity, l.tod, l.tdo, s.NightFrom, s.NightTo);
+                const int values[] = {daySums.activity[0],  daySums.activity[1],   daySums.activity[2],
+                                      daySums.activity[3],  daySums.nightWork,     daySums.nightTotal,
+                                      daySums.nightDriving, daySums.nightOtherWork};
+                for (int i = 0; i < 8; ++i)
+                    dayInsert.param(QLatin1String(sums[i])).setInteger(values[i]);
+                dayInsert.param(QStringLiteral("DKM"))
+                    .setDouble(std::max(ReadFieldNumber(f.value(2)), plan.storedKm.value(day)));
+                dayInsert.param(QStringLiteral("GMT"))
+                    .setInteger(merged->lines.empty() ? intOr(f.value(11), -100) : merged->lines.back().zone);
+            } else {
+                dayInsert.param(QStringLiteral("DKM")).setDouble(ReadFieldNumber(f.value(2)));
+                for (int i = 0; i < 8; ++i)
+                    dayInsert.param(QLatin1String(sums[i])).setInteger(intOr(f.value(3 + i), -1));
+                dayInsert.param(QStringLiteral("GMT")).setInteger(intOr(f.value(11), -100));
+            }
             dayInsert.param(QStringLiteral("NOD")).setInteger(s.NightFrom);
             dayInsert.param(QStringLiteral("NDO")).setInteger(s.NightTo);
             dayInsert.execute();
-            if (it->state == QLatin1String("2")) {
+            if (it->state != QLatin1String("1") && merged != plan.merged.constEnd()) {
+                for (const MergeLine &l : merged->lines) {
+                    intervalInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
+                    intervalInsert.param(QStringLiteral("TOD")).setInteger(l.tod);
+                    intervalInsert.param(QStringLiteral("TDO")).setInteger(l.tdo);
+                    intervalInsert.param(QStringLiteral("TAKT")).setInteger(l.activity);
+                    intervalInsert.param(QStringLiteral("IDV")).setInteger(l.vehicleId);
+                    intervalInsert.param(QStringLiteral("SCP")).setInteger(l.scp);
+                    intervalInsert.param(QStringLiteral("DT1")).setDayNumber(l.dt1);
+                    intervalInsert.param(QStringLiteral("DT2")).setDayNumber(l.dt2);
+                    intervalInsert.param(QStringLiteral("IDVOZ")).setInteger(s.DriverId);
+                    intervalInsert.param(QStringLiteral("GMT")).setInteger(l.zone);
+                    intervalInsert.execute();
+                }
+            }
+            if (it->state == QLatin1String("3")) {
+                // A completed day keeps what was entered by hand on the stored one.
+                sql.close();
+                sql.setSql(QStringLiteral(
+                    "MERGE INTO DUNOS N USING (SELECT KM1,KM2,IDVOZILO,NAP,O,MJIN,MJOUT,MJINS,MJOUTS,LIN,LOUT,SPEC "
+                    "FROM DUNOS WHERE IDD=:OLD) P ON N.IDD=:NEW WHEN MATCHED THEN UPDATE SET KM1=P.KM1,KM2=P.KM2,"
+                    "IDVOZILO=P.IDVOZILO,NAP=P.NAP,O=P.O,MJIN=P.MJIN,MJOUT=P.MJOUT,MJINS=P.MJINS,MJOUTS=P.MJOUTS,"
+                    "LIN=P.LIN,LOUT=P.LOUT,SPEC=P.SPEC"));
+                sql.param(QStringLiteral("OLD")).setInteger(it->storedId);
+                sql.param(QStringLiteral("NEW")).setInteger(currentDay);
+                sql.execute();
+                sql.close();
+            }
+            if (it->state == QLatin1String("2") || it->state == QLatin1String("3")) {
                 dayDelete.param(QStringLiteral("IDD")).setInteger(it->storedId);
                 dayDelete.execute();
                 intervalDelete.param(QStringLiteral("IDD")).setInteger(it->storedId);
                 intervalDelete.execute();
             }
+            // The merged day's lines are written: the file's lines that follow are not its own.
+            if (it->state != QLatin1String("1") && merged != plan.merged.constEnd())
+                currentDay = 0;
         } else if (currentDay != 0 && f.size() >= 11) {
             const int scp = (f.at(6) == QLatin1String("1") ? 1 : 0) + (f.at(5) == QLatin1String("1") ? 2 : 0)
                             + (f.at(4) == QLatin1String("1") ? 4 : 0);
@@ -600,6 +808,39 @@ bool writeEntry(const CardImport &s, const CardImportOptions &options, const QHa
 
 } // namespace
 
+QString StoreSummary(const CardStoreResult &result)
+{
+    const auto dated = [](const QString &label, const QList<int> &days, bool withDates) {
+        QString line = label + QString::number(days.size());
+        if (withDates) {
+            QStringList dates;
+            for (const int day : days)
+                dates << text::dateOfDay(day).toString(QStringLiteral("dd.MM.yyyy."));
+            line += QStringLiteral(" (") + dates.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        return line;
+    };
+    const QString skipped =
+        dated(QStringLiteral("Preskočeno dana: "), result.skippedDays, true)
+        + QStringLiteral(" - već su pohranjeni s drugačijim podacima, pohranjeni podaci su zadržani.");
+    if (result.outcome != CardStoreOutcome::Stored) {
+        if (result.skippedDays.isEmpty())
+            return QStringLiteral("Identični podaci su već uneseni u sustavu!");
+        return QStringLiteral("Ništa nije pohranjeno.\r") + skipped;
+    }
+    QStringList lines{QStringLiteral("Podaci uspješno pohranjeni.")};
+    if (!result.newDays.isEmpty())
+        lines << dated(QStringLiteral("Pohranjeno dana: "), result.newDays, false);
+    if (!result.completedDays.isEmpty())
+        lines << dated(QStringLiteral("Dopunjeno dana: "), result.completedDays, true);
+    if (!result.replacedDays.isEmpty())
+        lines << dated(QStringLiteral("Zamijenjeno dana: "), result.replacedDays, true);
+    if (!result.skippedDays.isEmpty())
+        lines << skipped;
+    lines << QStringLiteral("Trajanje: ") + QString::number(result.elapsedMs) + QStringLiteral(" ms");
+    return lines.join(QLatin1Char('\r'));
+}
+
 CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions)
 {
     CardStoreResult result;
@@ -625,27 +866,31 @@ CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options,
     QElapsedTimer timer;
     QList<int> dayIds;
     int entryId = -1;
+    QStringList days;
+    DayPlan plan;
     // Another program may store this driver's days while the user decides: then the choice is made again
     // against what it stored.
     for (int round = 1;; ++round) {
         bool cancelled = false;
         StoredDays seen;
-        const QStringList days = compareAndChoose(s, options, questions, cancelled, seen);
+        days = compareAndChoose(s, options, questions, cancelled, seen, plan);
         if (cancelled) {
             result.outcome = CardStoreOutcome::Cancelled;
             return result;
         }
         if (days.isEmpty()) {
-            ui::showMessage(QStringLiteral("Identični podaci su već uneseni u sustavu!"));
             result.outcome = CardStoreOutcome::NothingNew;
+            result.skippedDays = plan.skipped;
+            result.message = StoreSummary(result);
             return result;
         }
         timer.start();
         QHash<int, DayChoice> chosen;
-        for (const QString &row : days)
+        for (const QString &row : std::as_const(days))
             chosen.insert(intOr(GetField(row, 1), 0), {GetField(row, 2), intOr(GetField(row, 3), 0)});
         try {
-            if (whenFree(options.busyWaitMs, [&] { return writeEntry(s, options, chosen, seen, dayIds, entryId); }))
+            if (whenFree(options.busyWaitMs,
+                         [&] { return writeEntry(s, options, chosen, seen, plan, dayIds, entryId); }))
                 break;
             if (round >= 3)
                 throw StillBusy();
@@ -664,10 +909,17 @@ CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options,
     result.entryId = entryId;
     emit changes().driverRecordsChanged(s.DriverId);
     result.dayIds = dayIds;
-
+    for (const QString &row : std::as_const(days)) {
+        const int day = intOr(GetField(row, 1), 0);
+        const QString state = GetField(row, 2);
+        (state == QLatin1String("1")   ? result.newDays
+         : state == QLatin1String("3") ? result.completedDays
+                                       : result.replacedDays)
+            << day;
+    }
+    result.skippedDays = plan.skipped;
     result.elapsedMs = timer.elapsed();
-    ui::showMessage(QStringLiteral("Podaci uspješno pohranjeni.\rTrajanje: ") + QString::number(result.elapsedMs)
-                    + QStringLiteral(" ms"));
+    result.message = StoreSummary(result);
 
     if (options.moveFile) {
         const QFileInfo file(s.FileName);

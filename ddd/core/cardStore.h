@@ -37,16 +37,30 @@ struct CardStoreResult
     CardStoreOutcome outcome = CardStoreOutcome::Failed;
     int entryId = -1;         // UNOS.IDUNOS
     QList<int> dayIds;        // DUNOS.IDD of the days written
+    // Local days (day numbers) by what became of them; days the file holds as they are stored are in none.
+    QList<int> newDays;       // stored nowhere before
+    QList<int> completedDays; // a stored day the file holds further: stored as the union of both
+    QList<int> replacedDays;  // a differing stored day replaced on the checklist or as the last stored day
+    QList<int> skippedDays;   // a differing stored day kept as it is
     qint64 elapsedMs = 0;
     QString movedTo;          // the file's new name when it was moved
+    // The closing message for the window to show: what was stored, completed and skipped, or that the data
+    // are stored already. Empty when the store stopped with its own message (or none).
+    QString message;
 };
 
-// The whole store ("Preuzimanje"). Messages go through the prompts seam. When an error escapes a write,
-// the entry's transaction is rolled back whole and the error shown.
+// The closing message of a store that ended Stored or NothingNew.
+QString StoreSummary(const CardStoreResult &result);
+
+// The whole store ("Preuzimanje"). Questions and errors go through the prompts seam; the closing message
+// comes back in the result. A stored day is never replaced by less of it: a day the file holds further is
+// completed without asking, one it holds only in part keeps what only the stored one holds. When an error
+// escapes a write, the entry's transaction is rolled back whole and the error shown.
 CardStoreResult StoreCardImport(CardImport &import, const CardImportOptions &options, CardStoreQuestions &questions);
 
 // The days of the file the store considers, as day||state||stored IDD ("1" new, "2" replaces the stored day,
-// "0" stored and left as it is), after the checklist; the rows of state "0" are dropped. cancelled is set
+// "3" completes the stored day without asking, "0" stored and left as it is), after the checklist; the rows
+// of state "0" are dropped. cancelled is set
 // when the user cancels the checklist (the result is then empty).
 QStringList CompareWithStoredDays(const CardImport &import, const CardImportOptions &options,
                                   CardStoreQuestions &questions, bool &cancelled);

@@ -547,6 +547,8 @@ void TfrmDDDOpen::BitBtn2Click()
     try {
         Import.FileName = FDat->text();
         const CardStoreResult result = StoreCardImport(Import, options, questions);
+        if (!result.message.isEmpty())
+            ui::showMessage(result.message);
         if (result.outcome == CardStoreOutcome::Stored)
             done(1);
     } catch (const std::exception &error) {

@@ -186,7 +186,7 @@ TEST_F(CardDownloadsStoreTest, ALaterDownloadReplacesTheDayAnEarlierOneCutShort)
               QStringList({"360||900"}));
 }
 
-TEST_F(CardDownloadsStoreTest, WithoutAutomaticReplacementTheChecklistOffersTheCutDay)
+TEST_F(CardDownloadsStoreTest, WithoutAutomaticReplacementTheCutDayIsCompletedWithoutAsking)
 {
     options.fromLastStored = true;
     options.replaceLastDay = false;
@@ -194,17 +194,22 @@ TEST_F(CardDownloadsStoreTest, WithoutAutomaticReplacementTheChecklistOffersTheC
     ASSERT_EQ(store(morningDownload(), first, "morning.ddd").outcome, CardStoreOutcome::Stored);
     const int eve = text::dayNumber(kEve), day = eve + 1;
     const int cutIdd = storedIdd(day);
-    // A day stored whole before the first download ended stays out of the choice even when it differs.
-    DataModule1->ExecSql("UPDATE DUNOS SET OS1=OS1+1 WHERE IDD=" + QString::number(storedIdd(eve)));
+    // A day stored whole before the first download ended, whose first-stored sums differ but whose records
+    // are those of the file, is left as it is.
+    DataModule1->ExecSql("UPDATE DUNOS SET OS1=OS1+1, NAP='bilješka' WHERE IDD=" + QString::number(storedIdd(eve)));
+    DataModule1->ExecSql("UPDATE DUNOS SET NAP='rampa' WHERE IDD=" + QString::number(cutIdd));
 
     Answers second;
     second.checklist = tickAll;
     const CardStoreResult result = store(afternoonDownload(), second, "afternoon.ddd");
     ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << prompts.messages.join("\n").toStdString();
-    EXPECT_EQ(second.checklistShown, 1);
-    EXPECT_EQ(second.checklistRows, QStringList({QString::number(day) + "||0||" + QString::number(cutIdd)}));
+    EXPECT_EQ(second.checklistShown, 0);
+    EXPECT_EQ(result.completedDays, QList<int>({day}));
     EXPECT_EQ(storedSums(day), fileSums(day));
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE IDD=" + QString::number(cutIdd)), 0);
+    // The completed day keeps the note entered on the stored one.
+    EXPECT_EQ(rows("SELECT NAP FROM DUNOS WHERE IDD=" + QString::number(storedIdd(day))), QStringList({"rampa"}));
 }
 
 TEST_F(CardDownloadsStoreTest, ACyrillicNameIsStoredInLatinLettersAndFoundAgain)

@@ -110,13 +110,15 @@ protected:
                + "/" + rows("SELECT COUNT(*) FROM DJELATNICI").join("") + "/"
                + rows("SELECT COUNT(*) FROM RADLOG").join("");
     }
-    // The stored day of a date (DUNOS.IDD), changing its first-stored sums so that it differs from the file.
+    // The stored day of a date (DUNOS.IDD), changing its first line's activity and its first-stored sums so
+    // that it differs from the file.
     int alterStoredDay(int day)
     {
-        const int idd = count("SELECT IDD FROM DUNOS WHERE CAST(DATUM AS DATE)='"
-                              + iso(day) + "'");
-        DataModule1->ExecSql("UPDATE DUNOS SET OS1=OS1+1 WHERE IDD=" + QString::number(idd));
-        return idd;
+        const QString idd = QString::number(count("SELECT IDD FROM DUNOS WHERE CAST(DATUM AS DATE)='" + iso(day) + "'"));
+        DataModule1->ExecSql("UPDATE DUNOS SET OS1=OS1+1 WHERE IDD=" + idd);
+        DataModule1->ExecSql("UPDATE SATIUNOS SET TAKT=CASE WHEN TAKT=1 THEN 2 ELSE 1 END WHERE IDDUNOS=" + idd
+                             + " AND DT1=(SELECT MIN(DT1) FROM SATIUNOS WHERE IDDUNOS=" + idd + ")");
+        return idd.toInt();
     }
     void removeStoredDay(int day)
     {
@@ -170,8 +172,10 @@ TEST_F(CardStoreTest, FirstImportStoresEveryLocalDayWithItsIntervalsAndVehicles)
               0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE S1<>OS1 OR S5<>OS5 OR N1<>ON1"), 0);
 
-    ASSERT_FALSE(prompts.messages.isEmpty());
-    EXPECT_TRUE(prompts.messages.last().startsWith("Podaci uspješno pohranjeni.\rTrajanje: "));
+    EXPECT_TRUE(result.message.startsWith("Podaci uspješno pohranjeni.\rPohranjeno dana: " + QString::number(days)
+                                          + "\rTrajanje: "))
+        << result.message.toStdString();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join("\n").toStdString(); // the window shows it
     // Moved into "Obradeno".
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(result.movedTo, QDir(work.path()).filePath(QString("Obradeno/") + kSample));
@@ -238,7 +242,8 @@ TEST_F(CardStoreTest, IdenticalReimportWritesNothing)
     EXPECT_EQ(again.outcome, CardStoreOutcome::NothingNew);
     EXPECT_TRUE(answers.asked.isEmpty()) << answers.asked.join("\n").toStdString(); // all three match: no question
     EXPECT_EQ(answers.checklistShown, 0);
-    EXPECT_EQ(prompts.messages, QStringList({"Identični podaci su već uneseni u sustavu!"}));
+    EXPECT_EQ(again.message, "Identični podaci su već uneseni u sustavu!");
+    EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_EQ(tables(), before);
 }
 
@@ -265,6 +270,9 @@ TEST_F(CardStoreTest, ChecklistDecidesAboutDifferingDays)
     EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE D.IDUNOS="
                     + QString::number(result.entryId)),
               count("SELECT COUNT(*) FROM SATIUNOS WHERE IDDUNOS=" + QString::number(result.dayIds.first())));
+    EXPECT_TRUE(result.message.startsWith("Podaci uspješno pohranjeni.\rPohranjeno dana: 1\rPreskočeno dana: 1 ("
+                                          + text::dateOfDay(differing).toString("dd.MM.yyyy.") + ")"))
+        << result.message.toStdString();
 
     // Ticked: the stored day and its intervals go, the file's version comes under a new IDD.
     Answers ticked;
@@ -283,6 +291,9 @@ TEST_F(CardStoreTest, ChecklistDecidesAboutDifferingDays)
     EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS WHERE IDDUNOS=" + QString::number(oldIdd)), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS WHERE IDDUNOS=" + QString::number(result.dayIds.first())),
               intervalsOfDiffering);
+    EXPECT_TRUE(result.message.startsWith("Podaci uspješno pohranjeni.\rZamijenjeno dana: 1 ("
+                                          + text::dateOfDay(differing).toString("dd.MM.yyyy.") + ")"))
+        << result.message.toStdString();
 
     // Cancelling the checklist stops quietly and stores nothing, the new day included.
     removeStoredDay(newDay);
@@ -299,7 +310,9 @@ TEST_F(CardStoreTest, ChecklistDecidesAboutDifferingDays)
 TEST_F(CardStoreTest, LastStoredDayAndFromLastStored)
 {
     ASSERT_EQ(firstImport().outcome, CardStoreOutcome::Stored);
-    const int last = s.LocalDayList.last();
+    // The last local day is the hour after UTC midnight that the file's last record only carries on to: the
+    // day before it is the last the records reach into.
+    const int last = s.LocalDayList.at(s.LocalDayList.size() - 2);
     const int middle = s.LocalDayList.at(s.LocalDayList.size() / 2);
 
     // AutoZadnji: a differing last stored day is replaced without the checklist.
@@ -313,16 +326,24 @@ TEST_F(CardStoreTest, LastStoredDayAndFromLastStored)
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE IDD=" + QString::number(oldIdd)), 0);
     EXPECT_EQ(dayCount(last), 1);
 
-    // OdZadnjeg: a missing day before the last stored one is ignored; without it, it is stored.
+    // OdZadnjeg: a differing day stored whole before the last stored one is skipped without a question; a
+    // day stored nowhere is stored all the same. Without it, the differing day is offered.
     removeStoredDay(middle);
+    const int before = s.LocalDayList.at(s.LocalDayList.size() / 2 - 1);
+    alterStoredDay(before);
     options.fromLastStored = true;
     Answers fromLast;
-    EXPECT_EQ(import(fromLast).outcome, CardStoreOutcome::NothingNew);
-    EXPECT_EQ(dayCount(middle), 0);
+    result = import(fromLast);
+    EXPECT_EQ(result.outcome, CardStoreOutcome::Stored);
+    EXPECT_EQ(fromLast.checklistShown, 0);
+    EXPECT_EQ(dayCount(middle), 1);
+    EXPECT_EQ(result.newDays, QList<int>({middle}));
+    EXPECT_EQ(result.skippedDays, QList<int>({before}));
     options.fromLastStored = false;
     Answers all;
-    EXPECT_EQ(import(all).outcome, CardStoreOutcome::Stored);
-    EXPECT_EQ(dayCount(middle), 1);
+    EXPECT_EQ(import(all).outcome, CardStoreOutcome::NothingNew);
+    EXPECT_EQ(all.checklistRows, QStringList({QString::number(before) + "||0||" + QString::number(
+                                                  count("SELECT IDD FROM DUNOS WHERE CAST(DATUM AS DATE)='" + iso(before) + "'"))}));
 }
 
 TEST_F(CardStoreTest, OriginalsAreCopiesOfExactlyTheNewEntry)
@@ -475,10 +496,11 @@ TEST_F(CardStoreTest, FailedMoveIsReported)
     QFile blocker(QDir(work.path()).filePath("Obradeno")); // a file where the folder should go
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    ASSERT_EQ(firstImport().outcome, CardStoreOutcome::Stored);
+    const CardStoreResult result = firstImport();
+    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored);
     EXPECT_TRUE(QFileInfo::exists(file));
-    ASSERT_GE(prompts.messages.size(), 2);
-    EXPECT_TRUE(prompts.messages.at(prompts.messages.size() - 2).startsWith("Podaci uspješno pohranjeni."));
+    EXPECT_TRUE(result.message.startsWith("Podaci uspješno pohranjeni."));
+    ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages.last().startsWith("Datoteku nije moguće premjestiti u mapu \"Obradeno\""));
 }
 

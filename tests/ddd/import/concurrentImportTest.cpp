@@ -110,8 +110,10 @@ TEST_F(ConcurrentImportTest, ASecondStoreOfTheDriverWaitsAndStoresNothingTwice)
     other.commitLater(800);
 
     prompts.messages.clear();
-    EXPECT_EQ(importCard().outcome, CardStoreOutcome::NothingNew) << prompts.messages.join("\n").toStdString();
-    EXPECT_EQ(prompts.messages, QStringList({"Identični podaci su već uneseni u sustavu!"}));
+    const CardStoreResult again = importCard();
+    EXPECT_EQ(again.outcome, CardStoreOutcome::NothingNew) << prompts.messages.join("\n").toStdString();
+    EXPECT_EQ(again.message, "Identični podaci su već uneseni u sustavu!");
+    EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS"), days);
     EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS"), 1);
 }

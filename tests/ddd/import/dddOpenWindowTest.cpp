@@ -128,9 +128,13 @@ TEST_F(ImportWindowTest, ChoosesShowsAndStoresACardFile)
     // A second file of the same card, with one stored day changed: the checklist asks, the day is ticked.
     const QString copy = QDir(work.path()).filePath("again.ddd");
     ASSERT_TRUE(QFile::copy(QDir(work.path()).filePath(QString("Obradeno/") + kSample), copy));
-    const int day = w.Import.LocalDayList.last();
-    DataModule1->ExecSql("UPDATE DUNOS SET OS4=OS4+5 WHERE CAST(DATUM AS DATE)='"
-                         + text::dateOfDay(day).toString(Qt::ISODate) + "'");
+    // (The last local day is the hour the file's last record only carries on to: the day before is changed.)
+    const int day = w.Import.LocalDayList.at(w.Import.LocalDayList.size() - 2);
+    const QString idd = QString::number(count("SELECT IDD FROM DUNOS WHERE CAST(DATUM AS DATE)='"
+                                              + text::dateOfDay(day).toString(Qt::ISODate) + "'"));
+    DataModule1->ExecSql("UPDATE DUNOS SET OS4=OS4+5 WHERE IDD=" + idd);
+    DataModule1->ExecSql("UPDATE SATIUNOS SET TAKT=CASE WHEN TAKT=1 THEN 2 ELSE 1 END WHERE IDDUNOS=" + idd
+                         + " AND DT1=(SELECT MIN(DT1) FROM SATIUNOS WHERE IDDUNOS=" + idd + ")");
     TcheckerForma checker;
     checkerForma = &checker;
     QStringList shownRows;
@@ -151,6 +155,9 @@ TEST_F(ImportWindowTest, ChoosesShowsAndStoresACardFile)
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE CAST(DATUM AS DATE)='"
                     + text::dateOfDay(day).toString(Qt::ISODate) + "' AND S4=OS4"),
               1);
+    EXPECT_TRUE(prompts.messages.last().startsWith("Podaci uspješno pohranjeni.\rZamijenjeno dana: 1 ("
+                                                   + text::dateOfDay(day).toString("dd.MM.yyyy.") + ")\rTrajanje: "))
+        << prompts.messages.last().toStdString();
 }
 
 TEST_F(ImportWindowTest, ReadsTheSettingsWindowAndRefusesAFileWithoutZone)
