@@ -3,8 +3,18 @@
 // optional sections after "||XIX|" (the first is the out-of-scope flag).
 #include <QString>
 
-// Flags of field 4 (SATIUNOS.SCP).
-enum ChartRowFlag { FlagManual = 1, FlagCrew = 2, FlagCoDriver = 4 };
+// Flags of field 4 (SATIUNOS.SCP). A card import writes 1 for an interval with the card out; FlagHandEntered marks
+// one the driver entered by hand on the tachograph (the card's crew bit means that while the card is out).
+enum ChartRowFlag { FlagManual = 1, FlagCrew = 2, FlagCoDriver = 4, FlagHandEntered = 8 };
+
+// SCP of an interval read from a card: its slot, crew and card bits (card 1: not inserted). With the card out the
+// crew bit is no crew and the slot is only the one the card left, so neither is kept.
+inline constexpr int CardIntervalFlags(bool coDriverSlot, bool crewBit, bool cardOut)
+{
+    if (cardOut)
+        return FlagManual | (crewBit ? FlagHandEntered : 0);
+    return (crewBit ? FlagCrew : 0) | (coDriverSlot ? FlagCoDriver : 0);
+}
 // Activities of 100 and more are attestation periods (100 + the attestation kind).
 inline constexpr int kAttestationActivity = 100;
 

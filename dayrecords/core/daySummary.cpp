@@ -27,6 +27,8 @@ QString rowHint(const DayInterval &a)
     hint += QLatin1Char('\r');
     hint += (a.flags & FlagCoDriver) ? QStringLiteral("- Suvozač") : QStringLiteral("- Vozač");
     hint += (a.flags & FlagCrew) ? QStringLiteral(" (posada)") : QStringLiteral(" (samostalno)");
+    if (a.flags & FlagHandEntered)
+        hint += QStringLiteral("\rAktivnost unesena rukom na tahografu (kartica nije u uređaju)");
     return hint;
 }
 

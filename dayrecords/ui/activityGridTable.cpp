@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kVehicleRole = Qt::UserRole;
 constexpr int kZoneRole = Qt::UserRole + 1;
+// Flags the grid has no column for (an activity entered by hand on the tachograph), kept as loaded.
+constexpr int kOtherFlagsRole = Qt::UserRole + 2;
 
 // Column 0 (and the crew columns) edited as a list of names whose index is the stored code.
 class ListColumnDelegate : public QStyledItemDelegate {
@@ -106,6 +108,7 @@ void ActivityGridTable::setRows(const QList<ActivityRow> &list)
         setCell(row, ColLitres, r.litres);
         item(row, ColActivity)->setData(kVehicleRole, r.vehicleId);
         item(row, ColActivity)->setData(kZoneRole, r.hasZone ? QVariant(r.zone) : QVariant());
+        item(row, ColActivity)->setData(kOtherFlagsRole, r.flags & ~(FlagManual | FlagCrew | FlagCoDriver));
         if (m_cardColumns) {
             setCell(row, ColDriver, kDriverItems.at(r.flags & FlagCoDriver ? 1 : 0));
             setCell(row, ColCrew, kCrewItems.at(r.flags & FlagCrew ? 1 : 0));
@@ -136,7 +139,10 @@ QList<ActivityRow> ActivityGridTable::rows() const
             r.zone = zone.toInt();
         }
         if (m_cardColumns) {
-            r.flags = (cell(row, ColCard) == QLatin1String("1") ? FlagManual : 0)
+            // Entered by hand on the tachograph only while the card is out.
+            const QTableWidgetItem *it = item(row, ColActivity);
+            const bool cardOut = cell(row, ColCard) == QLatin1String("1");
+            r.flags = (it && cardOut ? it->data(kOtherFlagsRole).toInt() : 0) | (cardOut ? FlagManual : 0)
                       | (cell(row, ColCrew) == kCrewItems.at(1) ? FlagCrew : 0)
                       | (cell(row, ColDriver) == kDriverItems.at(1) ? FlagCoDriver : 0);
             r.vehicle = cell(row, ColVehicle);

@@ -10,7 +10,11 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
+
+constexpr int kDriverIdentificationSize = 143; // the bytes of a driver card's EF Identification that are read
 
 // A card time of 0 seconds is a time the card never recorded: missing (0), as a missing EF is.
 double timeRealOrMissing(double days)
@@ -81,8 +85,18 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
     }
     const auto identification = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidIdentification));
     DriverIdentification id;
-    if (!identification || !ParseDriverIdentification(*identification, id))
+    if (!identification) {
+        ui::showError(QStringLiteral("Datoteka ne sadrži podatke o kartici i vozaču (zapis \"EF Identification\" "
+                                     "nedostaje)!\rPodaci nisu učitani."));
         return false;
+    }
+    if (!ParseDriverIdentification(*identification, id)) {
+        ui::showError(QStringLiteral("Podaci o kartici i vozaču su oštećeni: zapis \"EF Identification\" ima %1 "
+                                     "bajtova, a treba ih imati najmanje %2.\rPodaci nisu učitani.")
+                          .arg(identification->size())
+                          .arg(kDriverIdentificationSize));
+        return false;
+    }
     s.CardNation = id.nation;
     s.CardNumber = id.cardNumber;
     s.CardAuthority = id.authority;
@@ -123,6 +137,16 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
     if (const auto vehicles = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidVehiclesUsed))) {
         if (ParseVehiclesUsed(*vehicles, s.VehiclesUsed) > 0)
             s.Info << QStringLiteral("Korištenje vozila:||") + QString::number(s.VehiclesUsed.size());
+        // Registrations in letters the database holds, as the names are stored: a Cyrillic or Greek one
+        // transliterated, so two of them never become the same "?" text. Everything after this (the local
+        // days, the vehicles registered, the lookups) uses the stored form.
+        for (QString &row : s.VehiclesUsed) {
+            // The registration is everything before the last five fields (it may hold any character).
+            const QStringList fields = row.split(QStringLiteral("||"));
+            const QString registration = fields.mid(0, fields.size() - 5).join(QStringLiteral("||"));
+            if (std::any_of(registration.cbegin(), registration.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
+                row.replace(0, registration.size(), StoredCardText(registration));
+        }
     }
     if (const auto activity = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidDriverActivityData))) {
         ActivityFindings findings;

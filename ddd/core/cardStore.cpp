@@ -1,6 +1,7 @@
 // Storing a driver-card download: one entry with its days, intervals and vehicles used.
 #include "ddd/core/cardStore.h"
 
+#include "dayrecords/core/chartRows.h"
 #include "dayrecords/core/dayAggregates.h"
 #include "ddd/core/dayMerge.h"
 #include "ddd/core/dddFunctions.h"
@@ -724,8 +725,8 @@ bool writeEntry(const CardImport &s, const CardImportOptions &options, const QHa
             if (it->state != QLatin1String("1") && merged != plan.merged.constEnd())
                 currentDay = 0;
         } else if (currentDay != 0 && f.size() >= 11) {
-            const int scp = (f.at(6) == QLatin1String("1") ? 1 : 0) + (f.at(5) == QLatin1String("1") ? 2 : 0)
-                            + (f.at(4) == QLatin1String("1") ? 4 : 0);
+            const int scp = CardIntervalFlags(f.at(4) == QLatin1String("1"), f.at(5) == QLatin1String("1"),
+                                              f.at(6) == QLatin1String("1"));
             intervalInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
             intervalInsert.param(QStringLiteral("TOD")).setInteger(intOr(f.at(2), -1));
             intervalInsert.param(QStringLiteral("TDO")).setInteger(intOr(f.at(3), -1));

@@ -321,7 +321,8 @@ double ddd_detail::readFieldNumber(QStringView text, double fallback)
 
 QString CodePagedText(QByteArrayView field)
 {
-    if (field.isEmpty())
+    // Code page 0xFF: the field holds no text (its bytes are filler).
+    if (field.isEmpty() || byteAt(field, 0) == 0xFF)
         return QString();
     const QByteArrayView characters = field.sliced(1);
     if (isAscii(characters))

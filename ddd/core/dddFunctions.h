@@ -82,7 +82,7 @@ double ReadFieldNumber(const QString &text, double fallback = 0);
 // ---- Card EFs ----
 
 // A code-paged text of the card (a code-page byte, then the characters): the characters decoded by
-// their ISO 8859 part and trimmed of blanks and control characters.
+// their ISO 8859 part and trimmed of blanks and control characters. Code page 0xFF marks a field with no text.
 QString CodePagedText(QByteArrayView field);
 
 // The first four bytes as a TimeReal. False (and dateTime untouched) when there are fewer.

@@ -33,27 +33,46 @@ int dayOf(double days)
     return static_cast<int>(std::floor(days + 1e-9));
 }
 
-// Summer time by the date alone, the bounds of the last year asked kept between calls.
+// Summer time at a UTC moment (it begins and ends at 01:00 UTC), the changes of the last year asked kept
+// between calls, as whole UTC minutes.
 class SummerTime
 {
 public:
-    bool at(double days)
+    bool at(double days) { return atMinute(wholeMinutes(days)); }
+
+    bool atMinute(qint64 minute)
     {
-        const int day = dayOf(days);
-        if (day < m_yearStart || day >= m_nextYear) {
-            double start = 0, end = 0;
-            IsSummerTime(start, end, days);
-            m_start = static_cast<int>(start);
-            m_end = static_cast<int>(end);
-            const int year = text::dateOfDay(day).year();
-            m_yearStart = text::dayNumber(QDate(year, 1, 1));
-            m_nextYear = text::dayNumber(QDate(year + 1, 1, 1));
-        }
-        return day >= m_start && day < m_end;
+        load(minute);
+        return minute >= m_start && minute < m_end;
+    }
+
+    // The clock change strictly inside (from, to), or -1.
+    qint64 changeWithin(qint64 from, qint64 to)
+    {
+        load(from);
+        for (const qint64 change : {m_start, m_end})
+            if (from < change && change < to)
+                return change;
+        return -1;
     }
 
 private:
-    int m_start = 0, m_end = 0, m_yearStart = 1, m_nextYear = 0;
+    void load(qint64 minute)
+    {
+        const int day = static_cast<int>(minute >= 0 ? minute / 1440 : -((-minute + 1439) / 1440));
+        if (day >= m_yearStart && day < m_nextYear)
+            return;
+        double start = 0, end = 0;
+        IsSummerTime(start, end, day);
+        m_start = std::llround(start * 1440.0);
+        m_end = std::llround(end * 1440.0);
+        const int year = text::dateOfDay(day).year();
+        m_yearStart = text::dayNumber(QDate(year, 1, 1));
+        m_nextYear = text::dayNumber(QDate(year + 1, 1, 1));
+    }
+
+    qint64 m_start = 0, m_end = 0;
+    int m_yearStart = 1, m_nextYear = 0;
 };
 
 // A vehicle use as minutes, for tying intervals to the use that contains them.
@@ -158,8 +177,8 @@ void alignRepeatedHours(std::vector<LocalLine> &lines, int zone)
     for (const int year : years) {
         double summerStart = 0, summerEnd = 0;
         IsSummerTime(summerStart, summerEnd, text::dayNumber(QDate(year, 7, 1)));
-        // Summer time ends at the UTC date's 00:00; the local clock then shows the zone's hour twice.
-        const qint64 h0 = qint64(summerEnd) * 1440 + zone * 60;
+        // Summer time ends at 01:00 UTC; the winter clock then shows again the hour the summer clock just showed.
+        const qint64 h0 = std::llround(summerEnd * 1440.0) + zone * 60;
         alignRepeatedHour(lines, h0, h0 + 60);
     }
 }
@@ -197,7 +216,8 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
         const double last = v.lastUse + offsetDays + (summer.at(v.lastUse) ? hour : 0);
         s.LocalVehicles << v.registration + kSep + v.nation + kSep + FormatFieldNumber(first) + kSep
                                + (v.open() ? QString() : FormatFieldNumber(last)) + kSep + v.kmFirst + kSep + v.kmLast;
-        if (!s.Registrations.contains(v.registration))
+        // A use without a registration (the card left it without text) ties its intervals to no vehicle.
+        if (!v.registration.isEmpty() && !s.Registrations.contains(v.registration))
             s.Registrations << v.registration;
         // A use the card never closed ends where the decoder found it ended.
         const double end = endsKnown ? s.VehicleUseEnds.at(j) : v.lastUse;
@@ -230,34 +250,46 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
         QString registration = noVehicle;
         if (linkVehicles && f.at(6) == QLatin1String("0")) {
             // A use whose last use lies in the day's last minute holds the interval that ends at midnight.
-            if (const Use *use = containingUse(uses, wholeMinutes(start), wholeMinutes(end) - (to == 1440 ? 1 : 0)))
+            const Use *use = containingUse(uses, wholeMinutes(start), wholeMinutes(end) - (to == 1440 ? 1 : 0));
+            if (use && !use->registration.isEmpty())
                 registration = use->registration;
         }
 
-        // A line lies within one UTC date and keeps that date's offset to its end: one that ends as summer
-        // time ends (at the next day's 00:00) ends on the summer clock, one that ends as it begins ends on the
-        // winter clock, so the local clock skips the hour that never existed.
-        const bool inSummer = summer.at(start);
-        int fromL = normalized(from + offset + (inSummer ? 60 : 0));
-        int toL = normalized(to + offset + (inSummer ? 60 : 0));
-        if (toL == 0)
-            toL = 1440;
-        const double startL = start + offsetDays + (inSummer ? hour : 0);
-        const double endL = end + offsetDays + (inSummer ? hour : 0);
-        const int zone = s.Zone + (inSummer ? 1 : 0);
-        if (wholeMinutes(endL) <= wholeMinutes(startL))
-            continue; // nothing recorded in it
+        // A line lies within one UTC date. A clock change inside it cuts it: each piece keeps the offset in force
+        // at its start to its end, so the local clock skips the hour that never existed and shows the repeated
+        // hour on both offsets.
         const QString bits = f.at(4) + kSep + f.at(5) + kSep + f.at(6);
-        const int startDay = dayOf(startL);
-        const int endDay = dayOf(endL);
-        if (startDay == endDay || (toL == 1440 && endDay == startDay + 1)) {
-            lines.push_back({activity, fromL, toL, bits, startL, endL, registration, zone});
-        } else if (endDay > startDay) {
-            // Cut at local midnight.
-            if (fromL < 1440)
-                lines.push_back({activity, fromL, 1440, bits, startL, double(endDay), registration, zone});
-            if (toL > 0)
-                lines.push_back({activity, 0, toL, bits, double(endDay), endL, registration, zone});
+        const auto addPiece = [&](int pieceFrom, int pieceTo, double pieceStart, double pieceEnd) {
+            const bool inSummer = summer.at(pieceStart);
+            const int fromL = normalized(pieceFrom + offset + (inSummer ? 60 : 0));
+            int toL = normalized(pieceTo + offset + (inSummer ? 60 : 0));
+            if (toL == 0)
+                toL = 1440;
+            const double startL = pieceStart + offsetDays + (inSummer ? hour : 0);
+            const double endL = pieceEnd + offsetDays + (inSummer ? hour : 0);
+            const int zone = s.Zone + (inSummer ? 1 : 0);
+            if (wholeMinutes(endL) <= wholeMinutes(startL))
+                return; // nothing recorded in it
+            const int startDay = dayOf(startL);
+            const int endDay = dayOf(endL);
+            if (startDay == endDay || (toL == 1440 && endDay == startDay + 1)) {
+                lines.push_back({activity, fromL, toL, bits, startL, endL, registration, zone});
+            } else if (endDay > startDay) {
+                // Cut at local midnight.
+                if (fromL < 1440)
+                    lines.push_back({activity, fromL, 1440, bits, startL, double(endDay), registration, zone});
+                if (toL > 0)
+                    lines.push_back({activity, 0, toL, bits, double(endDay), endL, registration, zone});
+            }
+        };
+        const qint64 startMinute = wholeMinutes(start), endMinute = wholeMinutes(end);
+        const qint64 change = summer.changeWithin(startMinute, endMinute);
+        if (change < 0) {
+            addPiece(from, to, start, end);
+        } else {
+            const int at = from + int(change - startMinute);
+            addPiece(from, at, start, change / 1440.0);
+            addPiece(at, to, change / 1440.0, end);
         }
     }
     alignRepeatedHours(lines, s.Zone);

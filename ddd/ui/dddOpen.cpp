@@ -1,5 +1,6 @@
 #include "ddd/ui/dddOpen.h"
 
+#include "dayrecords/core/chartRows.h"
 #include "ddd/core/cardStore.h"
 #include "ddd/core/dddFunctions.h"
 #include "ddd/ui/dayChecker.h"
@@ -487,7 +488,10 @@ void TfrmDDDOpen::showDay(bool local)
             continue;
         const int from = f.at(2).toInt(), to = f.at(3).toInt();
         const bool coDriver = f.at(4) == QLatin1String("1");
-        const bool crew = f.at(5) == QLatin1String("1");
+        // With the card out the crew bit marks an activity entered by hand on the tachograph, not crew.
+        const bool cardOut = f.at(6) == QLatin1String("1");
+        const bool handEntered = cardOut && f.at(5) == QLatin1String("1");
+        const bool crew = !cardOut && f.at(5) == QLatin1String("1");
         QList<QStandardItem *> row{new QStandardItem(activityIcon(f.at(1).toInt()), activityName(f.at(1).toInt())),
                                    new QStandardItem(MinutesToHHMM(from % 1440)),
                                    new QStandardItem(MinutesToHHMM(to % 1440)),
@@ -495,8 +499,9 @@ void TfrmDDDOpen::showDay(bool local)
                                    new QStandardItem(),
                                    new QStandardItem(),
                                    new QStandardItem(coDriver ? QStringLiteral("Suvozač") : QStringLiteral("Vozač")),
-                                   new QStandardItem(crewIcon(crew),
-                                                     crew ? QStringLiteral("Posada") : QStringLiteral("Samostalno"))};
+                                   new QStandardItem(crewIcon(crew), handEntered ? QStringLiteral("Ručni unos")
+                                                                     : crew      ? QStringLiteral("Posada")
+                                                                                 : QStringLiteral("Samostalno"))};
         if (local && f.size() >= 11) {
             const bool cardIn = f.at(6) == QLatin1String("0"); // the bit is set when the card is not inserted
             QString hint;
@@ -514,7 +519,7 @@ void TfrmDDDOpen::showDay(bool local)
                         : f.at(5) == QLatin1String("1") ? QStringLiteral(" Poznata aktivnost - ručni unos")
                                                         : QStringLiteral(" Nepoznati status");
             }
-            const int scp = f.at(6).toInt() + 2 * f.at(5).toInt() + 4 * f.at(4).toInt();
+            const int scp = CardIntervalFlags(f.at(4) == QLatin1String("1"), f.at(5) == QLatin1String("1"), cardOut);
             row << new QStandardItem(f.at(9)) << new QStandardItem(f.at(10)) << new QStandardItem(QString::number(scp));
             row[7]->setToolTip(hint);
             row[10]->setToolTip(hint);

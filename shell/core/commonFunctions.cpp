@@ -240,11 +240,12 @@ int MonthsBetween(double fromDate, double toDate)
 
 bool IsSummerTime(double &startDay, double &endDay, double day)
 {
-    QDate date = text::daysToDate(day);
-    startDay = text::dayNumber(lastSunday(date.year(), 3));
-    endDay = text::dayNumber(lastSunday(date.year(), 10));
-    double dateOnly = text::dayNumber(date);
-    return startDay <= dateOnly && dateOnly < endDay;
+    // The clocks change at 01:00 UTC, in every zone at once.
+    constexpr double kChangeHour = 1.0 / 24.0;
+    const QDate date = text::daysToDate(day);
+    startDay = text::dayNumber(lastSunday(date.year(), 3)) + kChangeHour;
+    endDay = text::dayNumber(lastSunday(date.year(), 10)) + kChangeHour;
+    return startDay <= day && day < endDay;
 }
 
 double UnixSecondsToDateTime(qint32 seconds)

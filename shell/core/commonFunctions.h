@@ -60,8 +60,8 @@ int RoundedMinuteSpan(double a, double b);
 int OverlapMinutes(int from, int to, int windowFrom, int windowTo);
 // Months between the two dates by year and month alone; -1 when fromDate's year is later.
 int MonthsBetween(double fromDate, double toDate);
-// startDay / endDay: the last Sundays of March and October of day's year.
-// True when startDay <= the date of day < endDay.
+// startDay / endDay: the moments summer time begins and ends in day's year, 01:00 UTC of the last Sundays of
+// March and October. True when the UTC date-time day lies in [startDay, endDay).
 bool IsSummerTime(double &startDay, double &endDay, double day);
 // 1.1.1970 00:00:00 plus a signed 32-bit count of seconds.
 double UnixSecondsToDateTime(qint32 seconds);

@@ -660,6 +660,34 @@ void Upgrader::run()
                    QStringLiteral("Pogreška prilikom nadogradnje baze - upd INSPEKTOR!"));
     }
 
+    // Card intervals entered by hand on the tachograph (card out) were stored with the crew bit (SCP 3, or 7 with
+    // the slot the card left): they get the hand-entry flag (9) once. The generator marks the rewrite done, so a
+    // crew mark a user sets later in the card-day review is never taken for one. Only rows the import wrote (they
+    // carry its zone) are rewritten; the program's own entries keep SCP 3.
+    fetch(QStringLiteral("SATIUNOS"));
+    if (!lacks(QStringLiteral("GMT"))) {
+        guarded(
+            QStringLiteral("Pogreška prilikom nadogradnje baze - ručni unosi na tahografu!"), [&](fb::WriteScope &) {
+                sql.close();
+                sql.setSql(
+                    QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME='GEN_SCP_RUCNO'"));
+                sql.execute();
+                const int done = sql.eof() ? 0 : sql.field(0).asInteger();
+                sql.close();
+                if (done > 0)
+                    return;
+                exec(QStringLiteral(
+                    "UPDATE SATIUNOS S SET S.SCP=9 WHERE S.SCP IN (3,7) AND S.GMT IS NOT NULL AND EXISTS "
+                    "(SELECT 1 FROM DUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS WHERE D.IDD=S.IDDUNOS "
+                    "AND U.TIP=1 AND U.PODTIP=1)"));
+                exec(QStringLiteral("UPDATE ORGSATIUNOS S SET S.SCP=9 WHERE S.SCP IN (3,7) AND EXISTS "
+                                    "(SELECT 1 FROM ORGDUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS WHERE D.IDD=S.IDDUNOS "
+                                    "AND U.TIP=1 AND U.PODTIP=1)"));
+                // Made last: a failed rewrite leaves no mark and runs again at the next start.
+                exec(QStringLiteral("CREATE SEQUENCE GEN_SCP_RUCNO"));
+            });
+    }
+
     // 33: employees whose names are not split yet (also those entered since). Without the columns (step 24 failed
     // and said so) there is nothing to split.
     if (namesApart)

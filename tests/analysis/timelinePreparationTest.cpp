@@ -197,6 +197,8 @@ TEST(Timeline, AvailabilityAsRestByOptionAndCardStatus)
         {6, {false, true, true, true}},
         {0x106, {false, true, true, true}}, // only the low 8 bits count
         {0x100, {false, true, false, false}},
+        // Card out, entered by hand on the tachograph: no crew rule.
+        {9, {false, true, false, false}},
     };
     for (const Expect &e : expects) {
         for (int o = 0; o < 4; ++o) {

@@ -146,7 +146,7 @@ TEST_F(EntryWindows, ImportedDayCorrectedKeepsItsVehicles)
     DataModule1->ExecSql("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,FNAME,GMT) VALUES (50,7,1,1,'C.ddd',1)");
     DataModule1->ExecSql("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DKM,S1,S4,DNOD,DNDO) "
                          "VALUES (60,50,'2024-02-29',0,1320,120,0,300)");
-    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,0,480,0,3,0,1)");
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,0,480,0,3,9,1)");
     DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,480,600,3,4,4,2)");
     DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,600,1440,0,4,0,2)");
 
@@ -158,6 +158,7 @@ TEST_F(EntryWindows, ImportedDayCorrectedKeepsItsVehicles)
     ASSERT_EQ(w.AGrid->rowCount(), 3);
     EXPECT_EQ(w.AGrid->item(1, ActivityGridTable::ColVehicle)->text(), "ZG-200-BB");
     EXPECT_EQ(w.AGrid->item(1, ActivityGridTable::ColDriver)->text(), "Suvozač");
+    EXPECT_EQ(w.AGrid->item(0, ActivityGridTable::ColCrew)->text(), "Samostalno"); // entered by hand, no crew
     EXPECT_EQ(w.SumGrid->item(3, 3)->text(), "02:00");
 
     // Driving ends at 09:30 and the rest starts there; "Da" to the list question.
@@ -168,7 +169,7 @@ TEST_F(EntryWindows, ImportedDayCorrectedKeepsItsVehicles)
     ASSERT_TRUE(w.BitBtn2Click()) << prompts.messages.join("\n").toStdString();
     EXPECT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(rows("SELECT TOD,TDO,TAKT,IDVOZILO,SCP,GMT FROM SATIUNOS ORDER BY TOD"),
-              QStringList({"0,480,0,3,0,1", "480,570,3,4,4,2", "570,1440,0,4,0,2"}));
+              QStringList({"0,480,0,3,9,1", "480,570,3,4,4,2", "570,1440,0,4,0,2"})); // the hand entry kept
     EXPECT_EQ(rows("SELECT S1,S4,M1,M2,M10,M20 FROM DUNOS"), QStringList({"1350,90,0,1440,480,570"}));
 }
 

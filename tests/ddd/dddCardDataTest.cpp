@@ -72,6 +72,30 @@ TEST(DddCardData, AnImpossibleBirthDateIsZeroAndTheRestIsDecoded)
     }
 }
 
+// Code page 0xFF marks a field the card left without text; its bytes are no name and no registration.
+TEST(DddCardData, CodePageFFIsNoText)
+{
+    IdentificationFields f;
+    f.nameCodePage = 0xFF;
+    f.surname = QByteArray(35, '\xFF');
+    f.firstNames = "\xE4\xF8\xB5";
+    f.authority = QByteArray(35, '\xFF');
+    DriverIdentification id;
+    ASSERT_TRUE(ParseDriverIdentification(driverIdentification(f), id));
+    EXPECT_EQ(id.surname, "");
+    EXPECT_EQ(id.firstNames, "");
+    EXPECT_EQ(id.authority, "");
+    EXPECT_EQ(id.cardNumber, "HR12345678901234");
+
+    QStringList rows;
+    ASSERT_EQ(ParseVehiclesUsed(
+                  vehiclesUsed({vehicleRecord(100, 200, timeReal(QDate(2024, 3, 4), 8), timeReal(QDate(2024, 3, 4), 9),
+                                              25, QByteArray(13, '\xFF'), 0xFF)}),
+                  rows),
+              1);
+    EXPECT_EQ(rows.first().split("||").first(), "");
+}
+
 TEST(DddCardData, TruncatedLayoutsCountAsAbsent)
 {
     DriverIdentification id;

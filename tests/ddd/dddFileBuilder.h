@@ -95,7 +95,7 @@ inline QByteArray driverIdentification(const IdentificationFields &f)
 
 // One record of EF Vehicles Used (31 bytes).
 inline QByteArray vehicleRecord(quint32 odometerFirst, quint32 odometerLast, quint32 firstUse, quint32 lastUse,
-                                int nation, const QByteArray &registration)
+                                int nation, const QByteArray &registration, int codePage = 1)
 {
     QByteArray data;
     putUnsigned(data, odometerFirst, 3);
@@ -103,7 +103,7 @@ inline QByteArray vehicleRecord(quint32 odometerFirst, quint32 odometerLast, qui
     putUnsigned(data, firstUse, 4);
     putUnsigned(data, lastUse, 4);
     data.append(static_cast<char>(nation));
-    data.append(padded(registration, 14, 1));
+    data.append(padded(registration, 14, codePage));
     putUnsigned(data, 0, 2);
     return data;
 }

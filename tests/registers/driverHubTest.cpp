@@ -323,6 +323,7 @@ TEST(VirkoFile, NameAndValues)
               QStringLiteral("DRAVEX_2024-04-01-090507_2024-03-01--2024-03-02_Kovac_Horvat_Ana.xml"));
     EXPECT_EQ(VirkoDrivingStatus(6), QStringLiteral("Crew"));
     EXPECT_EQ(VirkoDrivingStatus(1), QStringLiteral("Single"));
+    EXPECT_EQ(VirkoDrivingStatus(9), QStringLiteral("Single")); // entered by hand on the tachograph
     EXPECT_EQ(VirkoActivityName(4), QStringLiteral("ERR?"));
 }
 

@@ -589,6 +589,53 @@ TEST_F(BuiltCardStoreTest, AnOpenUseIsStoredWithoutAnEnd)
     EXPECT_EQ(s.LocalVehicles.first().split("||").mid(3), QStringList({"", "5000", ""}));
 }
 
+// With the card out, the crew bit marks an activity the driver entered by hand on the tachograph: stored with
+// the hand-entry flag (1 + 8), never as crew (2) nor with the slot the card left (4). Crew with the card in stays.
+TEST_F(BuiltCardStoreTest, HandEnteredIntervalsAreStoredAsSuchNotAsCrew)
+{
+    using namespace dddtest;
+    const QDate d1(2024, 3, 11), d2(2024, 3, 12);
+    const QByteArray day1 =
+        dayRecord(d1, 100, {{Rest, 0, 1, 1}, {Driving, 480}, {Driving, 600, 0, 1, 1}, {Rest, 700, 1, 1, 1}});
+    const QByteArray day2 = dayRecord(d2, 0, {{Rest, 0, 1, 1}});
+    const QByteArray vehicles = vehicleRecord(5000, 5100, timeReal(d1, 8), timeReal(d1, 11, 40), 25, "ZG1");
+    ASSERT_TRUE(load(write(driverCardFileOf(vehicles, {day1, day2}))));
+    Answers answers;
+    answers.confirmations = {true};
+    ASSERT_EQ(StoreCardImport(s, options, answers).outcome, CardStoreOutcome::Stored)
+        << prompts.messages.join("\n").toStdString();
+    EXPECT_EQ(rows("SELECT CAST(DATUM AS DATE), TOD, TDO, TAKT, SCP FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS "
+                   "ORDER BY DATUM, TOD"),
+              QStringList({"45362||0||480||0||9", "45362||480||600||3||0", "45362||600||700||3||6",
+                           "45362||700||1440||0||9", "45363||0||1440||0||9"}));
+}
+
+// Cyrillic registrations are stored transliterated, as names are: two registrations that the code page's best
+// fit would make one ("?123??77") stay two vehicles, and importing the file again adds none.
+TEST_F(BuiltCardStoreTest, CyrillicRegistrationsStayTwoVehiclesOverThreeImports)
+{
+    using namespace dddtest;
+    const QDate d1(2024, 3, 11);
+    const QByteArray day = dayRecord(d1, 100, {{Rest, 0}, {Driving, 480}, {Rest, 540}, {Driving, 720}, {Rest, 800}});
+    // А123ВС77 and В123АС77 in ISO 8859-5 (А B0, В B2, С C1).
+    const QByteArray first = QByteArray::fromHex("B0313233B2C13737"), second = QByteArray::fromHex("B2313233B0C13737");
+    const QByteArray vehicles = vehicleRecord(5000, 5050, timeReal(d1, 8), timeReal(d1, 9), 43, first, 5)
+                                + vehicleRecord(7000, 7050, timeReal(d1, 12), timeReal(d1, 13, 20), 43, second, 5);
+    const QString file = write(driverCardFileOf(vehicles, {day}));
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(load(file));
+        Answers answers;
+        answers.confirmations = {true};
+        StoreCardImport(s, options, answers);
+        EXPECT_EQ(rows("SELECT OZNAKA FROM VOZILO ORDER BY OZNAKA"), QStringList({"A123VS77", "V123AS77"}));
+    }
+    EXPECT_EQ(rows("SELECT REG, V.OZNAKA FROM KVOZILO K JOIN VOZILO V ON V.IDVOZ=K.IDV ORDER BY KM1"),
+              QStringList({"A123VS77||A123VS77", "V123AS77||V123AS77"}));
+    EXPECT_EQ(rows("SELECT TOD, V.OZNAKA FROM SATIUNOS S JOIN VOZILO V ON V.IDVOZ=S.IDVOZILO ORDER BY TOD"),
+              QStringList({"480||A123VS77", "720||V123AS77"}));
+}
+
 // A file cut short inside EF Driver Activity Data is refused naming the EF and where it lies; nothing of it
 // can be stored.
 TEST_F(BuiltCardStoreTest, AFileCutInsideAnEfIsRefused)

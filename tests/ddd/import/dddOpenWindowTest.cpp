@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -266,6 +267,87 @@ TEST_F(ImportWindowTest, MissingDatesShowEmptyAndDoubleDatesAreNamed)
     EXPECT_EQ(w.aDatumi->count(), 1);
     ASSERT_EQ(w.aDatumi2->count(), 2);
     EXPECT_EQ(w.Import.LocalDays.first().split("||").mid(2, 5), QStringList({"20", "700", "0", "0", "680"}));
+}
+
+// A card whose identification cannot be read is refused with a message naming what is wrong; one whose birth date
+// is impossible is read with the birth date left empty (the rest of the card is sound).
+TEST_F(ImportWindowTest, AnUnreadableIdentificationIsRefusedWithAMessage)
+{
+    using namespace dddtest;
+    const auto writeFile = [&](const QString &name, const QByteArray &bytes) {
+        const QString path = QDir(work.path()).filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        return path;
+    };
+    const QDate day(2024, 3, 11);
+    const QByteArray activity =
+        record(0x0504, 0, driverActivity(4, 4, cyclicBuffer(40, 4, dayRecord(day, 10, {{Rest, 0}, {Driving, 600}}))));
+    IdentificationFields impossible;
+    impossible.birthBcd = QByteArray::fromHex("19751340");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString message; // empty: loaded
+    };
+    const Case cases[] = {
+        {"missing.ddd", applicationIdentification(1) + activity,
+         "Datoteka ne sadrži podatke o kartici i vozaču (zapis \"EF Identification\" nedostaje)!\rPodaci nisu "
+         "učitani."},
+        {"short.ddd", applicationIdentification(1) + record(0x0520, 0, driverIdentification({}).left(100)) + activity,
+         "Podaci o kartici i vozaču su oštećeni: zapis \"EF Identification\" ima 100 bajtova, a treba ih imati "
+         "najmanje 143.\rPodaci nisu učitani."},
+        {"birth.ddd", applicationIdentification(1) + record(0x0520, 0, driverIdentification(impossible)) + activity,
+         QString()},
+    };
+    TfrmDDDOpen w;
+    w.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.messages.clear();
+        prompts.paths << writeFile(QString::fromLatin1(c.name), c.bytes);
+        QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join("\n").toStdString();
+            EXPECT_TRUE(infoLines(w).contains("Datum rođenja:||")) << infoLines(w).join("\n").toStdString();
+            EXPECT_EQ(w.aDatumi->count(), 1);
+        } else {
+            EXPECT_EQ(prompts.messages, QStringList{c.message});
+            EXPECT_EQ(w.Info->count(), 0);
+        }
+    }
+}
+
+// An activity entered by hand on the tachograph (card out, second bit set) shows as such, never as crew.
+TEST_F(ImportWindowTest, HandEnteredActivitiesShowAsHandEntered)
+{
+    using namespace dddtest;
+    const QDate day(2024, 3, 11);
+    const QByteArray days = dayRecord(day, 10, {{Rest, 0, 1, 1}, {Driving, 480}, {Driving, 600, 0, 1}, {Rest, 700}});
+    const QString path = QDir(work.path()).filePath("hand.ddd");
+    QFile out(path);
+    const QByteArray bytes =
+        driverCardFileOf(vehicleRecord(1, 2, timeReal(day, 7), timeReal(day, 23), 25, "ZG1"), {days});
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    TfrmDDDOpen w;
+    w.resize(1100, 700);
+    w.show();
+    prompts.paths << path;
+    QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    w.PageControl1->setCurrentIndex(1);
+    QStringList shown;
+    const QAbstractItemModel *grid = w.aGrid2->model();
+    for (int row = 0; row < grid->rowCount(); ++row)
+        shown << grid->index(row, 1).data().toString() + " " + grid->index(row, 7).data().toString() + " "
+                     + grid->index(row, 10).data().toString();
+    // Zone +1: the hand-entered rest 00:00-08:00 UTC is 01:00-09:00 local.
+    EXPECT_EQ(shown, QStringList({"01:00 Ručni unos 9", "09:00 Samostalno 0", "11:00 Posada 2", "12:40 Samostalno 0"}));
+    if (!qEnvironmentVariableIsEmpty("DRAVEX_SHOTS")) {
+        QCoreApplication::processEvents();
+        w.aGrid2->horizontalScrollBar()->setValue(w.aGrid2->horizontalScrollBar()->maximum());
+        w.grab().save(qEnvironmentVariable("DRAVEX_SHOTS") + "/hand-entered.png");
+    }
 }
 
 TEST_F(ImportWindowTest, SeveralMatchingDriversArePickedFromAList)

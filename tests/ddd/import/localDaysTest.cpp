@@ -73,7 +73,7 @@ TEST_F(LocalDaysTest, SummerTimeMovesLateIntervalIntoNextLocalDay)
     EXPECT_NEAR(ReadFieldNumber(f[8]), at(kSummer.addDays(1), 120), 1e-6);
 }
 
-// Summer time ends with 25.10.2015: the local clock repeats 01:00-02:00 (zone +1). Every line keeps the
+// Summer time ends at 01:00 UTC of 25.10.2015: the local clock repeats 02:00-03:00 (zone +1). Every line keeps the
 // offset it ran in, so nothing recorded is lost and the Sunday holds the 25 hours that passed; within the
 // repeated hour the lines of both offsets are cut at each other's changes, so that walking the day's lines
 // in minute order meets no false gap.
@@ -87,8 +87,8 @@ TEST_F(LocalDaysTest, RepeatedHourAtTheEndOfSummerTimeKeepsBothOffsets)
     EXPECT_EQ(summary(s).join("\n").toStdString(),
               QStringList({"24.10. km 0 sums 1320,0,0,0,0,180,0,0 zone 2", "120-1440 a0 N/A z2",
                            "25.10. km 0 sums 660,0,30,810,60,360,30,30 zone 1", "0-60 a0 N/A z2",
-                           "60-90 a3 N/A z2", "90-120 a2 N/A z2", "60-90 a0 N/A z1", "90-120 a0 N/A z1",
-                           "120-660 a0 N/A z1", "660-1440 a3 N/A z1", "26.10. km 0 sums 0,0,0,60,60,60,60,0 zone 1",
+                           "60-90 a3 N/A z2", "90-120 a2 N/A z2", "120-180 a0 N/A z2", "120-180 a0 N/A z1",
+                           "180-660 a0 N/A z1", "660-1440 a3 N/A z1", "26.10. km 0 sums 0,0,0,60,60,60,60,0 zone 1",
                            "0-60 a3 N/A z1"})
                   .join("\n")
                   .toStdString());
@@ -110,8 +110,8 @@ TEST_F(LocalDaysTest, LineAfterSummerTimeEndsWestOfUtcIsCutAtMidnight)
                                        "25.10. km 0 sums 0,0,0,5,5,5,5,0 zone -12", "0-5 a3 N/A z-12"}));
 }
 
-// When summer time begins the local clock skips an hour: a line ending at the change ends on the winter
-// clock and the next begins on the summer one, so the Sunday holds the 23 hours that passed.
+// When summer time begins (01:00 UTC) the local clock skips 02:00-03:00: the Sunday's first UTC hour is on the
+// winter clock, the rest on the summer one, so the Sunday holds the 23 hours that passed.
 TEST_F(LocalDaysTest, TheLocalClockSkipsAnHourWhenSummerTimeBegins)
 {
     const QDate saturday(2015, 3, 28), sunday(2015, 3, 29);
@@ -120,12 +120,60 @@ TEST_F(LocalDaysTest, TheLocalClockSkipsAnHourWhenSummerTimeBegins)
     BuildLocalDays(s, false);
     EXPECT_EQ(summary(s), QStringList({"28.03. km 0 sums 1380,0,0,0,0,240,0,0 zone 1", "60-1440 a0 N/A z1",
                                        "29.03. km 0 sums 1290,0,0,90,90,240,90,0 zone 2", "0-30 a0 N/A z1",
-                                       "30-60 a3 N/A z1", "120-180 a3 N/A z2", "180-1440 a0 N/A z2",
+                                       "30-60 a3 N/A z1", "60-120 a3 N/A z1", "180-1440 a0 N/A z2",
                                        "30.03. km 0 sums 120,0,0,0,0,120,0,0 zone 2", "0-120 a0 N/A z2"}));
     // The date-times agree with the minutes: the Saturday's last line ends at 01:00 on the winter clock.
     const QStringList f = s.LocalDays.at(4).split("||");
     EXPECT_NEAR(ReadFieldNumber(f[7]), at(sunday, 30), 1e-6);
     EXPECT_NEAR(ReadFieldNumber(f[8]), at(sunday, 60), 1e-6);
+}
+
+// The clocks change at 01:00 UTC of the last Sunday, in every zone at once: driving 00:00-03:00 UTC on that
+// Sunday is cut there. In March the hour after the winter clock's change never exists locally; in October the
+// winter clock shows again the hour the summer clock just showed (cut at each other's changes). A vehicle used
+// 00:30-02:00 UTC moves by the offset in force at each end.
+TEST_F(LocalDaysTest, ClocksChangeAtOneUtcInEveryZone)
+{
+    struct Case {
+        QDate sunday;
+        int zone;
+        QStringList driving; // local lines "from-to zZ"
+        int useFrom, useTo;  // local minutes of the vehicle use
+    };
+    const QDate march(2024, 3, 31), october(2024, 10, 27);
+    const Case cases[] = {
+        {march, 0, {"0-60 z0", "120-240 z1"}, 30, 180},
+        {march, 1, {"60-120 z1", "180-300 z2"}, 90, 240},
+        {march, 2, {"120-180 z2", "240-360 z3"}, 150, 300},
+        {october, 0, {"60-120 z1", "60-120 z0", "120-180 z0"}, 90, 120},
+        {october, 1, {"120-180 z2", "120-180 z1", "180-240 z1"}, 150, 180},
+        {october, 2, {"180-240 z3", "180-240 z2", "240-300 z2"}, 210, 240},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sunday.toString(Qt::ISODate).toStdString() + " zone " + std::to_string(c.zone));
+        s = CardImport();
+        s.Zone = c.zone;
+        s.DayLines << header(c.sunday, 100) << interval(c.sunday, 3, 0, 180) << interval(c.sunday, 0, 180, 1440);
+        s.VehiclesUsed << vehicle("ZG1", at(c.sunday, 30), at(c.sunday, 120));
+        BuildLocalDays(s, false);
+        QStringList driving;
+        int minutes = 0;
+        for (const QString &line : s.LocalDays) {
+            const QStringList f = line.split("||");
+            if (f[0] == "1" && f[1] == "3") {
+                driving << f[2] + "-" + f[3] + " z" + f[10];
+                EXPECT_EQ(text::dateOfDay(int(ReadFieldNumber(f[7]))), c.sunday);
+            } else if (f[0] == "0" && text::dateOfDay(f[1].toInt()) == c.sunday) {
+                minutes = f[6].toInt();
+            }
+        }
+        EXPECT_EQ(driving, c.driving);
+        // Every recorded minute is kept: the repeated hour counts twice on its day.
+        EXPECT_EQ(minutes, 180);
+        const QStringList use = s.LocalVehicles.first().split("||");
+        EXPECT_NEAR(ReadFieldNumber(use[2]), at(c.sunday, c.useFrom), 1e-6);
+        EXPECT_NEAR(ReadFieldNumber(use[3]), at(c.sunday, c.useTo), 1e-6);
+    }
 }
 
 TEST_F(LocalDaysTest, IntervalPassingLocalMidnightIsCutInTwo)

@@ -135,14 +135,17 @@ TEST(Dates, SummerTimeOnPublishedChangeDates)
     };
     for (const Case &c : cases) {
         double start = 0, end = 0;
+        // The change is at 01:00 UTC of the last Sunday, not at the date's midnight.
+        const double hour = 1.0 / 24, minute = hour / 60;
         EXPECT_TRUE(IsSummerTime(start, end, day(c.year, 6, 1)));
-        EXPECT_EQ(start, text::dayNumber(c.start));
-        EXPECT_EQ(end, text::dayNumber(c.end));
-        EXPECT_TRUE(IsSummerTime(start, end, text::dayNumber(c.start))) << c.year;
-        EXPECT_TRUE(IsSummerTime(start, end, text::dayNumber(c.start) + 0.01)) << c.year;
-        EXPECT_FALSE(IsSummerTime(start, end, text::dayNumber(c.start) - 0.01)) << c.year;
-        EXPECT_TRUE(IsSummerTime(start, end, text::dayNumber(c.end) - 0.01)) << c.year;
-        EXPECT_FALSE(IsSummerTime(start, end, text::dayNumber(c.end))) << c.year;
+        EXPECT_DOUBLE_EQ(start, text::dayNumber(c.start) + hour);
+        EXPECT_DOUBLE_EQ(end, text::dayNumber(c.end) + hour);
+        EXPECT_FALSE(IsSummerTime(start, end, text::dayNumber(c.start))) << c.year;
+        EXPECT_FALSE(IsSummerTime(start, end, text::dayNumber(c.start) + hour - minute)) << c.year;
+        EXPECT_TRUE(IsSummerTime(start, end, text::dayNumber(c.start) + hour)) << c.year;
+        EXPECT_TRUE(IsSummerTime(start, end, text::dayNumber(c.end))) << c.year;
+        EXPECT_TRUE(IsSummerTime(start, end, text::dayNumber(c.end) + hour - minute)) << c.year;
+        EXPECT_FALSE(IsSummerTime(start, end, text::dayNumber(c.end) + hour)) << c.year;
         EXPECT_FALSE(IsSummerTime(start, end, text::dayNumber(c.end) + 0.5)) << c.year;
         EXPECT_FALSE(IsSummerTime(start, end, day(c.year, 1, 15))) << c.year;
     }

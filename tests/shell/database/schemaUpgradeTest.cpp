@@ -227,6 +227,50 @@ TEST(SchemaUpgrade, LegacyRecordsAreFilledIn)
     EXPECT_TRUE(prompts.messages.isEmpty());
 }
 
+// Card intervals entered by hand on the tachograph, stored by earlier versions with the crew bit.
+TEST(SchemaUpgrade, HandEnteredCardIntervalsLoseTheCrewMarkOnce)
+{
+    ScriptedPrompts prompts;
+    TempDatabase db;
+    ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
+    TDataModule1 &m = db.module();
+    for (const char *sql : {
+             // A card import (1) and a manual entry (2).
+             "INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP) VALUES (1,10,1,1)",
+             "INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP) VALUES (2,10,0,0)",
+             "INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (100,1,'2024-03-04')",
+             "INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (101,2,'2024-03-05')",
+             "INSERT INTO ORGDUNOS (IDD,IDUNOS,DATUM) VALUES (100,1,'2024-03-04')",
+             // Imported: card out and entered by hand (3, and 7 from the co-driver slot), card in with crew (2, 6).
+             "INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP,GMT) VALUES (100,0,60,0,3,1)",
+             "INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP,GMT) VALUES (100,60,120,0,7,1)",
+             "INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP,GMT) VALUES (100,120,180,3,2,1)",
+             "INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP,GMT) VALUES (100,180,240,3,6,1)",
+             // Added by a user in the card-day review (no zone), crew set by hand.
+             "INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP) VALUES (100,240,300,2,3)",
+             // The program's own manual entry with crew.
+             "INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP,GMT) VALUES (101,0,600,3,3,1)",
+             "INSERT INTO ORGSATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP) VALUES (100,0,60,0,3)",
+             "INSERT INTO ORGSATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP) VALUES (100,120,180,3,2)",
+             // As a database of an earlier version: not rewritten yet.
+             "DROP SEQUENCE GEN_SCP_RUCNO",
+         })
+        m.ExecSql(QString::fromUtf8(sql));
+    db.reopen();
+    ASSERT_TRUE(db.upgrade());
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    const QString intervals = QStringLiteral("SELECT IDDUNOS,TOD,SCP FROM SATIUNOS ORDER BY IDDUNOS,TOD");
+    const QStringList rewritten{"100||0||9", "100||60||9", "100||120||2", "100||180||6", "100||240||3", "101||0||3"};
+    EXPECT_EQ(listOf(intervals), rewritten);
+    EXPECT_EQ(listOf(QStringLiteral("SELECT TOD,SCP FROM ORGSATIUNOS ORDER BY TOD")), (QStringList{"0||9", "120||2"}));
+
+    // Done once: a crew mark set later on an imported interval stays.
+    m.ExecSql(QStringLiteral("UPDATE SATIUNOS SET SCP=3 WHERE IDDUNOS=100 AND TOD=0"));
+    db.reopen();
+    ASSERT_TRUE(db.upgrade());
+    EXPECT_EQ(listOf(intervals).first(), QStringLiteral("100||0||3"));
+}
+
 TEST(SchemaUpgrade, PartlyUpgradedDatabaseGetsOnlyWhatIsMissing)
 {
     ScriptedPrompts prompts;
