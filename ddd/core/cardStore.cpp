@@ -428,6 +428,13 @@ void readStoredLines(fb::Statement &sql, const CardImport &s, const QList<int> &
     }
 }
 
+// SATIUNOS.SCP of a local interval line (slot, crew and card are its fields 5 to 7).
+int scpOfLine(const QStringList &f)
+{
+    return CardIntervalFlags(f.at(4) == QLatin1String("1"), f.at(5) == QLatin1String("1"),
+                             f.at(6) == QLatin1String("1"));
+}
+
 // The file's lines of one local day (from its header to the next) on the UTC time line.
 std::vector<MergeLine> fileLines(const CardImport &s, qsizetype header, const QHash<QString, int> &vehicleIds)
 {
@@ -436,9 +443,7 @@ std::vector<MergeLine> fileLines(const CardImport &s, qsizetype header, const QH
         const QStringList f = s.LocalDays.at(i).split(kSep);
         if (f.size() < 11)
             continue;
-        const int scp = (f.at(6) == QLatin1String("1") ? 1 : 0) + (f.at(5) == QLatin1String("1") ? 2 : 0)
-                        + (f.at(4) == QLatin1String("1") ? 4 : 0);
-        lines.push_back(mergeLine(intOr(f.at(2), -1), intOr(f.at(3), -1), intOr(f.at(1), -1), scp,
+        lines.push_back(mergeLine(intOr(f.at(2), -1), intOr(f.at(3), -1), intOr(f.at(1), -1), scpOfLine(f),
                                   vehicleIds.value(f.at(9), -1), ReadFieldNumber(f.at(7)), ReadFieldNumber(f.at(8)),
                                   intOr(f.at(10), -100), s.Zone));
     }
@@ -725,8 +730,7 @@ bool writeEntry(const CardImport &s, const CardImportOptions &options, const QHa
             if (it->state != QLatin1String("1") && merged != plan.merged.constEnd())
                 currentDay = 0;
         } else if (currentDay != 0 && f.size() >= 11) {
-            const int scp = CardIntervalFlags(f.at(4) == QLatin1String("1"), f.at(5) == QLatin1String("1"),
-                                              f.at(6) == QLatin1String("1"));
+            const int scp = scpOfLine(f);
             intervalInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
             intervalInsert.param(QStringLiteral("TOD")).setInteger(intOr(f.at(2), -1));
             intervalInsert.param(QStringLiteral("TDO")).setInteger(intOr(f.at(3), -1));
