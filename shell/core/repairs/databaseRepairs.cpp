@@ -133,11 +133,19 @@ VehicleCheck CheckIntervalVehicles(TDataModule1 &module, const Progress &progres
             }
             const Use *found = &useList.at(index);
             const QString registration = intervals[QStringLiteral("OZNAKA")].asString();
-            if (found->registration != registration)
-                check.wrong.append({intOr(intervals[QStringLiteral("IDVOZILO")], -1), start,
-                                    intervals[QStringLiteral("DT2")].asDateTime(), registration,
-                                    intervals[QStringLiteral("IDDUNOS")].asInteger(), pair.name, pair.driver,
-                                    found->registration, found->vehicle});
+            if (found->registration == registration)
+                continue;
+            const WrongInterval wrong{intOr(intervals[QStringLiteral("IDVOZILO")], -1),
+                                      start,
+                                      intervals[QStringLiteral("DT2")].asDateTime(),
+                                      registration,
+                                      intervals[QStringLiteral("IDDUNOS")].asInteger(),
+                                      pair.name,
+                                      pair.driver,
+                                      found->registration,
+                                      found->vehicle};
+            if (WillChange(wrong))
+                check.wrong.append(wrong);
         }
         intervals.close();
         if (progress)

@@ -52,7 +52,8 @@ VehicleCheck CheckIntervalVehicles(TDataModule1 &module, const Progress &progres
 
 // "driver dd.mm.yyyy HH:MM  old => new"
 QString ChangeLine(const WrongInterval &interval);
-// The intervals the repair changes: both vehicle ids known and different.
+// The intervals the repair changes: both vehicle ids known and different. Only these count as wrong: an
+// interval kept without a vehicle (card out of the unit) has nothing to change.
 bool WillChange(const WrongInterval &interval);
 
 struct VehicleRepair {

@@ -152,6 +152,31 @@ TEST_F(RepairTest, VehicleRepairCommitsInBatchesAndKeepsThemWhenALaterOneFails)
     EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS WHERE IDVOZILO=1"), 1);
 }
 
+TEST_F(RepairTest, VehicleCheckCountsOnlyTheIntervalsItWouldChange)
+{
+    vehicleFixture(dm());
+    dm().ExecSql("DELETE FROM SATIUNOS");
+    // Inside the use: one on the wrong vehicle, card-out ones kept without a vehicle (-1 or none), and one
+    // on a registration written otherwise whose use names no vehicle id.
+    dm().ExecSql("INSERT INTO KVOZILO (IDUNOS, IDDJ, IDV, REG, ORGDT1, ORGDT2) VALUES "
+                 "(10, 7, -1, 'ZG 3', '2024-03-12 00:00:00', '2024-03-12 10:00:00')");
+    for (const char *values : {"(100, 60, 120, 3, 1, 0, '2024-03-11 01:00:00', '2024-03-11 02:00:00')",
+                               "(100, 120, 180, 0, -1, 1, '2024-03-11 02:00:00', '2024-03-11 03:00:00')",
+                               "(100, 180, 240, 0, NULL, 1, '2024-03-11 03:00:00', '2024-03-11 04:00:00')",
+                               "(100, 60, 120, 3, 1, 0, '2024-03-12 01:00:00', '2024-03-12 02:00:00')"})
+        dm().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS, TOD, TDO, TAKT, IDVOZILO, SCP, DT1, DT2) VALUES ")
+                     + QLatin1String(values));
+    dm().ExecSql("UPDATE SATIUNOS SET IDVOZAC=7");
+
+    const repair::VehicleCheck check = repair::CheckIntervalVehicles(dm());
+    ASSERT_EQ(check.wrong.size(), 1);
+    EXPECT_EQ(repair::ChangeLine(check.wrong[0]), "HORVAT IVAN 11.03.2024 01:00  ZG-1 => ZG-2");
+    EXPECT_EQ(check.summary.value(1), "1 pogrešno definiranih!");
+    EXPECT_EQ(repair::RepairIntervalVehicles(dm(), check.wrong).updated, 1);
+    EXPECT_TRUE(repair::CheckIntervalVehicles(dm()).wrong.isEmpty());
+    EXPECT_EQ(rows("SELECT TOD, IDVOZILO FROM SATIUNOS ORDER BY DT1"), (QStringList{"60,2", "120,-1", "180,", "60,1"}));
+}
+
 // Day 200: a zero-length interval claiming 30 minutes and a start at 1440; day 201: a clean day.
 void intervalFixture(TDataModule1 &dm)
 {

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 QStringList lines(const QListWidget *list)
@@ -96,6 +100,24 @@ TEST_F(FixWindowTest, VehicleCheckMatchesExactUsesFirstAndListsTheChangesBeforeA
     EXPECT_EQ(lines(window.ListBox2), change);
     EXPECT_EQ(DataModule1->QueryInt("SELECT MIN(TOD) FROM SATIUNOS WHERE IDVOZILO=2"), 645);
     EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM SATIUNOS WHERE IDVOZILO=1"), 1);
+}
+
+TEST_F(FixWindowTest, VehicleCheckWithOnlyCardOutIntervalsHasNothingToChangeAndAsksNothing)
+{
+    DataModule1->ExecSql("INSERT INTO VOZILO (IDVOZ, OZNAKA) VALUES (2, 'ZG-2')");
+    DataModule1->ExecSql("INSERT INTO UNOS (IDUNOS, IDVOZAC, TIP, PODTIP) VALUES (10, 7, 1, 1)");
+    DataModule1->ExecSql("INSERT INTO DUNOS (IDD, IDUNOS, DATUM) VALUES (100, 10, '2024-03-11')");
+    DataModule1->ExecSql("INSERT INTO KVOZILO (IDUNOS, IDDJ, IDV, REG, ORGDT1, ORGDT2) VALUES "
+                         "(10, 7, 2, 'ZG-2', '2024-03-11 08:00:00', '2024-03-11 18:00:00')");
+    // The card taken out at noon: the hour is kept without a vehicle.
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS, TOD, TDO, TAKT, IDVOZILO, SCP, IDVOZAC, DT1, DT2) VALUES "
+                         "(100, 720, 780, 0, -1, 1, 7, '2024-03-11 12:00:00', '2024-03-11 13:00:00')");
+    prompts.answers.enqueue(true);
+    QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(lines(window.ListBox1).value(1), "0 pogrešno definiranih!");
+    EXPECT_EQ(lines(window.ListBox2), QStringList{"Nema potrebe za ispravcima!"});
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(DataModule1->QueryInt("SELECT IDVOZILO FROM SATIUNOS"), -1);
 }
 
 TEST_F(FixWindowTest, FineDefinitionsPageFillsTheTableOrSaysItHasNothing)
