@@ -3,6 +3,8 @@
 #include "platform/fb/fbStatement.h"
 #include "shell/core/commonFunctions.h"
 
+#include <QStringList>
+
 void DaySums::add(int activityCode, int from, int to, int nightFrom, int nightTo)
 {
     if (activityCode < ActivityRest || activityCode > ActivityDriving)
@@ -18,24 +20,35 @@ void DaySums::add(int activityCode, int from, int to, int nightFrom, int nightTo
         nightOtherWork += night;
 }
 
+QList<DayAggregateColumn> DayAggregateValues(DayAggregateColumns columns)
+{
+    const auto of = [](const char *aggregate, const char *condition) {
+        return QStringLiteral("(select %1 from satiunos where satiunos.iddunos=a1.idd%2)")
+            .arg(QLatin1String(aggregate), QLatin1String(condition));
+    };
+    QList<DayAggregateColumn> values = {
+        {QStringLiteral("M1"), of("min(satiunos.tod)", "")},
+        {QStringLiteral("M2"), of("max(satiunos.tdo)", "")},
+        {QStringLiteral("M10"), of("min(satiunos.tod)", " and satiunos.takt<>0")},
+        {QStringLiteral("M20"), of("max(satiunos.tdo)", " and satiunos.takt<>0")},
+    };
+    if (columns == DayAggregateColumns::All)
+        values << DayAggregateColumn{QStringLiteral("M100"),
+                                     of("min(satiunos.tod)", " and satiunos.takt<>0 and satiunos.O=1")}
+               << DayAggregateColumn{QStringLiteral("M200"),
+                                     of("max(satiunos.tdo)", " and satiunos.takt<>0 and satiunos.O=1")};
+    return values;
+}
+
 void UpdateDayAggregates(fb::Statement &statement, const QList<int> &dayIds, DayAggregateColumns columns)
 {
     if (dayIds.isEmpty())
         return;
-    QString sql = QStringLiteral(
-        "UPDATE DUNOS A1\n"
-        "    SET A1.M1=(select min(satiunos.tod) from satiunos where satiunos.iddunos=a1.idd),\n"
-        "    A1.M2=(select max(satiunos.tdo) from satiunos where satiunos.iddunos=a1.idd),\n"
-        "    A1.M10=(select min(satiunos.tod) from satiunos where satiunos.iddunos=a1.idd and satiunos.takt<>0),\n"
-        "    A1.M20=(select max(satiunos.tdo) from satiunos where satiunos.iddunos=a1.idd and satiunos.takt<>0)");
-    if (columns == DayAggregateColumns::All)
-        sql += QStringLiteral(
-            ",\n"
-            "    A1.M100=(select min(satiunos.tod) from satiunos where satiunos.iddunos=a1.idd and satiunos.takt<>0"
-            " and satiunos.O=1),\n"
-            "    A1.M200=(select max(satiunos.tdo) from satiunos where satiunos.iddunos=a1.idd and satiunos.takt<>0"
-            " and satiunos.O=1)");
-    sql += QStringLiteral("\n WHERE A1.IDD=:IDD");
+    QStringList assignments;
+    for (const DayAggregateColumn &column : DayAggregateValues(columns))
+        assignments << QStringLiteral("A1.") + column.name + QLatin1Char('=') + column.value;
+    const QString sql = QStringLiteral("UPDATE DUNOS A1\n    SET ") + assignments.join(QStringLiteral(",\n    "))
+                        + QStringLiteral("\n WHERE A1.IDD=:IDD");
     statement.close();
     statement.setSql(sql);
     for (int id : dayIds) {

@@ -3,6 +3,7 @@
 // intervals (SATIUNOS). Every writer of day rows uses these, so the overviews and analyses read the same
 // figures whoever wrote the day.
 #include <QList>
+#include <QString>
 
 namespace fb {
 class Statement;
@@ -29,6 +30,16 @@ struct DaySums
 // Which first/last minute columns a writer sets: the card import leaves the "OUT" columns M100 and M200
 // as they are, since its intervals carry no "OUT" mark.
 enum class DayAggregateColumns { All, WithoutOut };
+
+// One first/last minute column and the value the store gives it: a subquery over SATIUNOS for the day
+// row aliased A1.
+struct DayAggregateColumn {
+    QString name;
+    QString value;
+};
+// The columns a writer sets, in the order M1, M2, M10, M20, M100, M200. A check of stored days compares
+// with these very values, so it judges a day exactly as the store would compute it.
+QList<DayAggregateColumn> DayAggregateValues(DayAggregateColumns columns = DayAggregateColumns::All);
 
 // Sets M1, M2, M10, M20 (and, for All, M100 and M200) of each day row from its intervals, on the caller's
 // statement and inside its transaction (which must be active); no commit. The statement's text is replaced.

@@ -213,9 +213,17 @@ void TFixWin::buildControls()
     // First and last minutes.
     auto *page7 = named(new QWidget, "TabSheet7");
     BitBtn9 = named(new QPushButton(QStringLiteral("Update u bazi")), "BitBtn9");
+    OdDoList = named(new QListWidget, "OdDoList");
+    OdDoDetalji = named(new QListWidget, "OdDoDetalji");
+    OdDoList->setMaximumHeight(OdDoList->fontMetrics().height() * 5);
     auto *l7 = new QVBoxLayout(page7);
+    l7->addWidget(explanation(QStringLiteral("Provjera prvih i zadnjih minuta aktivnosti dana (M1 - M200) prema "
+                                             "intervalima aktivnosti i ponovni izračun onih koje nedostaju ili "
+                                             "se razlikuju.")));
     l7->addWidget(BitBtn9, 0, Qt::AlignLeft);
-    l7->addStretch();
+    l7->addWidget(OdDoList);
+    l7->addWidget(new QLabel(QStringLiteral("Planirane promjene:")));
+    l7->addWidget(OdDoDetalji, 1);
     PageControl1->addTab(page7, QStringLiteral("2014-od-do"));
 
     // Fine definitions.
@@ -422,11 +430,31 @@ void TFixWin::BitBtn7Click()
 
 void TFixWin::BitBtn9Click()
 {
-    const repair::RepairReport report = repair::RecomputeAllDayAggregates(*DataModule1);
-    if (report.failed)
-        ui::showError(report.message);
-    else
+    OdDoList->clear();
+    OdDoDetalji->clear();
+    repair::AggregateCheck check;
+    try {
+        check = repair::CheckDayAggregates(*DataModule1);
+    } catch (const std::exception &error) {
+        ui::showError(QString::fromUtf8(error.what()));
+        return;
+    }
+    OdDoList->addItems(check.summary);
+    if (check.days.isEmpty()) {
+        OdDoDetalji->addItem(QStringLiteral("Nema potrebe za ispravcima!"));
+        return;
+    }
+    // The user sees what would change before answering.
+    for (const repair::StaleDay &day : std::as_const(check.days))
+        OdDoDetalji->addItem(repair::AggregateChangeLine(day));
+    if (!ui::askYesNo(QStringLiteral("Želite li ponovno izračunati prve i zadnje minute aktivnosti navedenih dana?")))
+        return;
+    const repair::AggregateRepair result = repair::RepairDayAggregates(*DataModule1, check.days);
+    OdDoList->addItems(result.summary);
+    if (result.updated > 0)
         emit changes().driverRecordsChanged(-1);
+    if (result.failed)
+        ui::showError(result.summary.join(QLatin1Char('\n')));
 }
 
 void TFixWin::Button1Click()

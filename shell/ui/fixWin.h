@@ -50,6 +50,7 @@ public:
     QProgressBar *XIPB;
     // "2014-od-do"
     QPushButton *BitBtn9;
+    QListWidget *OdDoList, *OdDoDetalji;
     // "BiH kazne"
     QPushButton *Button1;
     QPlainTextEdit *BrckoDef;

@@ -133,11 +133,19 @@ VehicleCheck CheckIntervalVehicles(TDataModule1 &module, const Progress &progres
             }
             const Use *found = &useList.at(index);
             const QString registration = intervals[QStringLiteral("OZNAKA")].asString();
-            if (found->registration != registration)
-                check.wrong.append({intOr(intervals[QStringLiteral("IDVOZILO")], -1), start,
-                                    intervals[QStringLiteral("DT2")].asDateTime(), registration,
-                                    intervals[QStringLiteral("IDDUNOS")].asInteger(), pair.name, pair.driver,
-                                    found->registration, found->vehicle});
+            if (found->registration == registration)
+                continue;
+            const WrongInterval wrong{intOr(intervals[QStringLiteral("IDVOZILO")], -1),
+                                      start,
+                                      intervals[QStringLiteral("DT2")].asDateTime(),
+                                      registration,
+                                      intervals[QStringLiteral("IDDUNOS")].asInteger(),
+                                      pair.name,
+                                      pair.driver,
+                                      found->registration,
+                                      found->vehicle};
+            if (WillChange(wrong))
+                check.wrong.append(wrong);
         }
         intervals.close();
         if (progress)
@@ -551,25 +559,104 @@ RepairReport RepairManualEntryVehicles(TDataModule1 &module, const QList<ManualV
 
 // ---- First and last minutes ----
 
-RepairReport RecomputeAllDayAggregates(TDataModule1 &module)
+namespace {
+
+// Card-import days get M1 to M20 from their store; M100 and M200 are not the import's to judge.
+const QString kCardImportDay = QStringLiteral("COALESCE(U.TIP,0)=1 AND COALESCE(U.PODTIP,0)=1");
+
+QString minuteText(const std::optional<int> &value)
 {
-    RepairReport report;
+    return value ? QString::number(*value) : QStringLiteral("prazno");
+}
+
+} // namespace
+
+AggregateCheck CheckDayAggregates(TDataModule1 &module)
+{
+    AggregateCheck check;
+    QElapsedTimer timer;
+    timer.start();
+    const QList<DayAggregateColumn> columns = DayAggregateValues(DayAggregateColumns::All);
+    const QList<DayAggregateColumn> cardColumns = DayAggregateValues(DayAggregateColumns::WithoutOut);
+    // The columns every writer sets decide for every day; M100 and M200 only for days not from a card import.
+    QStringList selected, differs, outDiffers;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const DayAggregateColumn &column = columns.at(i);
+        selected << QStringLiteral("A1.") + column.name + QStringLiteral(", ") + column.value + QStringLiteral(" AS C_")
+                        + column.name;
+        (i < cardColumns.size() ? differs : outDiffers)
+            << QStringLiteral("A1.") + column.name + QStringLiteral(" IS DISTINCT FROM ") + column.value;
+    }
+    fb::WriteScope scope(module.IBTransaction1);
+    fb::Statement q(module.DB, module.IBTransaction1);
+    q.setSql(QStringLiteral("SELECT A1.IDD, A1.DATUM, D.IMEPREZIME, CASE WHEN %1 THEN 1 ELSE 0 END AS CARD, %2 "
+                            "FROM DUNOS A1 LEFT JOIN UNOS U ON U.IDUNOS=A1.IDUNOS "
+                            "LEFT JOIN DJELATNICI D ON D.IDDJ=U.IDVOZAC "
+                            "WHERE %3 OR (NOT (%1) AND (%4)) ORDER BY A1.DATUM, A1.IDD")
+                 .arg(kCardImportDay, selected.join(QStringLiteral(", ")), differs.join(QStringLiteral(" OR ")),
+                      outDiffers.join(QStringLiteral(" OR "))));
+    q.execute();
+    const auto value = [&q](const QString &name) {
+        const fb::Field field = q[name];
+        return field.isNull() ? std::optional<int>() : std::optional<int>(field.asInteger());
+    };
+    for (; !q.eof(); q.next()) {
+        StaleDay day;
+        day.dayId = q[QStringLiteral("IDD")].asInteger();
+        day.date = q[QStringLiteral("DATUM")].asDateTime().date();
+        day.driverName = q[QStringLiteral("IMEPREZIME")].asString();
+        day.cardImport = q[QStringLiteral("CARD")].asInteger() == 1;
+        for (const DayAggregateColumn &column : day.cardImport ? cardColumns : columns) {
+            const std::optional<int> stored = value(column.name);
+            const std::optional<int> computed = value(QStringLiteral("C_") + column.name);
+            if (stored != computed)
+                day.changes.append({column.name, stored, computed});
+        }
+        if (!day.changes.isEmpty())
+            check.days.append(day);
+    }
+    q.close();
+    scope.commit();
+    check.summary << QStringLiteral("%1 ms - ukupno").arg(timer.elapsed())
+                  << QStringLiteral("%1 dana s pogrešnim ili praznim prvim i zadnjim minutama aktivnosti!")
+                         .arg(check.days.size());
+    return check;
+}
+
+QString AggregateChangeLine(const StaleDay &day)
+{
+    QStringList changes;
+    for (const AggregateChange &change : day.changes)
+        changes << change.column + QLatin1Char(' ') + minuteText(change.stored) + QStringLiteral(" => ")
+                       + minuteText(change.computed);
+    const QString date = day.date.isValid() ? day.date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    return (day.driverName + QLatin1Char(' ') + date).trimmed() + QStringLiteral("  ")
+           + changes.join(QStringLiteral(", "));
+}
+
+AggregateRepair RepairDayAggregates(TDataModule1 &module, const QList<StaleDay> &days)
+{
+    AggregateRepair result;
+    QElapsedTimer timer;
+    timer.start();
+    QList<int> cardDays, otherDays;
+    for (const StaleDay &day : days)
+        (day.cardImport ? cardDays : otherDays) << day.dayId;
     try {
         fb::WriteScope scope(module.IBTransaction1);
-        QStringList ids;
-        module.QueryList(QStringLiteral("SELECT IDD FROM DUNOS"), QStringLiteral("|"), ids);
-        QList<int> days;
-        days.reserve(ids.size());
-        for (const QString &id : ids)
-            days << id.toInt();
-        fb::Statement aggregates(module.DB, module.IBTransaction1);
-        UpdateDayAggregates(aggregates, days);
+        fb::Statement update(module.DB, module.IBTransaction1);
+        UpdateDayAggregates(update, cardDays, DayAggregateColumns::WithoutOut);
+        UpdateDayAggregates(update, otherDays, DayAggregateColumns::All);
+        update.close();
         scope.commit();
+        result.updated = int(days.size());
     } catch (const std::exception &error) {
-        report.failed = true;
-        report.message = errorText(error);
+        result.failed = true;
+        result.message = errorText(error);
+        result.summary << QStringLiteral("Ispravak nije proveden, ništa nije promijenjeno: ") + result.message;
     }
-    return report;
+    result.summary << QStringLiteral("Obavljeno %1 ispravaka - vrijeme %2 ms").arg(result.updated).arg(timer.elapsed());
+    return result;
 }
 
 // ---- Fine definitions ----

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class TDataModule1;
 
@@ -52,7 +53,8 @@ VehicleCheck CheckIntervalVehicles(TDataModule1 &module, const Progress &progres
 
 // "driver dd.mm.yyyy HH:MM  old => new"
 QString ChangeLine(const WrongInterval &interval);
-// The intervals the repair changes: both vehicle ids known and different.
+// The intervals the repair changes: both vehicle ids known and different. Only these count as wrong: an
+// interval kept without a vehicle (card out of the unit) has nothing to change.
 bool WillChange(const WrongInterval &interval);
 
 struct VehicleRepair {
@@ -115,7 +117,40 @@ RepairReport RepairManualEntryVehicles(TDataModule1 &module, const QList<ManualV
 
 // ---- First and last minutes of every day ----
 
-RepairReport RecomputeAllDayAggregates(TDataModule1 &module);
+// A column whose stored value is not the one the day's intervals give (no value: NULL).
+struct AggregateChange {
+    QString column;
+    std::optional<int> stored;
+    std::optional<int> computed;
+};
+
+struct StaleDay {
+    int dayId = 0;
+    QDate date;
+    QString driverName;
+    bool cardImport = false; // judged and recomputed on M1 to M20 only, as the card import writes them
+    QList<AggregateChange> changes;
+};
+
+struct AggregateCheck {
+    QList<StaleDay> days;
+    QStringList summary;
+};
+
+// The days whose first and last minutes are missing or disagree with their intervals, by the store's own
+// computation: M1 to M200, card-import days M1 to M20.
+AggregateCheck CheckDayAggregates(TDataModule1 &module);
+// "driver dd.mm.yyyy  M1 prazno => 360, M2 600 => 1080"
+QString AggregateChangeLine(const StaleDay &day);
+
+struct AggregateRepair {
+    int updated = 0;
+    bool failed = false;
+    QString message;
+    QStringList summary;
+};
+// Recomputes the days' first and last minutes in one transaction: all of them or none.
+AggregateRepair RepairDayAggregates(TDataModule1 &module, const QList<StaleDay> &days);
 
 // ---- Predefined fine definitions ----
 

@@ -152,6 +152,31 @@ TEST_F(RepairTest, VehicleRepairCommitsInBatchesAndKeepsThemWhenALaterOneFails)
     EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS WHERE IDVOZILO=1"), 1);
 }
 
+TEST_F(RepairTest, VehicleCheckCountsOnlyTheIntervalsItWouldChange)
+{
+    vehicleFixture(dm());
+    dm().ExecSql("DELETE FROM SATIUNOS");
+    // Inside the use: one on the wrong vehicle, card-out ones kept without a vehicle (-1 or none), and one
+    // on a registration written otherwise whose use names no vehicle id.
+    dm().ExecSql("INSERT INTO KVOZILO (IDUNOS, IDDJ, IDV, REG, ORGDT1, ORGDT2) VALUES "
+                 "(10, 7, -1, 'ZG 3', '2024-03-12 00:00:00', '2024-03-12 10:00:00')");
+    for (const char *values : {"(100, 60, 120, 3, 1, 0, '2024-03-11 01:00:00', '2024-03-11 02:00:00')",
+                               "(100, 120, 180, 0, -1, 1, '2024-03-11 02:00:00', '2024-03-11 03:00:00')",
+                               "(100, 180, 240, 0, NULL, 1, '2024-03-11 03:00:00', '2024-03-11 04:00:00')",
+                               "(100, 60, 120, 3, 1, 0, '2024-03-12 01:00:00', '2024-03-12 02:00:00')"})
+        dm().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS, TOD, TDO, TAKT, IDVOZILO, SCP, DT1, DT2) VALUES ")
+                     + QLatin1String(values));
+    dm().ExecSql("UPDATE SATIUNOS SET IDVOZAC=7");
+
+    const repair::VehicleCheck check = repair::CheckIntervalVehicles(dm());
+    ASSERT_EQ(check.wrong.size(), 1);
+    EXPECT_EQ(repair::ChangeLine(check.wrong[0]), "HORVAT IVAN 11.03.2024 01:00  ZG-1 => ZG-2");
+    EXPECT_EQ(check.summary.value(1), "1 pogrešno definiranih!");
+    EXPECT_EQ(repair::RepairIntervalVehicles(dm(), check.wrong).updated, 1);
+    EXPECT_TRUE(repair::CheckIntervalVehicles(dm()).wrong.isEmpty());
+    EXPECT_EQ(rows("SELECT TOD, IDVOZILO FROM SATIUNOS ORDER BY DT1"), (QStringList{"60,2", "120,-1", "180,", "60,1"}));
+}
+
 // Day 200: a zero-length interval claiming 30 minutes and a start at 1440; day 201: a clean day.
 void intervalFixture(TDataModule1 &dm)
 {
@@ -278,9 +303,83 @@ TEST_F(RepairTest, ManualEntriesGetTheirDaysVehicleAndChartSheetsKeepTheirs)
 TEST_F(RepairTest, FirstAndLastMinutesOfEveryDay)
 {
     intervalFixture(dm());
-    EXPECT_FALSE(repair::RecomputeAllDayAggregates(dm()).failed);
+    const repair::AggregateCheck check = repair::CheckDayAggregates(dm());
+    EXPECT_EQ(check.days.size(), 2);
+    EXPECT_FALSE(repair::RepairDayAggregates(dm(), check.days).failed);
     EXPECT_EQ(rows("SELECT IDD, M1, M2, M10, M20 FROM DUNOS ORDER BY IDD"),
               (QStringList{"200,0,700,0,630", "201,60,120,60,120"}));
+}
+
+// Days as an earlier store left them: card-import days whose first and last minutes were never written
+// or are stale, beside days that are right as they stand.
+void aggregateFixture(TDataModule1 &dm)
+{
+    dm.ExecSql("INSERT INTO DJELATNICI (IDDJ, IMEPREZIME) VALUES (7, 'HORVAT IVAN')");
+    dm.ExecSql("INSERT INTO UNOS (IDUNOS, IDVOZAC, TIP, PODTIP) VALUES (40, 7, 1, 1)"); // card import
+    dm.ExecSql("INSERT INTO UNOS (IDUNOS, IDVOZAC, TIP, PODTIP) VALUES (41, 7, 0, 0)"); // manual entry
+    const char *const days[] = {
+        // 400: lost all four; its sums are not the first-stored ones and stay so.
+        "(400, 40, '2024-03-11', 600, 0, 0, 240, 700, 0, 0, 240, NULL, NULL, NULL, NULL, NULL, NULL)",
+        // 401: right, with an "OUT" interval the card import does not sum into M100/M200.
+        "(401, 40, '2024-03-12', 1200, 0, 0, 240, 1200, 0, 0, 240, 0, 1440, 360, 600, NULL, NULL)",
+        // 402: a stale last minute.
+        "(402, 40, '2024-03-13', 1200, 0, 0, 240, 1200, 0, 0, 240, 0, 1000, 360, 600, NULL, NULL)",
+        // 403: manual entry, right but for its "OUT" minutes.
+        "(403, 41, '2024-03-14', 1200, 0, 0, 240, 1200, 0, 0, 240, 0, 1440, 360, 600, NULL, 7)",
+        // 404: no intervals, 405: rest only: right with their empty columns.
+        "(404, 41, '2024-03-15', 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL, NULL, NULL, NULL)",
+        "(405, 40, '2024-03-16', 1440, 0, 0, 0, 1440, 0, 0, 0, 0, 1440, NULL, NULL, NULL, NULL)",
+    };
+    for (const char *values : days)
+        dm.ExecSql(QStringLiteral("INSERT INTO DUNOS (IDD, IDUNOS, DATUM, S1, S2, S3, S4, OS1, OS2, OS3, OS4, M1, M2, "
+                                  "M10, M20, M100, M200) VALUES ")
+                   + QLatin1String(values));
+    for (int day : {400, 401, 402, 403})
+        for (const char *values : {"0, 360, 0, NULL", "360, 600, 3, 1", "600, 1440, 0, NULL"})
+            dm.ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS, TOD, TDO, TAKT, O) VALUES (%1, %2)")
+                           .arg(day)
+                           .arg(QLatin1String(values)));
+    dm.ExecSql("INSERT INTO SATIUNOS (IDDUNOS, TOD, TDO, TAKT) VALUES (405, 0, 1440, 0)");
+}
+
+TEST_F(RepairTest, DaysThatLostTheirFirstAndLastMinutesAreFoundAndMendedWhole)
+{
+    aggregateFixture(dm());
+    const repair::AggregateCheck check = repair::CheckDayAggregates(dm());
+    QStringList found;
+    for (const repair::StaleDay &day : check.days)
+        found << QString::number(day.dayId) + QLatin1Char(' ') + repair::AggregateChangeLine(day);
+    EXPECT_EQ(found, (QStringList{
+                         "400 HORVAT IVAN 11.03.2024  M1 prazno => 0, M2 prazno => 1440, M10 prazno => 360, "
+                         "M20 prazno => 600",
+                         "402 HORVAT IVAN 13.03.2024  M2 1000 => 1440",
+                         "403 HORVAT IVAN 14.03.2024  M100 prazno => 360, M200 7 => 600",
+                     }));
+    EXPECT_EQ(check.summary.value(1), "3 dana s pogrešnim ili praznim prvim i zadnjim minutama aktivnosti!");
+
+    const QString all = "SELECT IDD, S1, S4, OS1, OS4, M1, M2, M10, M20, M100, M200 FROM DUNOS ORDER BY IDD";
+    const QStringList before = rows(all);
+    {
+        InjectedFailure failure(dm(), "DUNOS", "NEW.IDD = 403", "injected failure", InjectedFailure::OnUpdate);
+        const repair::AggregateRepair failed = repair::RepairDayAggregates(dm(), check.days);
+        EXPECT_TRUE(failed.failed);
+        EXPECT_EQ(failed.updated, 0);
+        EXPECT_EQ(failed.summary.value(1).left(22), "Obavljeno 0 ispravaka ");
+    }
+    EXPECT_EQ(rows(all), before);
+
+    const repair::AggregateRepair repaired = repair::RepairDayAggregates(dm(), check.days);
+    ASSERT_FALSE(repaired.failed) << repaired.message.toStdString();
+    EXPECT_EQ(repaired.updated, 3);
+    EXPECT_EQ(rows(all), (QStringList{
+                             "400,600,240,700,240,0,1440,360,600,,",
+                             "401,1200,240,1200,240,0,1440,360,600,,",
+                             "402,1200,240,1200,240,0,1440,360,600,,",
+                             "403,1200,240,1200,240,0,1440,360,600,360,600",
+                             "404,0,0,0,0,,,,,,",
+                             "405,1440,0,1440,0,0,1440,,,,",
+                         }));
+    EXPECT_TRUE(repair::CheckDayAggregates(dm()).days.isEmpty());
 }
 
 TEST_F(RepairTest, FineDefinitionsAreInsertedWholeAndAgainOnRequest)

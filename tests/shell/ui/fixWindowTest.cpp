@@ -10,9 +10,14 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+
+void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -96,6 +101,56 @@ TEST_F(FixWindowTest, VehicleCheckMatchesExactUsesFirstAndListsTheChangesBeforeA
     EXPECT_EQ(lines(window.ListBox2), change);
     EXPECT_EQ(DataModule1->QueryInt("SELECT MIN(TOD) FROM SATIUNOS WHERE IDVOZILO=2"), 645);
     EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM SATIUNOS WHERE IDVOZILO=1"), 1);
+}
+
+TEST_F(FixWindowTest, VehicleCheckWithOnlyCardOutIntervalsHasNothingToChangeAndAsksNothing)
+{
+    DataModule1->ExecSql("INSERT INTO VOZILO (IDVOZ, OZNAKA) VALUES (2, 'ZG-2')");
+    DataModule1->ExecSql("INSERT INTO UNOS (IDUNOS, IDVOZAC, TIP, PODTIP) VALUES (10, 7, 1, 1)");
+    DataModule1->ExecSql("INSERT INTO DUNOS (IDD, IDUNOS, DATUM) VALUES (100, 10, '2024-03-11')");
+    DataModule1->ExecSql("INSERT INTO KVOZILO (IDUNOS, IDDJ, IDV, REG, ORGDT1, ORGDT2) VALUES "
+                         "(10, 7, 2, 'ZG-2', '2024-03-11 08:00:00', '2024-03-11 18:00:00')");
+    // The card taken out at noon: the hour is kept without a vehicle.
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS, TOD, TDO, TAKT, IDVOZILO, SCP, IDVOZAC, DT1, DT2) VALUES "
+                         "(100, 720, 780, 0, -1, 1, 7, '2024-03-11 12:00:00', '2024-03-11 13:00:00')");
+    prompts.answers.enqueue(true);
+    QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(lines(window.ListBox1).value(1), "0 pogrešno definiranih!");
+    EXPECT_EQ(lines(window.ListBox2), QStringList{"Nema potrebe za ispravcima!"});
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(DataModule1->QueryInt("SELECT IDVOZILO FROM SATIUNOS"), -1);
+}
+
+TEST_F(FixWindowTest, FirstAndLastMinutesPageListsTheDaysItWouldMendBeforeAsking)
+{
+    DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ, IMEPREZIME) VALUES (7, 'HORVAT IVAN')");
+    DataModule1->ExecSql("INSERT INTO UNOS (IDUNOS, IDVOZAC, TIP, PODTIP) VALUES (10, 7, 1, 1)");
+    DataModule1->ExecSql("INSERT INTO DUNOS (IDD, IDUNOS, DATUM) VALUES (100, 10, '2024-03-11')");
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS, TOD, TDO, TAKT) VALUES (100, 0, 360, 0)");
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS, TOD, TDO, TAKT) VALUES (100, 360, 1440, 3)");
+    window.PageControl1->setCurrentIndex(window.PageControl1->indexOf(window.BitBtn9->parentWidget()));
+    const QStringList planned = {"HORVAT IVAN 11.03.2024  M1 prazno => 0, M2 prazno => 1440, M10 prazno => 360, "
+                                 "M20 prazno => 1440"};
+
+    QTest::mouseClick(window.BitBtn9, Qt::LeftButton); // "Ne"
+    EXPECT_EQ(prompts.questions,
+              QStringList{"Želite li ponovno izračunati prve i zadnje minute aktivnosti navedenih dana?"});
+    EXPECT_EQ(lines(window.OdDoDetalji), planned);
+    EXPECT_EQ(lines(window.OdDoList).value(1), "1 dana s pogrešnim ili praznim prvim i zadnjim minutama aktivnosti!");
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM DUNOS WHERE M1 IS NULL"), 1);
+
+    prompts.answers.enqueue(true);
+    QTest::mouseClick(window.BitBtn9, Qt::LeftButton);
+    EXPECT_EQ(lines(window.OdDoDetalji), planned);
+    EXPECT_TRUE(lines(window.OdDoList).value(2).startsWith("Obavljeno 1 ispravaka"))
+        << lines(window.OdDoList).join('|').toStdString();
+    QStringList stored;
+    DataModule1->QueryList("SELECT M1, M2, M10, M20 FROM DUNOS", ",", stored);
+    EXPECT_EQ(stored, QStringList{"0,1440,360,1440"});
+
+    QTest::mouseClick(window.BitBtn9, Qt::LeftButton);
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(lines(window.OdDoDetalji), QStringList{"Nema potrebe za ispravcima!"});
 }
 
 TEST_F(FixWindowTest, FineDefinitionsPageFillsTheTableOrSaysItHasNothing)
