@@ -661,7 +661,8 @@ void Upgrader::run()
     }
 
     // Card intervals entered by hand on the tachograph (card out) were stored with the crew bit (SCP 3, or 7 with
-    // the slot the card left): they get the hand-entry flag (9) once. The generator marks the rewrite done, so a
+    // the slot the card left): they get the hand-entry flag (9) once; a card-out interval keeps no slot (5 becomes 1),
+    // as the import now writes them. The generator marks the rewrite done, so a
     // crew mark a user sets later in the card-day review is never taken for one. Only rows the import wrote (they
     // carry its zone) are rewritten; the program's own entries keep SCP 3.
     fetch(QStringLiteral("SATIUNOS"));
@@ -677,10 +678,10 @@ void Upgrader::run()
                 if (done > 0)
                     return;
                 exec(QStringLiteral(
-                    "UPDATE SATIUNOS S SET S.SCP=9 WHERE S.SCP IN (3,7) AND S.GMT IS NOT NULL AND EXISTS "
+                    "UPDATE SATIUNOS S SET S.SCP=IIF(S.SCP=5,1,9) WHERE S.SCP IN (3,5,7) AND S.GMT IS NOT NULL AND EXISTS "
                     "(SELECT 1 FROM DUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS WHERE D.IDD=S.IDDUNOS "
                     "AND U.TIP=1 AND U.PODTIP=1)"));
-                exec(QStringLiteral("UPDATE ORGSATIUNOS S SET S.SCP=9 WHERE S.SCP IN (3,7) AND EXISTS "
+                exec(QStringLiteral("UPDATE ORGSATIUNOS S SET S.SCP=IIF(S.SCP=5,1,9) WHERE S.SCP IN (3,5,7) AND EXISTS "
                                     "(SELECT 1 FROM ORGDUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS WHERE D.IDD=S.IDDUNOS "
                                     "AND U.TIP=1 AND U.PODTIP=1)"));
                 // Made last: a failed rewrite leaves no mark and runs again at the next start.

@@ -246,6 +246,8 @@ TEST(SchemaUpgrade, HandEnteredCardIntervalsLoseTheCrewMarkOnce)
              "INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP,GMT) VALUES (100,60,120,0,7,1)",
              "INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP,GMT) VALUES (100,120,180,3,2,1)",
              "INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP,GMT) VALUES (100,180,240,3,6,1)",
+             // Card out in the co-driver slot, activity unknown: no slot kept.
+             "INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP,GMT) VALUES (100,200,210,0,5,1)",
              // Added by a user in the card-day review (no zone), crew set by hand.
              "INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP) VALUES (100,240,300,2,3)",
              // The program's own manual entry with crew.
@@ -260,7 +262,7 @@ TEST(SchemaUpgrade, HandEnteredCardIntervalsLoseTheCrewMarkOnce)
     ASSERT_TRUE(db.upgrade());
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
     const QString intervals = QStringLiteral("SELECT IDDUNOS,TOD,SCP FROM SATIUNOS ORDER BY IDDUNOS,TOD");
-    const QStringList rewritten{"100||0||9", "100||60||9", "100||120||2", "100||180||6", "100||240||3", "101||0||3"};
+    const QStringList rewritten{"100||0||9", "100||60||9", "100||120||2", "100||180||6", "100||200||1", "100||240||3", "101||0||3"};
     EXPECT_EQ(listOf(intervals), rewritten);
     EXPECT_EQ(listOf(QStringLiteral("SELECT TOD,SCP FROM ORGSATIUNOS ORDER BY TOD")), (QStringList{"0||9", "120||2"}));
 
