@@ -272,7 +272,7 @@ QWidget *TInspekcijaForm::buildBasicTab()
     startLayout->addWidget(VriPocLabel);
     startLayout->addWidget(VriPoc);
     startLayout->addStretch(1);
-    fleetui::MakeToggleLabel(VriPocLabel, [this] { VriPoc->setEnabled(!VriPoc->isEnabled()); });
+    fleetui::MakeToggleLabel(VriPocLabel, [this] { VriPoc->setEnabled(!inspectionui::SwitchedOn(VriPoc)); });
 
     auto *endBox = new QGroupBox(QStringLiteral("Dovršetak inspekcije "), page);
     auto *endLayout = new QHBoxLayout(endBox);

@@ -48,6 +48,12 @@ protected:
 
 } // namespace
 
+bool SwitchedOn(const QWidget *control)
+{
+    // Only the control's own switch counts: a disabled tab or group disables it too, but leaves its value on.
+    return !control->testAttribute(Qt::WA_ForceDisabled);
+}
+
 bool TimeTextReadable(const QString &typed)
 {
     const QString t = typed.trimmed();
@@ -97,7 +103,7 @@ void CheckPeriod(ui::FieldCheck &check, const QString &startField, const DateTim
 
 void CheckTime(ui::FieldCheck &check, const QString &field, const DateTimePair &pair)
 {
-    if (pair.time->isEnabled() && !TimeTextReadable(pair.time->text()))
+    if (SwitchedOn(pair.time) && !TimeTextReadable(pair.time->text()))
         check.unreadable(field, pair.time->text(), QStringLiteral("vrijeme (hh:mm)"));
 }
 
@@ -113,7 +119,7 @@ QLineEdit *MakeTimeEdit(QWidget *parent, const QString &name)
 
 inspections::Moment DateTimePair::moment() const
 {
-    return {date->isEnabled(), date->date(), time->isEnabled(), time->text()};
+    return {SwitchedOn(date), date->date(), SwitchedOn(time), time->text()};
 }
 
 void DateTimePair::setMoment(const inspections::Moment &moment)
@@ -128,12 +134,12 @@ void MakeSwitches(QLabel *dateLabel, QLabel *timeLabel, const DateTimePair &pair
 {
     if (dateLabel)
         fleetui::MakeToggleLabel(dateLabel, [pair] {
-            const bool on = !pair.date->isEnabled();
+            const bool on = !SwitchedOn(pair.date);
             pair.date->setEnabled(on);
             if (!on)
                 pair.time->setEnabled(false);
         });
-    fleetui::MakeToggleLabel(timeLabel, [pair] { pair.time->setEnabled(!pair.time->isEnabled()); });
+    fleetui::MakeToggleLabel(timeLabel, [pair] { pair.time->setEnabled(!SwitchedOn(pair.time)); });
 }
 
 void HighlightFocus(QWidget *root)

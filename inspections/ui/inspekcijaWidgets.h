@@ -22,6 +22,9 @@ QLineEdit *MakeTimeEdit(QWidget *parent, const QString &name);
 QString TidyTimeText(const QString &typed);
 bool TimeTextReadable(const QString &typed);
 
+// Whether the control itself is switched on, whatever the state of the page that holds it.
+bool SwitchedOn(const QWidget *control);
+
 // A date picker and its time edit as one value; a switched-off control is disabled.
 struct DateTimePair {
     QDateEdit *date = nullptr;
