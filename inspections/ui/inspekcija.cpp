@@ -273,6 +273,7 @@ QWidget *TInspekcijaForm::buildBasicTab()
     startLayout->addWidget(VriPoc);
     startLayout->addStretch(1);
     fleetui::MakeToggleLabel(VriPocLabel, [this] { VriPoc->setEnabled(!inspectionui::SwitchedOn(VriPoc)); });
+    inspectionui::SwitchOnByClick(VriPoc, [this] { VriPoc->setEnabled(true); });
 
     auto *endBox = new QGroupBox(QStringLiteral("Dovršetak inspekcije "), page);
     auto *endLayout = new QHBoxLayout(endBox);

@@ -46,7 +46,41 @@ protected:
     }
 };
 
+class ClickSwitch : public QObject {
+public:
+    ClickSwitch(QWidget *control, std::function<void()> switchOn)
+        : QObject(control), m_control(control), m_switchOn(std::move(switchOn))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // Only a control switched off by itself: on a disabled page it stays out of reach.
+        if (event->type() != QEvent::MouseButtonPress || SwitchedOn(m_control)
+            || (m_control->parentWidget() && !m_control->parentWidget()->isEnabled()))
+            return false;
+        m_switchOn();
+        if (!m_control->isEnabled())
+            return false;
+        m_control->setFocus(Qt::MouseFocusReason);
+        if (auto *edit = qobject_cast<QLineEdit *>(m_control))
+            edit->selectAll();
+        return true;
+    }
+
+private:
+    QWidget *m_control;
+    std::function<void()> m_switchOn;
+};
+
 } // namespace
+
+void SwitchOnByClick(QWidget *control, std::function<void()> switchOn)
+{
+    new ClickSwitch(control, std::move(switchOn));
+}
 
 bool SwitchedOn(const QWidget *control)
 {
@@ -140,6 +174,11 @@ void MakeSwitches(QLabel *dateLabel, QLabel *timeLabel, const DateTimePair &pair
                 pair.time->setEnabled(false);
         });
     fleetui::MakeToggleLabel(timeLabel, [pair] { pair.time->setEnabled(!SwitchedOn(pair.time)); });
+    SwitchOnByClick(pair.date, [pair] { pair.date->setEnabled(true); });
+    SwitchOnByClick(pair.time, [pair] {
+        pair.date->setEnabled(true);
+        pair.time->setEnabled(true);
+    });
 }
 
 void HighlightFocus(QWidget *root)
