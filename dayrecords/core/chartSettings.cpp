@@ -34,6 +34,14 @@ int readPixels(const ini::IniFile &file, const QString &key, int fallback)
     return RoundEven(readWithin(file, key, fallback, -kLargestChartPageSide, kLargestChartPageSide));
 }
 
+// A threshold is compared with the grey levels (0 to 255) of the scan: beyond them it turns every row dark or
+// none, so a damaged value is read as the default rather than as the nearest extreme.
+int readThreshold(const ini::IniFile &file, const QString &key, int fallback)
+{
+    const double value = file.ReadFloat(kSection, key, fallback);
+    return std::isfinite(value) && value >= 0 && value <= 255 ? static_cast<int>(std::lround(value)) : fallback;
+}
+
 } // namespace
 
 QString ChartSettingsPath() { return QDir(SettingsFolder()).filePath(QStringLiteral("atrpostavke.dat")); }
@@ -107,6 +115,6 @@ bool SaveChartGeometry(const QString &path, const ChartGeometry &g, int width, i
 void LoadChartThresholds(const QString &path, int &int1, int &int2)
 {
     const ini::IniFile file(path);
-    int1 = file.ReadInteger(kSection, QStringLiteral("Int1"), kDefaultInt1);
-    int2 = file.ReadInteger(kSection, QStringLiteral("Int2"), kDefaultInt2);
+    int1 = readThreshold(file, QStringLiteral("Int1"), kDefaultInt1);
+    int2 = readThreshold(file, QStringLiteral("Int2"), kDefaultInt2);
 }

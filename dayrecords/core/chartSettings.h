@@ -41,5 +41,5 @@ ChartGeometry LoadChartGeometry(const QString &path, int width, int height);
 // Writes the geometry (general and per-size keys) and the two thresholds. False with errorText on failure.
 bool SaveChartGeometry(const QString &path, const ChartGeometry &geometry, int width, int height, int int1, int int2,
                        QString *errorText = nullptr);
-// Int1 and Int2 of the file (defaults 170 and 220).
+// Int1 and Int2 of the file (defaults 170 and 220, also for a value outside the grey levels 0 to 255).
 void LoadChartThresholds(const QString &path, int &int1, int &int2);

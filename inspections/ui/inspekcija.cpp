@@ -272,7 +272,8 @@ QWidget *TInspekcijaForm::buildBasicTab()
     startLayout->addWidget(VriPocLabel);
     startLayout->addWidget(VriPoc);
     startLayout->addStretch(1);
-    fleetui::MakeToggleLabel(VriPocLabel, [this] { VriPoc->setEnabled(!VriPoc->isEnabled()); });
+    fleetui::MakeToggleLabel(VriPocLabel, [this] { VriPoc->setEnabled(!inspectionui::SwitchedOn(VriPoc)); });
+    inspectionui::SwitchOnByClick(VriPoc, [this] { VriPoc->setEnabled(true); });
 
     auto *endBox = new QGroupBox(QStringLiteral("Dovršetak inspekcije "), page);
     auto *endLayout = new QHBoxLayout(endBox);

@@ -46,7 +46,47 @@ protected:
     }
 };
 
+class ClickSwitch : public QObject {
+public:
+    ClickSwitch(QWidget *control, std::function<void()> switchOn)
+        : QObject(control), m_control(control), m_switchOn(std::move(switchOn))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // Only a control switched off by itself: on a disabled page it stays out of reach.
+        if (event->type() != QEvent::MouseButtonPress || SwitchedOn(m_control)
+            || (m_control->parentWidget() && !m_control->parentWidget()->isEnabled()))
+            return false;
+        m_switchOn();
+        if (!m_control->isEnabled())
+            return false;
+        m_control->setFocus(Qt::MouseFocusReason);
+        if (auto *edit = qobject_cast<QLineEdit *>(m_control))
+            edit->selectAll();
+        return true;
+    }
+
+private:
+    QWidget *m_control;
+    std::function<void()> m_switchOn;
+};
+
 } // namespace
+
+void SwitchOnByClick(QWidget *control, std::function<void()> switchOn)
+{
+    new ClickSwitch(control, std::move(switchOn));
+}
+
+bool SwitchedOn(const QWidget *control)
+{
+    // Only the control's own switch counts: a disabled tab or group disables it too, but leaves its value on.
+    return !control->testAttribute(Qt::WA_ForceDisabled);
+}
 
 bool TimeTextReadable(const QString &typed)
 {
@@ -97,7 +137,7 @@ void CheckPeriod(ui::FieldCheck &check, const QString &startField, const DateTim
 
 void CheckTime(ui::FieldCheck &check, const QString &field, const DateTimePair &pair)
 {
-    if (pair.time->isEnabled() && !TimeTextReadable(pair.time->text()))
+    if (SwitchedOn(pair.time) && !TimeTextReadable(pair.time->text()))
         check.unreadable(field, pair.time->text(), QStringLiteral("vrijeme (hh:mm)"));
 }
 
@@ -113,7 +153,7 @@ QLineEdit *MakeTimeEdit(QWidget *parent, const QString &name)
 
 inspections::Moment DateTimePair::moment() const
 {
-    return {date->isEnabled(), date->date(), time->isEnabled(), time->text()};
+    return {SwitchedOn(date), date->date(), SwitchedOn(time), time->text()};
 }
 
 void DateTimePair::setMoment(const inspections::Moment &moment)
@@ -128,12 +168,17 @@ void MakeSwitches(QLabel *dateLabel, QLabel *timeLabel, const DateTimePair &pair
 {
     if (dateLabel)
         fleetui::MakeToggleLabel(dateLabel, [pair] {
-            const bool on = !pair.date->isEnabled();
+            const bool on = !SwitchedOn(pair.date);
             pair.date->setEnabled(on);
             if (!on)
                 pair.time->setEnabled(false);
         });
-    fleetui::MakeToggleLabel(timeLabel, [pair] { pair.time->setEnabled(!pair.time->isEnabled()); });
+    fleetui::MakeToggleLabel(timeLabel, [pair] { pair.time->setEnabled(!SwitchedOn(pair.time)); });
+    SwitchOnByClick(pair.date, [pair] { pair.date->setEnabled(true); });
+    SwitchOnByClick(pair.time, [pair] {
+        pair.date->setEnabled(true);
+        pair.time->setEnabled(true);
+    });
 }
 
 void HighlightFocus(QWidget *root)

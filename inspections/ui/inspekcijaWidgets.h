@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -22,6 +24,9 @@ QLineEdit *MakeTimeEdit(QWidget *parent, const QString &name);
 QString TidyTimeText(const QString &typed);
 bool TimeTextReadable(const QString &typed);
 
+// Whether the control itself is switched on, whatever the state of the page that holds it.
+bool SwitchedOn(const QWidget *control);
+
 // A date picker and its time edit as one value; a switched-off control is disabled.
 struct DateTimePair {
     QDateEdit *date = nullptr;
@@ -36,7 +41,12 @@ void CheckTime(ui::FieldCheck &check, const QString &field, const DateTimePair &
 void CheckPeriod(ui::FieldCheck &check, const QString &startField, const DateTimePair &start, const QString &endField,
                  const DateTimePair &end);
 
-// Double clicks on the labels switch the date (off takes the time along) and the time.
+// A click on the control while it is switched off runs switchOn and puts the cursor there: a switched-off field
+// takes no focus, and what was typed next would go to the field that had it.
+void SwitchOnByClick(QWidget *control, std::function<void()> switchOn);
+
+// Double clicks on the labels switch the date (off takes the time along) and the time; a click on a switched-off
+// date or time switches it on (the time takes the date along).
 void MakeSwitches(QLabel *dateLabel, QLabel *timeLabel, const DateTimePair &pair);
 
 // Every edit, box and date picker under root but the mark turns cream while it has the focus.

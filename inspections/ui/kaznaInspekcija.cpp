@@ -197,6 +197,7 @@ TKaznaInspekcijaForm::TKaznaInspekcijaForm(QWidget *owner) : QWidget(owner, Qt::
     VriPocLabel = new QLabel(QStringLiteral("Vrijeme:"), this);
     VriPocLabel->setObjectName(QStringLiteral("VriPocLabel"));
     new SwitchLabel(VriPocLabel, [this] { VriPocLabelDblClick(); });
+    inspectionui::SwitchOnByClick(VriPoc, [this] { VriPoc->setEnabled(true); });
     GdjeCombo = combo("GdjeCombo", placeItems());
     GdjeOpis = edit("GdjeOpis", 200);
     RegOznaka = edit("RegOznaka", 80);
@@ -521,7 +522,7 @@ FineRecord TKaznaInspekcijaForm::gather() const
     f.inspectorId = InspektoriList->currentIndex() >= 0 && ok ? inspector : -1;
     f.checkDate = DatKontrola->date();
     f.infringementDate = DatPrekrsaj->date();
-    f.timeOn = VriPoc->isEnabled();
+    f.timeOn = inspectionui::SwitchedOn(VriPoc);
     f.timeText = VriPoc->text();
     f.amount = Iznos->text();
     f.currency = Valuta->text();
@@ -590,10 +591,18 @@ void TKaznaInspekcijaForm::Button2Click()
     const QString amount = QStringLiteral("Iznos"), time = QStringLiteral("Vrijeme");
     ui::FieldCheck check;
     check.number(amount, Iznos->text(), 0, 1e12);
-    if (VriPoc->isEnabled() && !inspectionui::TimeTextReadable(VriPoc->text()))
+    if (inspectionui::SwitchedOn(VriPoc) && !inspectionui::TimeTextReadable(VriPoc->text()))
         check.unreadable(time, VriPoc->text(), QStringLiteral("vrijeme (hh:mm)"));
     if (ui::showRefusal(check, {{amount, Iznos}, {time, VriPoc}}))
         return;
+    // A fine on the driver names him: without one it would be stored on no driver.
+    if (VO->isChecked() && VozacCombo->currentIndex() < 0) {
+        ui::showMessage(QStringLiteral("Označen je vozač kao osoba u prekršaju, ali vozač nije odabran!\r"
+                                       "Odaberite vozača ili uklonite oznaku „Vozač”."));
+        PageControl1->setCurrentIndex(PageControl1->indexOf(VozacCombo->parentWidget()));
+        VozacCombo->setFocus();
+        return;
+    }
     if (isNew() ? InsertFine() : UpdateFine())
         close();
 }
@@ -629,4 +638,4 @@ void TKaznaInspekcijaForm::VriPocExit()
         VriPoc->setText(tidy);
 }
 
-void TKaznaInspekcijaForm::VriPocLabelDblClick() { VriPoc->setEnabled(!VriPoc->isEnabled()); }
+void TKaznaInspekcijaForm::VriPocLabelDblClick() { VriPoc->setEnabled(!inspectionui::SwitchedOn(VriPoc)); }

@@ -447,7 +447,9 @@ void TVozacEvidencija::LoadDriverList()
     FilterStatus->setText(m_filter ? QStringLiteral("Filter UKLJUČEN") : QStringLiteral("Filter ISKLJUČEN"));
     if (!DataModule1)
         return;
+    // The selection follows the driver, not his row: a reload may put another driver in that row.
     const int selected = Vozac->currentRow();
+    const QVariant selectedId = Vozac->currentItem() ? Vozac->currentItem()->data(Qt::UserRole) : QVariant();
     QList<registers::HubDriver> drivers;
     try {
         drivers = registers::LoadHubDrivers(*DataModule1, m_filter == 1);
@@ -466,8 +468,14 @@ void TVozacEvidencija::LoadDriverList()
             item->setBackground(QColor(0xfb, 0xfb, 0xfb));
         }
     }
-    if (Vozac->count() > 0)
-        Vozac->setCurrentRow(selected >= 0 && selected < Vozac->count() ? selected : 0);
+    int row = -1;
+    for (int i = 0; selectedId.isValid() && i < Vozac->count() && row < 0; ++i)
+        if (Vozac->item(i)->data(Qt::UserRole) == selectedId)
+            row = i;
+    if (row < 0 && Vozac->count() > 0)
+        row = qBound(0, selected, Vozac->count() - 1);
+    if (row >= 0)
+        Vozac->setCurrentRow(row);
     PageControl1->setTabText(0, QStringLiteral("Djelatnik [%1]").arg(Vozac->count()));
 }
 

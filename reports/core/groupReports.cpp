@@ -2,6 +2,7 @@
 
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbTransaction.h"
+#include "platform/text/dayNumber.h"
 #include "reports/core/overviewData.h"
 #include "shell/core/settingsModel.h"
 
@@ -82,6 +83,33 @@ GroupRoutine OverviewGroupRoutine(fb::Database &database, fb::Transaction &read,
         BuildReportLines(database, read, driverId, OverviewModeOf(kind), from, to, options, r.lines, r.totalsText,
                          &r.totals);
         return r;
+    };
+}
+
+bool DriverHasActivity(fb::Database &database, fb::Transaction &read, int driverId, QDate from, QDate to)
+{
+    read.ensureStarted();
+    fb::Statement q(database, read);
+    // "DATUM+0" lets the engine start from the driver, as the analysis's own reading does.
+    q.setSql(QStringLiteral("SELECT FIRST 1 1 FROM SATIUNOS JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
+                            " JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
+                            " WHERE UNOS.IDVOZAC=:ID AND DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END"));
+    q.param(QStringLiteral("ID")).setInteger(driverId);
+    q.param(QStringLiteral("D1")).setDayNumber(text::dayNumber(from));
+    q.param(QStringLiteral("D2END")).setDayNumber(text::dayNumber(to) + 1);
+    q.execute();
+    const bool found = !q.eof();
+    q.close();
+    return found;
+}
+
+GroupRoutine InfringementGroupRoutine(fb::Database &database, fb::Transaction &read, QDate from, QDate to,
+                                      GroupRoutine analysis)
+{
+    return [&database, &read, from, to, analysis = std::move(analysis)](int driverId) {
+        if (!DriverHasActivity(database, read, driverId, from, to))
+            return GroupRoutineResult();
+        return analysis(driverId);
     };
 }
 

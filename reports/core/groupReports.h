@@ -67,6 +67,14 @@ QString GroupRequestError(QDate from, QDate to, int checkedDrivers);
 GroupRoutine OverviewGroupRoutine(fb::Database &database, fb::Transaction &read, GroupReportKind kind,
                                   const OverviewLineOptions &options, QDate from, QDate to);
 
+// The infringement analysis of each driver, given as analysis, run only for a driver with activity recorded in
+// the period: an analysis of no records finds no infringements, and its copy would say so of a driver who has none
+// to check. Such a driver gives no lines and so no copy.
+GroupRoutine InfringementGroupRoutine(fb::Database &database, fb::Transaction &read, QDate from, QDate to,
+                                      GroupRoutine analysis);
+// Whether the driver has any activity interval on a day from from to to.
+bool DriverHasActivity(fb::Database &database, fb::Transaction &read, int driverId, QDate from, QDate to);
+
 // Runs the routine for each id in order (ids that are not numbers are skipped) and keeps the drivers whose routine
 // gave at least one line. progress(done, kept) after each driver.
 GroupRun RunGroupReport(const QStringList &driverIds, const GroupRoutine &routine,

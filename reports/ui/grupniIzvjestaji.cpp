@@ -259,7 +259,8 @@ bool TgrupniIzvjestaji::BitBtn1Click(report::Document *into)
     repaint();
     const GroupRoutine routine =
         kind == GroupReportKind::Infringements
-            ? analysisRoutine(text::dayNumber(from), text::dayNumber(to))
+            ? InfringementGroupRoutine(DataModule1->DB, DataModule1->Read, from, to,
+                                       analysisRoutine(text::dayNumber(from), text::dayNumber(to)))
             : OverviewGroupRoutine(DataModule1->DB, DataModule1->Read, kind, OverviewLineOptionsFrom(values), from, to);
     const auto header = [&values](int driverId) {
         return LoadGroupDriverHeader(DataModule1->DB, DataModule1->Read, driverId, values);

@@ -1,8 +1,8 @@
 #include "shell/ui/mainWindow.h"
 
 #include "analysis/ui/analiza2015Form.h"
+#include "dayrecords/core/chartSettings.h"
 #include "dayrecords/ui/chartIntake.h"
-#include "platform/ini/iniFile.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
 #include "shell/core/appInfo.h"
@@ -162,9 +162,7 @@ TForm1::~TForm1()
 
 void TForm1::readChartThresholds()
 {
-    ini::IniFile file(QDir(SettingsFolder()).filePath(QStringLiteral("atrpostavke.dat")));
-    AtrInt1 = file.ReadInteger(QStringLiteral("Postavke"), QStringLiteral("Int1"), 170);
-    AtrInt2 = file.ReadInteger(QStringLiteral("Postavke"), QStringLiteral("Int2"), 220);
+    LoadChartThresholds(ChartSettingsPath(), AtrInt1, AtrInt2);
 }
 
 void TForm1::readHostAndAddress()

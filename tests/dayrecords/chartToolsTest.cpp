@@ -129,6 +129,29 @@ TEST(ChartSettingsFile, NumbersNoChartCanHaveAreReadWithinItsRange)
     EXPECT_EQ(LoadChartGeometry(path, 743, 751).CX, kLargestChartPageSide);
 }
 
+TEST(ChartSettingsFile, ThresholdsBeyondTheGreyLevelsReadAsTheDefaults)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("atrpostavke.dat");
+    const struct {
+        const char *int1, *int2;
+        int read1, read2;
+    } cases[] = {{"0", "255", 0, 255},
+                 {"256", "-1", 170, 220},
+                 {"99999999999", "1e300", 170, 220},
+                 {"nan", "inf", 170, 220},
+                 {"-2147483648", "abc", 170, 220}};
+    for (const auto &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[Postavke]\r\nInt1=") + c.int1 + "\r\nInt2=" + c.int2 + "\r\n");
+        file.close();
+        int int1 = -1, int2 = -1;
+        LoadChartThresholds(path, int1, int2);
+        EXPECT_EQ(QList<int>({int1, int2}), QList<int>({c.read1, c.read2})) << c.int1 << " " << c.int2;
+    }
+}
+
 class ScanPreview : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }

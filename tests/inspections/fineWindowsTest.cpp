@@ -226,6 +226,41 @@ TEST_F(FineWindows, AnAmountOrATimeThatCannotBeReadIsRefusedNamed)
     }
 }
 
+// "Vozač" ticked with no driver chosen is refused with the list in view; a click on the switched-off time takes
+// the cursor there, so what is typed next is the time and not more of the registration.
+TEST_F(FineWindows, ADriverFineNeedsItsDriverAndAClickReachesTheTime)
+{
+    TKaznaInspekcijaForm::NewFine f = newFine(definition);
+    f.driverRows = {QStringLiteral("Kovač Marko||11"), QStringLiteral("Babić Ana||12")};
+    QPointer<TKaznaInspekcijaForm> window = new TKaznaInspekcijaForm(Form1);
+    window->OpenNew(f);
+    ASSERT_TRUE(window->VO->isChecked());
+    ASSERT_EQ(window->VozacCombo->currentIndex(), -1);
+    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(prompts.messages.value(0), QStringLiteral("Označen je vozač kao osoba u prekršaju, ali vozač nije "
+                                                        "odabran!\rOdaberite vozača ili uklonite oznaku „Vozač”."));
+    EXPECT_EQ(window->PageControl1->currentWidget(), window->VozacCombo->parentWidget());
+    EXPECT_EQ(window->focusWidget(), window->VozacCombo);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IKAZNA")), 0);
+
+    window->VozacCombo->setCurrentIndex(1);
+    window->PageControl1->setCurrentIndex(0);
+    window->RegOznaka->setFocus();
+    QTest::keyClicks(window->RegOznaka, QStringLiteral("ZG-5678-CD"));
+    ASSERT_FALSE(window->VriPoc->isEnabled());
+    QTest::mouseClick(window->VriPoc, Qt::LeftButton);
+    EXPECT_TRUE(window->VriPoc->isEnabled());
+    ASSERT_EQ(window->focusWidget(), window->VriPoc);
+    QTest::keyClicks(window->focusWidget(), QStringLiteral("14:35"));
+    QTest::mouseClick(window->Button2, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isNull()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(row(QStringLiteral("SELECT IDVOZAC,REG,VRI FROM IKAZNA")),
+              QStringLiteral("12|ZG-5678-CD|03.05.2024. 14:35:00"));
+}
+
 TEST_F(FineWindows, AMissingDefinitionIsRefusedAndTheWindowStaysOpen)
 {
     auto *window = new TKaznaInspekcijaForm(Form1);

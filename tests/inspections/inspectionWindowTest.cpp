@@ -4,6 +4,8 @@
 #include "inspections/ui/inspekcija.h"
 #include "inspections/ui/inspekcijaPopis.h"
 #include "inspections/ui/vozacInspekcija.h"
+#include "platform/ui/desktopOpen.h"
+#include "platform/xlsx/xlsxTemplate.h"
 #include "shell/core/session.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/ownerDraw.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +25,7 @@
 #include <QQueue>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -326,6 +330,58 @@ TEST_F(InspectionWindow, UnreadableTimesAndBackwardPeriodsAreRefusedNamed)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM INSPEKCIJA")), 0) << c.message;
         delete form;
     }
+}
+
+// Processing mode disables the basic tab; its moments are still what the form and the driver dialog read.
+TEST_F(InspectionWindow, ProcessingModeKeepsTheMomentsOfTheDisabledBasicTab)
+{
+    QPointer<TInspekcijaForm> form = open(-1, 7);
+    form->DatPoc->setDate(QDate(2024, 5, 6));
+    form->VriPoc->setEnabled(true);
+    form->VriPoc->setText(QStringLiteral("08:00"));
+    form->DatKraj->setEnabled(true);
+    form->DatKraj->setDate(QDate(2024, 5, 6));
+    form->VriKraj->setEnabled(true);
+    form->VriKraj->setText(QStringLiteral("12:30"));
+    form->DatOd->setEnabled(true);
+    form->DatOd->setDate(QDate(2024, 4, 1));
+    form->DatDo->setEnabled(true);
+    form->DatDo->setDate(QDate(2024, 4, 30));
+    prompts.answers.enqueue(true); // on to the drivers
+    form->Button2->click();
+    ASSERT_GT(form->InspectionId(), 0) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(form->TabSheet1->isEnabled());
+
+    bool periodOn = false;
+    QDate periodFrom;
+    picks.enqueue(0);
+    answerDialog(form, [&](TVozacInspekcijaForm *d) {
+        periodOn = d->DatOd->isEnabled();
+        periodFrom = d->DatOd->date();
+    });
+    form->BitBtn1->click();
+    EXPECT_TRUE(periodOn);
+    EXPECT_EQ(periodFrom, QDate(2024, 4, 1));
+
+    QTemporaryDir program;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(INSPECTION_TEMPLATE), program.filePath(QStringLiteral("INSPdef.xlsx"))));
+    const auto previousFolder = TInspekcijaForm::ProgramFolder;
+    TInspekcijaForm::ProgramFolder = [&program] { return program.path(); };
+    QStringList opened;
+    const ui::UrlOpener previousOpener = ui::setUrlOpener([&opened](const QUrl &url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    form->BitBtn7->click();
+    TInspekcijaForm::ProgramFolder = previousFolder;
+    ui::setUrlOpener(previousOpener);
+    ASSERT_EQ(opened.size(), 1) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    xlsx::TemplateWorkbook book;
+    ASSERT_TRUE(book.open(opened[0]));
+    EXPECT_EQ(book.text(1, 25, 4), QStringLiteral("06.05.2024.  08:00"));
+    EXPECT_EQ(book.text(1, 26, 4), QStringLiteral("06.05.2024.  12:30"));
+    EXPECT_EQ(book.text(1, 29, 4), QStringLiteral("01.04.2024."));
+    EXPECT_EQ(book.text(1, 30, 4), QStringLiteral("30.04.2024."));
 }
 
 TEST_F(InspectionWindow, TimeEditsAreTidiedWhenLeft)

@@ -95,6 +95,35 @@ TEST_F(HubWindow, DirectOpeningShowsThatDriverAndSwitchesWhenVisible)
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
 }
 
+// Records saved for another driver reload the list; the chosen driver stays chosen though his row moved.
+TEST_F(HubWindow, TheChosenDriverStaysChosenWhenTheListReloads)
+{
+    hub.ShowDriverList();
+    ASSERT_EQ(hub.Vozac->count(), 2);
+    hub.Vozac->setCurrentRow(1);
+    ASSERT_EQ(hub.Vozac->currentItem()->text(), QStringLiteral("Kovač Ivo"));
+    for (const char *sql : {"INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VIME,VPRE,OIB) VALUES (3,'Anić Marko','Marko',"
+                            "'Anić','3')",
+                            "INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP) VALUES (30,3,0)"})
+        db.module().ExecSql(QString::fromUtf8(sql));
+    emit changes().driverRecordsChanged(3);
+    ASSERT_EQ(hub.Vozac->count(), 3);
+    EXPECT_EQ(hub.Vozac->currentItem()->text(), QStringLiteral("Kovač Ivo"));
+    QTest::mouseClick(hub.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(hub.driverId(), 1);
+    EXPECT_EQ(hub.VIme->text(), QStringLiteral("Kovač Ivo"));
+
+    // A driver gone from the list leaves the row he stood in chosen.
+    hub.BitBtn1Click();
+    hub.Vozac->setCurrentRow(2);
+    db.module().ExecSql(QStringLiteral("DELETE FROM SATIUNOS WHERE IDVOZAC=1"));
+    db.module().ExecSql(QStringLiteral("DELETE FROM DUNOS WHERE IDUNOS=10"));
+    db.module().ExecSql(QStringLiteral("DELETE FROM UNOS WHERE IDVOZAC=1"));
+    emit changes().driverRecordsChanged(1);
+    ASSERT_EQ(hub.Vozac->count(), 2);
+    EXPECT_EQ(hub.Vozac->currentRow(), 1);
+}
+
 TEST_F(HubWindow, AVirkoPeriodChosenByHandOutlivesUnrelatedNotices)
 {
     hub.ShowDriver(1);

@@ -1,4 +1,6 @@
 // The working-time overview and the group-report window on a real database, driven offscreen.
+#include "analysis/ui/analiza2015Form.h"
+#include "analysis/ui/analizaForm.h"
 #include "platform/report/document.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "reports/ui/frmOverview.h"
@@ -214,4 +216,33 @@ TEST_F(OverviewWindow, GroupReportKeepsTheDriversWithRecords)
     EXPECT_FALSE(group.BitBtn1Click(&document));
     EXPECT_EQ(prompts.messages.last(),
               QStringLiteral("Nema podataka za ispis - nema evidentiranih aktivnosti ili prekrsaja!"));
+}
+
+// The infringement kind: a driver without activity in the period gets no copy that says no infringements were
+// found; when no ticked driver has any, the run says there is nothing to print.
+TEST_F(OverviewWindow, GroupInfringementReportLeavesOutDriversWithoutRecords)
+{
+    TAnalizaForm first;
+    TAnaliza2015Form y2015;
+    AnalizaForm = &first;
+    Analiza2015Form = &y2015;
+    TgrupniIzvjestaji group;
+    group.show();
+    group.ComboBox1->setCurrentIndex(2);
+    group.Datum->setDate(QDate(2024, 3, 1));
+    group.Datum2->setDate(QDate(2024, 3, 31));
+    group.CheckAll(0);
+    report::Document document;
+    ASSERT_TRUE(group.BitBtn1Click(&document)) << prompts.messages.join('\n').toStdString();
+    ASSERT_EQ(group.lastRun().copies.size(), 1u);
+    EXPECT_EQ(group.lastRun().copies[0].driverId, 1);
+    EXPECT_EQ(group.plabel->text(), QStringLiteral("1 od 3 u izvještaju"));
+
+    group.Datum->setDate(QDate(2024, 4, 1));
+    group.Datum2->setDate(QDate(2024, 4, 30));
+    EXPECT_FALSE(group.BitBtn1Click(&document));
+    EXPECT_EQ(prompts.messages.last(),
+              QStringLiteral("Nema podataka za ispis - nema evidentiranih aktivnosti ili prekrsaja!"));
+    AnalizaForm = nullptr;
+    Analiza2015Form = nullptr;
 }

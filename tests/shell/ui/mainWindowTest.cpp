@@ -215,6 +215,7 @@ TEST_F(MainWindow, ChartThresholdsFromTheirFile)
         {"", 170, 220},
         {"[Postavke]\r\nInt1=150\r\nInt2=240\r\n", 150, 240},
         {"[postavke]\r\nint1=abc\r\n", 170, 220},
+        {"[Postavke]\r\nInt1=99999999999\r\nInt2=-5\r\n", 170, 220}, // no grey level: the defaults
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
