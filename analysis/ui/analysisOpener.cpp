@@ -38,7 +38,6 @@ bool OpenAnalysisForChosenDriver(AnalysisWindow *window)
     if (driver <= 0)
         return false;
     window->SetDriver(driver);
-    window->show();
-    window->raise();
+    showModeless(window);
     return true;
 }

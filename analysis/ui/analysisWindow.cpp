@@ -6,6 +6,8 @@
 #include "dayrecords/ui/dayView.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
+#include "platform/ui/windowTeardown.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/formPosition.h"
@@ -94,10 +96,7 @@ AnalysisWindow::~AnalysisWindow()
 {
     SaveFormPosition(this);
     writeOptions();
-    // Children and day views go after this destructor: a date edit losing focus or a view's destroyed signal must
-    // not reach a window half destroyed.
-    for (QObject *child : findChildren<QObject *>())
-        disconnect(child, nullptr, this, nullptr);
+    ui::detachChildren(this);
 }
 
 void AnalysisWindow::readOptions()
@@ -477,6 +476,8 @@ void AnalysisWindow::buildProgressPanel()
 void AnalysisWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     ClearViews();
     Counter->clear();
     if (DriverId == -1)

@@ -2,6 +2,7 @@
 
 #include "dayrecords/ui/activityGridTable.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsModel.h"
@@ -170,6 +171,8 @@ int TfrmARucniUnos::ShowDay(int dayId)
 void TfrmARucniUnos::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     FormShow();
 }
 

@@ -6,6 +6,7 @@
 #include "dayrecords/ui/pAktivnosti.h"
 #include "platform/fb/fbError.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/reportPreview.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
@@ -166,6 +167,8 @@ TfrmAETROverview::~TfrmAETROverview()
 
 void TfrmAETROverview::showEvent(QShowEvent *event)
 {
+    if (ui::restoredFromMinimized(event))
+        return QDialog::showEvent(event);
     const bool allowed = unofficialAllowed();
     ThemeDBGrid1->setColumnHidden(5, !allowed);
     ModelCombo->setVisible(allowed);

@@ -5,6 +5,7 @@
 #include "dayrecords/ui/activityGridTable.h"
 #include "dayrecords/ui/chartImageView.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "shell/core/bgrColor.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/settingsModel.h"
@@ -540,7 +541,7 @@ void TATRUnos::FormShow()
 void TATRUnos::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!ui::restoredFromMinimized(event))
         FormShow();
 }
 

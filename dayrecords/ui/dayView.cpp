@@ -11,6 +11,7 @@
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/reportPreviewPane.h"
+#include "platform/ui/windowShow.h"
 #include "reports/ui/djelatnikRazdobljeForma.h"
 #include "reports/ui/frmPrintPreview.h"
 #include "shell/core/DBModule.h"
@@ -281,6 +282,8 @@ void TDayForm::SetDay(int driverId, int day)
 void TDayForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     LoadDay();
 }
 

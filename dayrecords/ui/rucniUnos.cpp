@@ -5,6 +5,7 @@
 #include "dayrecords/ui/previewListic.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/textLimit.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/djelatnik.h"
 #include "registers/ui/vozilo.h"
 #include "shell/core/commonFunctions.h"
@@ -358,6 +359,8 @@ int TfrmRucniUnos::SelectedVehicleId() const { return selectedId(Vozila); }
 void TfrmRucniUnos::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     if (!m_loaded) {
         m_loaded = true;
         FormShow();

@@ -4,6 +4,7 @@
 #include "dayrecords/ui/atrUnos.h"
 #include "dayrecords/ui/fieldRows.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/djelatnik.h"
 #include "registers/ui/vozilo.h"
 #include "shell/core/commonFunctions.h"
@@ -242,6 +243,8 @@ void TmultiIzborSken::showFilterState()
 void TmultiIzborSken::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     FormShow();
 }
 
@@ -389,6 +392,8 @@ void TmultiPopis::RefreshList()
 void TmultiPopis::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     if (multiIzborSken && multiIzborSken->isVisible() && multiIzborSken->geometry().intersects(geometry()))
         multiIzborSken->move(frameGeometry().right() + 1, multiIzborSken->y());
     RefreshList();

@@ -5,6 +5,7 @@
 #include "ddd/ui/downloadViewerFrame.h"
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "shell/core/commonFunctions.h"
 
 #include <QDir>
@@ -86,7 +87,7 @@ void TfrmCCRead::buildControls()
 void TfrmCCRead::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!ui::restoredFromMinimized(event))
         FormShow();
 }
 

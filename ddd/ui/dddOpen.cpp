@@ -8,6 +8,7 @@
 #include "platform/text/dayNumber.h"
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
@@ -336,7 +337,7 @@ QStandardItemModel *TfrmDDDOpen::model(TDBGrid *grid) const
 void TfrmDDDOpen::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!ui::restoredFromMinimized(event))
         FormShow();
 }
 

@@ -6,6 +6,7 @@
 #include "ddd/ui/downloadViewerFrame.h"
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "shell/core/commonFunctions.h"
 
 #include <QDir>
@@ -204,7 +205,7 @@ void TfrmVURead::buildControls()
 void TfrmVURead::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!ui::restoredFromMinimized(event))
         FormShow();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/desktopOpen.h"
 #include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/fleetWidgets.h"
 #include "shell/core/bgrColor.h"
 #include "shell/core/commonFunctions.h"
@@ -513,7 +514,7 @@ void TInspekcijaForm::SetChoiceLists(const QStringList &inspectors, const QStrin
 void TInspekcijaForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!ui::restoredFromMinimized(event))
         FormShow();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbField.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/registerGrid.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
@@ -118,6 +119,8 @@ TKazneDefForm::TKazneDefForm(QWidget *parent) : QDialog(parent)
 void TKazneDefForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     applyMode();
     LoadList();
     NG->setFocus();

@@ -5,6 +5,7 @@
 #include "platform/fb/fbError.h"
 #include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowTeardown.h"
 #include "shell/core/bgrColor.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
@@ -305,7 +306,11 @@ TKaznaInspekcijaForm::TKaznaInspekcijaForm(QWidget *owner) : QWidget(owner, Qt::
     LoadFormPosition(this);
 }
 
-TKaznaInspekcijaForm::~TKaznaInspekcijaForm() { SaveFormPosition(this); }
+TKaznaInspekcijaForm::~TKaznaInspekcijaForm()
+{
+    SaveFormPosition(this);
+    ui::detachChildren(this);
+}
 
 void TKaznaInspekcijaForm::closeEvent(QCloseEvent *event)
 {

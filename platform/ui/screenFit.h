@@ -8,5 +8,7 @@ namespace ui {
 // pushed up leaving 32 pixels for a task bar where the area has room for them, and none stands
 // left of or above the area. Stored positions far off the screen are safe (no overflow).
 QRect fitToScreen(const QRect &geometry, const QRect &available);
+// The same for a geometry read as plain numbers (a stored one): no QRect holds it before it fits.
+QRect fitToScreen(qint64 left, qint64 top, qint64 width, qint64 height, const QRect &available);
 
 } // namespace ui

@@ -1,4 +1,5 @@
 #include "registers/ui/companyLinksWindow.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
@@ -125,6 +126,8 @@ CompanyLinksWindow::CompanyLinksWindow(registers::LinkKind kind, const QString &
 void CompanyLinksWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     LoadAll();
     LoadCompanies();
     LoadLinks();

@@ -1,4 +1,5 @@
 #include "registers/ui/djelatnici.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
@@ -120,6 +121,8 @@ TDjelatniciForm::TDjelatniciForm(QWidget *parent) : QDialog(parent)
 void TDjelatniciForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     LoadList();
     DBGrid1->setFocus();
 }

@@ -1,4 +1,5 @@
 #include "registers/ui/djelatnik.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/editorFrame.h"
 #include "registers/ui/shownErrors.h"
 
@@ -157,6 +158,8 @@ bool TDjelatnikForm::eventFilter(QObject *watched, QEvent *event)
 void TDjelatnikForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     if (!FormShow())
         QTimer::singleShot(0, this, &QDialog::reject);
 }

@@ -1,4 +1,5 @@
 #include "registers/ui/evidencijaVozac.h"
+#include "platform/ui/windowShow.h"
 #include "reports/ui/formaDijagram.h"
 #include "reports/ui/formaStatistika.h"
 
@@ -384,6 +385,8 @@ void TVozacEvidencija::ShowDriver(int driverId)
 void TVozacEvidencija::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     setWindowTitle(QStringLiteral("Evidencija za mobilnog radnika"));
     ShowStep();
 }

@@ -1,4 +1,5 @@
 #include "registers/ui/fleetListForm.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
@@ -270,6 +271,8 @@ TFleetListForm::TFleetListForm(int kind, QWidget *parent) : QDialog(parent), Kin
 void TFleetListForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     LoadFilters();
     RefreshList();
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/textLimit.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/fleetWidgets.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
@@ -223,6 +224,8 @@ TFleetRecordForm::TFleetRecordForm(int kind, QWidget *parent) : QDialog(parent),
 void TFleetRecordForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     if (!FormShow())
         QTimer::singleShot(0, this, &QDialog::reject);
 }

@@ -1,4 +1,5 @@
 #include "registers/ui/grupa.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/editorFrame.h"
 #include "registers/ui/shownErrors.h"
 
@@ -105,6 +106,8 @@ void TgrupaForm::MaticniBrojExit() { MaticniBroj->setText(registers::WholeNumber
 void TgrupaForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     if (!FormShow())
         QTimer::singleShot(0, this, &QDialog::reject);
 }

@@ -1,4 +1,5 @@
 #include "registers/ui/statusProvjera.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
@@ -129,6 +130,8 @@ TStatusProvjeraForm::~TStatusProvjeraForm() { TForm1::StartupExpiryCheck = nullp
 void TStatusProvjeraForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     const int kind = tag(this);
     FilterCombo->setCurrentIndex(kind == -1 ? 0 : kind + 2);
     FilterComboChange();

@@ -1,4 +1,5 @@
 #include "registers/ui/vozila.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
@@ -156,6 +157,8 @@ TVozilaForm::TVozilaForm(QWidget *parent) : QDialog(parent)
 void TVozilaForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     if (Uvjet->currentIndex() < 0)
         Uvjet->setCurrentIndex(Uvjet->count() - 1);
     LoadList();

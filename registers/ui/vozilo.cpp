@@ -1,4 +1,5 @@
 #include "registers/ui/vozilo.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/editorFrame.h"
 #include "registers/ui/shownErrors.h"
 
@@ -102,6 +103,8 @@ TVoziloForm::TVoziloForm(QWidget *parent) : QDialog(parent)
 void TVoziloForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     if (!FormShow())
         QTimer::singleShot(0, this, &QDialog::reject);
 }

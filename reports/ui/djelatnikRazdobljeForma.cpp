@@ -6,6 +6,7 @@
 #include "platform/report/document.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "reports/ui/dayListRow.h"
 #include "reports/ui/graphicPrint.h"
 #include "shell/core/changeNotifier.h"
@@ -154,6 +155,8 @@ void TRazdobljeForm::SetDriver(int driverId)
 void TRazdobljeForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     FormShow();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/reportPreviewDialog.h"
+#include "platform/ui/windowShow.h"
 #include "reports/core/registerReport.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
@@ -386,6 +387,8 @@ reports::RegisterOptions TERSatiForma2::Options() const
 void TERSatiForma2::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     PB->hide();
     applyEnabling();
     Dat1->setDate(QDate::currentDate().addDays(-7));

@@ -1,6 +1,7 @@
 #include "reports/ui/formaDijagram.h"
 
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "reports/core/activityDays.h"
 #include "reports/ui/activityGridParts.h"
 #include "shell/core/commonFunctions.h"
@@ -140,7 +141,7 @@ TDiagramForm::~TDiagramForm() { SaveFormPosition(this); }
 void TDiagramForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!ui::restoredFromMinimized(event))
         FormShow();
 }
 

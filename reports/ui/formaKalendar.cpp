@@ -5,6 +5,7 @@
 #include "platform/report/document.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "reports/core/calendarPaint.h"
 #include "reports/ui/graphicPrint.h"
 #include "shell/core/changeNotifier.h"
@@ -185,6 +186,8 @@ void TCalendarForm::SetDriver(int driverId)
 void TCalendarForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     FormShow();
 }
 

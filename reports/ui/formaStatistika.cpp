@@ -1,6 +1,7 @@
 #include "reports/ui/formaStatistika.h"
 
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "reports/core/driverStatistics.h"
 #include "reports/ui/activityGridParts.h"
 #include "shell/core/commonFunctions.h"
@@ -151,7 +152,7 @@ TStatistikaForm::~TStatistikaForm() { SaveFormPosition(this); }
 void TStatistikaForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!ui::restoredFromMinimized(event))
         FormShow();
 }
 

@@ -4,6 +4,7 @@
 #include "dayrecords/ui/dayView.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/reportPreviewDialog.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "reports/core/vehicleReport.h"
 #include "reports/ui/activityGridParts.h"
@@ -200,7 +201,7 @@ void TVStatistikaForm::ShowVehicle(int vehicleId, QDate periodStart)
 void TVStatistikaForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!ui::restoredFromMinimized(event))
         FormShow();
 }
 

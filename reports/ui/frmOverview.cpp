@@ -10,6 +10,7 @@
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/reportPreviewDialog.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "reports/core/overviewReport.h"
 #include "shell/core/changeNotifier.h"
@@ -405,7 +406,7 @@ QWidget *TfrmOverview::buildTotalsPage()
 void TfrmOverview::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
+    if (ui::restoredFromMinimized(event))
         return;
     Tvrtka->hide();
     TvrtkaCaption->hide();

@@ -8,6 +8,7 @@
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/reportPreviewDialog.h"
+#include "platform/ui/windowShow.h"
 #include "reports/core/overviewData.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
@@ -114,7 +115,7 @@ void TgrupniIzvjestaji::buildLayout()
     form->addWidget(Printeri, 3, 1, 1, 3);
     BitBtn3 = smallButton(QStringLiteral("…"), QStringLiteral("Postavke pisača"));
     form->addWidget(BitBtn3, 3, 4);
-    Tvrtka = new QComboBox;
+    Tvrtka = new QComboBox(this);
     Tvrtka->addItem(QStringLiteral("Zanemari"));
     Tvrtka->hide();
     layout->addLayout(form);
@@ -153,7 +154,7 @@ void TgrupniIzvjestaji::buildLayout()
 void TgrupniIzvjestaji::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
+    if (ui::restoredFromMinimized(event))
         return;
     LoadDrivers();
     if (Printeri->currentIndex() >= 0)

@@ -1,5 +1,6 @@
 #include "shell/ui/about.h"
 
+#include "platform/ui/windowShow.h"
 #include "shell/core/appInfo.h"
 #include "shell/core/bgrColor.h"
 #include "shell/ui/mainWindow.h"
@@ -107,6 +108,8 @@ TAboutForm::TAboutForm(QWidget *parent)
 
 void TAboutForm::showEvent(QShowEvent *event)
 {
+    if (ui::restoredFromMinimized(event))
+        return QDialog::showEvent(event);
     // Centred on the main window.
     if (Form1 && Form1->isVisible())
         move(Form1->frameGeometry().center() - rect().center());

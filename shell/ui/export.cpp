@@ -3,6 +3,7 @@
 #include "platform/text/dayNumber.h"
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/driverExport.h"
@@ -51,6 +52,8 @@ TfrmExport::TfrmExport(QWidget *parent)
 void TfrmExport::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     FormShow();
 }
 

@@ -3,6 +3,7 @@
 #include "inspections/ui/inspekcija.h"
 #include "platform/fb/fbError.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
@@ -253,6 +254,8 @@ TFindForm::TFindForm(QWidget *parent) : QDialog(parent, Qt::Tool)
 void TFindForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     if (m_slidOut) {
         move(m_home);
         m_slidOut = false;

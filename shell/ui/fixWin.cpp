@@ -1,6 +1,7 @@
 #include "shell/ui/fixWin.h"
 
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
@@ -256,7 +257,7 @@ void TFixWin::buildControls()
 void TFixWin::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!ui::restoredFromMinimized(event))
         FormShow();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ui/formPosition.h"
 
 #include "platform/ini/iniFile.h"
+#include "platform/ui/screenFit.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/settingsFile.h"
 
@@ -62,14 +63,15 @@ void LoadFormPosition(QWidget *window)
     if (!anyStored)
         return;
     // A missing key keeps the window's current value.
-    const QRect stored(file.ReadInteger(section, QStringLiteral("Left"), window->x()),
-                       file.ReadInteger(section, QStringLiteral("Top"), window->y()),
-                       file.ReadInteger(section, QStringLiteral("Width"), window->width()),
-                       file.ReadInteger(section, QStringLiteral("Height"), window->height()));
-    // A size stored on a larger monitor, or a damaged one, never reaches the window uncut.
+    const int left = file.ReadInteger(section, QStringLiteral("Left"), window->x());
+    const int top = file.ReadInteger(section, QStringLiteral("Top"), window->y());
+    const int width = file.ReadInteger(section, QStringLiteral("Width"), window->width());
+    const int height = file.ReadInteger(section, QStringLiteral("Height"), window->height());
+    // A size stored on a larger monitor, or a damaged one, never reaches the window uncut; the stored numbers
+    // fit before any QRect holds them (a Left near INT_MAX plus the width would overflow its right edge).
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QRect fitted = FitFormToScreen(stored, available);
+    const QRect fitted = ui::fitToScreen(left, top, width, height, available);
     window->resize(fitted.size());
     // The size the window accepted (its limits may differ from the stored one) decides the placement.
     window->move(FitFormToScreen(QRect(fitted.topLeft(), window->size()), available).topLeft());

@@ -1,5 +1,6 @@
 #include "shell/ui/gradovi.h"
 
+#include "platform/ui/windowShow.h"
 #include "shell/core/referenceData.h"
 
 #include <QKeyEvent>
@@ -33,6 +34,8 @@ TgradoviForm::TgradoviForm(QWidget *parent)
 
 void TgradoviForm::showEvent(QShowEvent *event)
 {
+    if (ui::restoredFromMinimized(event))
+        return ReferenceListWindow::showEvent(event);
     Filter->clear();
     AppliedFilter.clear();
     ReferenceListWindow::showEvent(event);

@@ -1,5 +1,6 @@
 #include "shell/ui/logsplash.h"
 
+#include "platform/ui/windowShow.h"
 #include "shell/core/bgrColor.h"
 #include "shell/ui/mainWindow.h"
 
@@ -192,6 +193,8 @@ void TLogSplashForm::paintBar()
 
 void TLogSplashForm::showEvent(QShowEvent *event)
 {
+    if (ui::restoredFromMinimized(event))
+        return QDialog::showEvent(event);
     if (Tag == 0) {
         VersionPanel->hide();
         LogonPanel->hide();

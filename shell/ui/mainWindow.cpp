@@ -5,6 +5,7 @@
 #include "dayrecords/ui/chartIntake.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "shell/core/appInfo.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/bgrColor.h"
@@ -419,7 +420,7 @@ void TForm1::buildFace()
 void TForm1::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
+    if (!ui::restoredFromMinimized(event))
         FormShow();
 }
 

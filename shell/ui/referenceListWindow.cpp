@@ -3,6 +3,7 @@
 #include "platform/fb/fbError.h"
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/referenceData.h"
@@ -83,6 +84,8 @@ void ReferenceListWindow::reload()
 
 void ReferenceListWindow::showEvent(QShowEvent *event)
 {
+    if (ui::restoredFromMinimized(event))
+        return QDialog::showEvent(event);
     // Without the main window's lists the window keeps its own, fresh at every showing.
     if (!UsingMainWindowLists())
         reload();

@@ -1,6 +1,7 @@
 #include "shell/ui/selector.h"
 
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/selectorRows.h"
@@ -107,6 +108,8 @@ int TSelectorForm::FilterState() const
 
 void TSelectorForm::showEvent(QShowEvent *event)
 {
+    if (ui::restoredFromMinimized(event))
+        return QDialog::showEvent(event);
     FormShow();
     QDialog::showEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/fb/fbError.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/referenceData.h"
@@ -112,6 +113,8 @@ void TStanicaForm::setPlaceRowsVisible(bool place)
 void TStanicaForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (ui::restoredFromMinimized(event))
+        return;
     FormShow();
 }
 

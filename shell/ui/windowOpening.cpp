@@ -39,6 +39,7 @@ void showModeless(QWidget *window)
 {
     if (!window)
         return;
+    MatchOpenerModality(window);
     window->show();
     window->raise();
     window->activateWindow();
@@ -81,6 +82,10 @@ void bringToFront(QWidget *window)
 {
     if (!window)
         return;
+    // Hidden by the modality match when a modal window opens it again.
+    MatchOpenerModality(window);
+    if (!window->isVisible())
+        window->show();
     if (window->isMinimized())
         window->showNormal();
     window->raise();

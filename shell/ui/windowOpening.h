@@ -6,14 +6,14 @@ class QWidget;
 
 // The ways the main window opens the program's windows.
 
-// Shows the existing window without blocking.
+// Shows the existing window without blocking; opened from a modal window, it takes input (MatchOpenerModality).
 void showModeless(QWidget *window);
 // Before a window is shown without blocking: opened while another window runs modally, it must be modal too, or it
 // would take no input until that one closes. A visible window whose modality must change is hidden for it.
 void MatchOpenerModality(QWidget *window);
 // Shows the window modally and waits until it is closed; the dialog's result (0 for a plain window).
 int showModal(QWidget *window);
-// Brings a visible window to the front.
+// Brings a visible window to the front, matching its modality to a modal opener like showModeless.
 void bringToFront(QWidget *window);
 
 // The window's Tag, an integer that tells it what to open; windows that are not built yet keep it

@@ -261,6 +261,25 @@ TEST_F(FineWindows, ADriverFineNeedsItsDriverAndAClickReachesTheTime)
               QStringLiteral("12|ZG-5678-CD|03.05.2024. 14:35:00"));
 }
 
+TEST_F(FineWindows, AWindowClosedWithTheCursorInAFieldRunsNoHandlerWhileItIsDestroyed)
+{
+    // The field loses the focus as the window goes; its handler must not run on what is left of the window (the
+    // sanitizer build reports it).
+    for (QLineEdit *TKaznaInspekcijaForm::*field :
+         {&TKaznaInspekcijaForm::Iznos, &TKaznaInspekcijaForm::rbr, &TKaznaInspekcijaForm::VriPoc}) {
+        auto *window = new TKaznaInspekcijaForm(Form1);
+        window->OpenNew(newFine(definition));
+        window->VriPoc->setEnabled(true);
+        window->show();
+        window->activateWindow();
+        (window->*field)->setFocus();
+        QTest::keyClicks(window->*field, QStringLiteral("12"));
+        QApplication::processEvents();
+        delete window;
+    }
+    prompts.messages.clear();
+}
+
 TEST_F(FineWindows, AMissingDefinitionIsRefusedAndTheWindowStaysOpen)
 {
     auto *window = new TKaznaInspekcijaForm(Form1);

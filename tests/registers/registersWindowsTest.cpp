@@ -1,6 +1,9 @@
 // The register windows opened from the main window's actions on a real database: adding and changing a driver and
 // a vehicle through their editors, the lists reloading at once, a failed save keeping the editor open, the
 // clipboard copy, the printed list, and a company made, linked and deleted with its links.
+#include "analysis/ui/analiza2015Form.h"
+#include "analysis/ui/analizaForm.h"
+#include "analysis/ui/analysisOpener.h"
 #include "platform/ui/reportPreviewDialog.h"
 #include "registers/ui/companyLinksWindow.h"
 #include "registers/ui/djelatnici.h"
@@ -10,7 +13,12 @@
 #include "registers/ui/registerGrid.h"
 #include "registers/ui/vozila.h"
 #include "registers/ui/vozilo.h"
+#include "reports/ui/djelatnikRazdobljeForma.h"
+#include "reports/ui/formaDijagram.h"
+#include "reports/ui/formaKalendar.h"
+#include "reports/ui/formaStatistika.h"
 #include "reports/ui/formaVStatistika.h"
+#include "reports/ui/frmOverview.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/mainWindow.h"
@@ -33,6 +41,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -64,6 +74,19 @@ void whenModalIs(std::function<bool(QWidget *)> picks, std::function<void()> ste
 void whenModal(QWidget *window, std::function<void()> step)
 {
     whenModalIs([window](QWidget *modal) { return modal == window; }, std::move(step));
+}
+
+// A click through the window system, which drops it when a modal window blocks the button's window.
+bool clickArrives(QAbstractButton *button)
+{
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QWidget *window = button->window();
+    // A window cut to the screen scrolls: the button is brought into view first, as a user would.
+    for (QWidget *w = button->parentWidget(); w && w != window; w = w->parentWidget())
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(button);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+    return clicked.count() == 1;
 }
 
 QString cell(const RegisterGrid *grid, int row, int column)
@@ -233,6 +256,55 @@ TEST_F(RegisterWindows, TheModalListsOpenTheHubAndTheVehicleStatisticsReadyForIn
     // Opened with no modal window under it, it blocks nothing.
     MatchOpenerModality(VozacEvidencija);
     EXPECT_EQ(VozacEvidencija->windowModality(), Qt::NonModal);
+}
+
+TEST_F(RegisterWindows, EveryWindowTheHubOpensFromTheModalDriverListTakesClicks)
+{
+    DataModule1->ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC) VALUES (5,'Horvat Ivo',1)"));
+    const auto analysis = [] {
+        return Analiza2015Form->isVisible() ? static_cast<AnalysisWindow *>(Analiza2015Form)
+                                            : static_cast<AnalysisWindow *>(AnalizaForm);
+    };
+    struct Case {
+        QPushButton *TVozacEvidencija::*opens;
+        std::function<QWidget *()> window;
+        std::function<QAbstractButton *()> refresh;
+    };
+    const QList<Case> cases = {
+        {&TVozacEvidencija::BitBtn3, [] { return CalendarForm; }, [] { return CalendarForm->BitBtn1; }},
+        {&TVozacEvidencija::BitBtn5, [] { return RazdobljeForm; }, [] { return RazdobljeForm->BitBtn1; }},
+        {&TVozacEvidencija::BitBtn6, [] { return frmOverview; }, [] { return frmOverview->BitBtn2; }},
+        {&TVozacEvidencija::BitBtn7, analysis, [analysis] { return analysis()->BitBtn1; }},
+        {&TVozacEvidencija::BitBtn8, [] { return DiagramForm; }, [] { return DiagramForm->BitBtn1; }},
+        {&TVozacEvidencija::BitBtn9, [] { return StatistikaForm; }, [] { return StatistikaForm->BitBtn1; }},
+    };
+    // The second time every one of them is already open from the main window when the hub opens it again.
+    for (const bool alreadyOpen : {false, true}) {
+        if (alreadyOpen) {
+            for (QWidget *w : QList<QWidget *>{CalendarForm, RazdobljeForm, frmOverview, DiagramForm, StatistikaForm})
+                showModeless(w);
+            OpenAnalysisForDriver(5);
+        }
+        whenModal(DjelatniciForm, [&] {
+            DjelatniciForm->DBGrid1->setCurrentIndex(DjelatniciForm->DBGrid1->rows()->index(0, 0));
+            DjelatniciForm->Vozaevizbornik1Click();
+            QApplication::processEvents();
+            for (const Case &c : cases) {
+                EXPECT_TRUE(clickArrives(VozacEvidencija->*c.opens)) << alreadyOpen;
+                QApplication::processEvents();
+                QWidget *opened = c.window();
+                ASSERT_TRUE(opened && opened->isVisible()) << alreadyOpen;
+                EXPECT_TRUE(clickArrives(c.refresh())) << opened->objectName().toStdString() << " " << alreadyOpen;
+                QApplication::processEvents();
+                opened->close();
+            }
+            VozacEvidencija->close();
+            DjelatniciForm->close();
+        });
+        showModal(DjelatniciForm);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    prompts.messages.clear();
 }
 
 TEST_F(RegisterWindows, VehicleNumbersThatCannotBeReadAreRefusedNamed)
