@@ -2,6 +2,7 @@
 
 #include "platform/ui/screenFit.h"
 
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -57,12 +58,41 @@ bool fitsIn(const QSize &size, const QRect &area)
     return size.width() <= area.width() && size.height() <= area.height();
 }
 
+// The frame the window system last gave a decorated window. A window is shown before the window system
+// has framed it, so until then it is placed as if it had this frame (all windows get alike frames).
+QMargins &lastFrame()
+{
+    static QMargins frame;
+    return frame;
+}
+
+bool hasFrame(const QWidget *window) { return !(window->windowFlags() & Qt::FramelessWindowHint); }
+
+QMargins knownFrame(const QWidget *window)
+{
+    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+}
+
+bool placedByTheSystem(const QWidget *window)
+{
+    return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
+}
+
 } // namespace
 
 void fitWindowToScreen(QWidget *window)
 {
-    // The frame counts where the window system has told its size; pos() is the frame's corner.
-    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const QMargins known = knownFrame(window);
+    if (!known.isNull() && hasFrame(window))
+        lastFrame() = known;
+    const bool frameKnown = !known.isNull() || !hasFrame(window);
+    fitWindowToScreen(window, frameKnown ? known : lastFrame(), frameKnown);
+}
+
+void fitWindowToScreen(QWidget *window, const QMargins &frame, bool frameKnown)
+{
+    if (placedByTheSystem(window))
+        return;
     const QRect available = availableArea(window);
     const QRect area(available.topLeft(), available.size().shrunkBy(frame));
 
@@ -75,22 +105,64 @@ void fitWindowToScreen(QWidget *window)
     if (!fitsIn(minimum, area))
         window->setMinimumSize(minimum.boundedTo(area.size()));
 
-    const QRect fitted = fitToScreen(QRect(window->pos(), window->size().grownBy(frame)), available);
+    const QSize framed = window->size().grownBy(frame);
+    // A window nobody placed (nothing stored, no owner to centre it over) opens in the middle.
+    const bool placed =
+        window->testAttribute(Qt::WA_Moved) || (qobject_cast<QDialog *>(window) && window->parentWidget());
+    QPoint corner = window->pos();
+    if (!placed)
+        corner = available.topLeft()
+                 + QPoint((available.width() - framed.width()) / 2, (available.height() - framed.height()) / 2);
+    const QRect fitted = fitToScreen(QRect(corner, framed), available);
     const QSize size = fitted.size().shrunkBy(frame);
     if (size != window->size())
         window->resize(size);
-    if (fitted.topLeft() != window->pos())
-        window->move(fitted.topLeft());
+    if (frameKnown) {
+        // pos() is the frame's corner once the frame is known.
+        if (fitted.topLeft() != window->pos())
+            window->move(fitted.topLeft());
+    } else if (!placed || fitted.topLeft() != window->pos() || !frame.isNull()) {
+        // Before the frame is known a move places the window's inside: leave room for the frame to come.
+        window->move(fitted.topLeft() + QPoint(frame.left(), frame.top()));
+    }
 }
 
 bool WindowFitFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
-        auto *widget = static_cast<QWidget *>(watched);
-        const Qt::WindowType type = widget->windowType();
-        if (widget->isWindow() && (type == Qt::Window || type == Qt::Dialog))
-            fitWindowToScreen(widget);
+    const QEvent::Type type = event->type();
+    // The frame is known by the first painting after the window system mapped the window.
+    if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize && type != QEvent::Paint
+        && type != QEvent::Hide)
+        return false;
+    if (!watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    const Qt::WindowType kind = widget->windowType();
+    if (!widget->isWindow() || (kind != Qt::Window && kind != Qt::Dialog))
+        return false;
+    if (type == QEvent::Show) {
+        if (event->spontaneous())
+            return false;
+        fitWindowToScreen(widget);
+        // Fitted without its real frame: fit again once the window system has framed it.
+        if (knownFrame(widget).isNull() && hasFrame(widget) && !m_awaitingFrame.contains(widget))
+            m_awaitingFrame.append(widget);
+        return false;
     }
+    m_awaitingFrame.removeAll(QPointer<QWidget>());
+    if (!m_awaitingFrame.contains(widget))
+        return false;
+    if (type == QEvent::Hide) {
+        m_awaitingFrame.removeAll(widget);
+        return false;
+    }
+    const QMargins frame = knownFrame(widget);
+    if (frame.isNull())
+        return false;
+    m_awaitingFrame.removeAll(widget);
+    lastFrame() = frame;
+    if (!availableArea(widget).contains(widget->frameGeometry()))
+        fitWindowToScreen(widget, frame, true);
     return false;
 }
 

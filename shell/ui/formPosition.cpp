@@ -16,7 +16,18 @@
 
 bool SaveFormPosition(const QWidget *window, QString *errorText)
 {
-    return SaveFormPosition(window->objectName(), QRect(window->pos(), window->size()), errorText);
+    // A window neither shown nor placed in this session keeps the place it has stored (or none, and
+    // opens centred): its unplaced corner is no place.
+    if (!window->testAttribute(Qt::WA_WState_Created) && !window->testAttribute(Qt::WA_Moved))
+        return true;
+    QRect placed(window->pos(), window->size());
+    // A maximised window keeps the place it returns to.
+    if (window->isMaximized() || window->isFullScreen()) {
+        const QRect normal = window->normalGeometry();
+        if (normal.isValid())
+            placed = QRect(normal.topLeft() - (window->geometry().topLeft() - window->pos()), normal.size());
+    }
+    return SaveFormPosition(window->objectName(), placed, errorText);
 }
 
 namespace {

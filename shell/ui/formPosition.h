@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// Stores the window's "Top", "Left", "Width" and "Height". False when the file cannot be written;
+// Stores the window's "Top", "Left", "Width" and "Height" (a maximised one's normal place; nothing for a
+// window neither shown nor placed in this session). False when the file cannot be written;
 // errorText gets the message.
 bool SaveFormPosition(const QWidget *window, QString *errorText = nullptr);
 // Restores the stored position (a missing key keeps the current value) and keeps the window on the

@@ -79,4 +79,31 @@ TEST_F(FormPosition, AHugeOrFarStoredSizeOpensInsideTheScreen)
     EXPECT_EQ(window.geometry(), screen);
 }
 
+TEST_F(FormPosition, AWindowNotShownInTheSessionKeepsItsStoredPlace)
+{
+    ASSERT_TRUE(SaveFormPosition("DayForm", QRect(200, 150, 500, 400)));
+    QWidget never;
+    never.setObjectName("DayForm");
+    ASSERT_TRUE(SaveFormPosition(&never));
+    QWidget other;
+    other.setObjectName("DayForm");
+    LoadFormPosition(&other);
+    EXPECT_EQ(other.pos(), QPoint(200, 150));
+    EXPECT_EQ(other.size(), QSize(500, 400));
+}
+
+TEST_F(FormPosition, AMaximisedWindowStoresThePlaceItReturnsTo)
+{
+    window.show();
+    window.move(120, 90);
+    window.resize(420, 310);
+    window.showMaximized();
+    ASSERT_TRUE(SaveFormPosition(&window));
+    QWidget other;
+    other.setObjectName("DayForm");
+    LoadFormPosition(&other);
+    EXPECT_EQ(other.pos(), QPoint(120, 90));
+    EXPECT_EQ(other.size(), QSize(420, 310));
+}
+
 } // namespace

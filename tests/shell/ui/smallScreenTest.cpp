@@ -2,6 +2,7 @@
 #include "inspections/ui/inspekcija.h"
 #include "inspections/ui/kaznaDefList.h"
 #include "inspections/ui/kaznaInspekcija.h"
+#include "platform/ui/windowFitFilter.h"
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/placeholderWindow.h"
 #include "shell/ui/windowFactory.h"
@@ -25,7 +26,10 @@ protected:
     void expectInsideTheScreen(QWidget *window, const QString &name)
     {
         window->show();
-        QTest::qWait(5);
+        // Under a window manager the frame comes after the window is mapped.
+        if (window->isVisible())
+            (void)QTest::qWaitForWindowExposed(window, 1000);
+        QTest::qWait(QGuiApplication::platformName() == QLatin1String("offscreen") ? 5 : 100);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(screen.contains(window->frameGeometry()))
             << qPrintable(name) << " stands at " << window->x() << "," << window->y() << " " << window->width() << "x"
@@ -42,6 +46,37 @@ protected:
 TEST_F(SmallScreen, TheTestRunsOnALaptopScreen)
 {
     EXPECT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1366, 768));
+}
+
+// A window is shown before the window system frames it: the title bar and the border it will get
+// must fit too, whether the window was stored huge, at the corner or with nothing stored.
+TEST_F(SmallScreen, TheFrameToComeStaysOnTheScreen)
+{
+    const QMargins frame(1, 20, 1, 5);
+    struct Case {
+        const char *name;
+        QRect stored; // empty: nothing stored
+    } cases[] = {{"huge", QRect(0, 0, 40000, 40000)}, {"corner", QRect(0, 0, 700, 500)}, {"none", QRect()}};
+    for (const Case &c : cases) {
+        QWidget window;
+        if (c.stored.isValid()) {
+            window.setGeometry(c.stored);
+        } else {
+            window.resize(700, 500);
+        }
+        window.winId(); // made, as at its showing, not yet framed
+        ui::fitWindowToScreen(&window, frame, false);
+        // The inside leaves room for the title bar above it and the border around it.
+        const QRect inside = window.geometry();
+        EXPECT_GE(inside.top(), frame.top()) << c.name;
+        EXPECT_LE(inside.width() + frame.left() + frame.right(), 1366) << c.name;
+        EXPECT_LE(inside.height() + frame.top() + frame.bottom(), 768) << c.name;
+        EXPECT_LE(inside.bottom() + frame.bottom(), 768 + 2) << c.name; // the test platform's own 2 px frame
+        if (!c.stored.isValid()) {
+            const QPoint off = inside.marginsAdded(frame).center() - QRect(0, 0, 1366, 768).center();
+            EXPECT_LE(off.manhattanLength(), 6) << "nothing stored opens centred";
+        }
+    }
 }
 
 TEST_F(SmallScreen, EveryWindowOfTheStartOpensInsideTheScreen)

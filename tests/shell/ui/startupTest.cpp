@@ -94,8 +94,9 @@ TEST_F(Startup, DestroysInReverseOrderAndEveryBuiltWindowWritesItsPosition)
 
     EXPECT_EQ(ReadFormSetting(QString("SelectorForm"), "Left"), 150);
     EXPECT_EQ(ReadFormSetting(QString("SelectorForm"), "Width"), 640);
+    // Windows neither shown nor placed in the session store nothing: they would come back at the corner.
     for (const char *built : {"Form1", "opcijeForm", "AboutForm", "frmDDDOpen"})
-        EXPECT_NE(ReadFormSetting(QString(built), "Width"), -1) << built;
+        EXPECT_EQ(ReadFormSetting(QString(built), "Width"), -1) << built;
     // A placeholder keeps none, so the real window that replaces it does not inherit its size.
     EXPECT_EQ(ReadFormSetting(QString("StatusiReport2017"), "Width"), -1);
     EXPECT_EQ(ReadFormSetting(QString("DataModule1"), "Width"), -1);
