@@ -95,6 +95,8 @@ void Database::open()
         throw Error(QStringLiteral("Naziv baze podataka nije zadan."));
     QByteArray dpb = connectionBlock(d->user, d->password, d->charSet, connectTimeout(), 0);
     QByteArray path = d->name.toUtf8();
+    d->lossesSeen = lostConnectionCount();
+    d->broken = false;
     d->attachment = call([&](Firebird::ThrowStatusWrapper *status) {
         Firebird::IProvider *provider = detail::master()->getDispatcher();
         try {
@@ -140,8 +142,41 @@ void Database::releaseAll()
         transaction->forgetHandle(false);
 }
 
+bool Database::restoreIfLost()
+{
+    if (!d->broken) {
+        if (!d->attachment || lostConnectionCount() == d->lossesSeen)
+            return false;
+        try {
+            call([&](Firebird::ThrowStatusWrapper *status) { d->attachment->ping(status); });
+            d->lossesSeen = lostConnectionCount();
+            return false;
+        } catch (const Error &) {
+            // Gone: made again below.
+        }
+    }
+    reconnect();
+    return true;
+}
+
+void Database::reconnect()
+{
+    close();
+    d->broken = true;
+    try {
+        open();
+    } catch (const Error &e) {
+        // Said as the lost connection it is; the next transaction or statement tries again.
+        d->broken = true;
+        const QString sentence = connectionLostSentence();
+        throw Error(e.message().startsWith(sentence) ? e.message() : sentence + QLatin1Char('\n') + e.message(),
+                    e.sqlCode(), e.gdsCode(), true);
+    }
+}
+
 void Database::close()
 {
+    d->broken = false;
     if (!d->attachment)
         return;
     releaseAll();

@@ -38,6 +38,17 @@ public:
     void close(); // rolls back active transactions, frees statements, detaches; never throws
     bool connected() const;
 
+    // A connection that broke (a server restarted) is made again at the next transaction or statement, so one
+    // lost connection does not leave the program without its database.
+    //
+    // restoreIfLost: when an error said a connection was lost since this one last looked, or this one broke and
+    // could not be made again, asks the server whether it is still there (one round) and, when it is not,
+    // reconnects. True when it reconnected: every transaction and statement of the old connection was ended (their
+    // work is gone). Throws fb::Error (connectionLost) when the database cannot be reached yet.
+    bool restoreIfLost();
+    // Closes what is left of the connection and opens it again with the same parameters.
+    void reconnect();
+
     // Creates the database file (dialect 3, default character set NONE) and leaves it connected.
     void create(int pageSize = 8192);
     // Drops the connected database (tests and tools only).

@@ -13,6 +13,8 @@ struct Database::Impl {
     QString password;
     QString charSet = QStringLiteral("NONE");
     Firebird::IAttachment *attachment = nullptr;
+    unsigned lossesSeen = 0; // lostConnectionCount() when this connection last looked at itself
+    bool broken = false;     // lost and not made again yet
     std::vector<Transaction *> transactions;
     std::vector<Statement *> statements;
 

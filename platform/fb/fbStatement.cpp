@@ -503,8 +503,22 @@ void Statement::setParamCheck(bool on)
     d->parse();
 }
 
+bool Statement::restoreConnection()
+{
+    if (!d->database || !d->database->restoreIfLost())
+        return false;
+    // The old connection took this statement's transaction with it: a read starts again on the new one, a write
+    // is lost with what it had done.
+    if (d->transaction && d->transaction->readOnly() && !d->transaction->inTransaction())
+        d->transaction->start();
+    if (d->transaction && !d->transaction->inTransaction())
+        throw Error(connectionLostSentence() + QStringLiteral("\nPromjene nisu spremljene."), 0, 0, true);
+    return true;
+}
+
 void Statement::prepare()
 {
+    restoreConnection();
     if (!d->statement)
         d->prepare();
 }
@@ -543,6 +557,23 @@ void Statement::setParamValue(int slot, const Value &value, int kind)
 }
 
 void Statement::execute()
+{
+    restoreConnection();
+    const bool retry = d->transaction && d->transaction->readOnly();
+    try {
+        run();
+    } catch (const Error &e) {
+        // A read has fetched nothing yet: it runs again once on a new connection.
+        if (!retry || !e.connectionLost() || !d->database)
+            throw;
+        d->database->reconnect();
+        if (!d->transaction->inTransaction())
+            d->transaction->start();
+        run();
+    }
+}
+
+void Statement::run()
 {
     Firebird::IAttachment *att = d->attachment();
     (void)att;

@@ -93,6 +93,8 @@ private:
     friend class Transaction;
     friend class Database;
     void setParamValue(int slot, const Value &value, int kind);
+    void run();
+    bool restoreConnection(); // see Database::restoreIfLost
     void transactionEnding(); // the transaction commits or rolls back: close the cursor
     void transactionGone();   // the transaction is destroyed before the statement
     bool usesTransaction(const Transaction *transaction) const;

@@ -74,6 +74,7 @@ void Transaction::start()
     if (d->handle)
         throw Error(QStringLiteral("Transakcija je već pokrenuta."));
     Database &db = database();
+    db.restoreIfLost();
     if (!db.connected())
         throw Error(QStringLiteral("Veza s bazom nije otvorena."));
     if (d->tpb.isEmpty()) {
@@ -92,10 +93,21 @@ void Transaction::start()
             return bytes;
         });
     }
-    d->handle = call([&](Firebird::ThrowStatusWrapper *status) {
-        return db.attachment()->startTransaction(status, unsigned(d->tpb.size()),
-                                                 reinterpret_cast<const unsigned char *>(d->tpb.constData()));
-    });
+    const auto begin = [&] {
+        d->handle = call([&](Firebird::ThrowStatusWrapper *status) {
+            return db.attachment()->startTransaction(status, unsigned(d->tpb.size()),
+                                                     reinterpret_cast<const unsigned char *>(d->tpb.constData()));
+        });
+    };
+    try {
+        begin();
+    } catch (const Error &e) {
+        // Nothing of this transaction was done yet: on a connection that broke since, it starts on a new one.
+        if (!e.connectionLost())
+            throw;
+        db.reconnect();
+        begin();
+    }
 }
 
 void Transaction::closeCursors()

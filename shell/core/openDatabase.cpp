@@ -127,6 +127,8 @@ QString reasonFor(const QString &databaseName, long gdsCode, const QString &engi
         return QStringLiteral("datoteka %1 ne navodi bazu").arg(QLatin1String(kRedirectFileName));
     if (gdsCode == isc_network_error || gdsCode == isc_conn_lost)
         return QStringLiteral("poslužitelj baze nije dostupan");
+    if (gdsCode == isc_no_priv && engineMessage.contains(QLatin1String("read-write")))
+        return QStringLiteral("datoteka baze je samo za čitanje: program mora moći pisati u nju");
     if (gdsCode == isc_login)
         return QStringLiteral("poslužitelj baze je odbio korisničko ime ili lozinku");
     if (gdsCode == isc_already_opened || engineMessage.contains(QLatin1String("already opened")))

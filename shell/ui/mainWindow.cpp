@@ -39,6 +39,7 @@
 #include "reports/ui/grupniIzvjestaji.h"
 #include "shell/ui/unosControl.h"
 #include "shell/ui/gradovi.h"
+#include "shell/ui/logsplash.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/terminationSignals.h"
 #include "shell/ui/windowFactory.h"
@@ -211,8 +212,8 @@ void TForm1::buildActions()
     addAction(QStringLiteral("Action29"), QStringLiteral("Države"), {}, [this] { Action29Execute(); });
     addAction(QStringLiteral("Action30"), QStringLiteral("Mjesta"), {}, [this] { Action30Execute(); });
     addAction(QStringLiteral("Action19"), QStringLiteral("Pronađi..."), key("Ctrl+F"), [this] { Action19Execute(); });
-    // "Kazne" looks after the fine definitions, "Moji podaci" the inspectors. The logoff has no behaviour of its own:
-    // it is written at exit. A new inspection takes the logged-on inspector, except the built-in account.
+    // "Kazne" looks after the fine definitions, "Moji podaci" the inspectors (asking for a logon when nobody is
+    // logged on). A new inspection takes the logged-on inspector, except the built-in account.
     addAction(QStringLiteral("Action26"), QStringLiteral("Kazne"), {}, [] { EnsureKazneDefForm()->ShowEditor(); });
     addAction(QStringLiteral("Action24"), QStringLiteral("Nova"), key("Ctrl+I"),
               [this] { TInspekcijaForm::OpenNew(this, -1, LogonUserId == -1000 ? -1 : LogonUserId); });
@@ -220,8 +221,9 @@ void TForm1::buildActions()
               [this] { TInspekcijaPopisForm::ChooseAndOpen(this); });
     addAction(QStringLiteral("Action28"), QStringLiteral("Čitanje kontrolnog .ddd"), {}, [this] { Action28Execute(); });
     addAction(QStringLiteral("InspektorPodaci"), QStringLiteral("Moji podaci"), {},
-              [this] { TInspektorPodaciForm::Open(this, LogonUserId, LogonIsAdmin); });
-    addAction(QStringLiteral("LogoffAction"), QStringLiteral("Odjava..."), {}, nullptr);
+              [this] { InspektorPodaciExecute(); });
+    addAction(QStringLiteral("LogoffAction"), QStringLiteral("Odjava..."), {}, [this] { LogoffActionExecute(); });
+    updateLogonActions();
     addAction(QStringLiteral("Action4"), QStringLiteral("Postavke"), {}, [this] { Action4Execute(); });
     addAction(QStringLiteral("Action5"), QStringLiteral("Autor/proizvođač"), {}, [this] { Action5Execute(); });
     addAction(QStringLiteral("Action1"), QStringLiteral("Izlazak iz programa"), key("Ctrl+Alt+X"),
@@ -615,7 +617,47 @@ void TForm1::WriteFailedLogon(const QString &userName, const QString &password, 
     ::WriteFailedLogon(*DataModule1, userName, password, code, text::dateTimeToDays(QDateTime::currentDateTime()));
 }
 
+bool TForm1::LogOn()
+{
+    TLogSplashForm splash(this);
+    splash.Tag = 2;
+    const bool loggedOn = showModal(&splash) == 1 && LogonUserId != -1;
+    updateLogonActions();
+    return loggedOn;
+}
+
+void TForm1::updateLogonActions()
+{
+    if (QAction *logoff = action(QStringLiteral("LogoffAction")))
+        logoff->setEnabled(LogonUserId != -1);
+}
+
 // --- Dispatch ----------------------------------------------------------------------------------
+
+void TForm1::InspektorPodaciExecute()
+{
+    if (LogonUserId == -1 && !LogOn())
+        return;
+    TInspektorPodaciForm::Open(this, LogonUserId, LogonIsAdmin);
+}
+
+void TForm1::LogoffActionExecute()
+{
+    if (LogonUserId == -1) {
+        updateLogonActions();
+        return;
+    }
+    if (!ui::askYesNo(QStringLiteral("Odjaviti korisnika %1 iz programa?").arg(LogonUserName)))
+        return;
+    WriteLogoffRecord();
+    LogonUserId = -1;
+    LogonIsAdmin = false;
+    LogonUserName.clear();
+    LogonFirstName.clear();
+    LogonSurname.clear();
+    LogonTime = 0;
+    updateLogonActions();
+}
 
 void TForm1::Action1Execute()
 {

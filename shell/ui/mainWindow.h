@@ -62,6 +62,8 @@ public:
     void WriteLogonRecord();
     void WriteLogoffRecord();
     void WriteFailedLogon(const QString &userName, const QString &password, const QString &code);
+    // The windowed logon of the splash; true when someone logged on.
+    bool LogOn();
 
     // Runs the start-up expiry check of the fleet records; true when items are due. Filled by the
     // fleet records; empty until then.
@@ -113,6 +115,8 @@ public:
     void BitBtn3Click();
     void BitBtn4Click();
     void RefreshPopisiActionExecute();
+    void InspektorPodaciExecute();
+    void LogoffActionExecute();
     void IstekPanelDblClick();
 
 signals:
@@ -137,6 +141,7 @@ private:
     void showUnosControl(int filterEntry);
     void showFleetList(const QString &name);
     void showFleetList(TFleetListForm *list);
+    void updateLogonActions();
 
     QList<QAction *> m_actions;
 };

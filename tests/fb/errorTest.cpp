@@ -53,13 +53,23 @@ TEST(EngineErrors, ConditionsTheUserCanActOnComeFirstInCroatian)
                   isc_arg_unix, EROFS}),
          kReadOnly, "Read-only file system"},
         {"read-only database", errorOf({isc_arg_gds, isc_read_only_database}), kReadOnly, "read-only database"},
+        {"read-only file at attach",
+         errorOf({isc_arg_gds, isc_no_priv, isc_arg_string, reinterpret_cast<ISC_STATUS>("read-write"), isc_arg_string,
+                  reinterpret_cast<ISC_STATUS>("database"), isc_arg_string, file}),
+         kReadOnly, "no permission for read-write access"},
+        {"connection lost while reading",
+         errorOf({isc_arg_gds, isc_network_error, isc_arg_string, file, isc_arg_gds, isc_net_read_err}),
+         fb::connectionLostSentence() + QLatin1Char('\n'), "Error reading data from the connection"},
+        {"connection lost while writing",
+         errorOf({isc_arg_gds, isc_network_error, isc_arg_string, file, isc_arg_gds, isc_net_write_err}),
+         fb::connectionLostSentence() + QLatin1Char('\n'), "Error writing data to the connection"},
         {"anything else", errorOf({isc_arg_gds, isc_network_error, isc_arg_string, file}), QString(),
          "Unable to complete network request"},
     };
     for (const Case &c : cases) {
         const QString message = c.error.message();
         EXPECT_TRUE(message.startsWith(c.sentence)) << c.what << ": " << message.toStdString();
-        EXPECT_EQ(message.contains(QStringLiteral("nisu spremljene")), !c.sentence.isEmpty()) << c.what;
+        EXPECT_EQ(c.error.connectionLost(), c.sentence.startsWith(fb::connectionLostSentence())) << c.what;
         EXPECT_TRUE(message.contains(QLatin1String(c.engine))) << c.what << ": " << message.toStdString();
     }
 }

@@ -100,10 +100,6 @@ TEST_F(InspectionEntries, OnAFreshDatabaseTheBuiltInAccountAddsAnInspectorAndThe
     ASSERT_TRUE(Form1);
     QAction *mine = Form1->action(QStringLiteral("InspektorPodaci"));
     ASSERT_TRUE(mine && mine->isEnabled());
-    Form1->LogonUserId = -1;
-    mine->trigger();
-    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Niste prijavljeni u program!")});
-
     Form1->LogonUserId = -1000;
     Form1->LogonIsAdmin = true;
     QStringList seen;

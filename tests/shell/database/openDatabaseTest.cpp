@@ -192,6 +192,10 @@ TEST(OpenDatabase, TheFailureNamesTheDatabaseAndAReasonTheUserCanActOn)
          "I/O error during \"open\" operation for file \"/srv/NEMA.FDB\"\n-Error while trying to open file",
          "I/O error during \"open\" operation for file \"/srv/NEMA.FDB\"; Error while trying to open file"},
         {"", 0, "", "datoteka ORVDB.DAT ne navodi bazu"},
+        {"/srv/D.FDB", isc_no_priv,
+         "Baza podataka je samo za čitanje: promjene nisu spremljene.\n"
+         "no permission for read-write access to database /srv/D.FDB",
+         "datoteka baze je samo za čitanje: program mora moći pisati u nju"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(DatabaseFailureLine(c.name, c.gds, c.engine), "Baza: " + c.name + " (" + c.reason + ")");

@@ -1,6 +1,7 @@
 // The program's database through a Firebird server on 127.0.0.1, as "ORVDB.DAT" redirects it in an office. The
 // server is an instance of the test's own, with its own security database: the machine's server is left alone.
 #include "shell/core/DBModule.h"
+#include "platform/fb/fbStatement.h"
 #include "shell/core/openDatabase.h"
 #include "shell/core/schemaUpgrade.h"
 #include "tests/support/tempDatabase.h"
@@ -168,6 +169,87 @@ TEST(DatabaseServer, OpensThroughTheRedirectFileAndUpgrades)
     EXPECT_EQ(module.DB.tableNames().size(), 29);
     EXPECT_EQ(module.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DEFSTATE")), 55);
     EXPECT_EQ(module.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DEFPLACE")), 7);
+    module.DB.close();
+    server.stop();
+}
+
+// An office's server restarted under the open program: the next action connects again and reads the records as
+// they are; while the server is down each action says in Croatian that the connection was lost, and the one after
+// the server is back works again.
+TEST(DatabaseServer, AServerRestartedUnderTheProgramIsConnectedAgainAtTheNextAction)
+{
+    if (!QFileInfo::exists(kServer) || !QFileInfo::exists(kMessageFolder)
+        || QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+        GTEST_SKIP() << "the Firebird server package (firebird3.0-server) is not installed";
+
+    QString error;
+    QTemporaryDir program, current, data;
+    const QString path = QDir(data.path()).filePath(QStringLiteral("DRAVEX.FDB"));
+    ASSERT_TRUE(CreateBaseDatabaseWithIsql(path, &error)) << error.toStdString();
+    int port = 30650;
+    while (!portIsFree(port) && port < 30750)
+        ++port;
+    Server server;
+    ASSERT_TRUE(server.prepare(port, &error)) << error.toStdString();
+    QFile redirect(QDir(current.path()).filePath(QStringLiteral("ORVDB.DAT")));
+    ASSERT_TRUE(redirect.open(QIODevice::WriteOnly));
+    redirect.write(QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(path).toUtf8());
+    redirect.close();
+
+    ScriptedPrompts prompts;
+    TDataModule1 module;
+    const auto startServer = [&] {
+        if (!server.start(port, &error))
+            return false;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (!portIsFree(port))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    };
+    ASSERT_TRUE(startServer()) << error.toStdString();
+    ASSERT_TRUE(OpenDatabase(module, program.path(), current.path(), [&] { UpgradeSchema(module); }));
+    module.ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,VIME,VPRE) VALUES (1,'Ana','Šarić')"));
+
+    // A grid's read keeps its transaction open, as the lists do.
+    fb::Statement list(module.DB, module.Read);
+    const auto listed = [&] {
+        if (!module.Read.inTransaction())
+            module.Read.start();
+        list.setSql(QStringLiteral("SELECT VPRE FROM DJELATNICI"));
+        QStringList names;
+        for (list.execute(); !list.eof(); list.next())
+            names << list.field(0).asString();
+        return names;
+    };
+    ASSERT_EQ(listed(), QStringList{QStringLiteral("Šarić")});
+
+    server.stop();
+    ASSERT_TRUE(startServer()) << error.toStdString();
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("Šarić")}) << "the list is read again, never shown empty";
+    module.ExecSql(QStringLiteral("UPDATE DJELATNICI SET VIME='Ivana' WHERE IDDJ=1"));
+    EXPECT_EQ(module.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DJELATNICI WHERE VIME='Ivana'")), 1);
+
+    // Down: each action says so, in Croatian, and leaves nothing half-done.
+    server.stop();
+    for (int action = 0; action < 2; ++action) {
+        try {
+            listed();
+            FAIL() << "read from a stopped server";
+        } catch (const fb::Error &e) {
+            EXPECT_TRUE(e.connectionLost());
+            EXPECT_TRUE(e.message().startsWith(fb::connectionLostSentence())) << e.message().toStdString();
+        }
+    }
+    EXPECT_THROW(module.ExecSql(QStringLiteral("UPDATE DJELATNICI SET VIME='X'")), fb::Error);
+
+    ASSERT_TRUE(startServer()) << error.toStdString();
+    module.ExecSql(QStringLiteral("UPDATE DJELATNICI SET VIME='Iva' WHERE IDDJ=1"));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("Šarić")});
+    EXPECT_EQ(module.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DJELATNICI WHERE VIME='Iva'")), 1);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    list.close();
     module.DB.close();
     server.stop();
 }

@@ -11,6 +11,8 @@
 #include "shell/core/settingsFile.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "shell/ui/logsplash.h"
+#include "inspections/ui/inspekcija.h"
+#include "inspections/ui/inspektorPodaci.h"
 #include "dayrecords/ui/rucniUnos.h"
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
@@ -39,6 +41,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <csignal>
@@ -557,6 +562,117 @@ TEST_F(MainWindow, LogonThroughTheSplashThenLogoffAtExit)
     QTest::mouseClick(again.XCaption, Qt::LeftButton);
     EXPECT_EQ(again.result(), 2);
     EXPECT_FALSE(again.isVisible());
+    Form1->LogonUserId = -1;
+    Form1->LogonUserName.clear();
+}
+
+// Runs step on the modal window of type T once it is up (the trigger then blocks in its exec()).
+template <typename T>
+void whenModal(std::function<void(T *)> step)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        step(window);
+    });
+    timer->start();
+}
+
+void logOnAs(TLogSplashForm *splash, const QString &user, const QString &password)
+{
+    QTest::keyClicks(splash->Korisnik, user);
+    QTest::keyClick(splash->Korisnik, Qt::Key_Return);
+    QTest::keyClicks(splash->Lozinka, password);
+    QTest::keyClick(splash->Lozinka, Qt::Key_Return);
+}
+
+// A fresh install: nobody logged on, no inspectors. The menus alone take the built-in account to adding an
+// inspector, log it off, and log the inspector on to record an inspection.
+TEST_F(MainWindow, OnAFreshDatabaseTheMenusLogOnAddAnInspectorAndRecordAnInspection)
+{
+    showMain();
+    ASSERT_TRUE(DataModule1->DB.connected());
+    QAction *mine = Form1->action("InspektorPodaci");
+    QAction *logoff = Form1->action("LogoffAction");
+    EXPECT_FALSE(logoff->isEnabled()) << "nobody to log off";
+
+    // Abandoning the logon opens nothing and says nothing.
+    bool offered = false;
+    whenModal<TLogSplashForm>([&offered](TLogSplashForm *splash) {
+        offered = splash->Tag == 2 && splash->LogonPanel->isVisible();
+        QTest::mouseClick(splash->XCaption, Qt::LeftButton);
+    });
+    mine->trigger();
+    EXPECT_TRUE(offered) << "\"Moji podaci\" with nobody logged on offers the windowed logon";
+    EXPECT_EQ(Form1->LogonUserId, -1);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+
+    // The built-in account logs on and adds an inspector.
+    whenModal<TLogSplashForm>([](TLogSplashForm *splash) {
+        logOnAs(splash, "divaza", "DorvK5");
+        whenModal<TInspektorPodaciForm>([](TInspektorPodaciForm *w) {
+            w->Ime->setText("Ana");
+            w->Prezime->setText("Šarić");
+            w->Korisnik->setText("ana");
+            w->Lozinka->setText("tajna");
+            w->Lozinka2->setText("tajna");
+            QTest::mouseClick(w->Snimi, Qt::LeftButton);
+            w->Zatvori->click();
+        });
+    });
+    mine->trigger();
+    EXPECT_EQ(Form1->LogonUserId, -1000);
+    EXPECT_TRUE(logoff->isEnabled());
+    const int ana = DataModule1->QueryInt("SELECT ID FROM INSPEKTOR WHERE USR='ana' AND AKT=1");
+    ASSERT_GT(ana, 0);
+    EXPECT_EQ(Form1->InspectorList.size(), 1);
+
+    // "Odjava..." asks, writes the logoff time and forgets the user.
+    prompts.answers.enqueue(false);
+    logoff->trigger();
+    EXPECT_EQ(Form1->LogonUserId, -1000) << "refused: still logged on";
+    prompts.answers.enqueue(true);
+    logoff->trigger();
+    EXPECT_EQ(prompts.questions.last(), "Odjaviti korisnika divaza iz programa?");
+    EXPECT_EQ(Form1->LogonUserId, -1);
+    EXPECT_EQ(CurrentSession.LogonUserId, -1);
+    EXPECT_TRUE(CurrentSession.LogonUserName.isEmpty());
+    EXPECT_FALSE(Form1->LogonIsAdmin);
+    EXPECT_FALSE(logoff->isEnabled());
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM SLOGON WHERE DJID=-1000 AND LOFF IS NOT NULL"), 1);
+
+    // The inspector logs on from the same entry and sees his own row.
+    QString own;
+    whenModal<TLogSplashForm>([&own](TLogSplashForm *splash) {
+        logOnAs(splash, "ana", "tajna");
+        whenModal<TInspektorPodaciForm>([&own](TInspektorPodaciForm *w) {
+            own = w->Prezime->text();
+            w->Zatvori->click();
+        });
+    });
+    mine->trigger();
+    EXPECT_EQ(Form1->LogonUserId, ana);
+    EXPECT_EQ(own, "Šarić");
+
+    // ... and records an inspection under his name.
+    DataModule1->ExecSql("INSERT INTO GRUPE (IDGR,NAZIV,ADRESA,GRAD) VALUES (7,'Alfa prijevoz','Ilica 1','Zagreb')");
+    Form1->action("Action24")->trigger();
+    TInspekcijaForm *inspection = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *form = qobject_cast<TInspekcijaForm *>(w); form && form->isVisible())
+            inspection = form;
+    ASSERT_TRUE(inspection);
+    EXPECT_EQ(inspection->InspektoriList->currentIndex(), 0) << "the logged-on inspector is chosen";
+    inspection->TvrtkeList->setCurrentIndex(0);
+    EXPECT_TRUE(inspection->SaveInspection()) << prompts.messages.join('\n').toStdString();
+    EXPECT_EQ(DataModule1->QueryInt(QStringLiteral("SELECT COUNT(*) FROM INSPEKCIJA WHERE DEFINSPEKTOR=%1").arg(ana)), 1);
+    inspection->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Form1->LogonUserId = -1;
     Form1->LogonUserName.clear();
 }
