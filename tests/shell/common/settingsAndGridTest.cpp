@@ -1,4 +1,5 @@
 #include "platform/text/dayNumber.h"
+#include "platform/ui/screenFit.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/settingsFile.h"
 
@@ -130,13 +131,15 @@ TEST(FormPlacement, KeepsTheWindowOnTheScreen)
         // An area that does not start at 0 (a panel on the left or top, a second screen).
         {{0, 0, 400, 300}, {64, 27, 1302, 741}, {64, 27, 400, 300}},
         {{3000, 100, 400, 300}, {1920, 0, 1366, 768}, {2886, 100, 400, 300}},
-        // Damaged values: no overflow, nothing larger than the screen.
-        {{2147483600, 2147483600, 40000, 40000}, fullHd, {0, 0, 1920, 1080}},
-        {{-2147483647, 100, 40000, 300}, fullHd, {0, 100, 1920, 300}},
         {{10, 10, 0, -5}, fullHd, {10, 10, 1, 1}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FitFormToScreen(c.stored, c.screen), c.placed) << c.stored.x() << "," << c.stored.y();
+
+    // Damaged stored values no rectangle can hold are fitted as plain numbers: no overflow, nothing larger than
+    // the screen.
+    EXPECT_EQ(ui::fitToScreen(2147483600, 2147483600, 40000, 40000, fullHd), QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(ui::fitToScreen(-2147483647, 100, 40000, 300, fullHd), QRect(0, 100, 1920, 300));
 }
 
 TEST(GridCopy, TabSeparatedWithAHeaderLine)
