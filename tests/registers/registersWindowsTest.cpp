@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -338,6 +339,56 @@ TEST(DriverEditor, NameAidsAndTheJobTitleRule)
     editor.Vozac->setChecked(true);
     editor.RadnoMjestoExit();
     EXPECT_TRUE(editor.Vozac->isChecked()) << "the rule never clears the box";
+}
+
+// Dates the office does not know stay unknown: saving other changes stores none, and Delete empties a known one.
+TEST(DriverEditor, UnknownDatesStayBlankAndAreStoredAsNone)
+{
+    ScriptedPrompts prompts;
+    TempDatabase db;
+    ASSERT_TRUE(db.isOpen());
+    DataModule1->ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,ZAPOD,DATROD) VALUES "
+                                        "(101,'Bez Datuma',1,NULL,NULL)"));
+    DataModule1->ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,ZAPOD,DATROD) VALUES "
+                                        "(102,'S Datumima',1,'2010-03-01','1980-07-15')"));
+    struct Case {
+        int id;
+        bool clearBirth;
+        const char *stored; // ZAPOD|DATROD as stored after the save, "-" for none
+    };
+    const Case cases[] = {
+        {101, false, "-|-"}, {102, false, "2010-03-01|1980-07-15"}, {102, true, "2010-03-01|-"}, {-1, false, "-|-"}};
+    for (const Case &c : cases) {
+        TDjelatnikForm editor;
+        setTag(&editor, c.id);
+        QStringList shown;
+        QTimer::singleShot(0, &editor, [&] {
+            shown << editor.DatZaposlen->text().trimmed() << editor.DRodenja->text().trimmed();
+            if (c.id == -1)
+                editor.Ime->setText(QStringLiteral("Novi Vozač"));
+            editor.Kontakt->setText(QStringLiteral("091 222 333"));
+            if (c.clearBirth) {
+                editor.DRodenja->setFocus();
+                QTest::keyClick(editor.DRodenja, Qt::Key_Delete);
+            }
+            if (!editor.BitBtn1Click())
+                editor.reject(); // a refused save fails the case below
+        });
+        EXPECT_EQ(editor.exec(), QDialog::Accepted) << c.id;
+        if (c.id != 102) {
+            EXPECT_EQ(shown, (QStringList{QString(), QString()})) << "unknown dates show blank, not today";
+        }
+        const int id = c.id == -1
+                           ? DataModule1->QueryInt(QStringLiteral("SELECT MAX(IDDJ) FROM DJELATNICI WHERE IDDJ<100"))
+                           : c.id;
+        QStringList stored;
+        DataModule1->QueryList(QStringLiteral("SELECT COALESCE(CAST(ZAPOD AS VARCHAR(10)),'-'),"
+                                              " COALESCE(CAST(DATROD AS VARCHAR(10)),'-') FROM DJELATNICI WHERE IDDJ=")
+                                   + QString::number(id),
+                               QStringLiteral("|"), stored);
+        EXPECT_EQ(stored, QStringList{QString::fromLatin1(c.stored)}) << c.id << " clear " << c.clearBirth;
+    }
+    EXPECT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join("\n"));
 }
 
 TEST(DriverEditor, AMissingEmployeeClosesWithTheMessage)
