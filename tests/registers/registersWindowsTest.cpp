@@ -1,7 +1,9 @@
 // The register windows opened from the main window's actions on a real database: adding and changing a driver and
 // a vehicle through their editors, the lists reloading at once, a failed save keeping the editor open, the
 // clipboard copy, the printed list, and a company made, linked and deleted with its links.
+#include "dayrecords/core/chartArchive.h"
 #include "platform/ui/reportPreviewDialog.h"
+#include "registers/core/companyRegister.h"
 #include "registers/ui/companyLinksWindow.h"
 #include "registers/ui/djelatnici.h"
 #include "registers/ui/djelatnik.h"
@@ -153,6 +155,57 @@ TEST_F(RegisterWindows, DriversAddedAndChangedFromTheMainWindowShowAtOnce)
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("Spremanje nije uspjelo")));
     EXPECT_EQ(count("SELECT COUNT(*) FROM DJELATNICI WHERE VOZAC=1 AND ZAP=1 AND POT=1 AND MBR='0'"), 1);
+}
+
+// Every list of names the user reads is in Croatian order: Č, Ć, Đ, Š, Ž where a reader looks for them.
+TEST_F(RegisterWindows, ListsOfNamesAreInCroatianOrder)
+{
+    ASSERT_TRUE(DjelatniciForm && VozilaForm);
+    const char *const names[] = {"Žužić Ana", "Zorić Ivo", "Šimić Ivo", "Sever Ana",
+                                 "Đurić Ana", "Dukić Ana", "Čakić Ivo", "Cvitan Ivo"};
+    int id = 500;
+    for (const char *name : names) {
+        ++id;
+        DataModule1->ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,POT) VALUES (%1,'%2',1,1)")
+                                 .arg(id)
+                                 .arg(QString::fromUtf8(name)));
+        DataModule1->ExecSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA) VALUES (%1,'%2','ZG-%1')")
+                                 .arg(id)
+                                 .arg(QString::fromUtf8(name)));
+        DataModule1->ExecSql(
+            QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV) VALUES (%1,'%2')").arg(id).arg(QString::fromUtf8(name)));
+    }
+    const QStringList expected = {"Cvitan Ivo", "Čakić Ivo", "Dukić Ana", "Đurić Ana",
+                                  "Sever Ana",  "Šimić Ivo", "Zorić Ivo", "Žužić Ana"};
+    const auto firstFields = [](const QStringList &rows) {
+        QStringList first;
+        for (const QString &row : rows)
+            first << row.section(QStringLiteral("||"), 0, 0);
+        return first;
+    };
+    const auto column = [](const RegisterGrid *grid, int c) {
+        QStringList shown;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            shown << cell(grid, r, c);
+        return shown;
+    };
+    DjelatniciForm->LoadList();
+    VozilaForm->LoadList();
+    const std::pair<const char *, QStringList> lists[] = {
+        {"driver register", column(DjelatniciForm->DBGrid1, 2)},
+        {"vehicle register", column(VozilaForm->DBGrid1, 2)},
+        {"companies", firstFields(registers::CompanyItems(*DataModule1))},
+        {"linkable drivers", firstFields(registers::LinkableItems(*DataModule1, registers::LinkKind::Drivers))},
+        {"chart drivers", firstFields(ChartDriverRows(*DataModule1, false, -1))},
+        {"scan drivers", firstFields(ScanDialogDriverRows(*DataModule1, false))},
+    };
+    for (const auto &[what, shown] : lists)
+        EXPECT_EQ(shown, expected) << what;
+    // The grid's row number and current record follow the shown order.
+    EXPECT_EQ(cell(DjelatniciForm->DBGrid1, 1, 0), QStringLiteral("2"));
+    DjelatniciForm->DBGrid1->setCurrentIndex(DjelatniciForm->DBGrid1->rows()->index(1, 0));
+    EXPECT_EQ(DjelatniciForm->DBGrid1->currentValue(QStringLiteral("IMEPREZIME")), QStringLiteral("Čakić Ivo"));
+    EXPECT_EQ(DjelatniciForm->DBGrid1->currentKey(), 507);
 }
 
 TEST_F(RegisterWindows, VehiclesAddedAndChangedFromTheMainWindow)
