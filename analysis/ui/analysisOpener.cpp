@@ -31,6 +31,7 @@ bool OpenAnalysisForChosenDriver(AnalysisWindow *window)
     SelectorForm->DefaultIndex = 1;
     SelectorForm->PreselectId = window->DriverId;
     SelectorForm->ItemsSql = QStringLiteral("SELECT IMEPREZIME,IDDJ FROM DJELATNICI ORDER BY IMEPREZIME");
+    SelectorForm->SortNames = true;
     SelectorForm->setWindowTitle(QStringLiteral("Odaberite djelatnika"));
     if (SelectorForm->exec() != QDialog::Accepted || !SelectorForm->ListSelect->currentItem())
         return false;

@@ -6,6 +6,7 @@
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/sessionLists.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -341,6 +342,7 @@ QStringList rowsOf(TDataModule1 &data, const QString &text, int presetId)
                     + TDataModule1::QueryListText(sql.field(1));
     sql.close();
     scope.commit();
+    SortRowsCroatian(rows, {1}); // names and registrations as the user reads them, not in byte order
     return rows;
 }
 
@@ -426,6 +428,7 @@ QStringList ScanDialogDriverRows(TDataModule1 &data, bool onlyActive)
                        + (onlyActive ? QStringLiteral("WHERE (AKTIVNOALL IS NULL) OR (AKTIVNOALL=1) ") : QString())
                        + QStringLiteral("ORDER BY 1"),
                    QStringLiteral("||"), rows);
+    SortRowsCroatian(rows, {1});
     return rows;
 }
 

@@ -1,7 +1,9 @@
 #include "dayrecords/ui/aRucniUnos.h"
 
 #include "dayrecords/ui/activityGridTable.h"
+#include "dayrecords/ui/odometerFields.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/textLimit.h"
 #include "platform/ui/windowShow.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
@@ -76,6 +78,7 @@ void TfrmARucniUnos::buildLayout()
     Napomena->setObjectName(QStringLiteral("Napomena"));
     Napomena->setTabChangesFocus(true);
     Napomena->setMaximumHeight(70);
+    ui::limitLength(Napomena, 250); // as the manual entry keeps it
     OstaliDatumi = new QListWidget;
     OstaliDatumi->setObjectName(QStringLiteral("OstaliDatumi"));
     auto *others = new QGroupBox(QStringLiteral("Ostali datumi: "), basic);
@@ -230,8 +233,8 @@ void TfrmARucniUnos::LoadDay(int dayId)
 
 void TfrmARucniUnos::odometerExit()
 {
-    Pocetno->setText(FormatAmountZero(Pocetno->text()));
-    Zavrsno->setText(FormatAmountZero(Zavrsno->text()));
+    TidyOdometer(Pocetno);
+    TidyOdometer(Zavrsno);
     KmDefGreska->setVisible(ParseDecimal(Pocetno->text()) > ParseDecimal(Zavrsno->text()));
 }
 
@@ -265,12 +268,14 @@ bool TfrmARucniUnos::BitBtn2Click()
 {
     if (tag(this) == -1 || m_day.dayId == -1)
         return false;
+    if (RefuseOdometers(Pocetno, Zavrsno))
+        return false;
     const QList<ActivityRow> rows = AGrid->rows();
     const ActivityGridResult grid = ReadActivityGrid(rows, m_day.nightFrom, m_day.nightTo);
     CardDaySave save;
     save.startKm = Pocetno->text();
     save.endKm = Zavrsno->text();
-    save.note = Napomena->toPlainText().left(250);
+    save.note = Napomena->toPlainText();
     save.out = isOut->isChecked();
     save.rows = rows;
     save.distance = m_day.loadedDistance;

@@ -430,6 +430,7 @@ QString pickEmployee(QWidget *window, const QString &sql, int preselect, int fil
     selector->SourceItems.clear();
     selector->Mode = 0;
     selector->ItemsSql = sql;
+    selector->SortNames = true;
     selector->DrawStyle = 2;
     selector->KeyField = 2;
     selector->DefaultIndex = 0;

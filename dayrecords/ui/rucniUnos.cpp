@@ -2,6 +2,7 @@
 
 #include "dayrecords/ui/activityGridTable.h"
 #include "dayrecords/ui/aRucniUnos.h"
+#include "dayrecords/ui/odometerFields.h"
 #include "dayrecords/ui/previewListic.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/textLimit.h"
@@ -494,8 +495,8 @@ void TfrmRucniUnos::openExisting(const ExistingEntry &entry)
 
 void TfrmRucniUnos::odometerExit()
 {
-    Pocetno->setText(FormatAmountZero(Pocetno->text()));
-    Zavrsno->setText(FormatAmountZero(Zavrsno->text()));
+    TidyOdometer(Pocetno);
+    TidyOdometer(Zavrsno);
     const double start = ParseDecimal(Pocetno->text()), end = ParseDecimal(Zavrsno->text());
     Predeno->setText(start < end ? FormatAmountZero(QString::number(end - start, 'f', 3)) : QString());
     KmDefGreska->setVisible(start > end);
@@ -569,6 +570,8 @@ ManualDay TfrmRucniUnos::gather() const
 
 bool TfrmRucniUnos::BitBtn2Click()
 {
+    if (RefuseOdometers(Pocetno, Zavrsno))
+        return false;
     const ManualSaveResult result = SaveManualDay(*DataModule1, gather(), CurrentSession.LogonUserId);
     if (!result.ok) {
         ui::showError(result.message);

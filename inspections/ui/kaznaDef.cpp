@@ -3,6 +3,8 @@
 #include "inspections/core/fineStore.h"
 #include "inspections/core/kaznaDefStore.h"
 #include "platform/fb/fbError.h"
+#include "platform/ui/fieldInput.h"
+#include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
@@ -97,7 +99,12 @@ TKaznaDefForm::TKaznaDefForm(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Iznos, &QLineEdit::editingFinished, this, [this] { Iznos->setText(FormatAmount(Iznos->text())); });
+    // Only an amount that reads is tidied: anything else stays as typed for the save to name.
+    connect(Iznos, &QLineEdit::editingFinished, this, [this] {
+        double value = 0;
+        if (ui::readTypedNumber(Iznos->text(), value))
+            Iznos->setText(FormatAmount(Iznos->text()));
+    });
     resize(640, 420);
 }
 
@@ -141,6 +148,10 @@ bool TKaznaDefForm::EditDefinition(int id)
 
 void TKaznaDefForm::Button2Click()
 {
+    ui::FieldCheck check;
+    check.number(QStringLiteral("Propisani iznos"), Iznos->text(), 0, 1e12);
+    if (ui::showRefusal(check, {{QStringLiteral("Propisani iznos"), Iznos}}))
+        return;
     inspections::FineDefinitionRecord r;
     r.code = Sifra->text();
     r.article = Clanak->text();

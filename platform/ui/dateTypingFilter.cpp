@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolTip>
 
 namespace ui {
@@ -95,6 +96,9 @@ bool DateTypingFilter::commit(QDateTimeEdit *edit, bool keepOnRefusal)
         stop(edit);
         edit->setDate(date);
         edit->selectAll();
+        // A refusal shown for an earlier attempt no longer holds.
+        if (QToolTip::isVisible())
+            QToolTip::hideText();
         return true;
     }
     if (keepOnRefusal) {
@@ -102,7 +106,9 @@ bool DateTypingFilter::commit(QDateTimeEdit *edit, bool keepOnRefusal)
         return false;
     }
     restore(edit);
-    note(edit, refusal + QStringLiteral(" Ostaje %1.").arg(edit->text()));
+    // Shown once the focus has moved on: the move itself would hide a note shown now.
+    QTimer::singleShot(0, edit,
+                       [edit, text = refusal + QStringLiteral(" Ostaje %1.").arg(edit->text())] { note(edit, text); });
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/fb/fbWriteScope.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/sessionLists.h"
 
 namespace registers {
 
@@ -146,21 +147,27 @@ void DeleteCompany(TDataModule1 &data, int id)
     emit changes().companiesChanged();
 }
 
+// Names the user reads are listed in Croatian order, not the database's byte order.
 QStringList CompanyItems(TDataModule1 &data)
 {
-    return selectItems(data, QStringLiteral("SELECT NAZIV,SIFRA,IDGR FROM GRUPE ORDER BY NAZIV,IDGR"));
+    QStringList rows = selectItems(data, QStringLiteral("SELECT NAZIV,SIFRA,IDGR FROM GRUPE ORDER BY NAZIV,IDGR"));
+    SortRowsCroatian(rows, {1});
+    return rows;
 }
 
 QStringList LinkableItems(TDataModule1 &data, LinkKind kind)
 {
-    return selectItems(data, kind == LinkKind::Drivers
-                                 ? QStringLiteral("SELECT IMEPREZIME,OIB,IDDJ FROM DJELATNICI ORDER BY IMEPREZIME")
-                                 : QStringLiteral("SELECT OZNAKA,MARKAITIP,IDVOZ FROM VOZILO ORDER BY 1"));
+    QStringList rows =
+        selectItems(data, kind == LinkKind::Drivers
+                              ? QStringLiteral("SELECT IMEPREZIME,OIB,IDDJ FROM DJELATNICI ORDER BY IMEPREZIME")
+                              : QStringLiteral("SELECT OZNAKA,MARKAITIP,IDVOZ FROM VOZILO ORDER BY 1"));
+    SortRowsCroatian(rows, {1});
+    return rows;
 }
 
 QStringList LinkItems(TDataModule1 &data, LinkKind kind, int companyId)
 {
-    return selectItems(
+    QStringList rows = selectItems(
         data,
         kind == LinkKind::Drivers
             ? QStringLiteral("SELECT DJELATNICI.IMEPREZIME,IDGR,IDVOZAC FROM GRVOZACI LEFT JOIN DJELATNICI ON "
@@ -168,6 +175,8 @@ QStringList LinkItems(TDataModule1 &data, LinkKind kind, int companyId)
             : QStringLiteral("SELECT VOZILO.OZNAKA,IDGR,IDV FROM GRVOZILO LEFT JOIN VOZILO ON VOZILO.IDVOZ=IDV WHERE "
                              "IDGR=:GR ORDER BY OZNAKA"),
         companyId);
+    SortRowsCroatian(rows, {1});
+    return rows;
 }
 
 bool Link(TDataModule1 &data, LinkKind kind, int companyId, int key)

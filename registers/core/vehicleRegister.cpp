@@ -144,9 +144,16 @@ SaveResult SaveVehicle(TDataModule1 &data, int id, const VehicleRecord &r, const
         sql.param(QStringLiteral("NA")).setString(r.note);
         sql.param(QStringLiteral("GBR")).setString(r.garageNumber);
         sql.param(QStringLiteral("BRS")).setString(r.chassisNumber);
-        sql.param(QStringLiteral("SJED")).setInteger(text::parseIntegerDef(r.seats, 2));
-        sql.param(QStringLiteral("GPRO")).setInteger(text::parseIntegerDef(r.productionYear, 2007));
-        sql.param(QStringLiteral("GPREG")).setInteger(text::parseIntegerDef(r.registrationYear, 2007));
+        // A number left empty is not known: stored as none, never as a made-up default.
+        const auto whole = [&sql](const char *name, const QString &typed, int fallback) {
+            if (typed.trimmed().isEmpty())
+                sql.param(QString::fromLatin1(name)).setNull();
+            else
+                sql.param(QString::fromLatin1(name)).setInteger(text::parseIntegerDef(typed, fallback));
+        };
+        whole("SJED", r.seats, 2);
+        whole("GPRO", r.productionYear, 2007);
+        whole("GPREG", r.registrationYear, 2007);
         sql.param(QStringLiteral("AKT")).setInteger(r.active ? 1 : 0);
         if (r.countryId == -1)
             sql.param(QStringLiteral("DRZ")).setNull();

@@ -4,6 +4,7 @@
 
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbQuery.h"
+#include "platform/text/collation.h"
 #include "platform/ui/prompts.h"
 #include "registers/core/driverListReport.h"
 #include "registers/core/driverRegister.h"
@@ -27,6 +28,8 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TDjelatniciForm *DjelatniciForm = nullptr;
 
@@ -65,6 +68,7 @@ TDjelatniciForm::TDjelatniciForm(QWidget *parent) : QDialog(parent)
                                 plain(QStringLiteral("KARTICA"), QStringLiteral("Kartica"), 150)},
                                QStringLiteral("IDDJ"), this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setSortFields({QStringLiteral("IMEPREZIME")});
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(DBGrid1, QStringLiteral("Popis djelatnika"));
@@ -189,6 +193,8 @@ void TDjelatniciForm::BitBtn5Click()
         ui::showError(QStringLiteral("Pogreška prilikom pristupa podacima!\n") + e.message());
         return;
     }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto &a, const auto &b) { return text::lessCroatian(a.name, b.name); });
     const settings::Values values = CurrentSettings();
     report::Document document;
     registers::PrepareDriverListReport(

@@ -3,6 +3,7 @@
 #include "registers/ui/editorFrame.h"
 #include "registers/ui/shownErrors.h"
 
+#include "dayrecords/ui/optionalDate.h"
 #include "platform/fb/fbError.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/textLimit.h"
@@ -84,6 +85,9 @@ TDjelatnikForm::TDjelatnikForm(QWidget *parent) : QDialog(parent)
     Zap->addItems({QStringLiteral("Stalni radni odnos"), QStringLiteral("Ugovor")});
     DatZaposlen = datePicker(this, "DatZaposlen");
     DRodenja = datePicker(this, "DRodenja");
+    // Not every employee's dates are known: unknown stays blank and is stored as none.
+    AllowNoDate(DatZaposlen);
+    AllowNoDate(DRodenja);
     Image1 = new QToolButton(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setText(QStringLiteral("⇅"));
@@ -181,8 +185,8 @@ void TDjelatnikForm::showRecord(const registers::DriverRecord &r)
     Tip->setCurrentIndex(r.type >= 0 && r.type < Tip->count() ? r.type : 0);
     TipStr->setText(r.typeText);
     Zap->setCurrentIndex(r.employment >= 0 && r.employment < Zap->count() ? r.employment : -1);
-    DatZaposlen->setDate(r.employedFrom.isValid() ? r.employedFrom : QDate::currentDate());
-    DRodenja->setDate(r.birthDate.isValid() ? r.birthDate : QDate::currentDate());
+    SetOptionalDate(DatZaposlen, r.employedFrom);
+    SetOptionalDate(DRodenja, r.birthDate);
     Vozacka->setText(r.licence);
     Putovnica->setText(r.passport);
     OIB->setText(r.oib);
@@ -197,7 +201,6 @@ bool TDjelatnikForm::FormShow()
     if (id == -1) {
         // A new employee starts from an empty card: nothing of the previous one stays.
         BitBtn1->setText(QStringLiteral("Dodaj"));
-        r.employedFrom = r.birthDate = QDate::currentDate();
         showRecord(r);
         Ime->setFocus();
         return true;
@@ -228,8 +231,8 @@ registers::DriverRecord TDjelatnikForm::record() const
     r.type = Tip->currentIndex();
     r.typeText = TipStr->text();
     r.employment = Zap->currentIndex();
-    r.employedFrom = DatZaposlen->date();
-    r.birthDate = DRodenja->date();
+    r.employedFrom = OptionalDate(DatZaposlen);
+    r.birthDate = OptionalDate(DRodenja);
     r.licence = Vozacka->text();
     r.passport = Putovnica->text();
     r.oib = OIB->text();

@@ -1,10 +1,13 @@
 #include "registers/ui/registerGrid.h"
 
 #include "platform/fb/fbQuery.h"
+#include "platform/text/collation.h"
 #include "shell/core/DBModule.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
+
+#include <algorithm>
 
 namespace {
 const QColor kInactive(0x80, 0x80, 0x80);
@@ -43,14 +46,36 @@ void RegisterGrid::load(const QString &sql)
     const int keyColumn = m_query->columnIndex(m_keyField);
     m_model->removeRows(0, m_model->rowCount());
     const int count = m_query->recordCount();
-    for (int r = 0; r < count; ++r) {
+    m_order.clear();
+    for (int r = 0; r < count; ++r)
+        m_order << r;
+    if (!m_sortFields.isEmpty()) {
+        QList<int> columns;
+        for (const QString &f : m_sortFields)
+            columns << m_query->columnIndex(f);
+        QList<QStringList> keys;
+        for (int r = 0; r < count; ++r) {
+            QStringList key;
+            for (int column : columns)
+                key << m_query->field(r, column).asString().trimmed();
+            keys << key;
+        }
+        std::stable_sort(m_order.begin(), m_order.end(), [&keys](int a, int b) {
+            for (int i = 0; i < keys[a].size(); ++i)
+                if (const int c = text::compareCroatian(keys[a][i], keys[b][i]); c != 0)
+                    return c < 0;
+            return false;
+        });
+    }
+    for (int shown = 0; shown < count; ++shown) {
+        const int r = m_order[shown];
         const fb::Field active = m_query->field(r, activeColumn);
         const bool inactive = !active.isNull() && active.asInteger() == 0;
         QList<QStandardItem *> items;
         for (const Column &c : m_columns) {
             QString text;
             if (c.field.isEmpty()) {
-                text = QString::number(r + 1);
+                text = QString::number(shown + 1);
             } else {
                 const fb::Field value = m_query->field(r, m_query->columnIndex(c.field));
                 text = c.text ? c.text(value) : value.asString().trimmed();
@@ -83,9 +108,9 @@ int RegisterGrid::currentKey() const
 QString RegisterGrid::currentValue(const QString &field) const
 {
     const QModelIndex current = currentIndex();
-    if (!current.isValid() || !m_query || current.row() >= m_query->recordCount())
+    if (!current.isValid() || !m_query || current.row() >= m_order.size())
         return QString();
-    return m_query->field(current.row(), m_query->columnIndex(field)).asString();
+    return m_query->field(m_order[current.row()], m_query->columnIndex(field)).asString();
 }
 
 bool RegisterGrid::activeAt(int row) const { return m_model->index(row, 0).data(Qt::UserRole + 1).toBool(); }

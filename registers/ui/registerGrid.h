@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <QList>
+#include <QStringList>
 
 class QStandardItemModel;
 
@@ -29,6 +30,9 @@ public:
     RegisterGrid(QList<Column> columns, QString keyField, QWidget *parent = nullptr);
     ~RegisterGrid() override;
 
+    // Rows are shown in Croatian alphabetical order of these fields, first field first (the query's
+    // ORDER BY compares bytes); rows that tie keep the query's order.
+    void setSortFields(QStringList fields) { m_sortFields = std::move(fields); }
     // Runs the SELECT and refills the grid, returning to the row position it had. Throws fb::Error.
     void load(const QString &sql);
     int rowCount() const;
@@ -49,4 +53,6 @@ private:
     QString m_keyField;
     QStandardItemModel *m_model;
     std::unique_ptr<fb::Query> m_query;
+    QStringList m_sortFields;
+    QList<int> m_order; // the query's row of each shown row
 };

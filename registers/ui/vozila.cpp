@@ -77,6 +77,7 @@ TVozilaForm::TVozilaForm(QWidget *parent) : QDialog(parent)
                                 plain(QStringLiteral("CNT1"), QStringLiteral("#dunos"), 70),
                                 plain(QStringLiteral("CNT2"), QStringLiteral("#satiunos"), 70)},
                                QStringLiteral("IDVOZ"), this);
+    DBGrid1->setSortFields({QStringLiteral("MARKAITIP"), QStringLiteral("OZNAKA")});
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumnShown(Days, false);
     DBGrid1->setColumnShown(Intervals, false);

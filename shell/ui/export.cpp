@@ -7,6 +7,7 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/driverExport.h"
+#include "shell/core/sessionLists.h"
 #include "shell/ui/ownerDraw.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,7 @@ void TfrmExport::FormShow()
         ui::showError(e.message());
         return;
     }
+    SortRowsCroatian(rows, {1});
     Djelatnici->addItems(rows);
     if (!rows.isEmpty())
         Djelatnici->setCurrentIndex(0);

@@ -12,6 +12,7 @@
 #include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,11 +57,18 @@ void slideOutLeft(QWidget *window, int ms)
 
 constexpr int HitRole = Qt::UserRole;
 
-// A hit: its kind's mark, the title in bold and the subtitle right-aligned below it.
+// A hit: its kind's mark, the title in bold and the subtitle right-aligned below it. The selected row's
+// lines lie above and below the texts, whose boxes are as tall as their fonts: the marks of capitals
+// (Č, Š, Ž) show whole.
 class HitDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return {300, 36}; }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        const int height =
+            kLine + QFontMetrics(titleFont(option)).height() + QFontMetrics(subtitleFont(option)).height() + kLine;
+        return {300, qMax(36, height)};
+    }
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const bool selected = option.state & QStyle::State_Selected;
@@ -70,29 +78,44 @@ public:
         const QColor text = selected ? QColor(Qt::yellow) : QColor(Qt::white);
         const QString mark = index.data(Qt::UserRole + 2).toString();
         if (!mark.isEmpty()) {
+            const QRect circle(r.left() + 4, r.top() + (r.height() - 26) / 2, 26, 26);
             p->setPen(Qt::NoPen);
             p->setBrush(QColor(0x40, 0x70, 0xb0));
-            p->drawEllipse(QRect(r.left() + 4, r.top() + 4, 26, 26));
+            p->drawEllipse(circle);
             p->setPen(Qt::white);
-            p->drawText(QRect(r.left() + 4, r.top() + 4, 26, 26), Qt::AlignCenter, mark);
+            p->drawText(circle, Qt::AlignCenter, mark);
         }
         if (selected) {
             p->fillRect(QRect(r.left(), r.top() + 1, r.width(), 3), Qt::yellow);
-            p->fillRect(QRect(r.left(), r.bottom() - 4, r.width(), 3), Qt::yellow);
+            p->fillRect(QRect(r.left(), r.bottom() - 3, r.width(), 3), Qt::yellow);
         }
+        const QFont title = titleFont(option), subtitle = subtitleFont(option);
+        const int titleHeight = QFontMetrics(title).height(), subtitleHeight = QFontMetrics(subtitle).height();
+        const int top = r.top() + kLine + qMax(0, (r.height() - sizeHint(option, index).height()) / 2);
+        p->setFont(title);
+        p->setPen(text);
+        p->drawText(QRect(r.left() + 40, top, r.width() - 45, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                    index.data(Qt::DisplayRole).toString());
+        p->setFont(subtitle);
+        p->drawText(QRect(r.left() + 40, top + titleHeight, r.width() - 45, subtitleHeight),
+                    Qt::AlignRight | Qt::AlignVCenter, index.data(Qt::UserRole + 1).toString());
+        p->restore();
+    }
+
+private:
+    static constexpr int kLine = 6; // the selection's line and space for marks drawn above the font's ascent
+    static QFont titleFont(const QStyleOptionViewItem &option)
+    {
         QFont bold = option.font;
         bold.setBold(true);
         bold.setPointSize(11);
-        p->setFont(bold);
-        p->setPen(text);
-        p->drawText(QRect(r.left() + 40, r.top() + 1, r.width() - 45, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                    index.data(Qt::DisplayRole).toString());
+        return bold;
+    }
+    static QFont subtitleFont(const QStyleOptionViewItem &option)
+    {
         QFont small = option.font;
         small.setPointSize(8);
-        p->setFont(small);
-        p->drawText(QRect(r.left() + 40, r.top() + 19, r.width() - 45, 15), Qt::AlignRight | Qt::AlignVCenter,
-                    index.data(Qt::UserRole + 1).toString());
-        p->restore();
+        return small;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/selectorRows.h"
+#include "shell/core/sessionLists.h"
 #include "shell/ui/ownerDraw.h"
 
 #include <QAction>
@@ -151,6 +152,8 @@ void TSelectorForm::loadFromSql()
     QStringList rows;
     if (DataModule1 && !ItemsSql.isEmpty())
         DataModule1->QueryList(ItemsSql, QStringLiteral("||"), rows);
+    if (SortNames)
+        SortRowsCroatian(rows, {1});
     rows.prepend(selector::kIgnoreRow);
     Items = rows;
     showItems(selector::LoadedSelection(rows, DefaultIndex, KeyField, PreselectId));
@@ -215,6 +218,7 @@ void TSelectorForm::done(int result)
     Items.clear();
     SourceItems.clear();
     ItemsSql.clear();
+    SortNames = false;
     QDialog::done(result);
 }
 

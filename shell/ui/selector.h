@@ -31,6 +31,8 @@ public:
     int ActiveFilterField = -1;
     QString AppliedFilter;
     QString ItemsSql;
+    // The rows of ItemsSql are names: shown in Croatian order of their first field (for one showing).
+    bool SortNames = false;
 
     OwnerDrawComboBox *ComboSelect;
     QListWidget *ListSelect;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -139,6 +140,57 @@ TEST_F(EntryWindows, ANoteTakesNoMoreThanTheEntryKeeps)
     EXPECT_EQ(w->Napomena->toPlainText(), QString(240, u'a') + QString(10, u'b'));
     EXPECT_EQ(w->Napomena->toolTip(), QString::fromUtf8("Najviše 250 znakova."));
     delete w;
+}
+
+// Odometer readings that cannot be read stay as typed and are refused by name; nothing is stored.
+TEST_F(EntryWindows, KilometresThatCannotBeReadAreRefusedNamed)
+{
+    struct Case {
+        const char *start, *end, *shownStart, *message;
+    };
+    const Case cases[] = {
+        {"abc", "100", "abc", "Polje „Početno km“: „abc“ nije broj."},
+        {"100", "1e9", "100,00", "Polje „Završno km“: „1e9“ nije broj."},
+        {"100", "100000000", "100,00", "Polje „Završno km“: „100000000,00“ nije između 0 i 99.999.999."},
+    };
+    for (const Case &c : cases) {
+        QPointer<TfrmRucniUnos> w = new TfrmRucniUnos;
+        w->StartNew();
+        w->show();
+        w->Djelatnici->setCurrentIndex(0);
+        w->Datum->setDate(QDate(2024, 3, 1));
+        w->Pocetno->setText(QString::fromUtf8(c.start));
+        w->Zavrsno->setText(QString::fromUtf8(c.end));
+        emit w->Pocetno->editingFinished();
+        EXPECT_EQ(w->Pocetno->text(), QString::fromUtf8(c.shownStart)) << "what cannot be read is kept as typed";
+        EXPECT_EQ(w->Zavrsno->text().contains(u'e'), QString::fromUtf8(c.end).contains(u'e'));
+        prompts.messages.clear();
+        EXPECT_FALSE(w->BitBtn2Click()) << c.end;
+        EXPECT_EQ(prompts.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM DUNOS"), QStringList({"0"})) << c.message;
+        delete w;
+    }
+}
+
+// The card day's note is limited while typing, not cut at the save.
+TEST_F(EntryWindows, TheCardDayNoteTakesNoMoreThanItKeeps)
+{
+    DataModule1->ExecSql("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,FNAME,GMT) VALUES (50,7,1,1,'C.ddd',1)");
+    DataModule1->ExecSql("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DKM,S1,S4,DNOD,DNDO) "
+                         "VALUES (60,50,'2024-02-29',0,1440,0,0,300)");
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,0,1440,0,3,9,1)");
+    TfrmARucniUnos w;
+    setTag(&w, 60);
+    w.show();
+    w.Napomena->setFocus();
+    QTest::keyClicks(w.Napomena, QString(240, u'a'));
+    w.Napomena->insertPlainText(QString(60, u'b')); // a paste past the limit
+    EXPECT_EQ(w.Napomena->toPlainText(), QString(240, u'a') + QString(10, u'b'));
+    EXPECT_EQ(w.Napomena->toolTip(), QString::fromUtf8("Najviše 250 znakova."));
+    w.Pocetno->setText(QStringLiteral("km"));
+    prompts.messages.clear();
+    EXPECT_FALSE(w.BitBtn2Click());
+    EXPECT_EQ(prompts.messages, QStringList{QString::fromUtf8("Polje „Početno km“: „km“ nije broj.")});
 }
 
 TEST_F(EntryWindows, ImportedDayCorrectedKeepsItsVehicles)

@@ -141,6 +141,51 @@ TEST_F(FineWindows, DefinitionsAreMadeInKazneAndPicked)
     EXPECT_EQ(EnsureKazneDefForm()->PickDefinition(), definition);
 }
 
+// The definition's amount: what cannot be read stays as typed and the save names the field; nothing is stored.
+TEST_F(FineWindows, ADefinitionAmountThatCannotBeReadIsRefusedNamed)
+{
+    struct Case {
+        const char *amount, *shown, *message;
+    };
+    const Case cases[] = {
+        {"12x", "12x", "Polje „Propisani iznos“: „12x“ nije broj."},
+        {"-5", "-5,00", "Polje „Propisani iznos“: „-5,00“ nije između 0 i 1.000.000.000.000."},
+        {"1.500,5", "1.500,50", nullptr},
+    };
+    for (const Case &c : cases) {
+        TKaznaDefForm editor(Form1);
+        QStringList seen;
+        QTimer::singleShot(0, &editor, [&] {
+            editor.Sifra->setText(QStringLiteral("21"));
+            editor.Clanak->setText(QStringLiteral("37"));
+            editor.Opis->setPlainText(QStringLiteral("Opis"));
+            editor.Iznos->setFocus();
+            editor.Iznos->setText(QString::fromUtf8(c.amount));
+            editor.Opis->setFocus(); // leaving the field tidies what reads
+            emit editor.Iznos->editingFinished();
+            seen << editor.Iznos->text();
+            prompts.messages.clear();
+            QTest::mouseClick(editor.Button2, Qt::LeftButton);
+            seen << QString::number(editor.isVisible());
+            if (editor.isVisible()) {
+                seen << QString::number(editor.focusWidget() == editor.Iznos);
+                editor.reject();
+            }
+        });
+        editor.EditDefinition(-1);
+        ASSERT_GE(seen.size(), 2) << c.amount;
+        EXPECT_EQ(seen[0], QString::fromUtf8(c.shown)) << "what cannot be read is kept as typed";
+        if (c.message) {
+            EXPECT_EQ(seen.mid(1), (QStringList{QStringLiteral("1"), QStringLiteral("1")})) << c.amount;
+            EXPECT_EQ(prompts.messages, QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KAZNADEF WHERE IDD=21")), 0) << c.amount;
+        } else {
+            EXPECT_EQ(seen[1], QStringLiteral("0"));
+            EXPECT_EQ(row(QStringLiteral("SELECT IZNOS FROM KAZNADEF WHERE IDD=21")), QStringLiteral("1500,5"));
+        }
+    }
+}
+
 TEST_F(FineWindows, NewFineFromADefinitionThenSavedUnchangedAndChanged)
 {
     QPointer<TKaznaInspekcijaForm> window = new TKaznaInspekcijaForm(Form1);

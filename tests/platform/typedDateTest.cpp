@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,47 @@ TEST_F(TypedDate, TextThatIsNoDateIsRefused)
     QTest::keyClick(&edit, Qt::Key_Tab);
     EXPECT_EQ(edit.date(), QDate(2025, 3, 31)) << "leaving the field keeps the date it had";
     EXPECT_EQ(edit.text(), "31.03.2025.");
+}
+
+// Tab or a click elsewhere after text that is no date: the field keeps its date and says why, after the focus
+// has moved; a date then taken clears the note.
+TEST(TypedDateLeaving, ARefusalIsToldWhenTheFieldIsLeftAndClearedWhenADateIsTaken)
+{
+    QWidget window;
+    auto *date = new QDateEdit(&window);
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
+    date->setDate(QDate(2024, 1, 9));
+    auto *next = new QLineEdit(&window);
+    next->move(0, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    const auto leave = [&](bool byTab) {
+        if (byTab)
+            QTest::keyClick(date, Qt::Key_Tab);
+        else
+            next->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    };
+    for (bool byTab : {true, false}) {
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("03052025"));
+        leave(byTab);
+        EXPECT_EQ(date->date(), QDate(2024, 1, 9)) << byTab;
+        EXPECT_TRUE(QToolTip::isVisible()) << byTab << ": the refusal is told";
+        EXPECT_TRUE(
+            QToolTip::text().startsWith(QString::fromUtf8("„03052025“ nije datum (dd.mm.gggg.). Ostaje 09.01.2024")))
+            << QToolTip::text().toStdString();
+
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("3.5.25"));
+        leave(byTab);
+        EXPECT_EQ(date->date(), QDate(2025, 5, 3)) << byTab;
+        EXPECT_FALSE(QToolTip::isVisible()) << byTab << ": the stale refusal is gone";
+        date->setDate(QDate(2024, 1, 9));
+    }
 }
 
 TEST_F(TypedDate, OutsideTheFieldsRangeIsRefused)

@@ -15,9 +15,11 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -266,6 +268,52 @@ TEST_F(HubWindow, SearchAndDownloadControlReachTheHub)
     control.NG1->selectRow(1);
     control.OpenRelated(true, false);
     EXPECT_EQ(hub.VIme->text(), QStringLiteral("Kovač Ivo"));
+}
+
+} // namespace
+
+namespace {
+
+// The selected hit (the first, as the list opens) is drawn with its carons: "ZG-1234-ČŠ" and "Šimić" do not read
+// as "ZG-1234-CS" and "Simić", and the marks lie clear of the selection's lines.
+TEST(SearchResults, TheSelectedRowShowsTheMarksOfCapitals)
+{
+    const auto selectedRow = [](const QString &title, search::Source source) {
+        TFindRezForma results;
+        search::Result result;
+        search::Hit hit;
+        hit.source = source;
+        hit.kind = source == search::Source::Driver ? 100 : 0;
+        hit.title = title;
+        hit.id = 1;
+        result.hits << hit;
+        result.vehicles = result.drivers = 1;
+        results.ShowResult(result, QRect(100, 100, 400, 30));
+        QListWidget *list = results.ListBox1;
+        EXPECT_EQ(list->currentRow(), 0);
+        const QRect row = list->visualItemRect(list->item(0));
+        return list->viewport()->grab(row).toImage();
+    };
+    const std::pair<QString, QString> pairs[] = {{QStringLiteral("ZG-1234-ČŠ"), QStringLiteral("ZG-1234-CS")},
+                                                 {QStringLiteral("Šimić"), QStringLiteral("Simić")},
+                                                 {QStringLiteral("ŽUPA"), QStringLiteral("ZUPA")}};
+    for (const auto &[marked, plain] : pairs) {
+        const search::Source source =
+            marked.startsWith(QStringLiteral("ZG")) ? search::Source::Vehicle : search::Source::Driver;
+        const QImage withMarks = selectedRow(marked, source), without = selectedRow(plain, source);
+        ASSERT_EQ(withMarks.size(), without.size());
+        EXPECT_NE(withMarks, without) << qPrintable(marked) << " is drawn as " << qPrintable(plain);
+        // Every pixel that differs lies clear of the selection's lines (rows 1-3 from the top and from the bottom).
+        int top = withMarks.height(), bottom = -1;
+        for (int y = 0; y < withMarks.height(); ++y)
+            for (int x = 0; x < withMarks.width(); ++x)
+                if (withMarks.pixel(x, y) != without.pixel(x, y)) {
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                }
+        EXPECT_GE(top, 5) << qPrintable(marked) << ": a row of space below the line";
+        EXPECT_LT(bottom, withMarks.height() - 4) << qPrintable(marked);
+    }
 }
 
 } // namespace

@@ -193,7 +193,8 @@ TEST_F(Registers, VehicleSavesNumbersCountryAndUnchangedEdits)
     ASSERT_TRUE(added.ok) << added.message.toStdString();
     const QString where = QStringLiteral(" FROM VOZILO WHERE IDVOZ=%1").arg(added.id);
     EXPECT_EQ(text("SELECT MASA,NOSIVOST,BRSJED,GODPRO,GODPREG,DRZAVA,AKTIVNOALL,VRSTA" + where),
-              QStringLiteral("12500,75|0|2|2007|2019|1|1|0"));
+              QStringLiteral("12500,75|0||2007|2019|1|1|0"))
+        << "an empty seat count is stored as none";
 
     // An imported vehicle: no kind, no activity flag.
     data().ExecSql(QStringLiteral("UPDATE VOZILO SET VRSTA=NULL,AKTIVNOALL=NULL WHERE IDVOZ=%1").arg(added.id));

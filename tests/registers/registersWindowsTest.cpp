@@ -4,7 +4,9 @@
 #include "analysis/ui/analiza2015Form.h"
 #include "analysis/ui/analizaForm.h"
 #include "analysis/ui/analysisOpener.h"
+#include "dayrecords/core/chartArchive.h"
 #include "platform/ui/reportPreviewDialog.h"
+#include "registers/core/companyRegister.h"
 #include "registers/ui/companyLinksWindow.h"
 #include "registers/ui/djelatnici.h"
 #include "registers/ui/djelatnik.h"
@@ -34,6 +36,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -175,6 +178,57 @@ TEST_F(RegisterWindows, DriversAddedAndChangedFromTheMainWindowShowAtOnce)
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].startsWith(QStringLiteral("Spremanje nije uspjelo")));
     EXPECT_EQ(count("SELECT COUNT(*) FROM DJELATNICI WHERE VOZAC=1 AND ZAP=1 AND POT=1 AND MBR='0'"), 1);
+}
+
+// Every list of names the user reads is in Croatian order: Č, Ć, Đ, Š, Ž where a reader looks for them.
+TEST_F(RegisterWindows, ListsOfNamesAreInCroatianOrder)
+{
+    ASSERT_TRUE(DjelatniciForm && VozilaForm);
+    const char *const names[] = {"Žužić Ana", "Zorić Ivo", "Šimić Ivo", "Sever Ana",
+                                 "Đurić Ana", "Dukić Ana", "Čakić Ivo", "Cvitan Ivo"};
+    int id = 500;
+    for (const char *name : names) {
+        ++id;
+        DataModule1->ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,POT) VALUES (%1,'%2',1,1)")
+                                 .arg(id)
+                                 .arg(QString::fromUtf8(name)));
+        DataModule1->ExecSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA) VALUES (%1,'%2','ZG-%1')")
+                                 .arg(id)
+                                 .arg(QString::fromUtf8(name)));
+        DataModule1->ExecSql(
+            QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV) VALUES (%1,'%2')").arg(id).arg(QString::fromUtf8(name)));
+    }
+    const QStringList expected = {"Cvitan Ivo", "Čakić Ivo", "Dukić Ana", "Đurić Ana",
+                                  "Sever Ana",  "Šimić Ivo", "Zorić Ivo", "Žužić Ana"};
+    const auto firstFields = [](const QStringList &rows) {
+        QStringList first;
+        for (const QString &row : rows)
+            first << row.section(QStringLiteral("||"), 0, 0);
+        return first;
+    };
+    const auto column = [](const RegisterGrid *grid, int c) {
+        QStringList shown;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            shown << cell(grid, r, c);
+        return shown;
+    };
+    DjelatniciForm->LoadList();
+    VozilaForm->LoadList();
+    const std::pair<const char *, QStringList> lists[] = {
+        {"driver register", column(DjelatniciForm->DBGrid1, 2)},
+        {"vehicle register", column(VozilaForm->DBGrid1, 2)},
+        {"companies", firstFields(registers::CompanyItems(*DataModule1))},
+        {"linkable drivers", firstFields(registers::LinkableItems(*DataModule1, registers::LinkKind::Drivers))},
+        {"chart drivers", firstFields(ChartDriverRows(*DataModule1, false, -1))},
+        {"scan drivers", firstFields(ScanDialogDriverRows(*DataModule1, false))},
+    };
+    for (const auto &[what, shown] : lists)
+        EXPECT_EQ(shown, expected) << what;
+    // The grid's row number and current record follow the shown order.
+    EXPECT_EQ(cell(DjelatniciForm->DBGrid1, 1, 0), QStringLiteral("2"));
+    DjelatniciForm->DBGrid1->setCurrentIndex(DjelatniciForm->DBGrid1->rows()->index(1, 0));
+    EXPECT_EQ(DjelatniciForm->DBGrid1->currentValue(QStringLiteral("IMEPREZIME")), QStringLiteral("Čakić Ivo"));
+    EXPECT_EQ(DjelatniciForm->DBGrid1->currentKey(), 507);
 }
 
 TEST_F(RegisterWindows, VehiclesAddedAndChangedFromTheMainWindow)
@@ -410,6 +464,56 @@ TEST(DriverEditor, NameAidsAndTheJobTitleRule)
     editor.Vozac->setChecked(true);
     editor.RadnoMjestoExit();
     EXPECT_TRUE(editor.Vozac->isChecked()) << "the rule never clears the box";
+}
+
+// Dates the office does not know stay unknown: saving other changes stores none, and Delete empties a known one.
+TEST(DriverEditor, UnknownDatesStayBlankAndAreStoredAsNone)
+{
+    ScriptedPrompts prompts;
+    TempDatabase db;
+    ASSERT_TRUE(db.isOpen());
+    DataModule1->ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,ZAPOD,DATROD) VALUES "
+                                        "(101,'Bez Datuma',1,NULL,NULL)"));
+    DataModule1->ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,ZAPOD,DATROD) VALUES "
+                                        "(102,'S Datumima',1,'2010-03-01','1980-07-15')"));
+    struct Case {
+        int id;
+        bool clearBirth;
+        const char *stored; // ZAPOD|DATROD as stored after the save, "-" for none
+    };
+    const Case cases[] = {
+        {101, false, "-|-"}, {102, false, "2010-03-01|1980-07-15"}, {102, true, "2010-03-01|-"}, {-1, false, "-|-"}};
+    for (const Case &c : cases) {
+        TDjelatnikForm editor;
+        setTag(&editor, c.id);
+        QStringList shown;
+        QTimer::singleShot(0, &editor, [&] {
+            shown << editor.DatZaposlen->text().trimmed() << editor.DRodenja->text().trimmed();
+            if (c.id == -1)
+                editor.Ime->setText(QStringLiteral("Novi Vozač"));
+            editor.Kontakt->setText(QStringLiteral("091 222 333"));
+            if (c.clearBirth) {
+                editor.DRodenja->setFocus();
+                QTest::keyClick(editor.DRodenja, Qt::Key_Delete);
+            }
+            if (!editor.BitBtn1Click())
+                editor.reject(); // a refused save fails the case below
+        });
+        EXPECT_EQ(editor.exec(), QDialog::Accepted) << c.id;
+        if (c.id != 102) {
+            EXPECT_EQ(shown, (QStringList{QString(), QString()})) << "unknown dates show blank, not today";
+        }
+        const int id = c.id == -1
+                           ? DataModule1->QueryInt(QStringLiteral("SELECT MAX(IDDJ) FROM DJELATNICI WHERE IDDJ<100"))
+                           : c.id;
+        QStringList stored;
+        DataModule1->QueryList(QStringLiteral("SELECT COALESCE(CAST(ZAPOD AS VARCHAR(10)),'-'),"
+                                              " COALESCE(CAST(DATROD AS VARCHAR(10)),'-') FROM DJELATNICI WHERE IDDJ=")
+                                   + QString::number(id),
+                               QStringLiteral("|"), stored);
+        EXPECT_EQ(stored, QStringList{QString::fromLatin1(c.stored)}) << c.id << " clear " << c.clearBirth;
+    }
+    EXPECT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join("\n"));
 }
 
 TEST(DriverEditor, AMissingEmployeeClosesWithTheMessage)
