@@ -56,6 +56,22 @@ bool portIsFree(int port)
     return probe.exitCode() != 0;
 }
 
+// The server package is installed: the server, its messages and isql.
+bool serverInstalled()
+{
+    return QFileInfo::exists(kServer) && QFileInfo::exists(kMessageFolder)
+           && !QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty();
+}
+
+// The first free port of the hundred from first on.
+int freePortFrom(int first)
+{
+    int port = first;
+    while (!portIsFree(port) && port < first + 100)
+        ++port;
+    return port;
+}
+
 // A server instance of its own: its configuration, security database (with the program's SYSDBA password) and
 // lock files in a temporary folder, listening on 127.0.0.1 only.
 class Server
@@ -124,8 +140,7 @@ private:
 
 TEST(DatabaseServer, OpensThroughTheRedirectFileAndUpgrades)
 {
-    if (!QFileInfo::exists(kServer) || !QFileInfo::exists(kMessageFolder)
-        || QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+    if (!serverInstalled())
         GTEST_SKIP() << "the Firebird server package (firebird3.0-server) is not installed";
 
     QString error;
@@ -134,9 +149,7 @@ TEST(DatabaseServer, OpensThroughTheRedirectFileAndUpgrades)
     // Made in another process, so this one holds no engine lock on the file the server opens.
     ASSERT_TRUE(CreateBaseDatabaseWithIsql(path, &error)) << error.toStdString();
 
-    int port = 30550;
-    while (!portIsFree(port) && port < 30650)
-        ++port;
+    const int port = freePortFrom(30550);
     Server server;
     ASSERT_TRUE(server.prepare(port, &error)) << error.toStdString();
 
@@ -178,17 +191,14 @@ TEST(DatabaseServer, OpensThroughTheRedirectFileAndUpgrades)
 // the server is back works again.
 TEST(DatabaseServer, AServerRestartedUnderTheProgramIsConnectedAgainAtTheNextAction)
 {
-    if (!QFileInfo::exists(kServer) || !QFileInfo::exists(kMessageFolder)
-        || QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+    if (!serverInstalled())
         GTEST_SKIP() << "the Firebird server package (firebird3.0-server) is not installed";
 
     QString error;
     QTemporaryDir program, current, data;
     const QString path = QDir(data.path()).filePath(QStringLiteral("DRAVEX.FDB"));
     ASSERT_TRUE(CreateBaseDatabaseWithIsql(path, &error)) << error.toStdString();
-    int port = 30650;
-    while (!portIsFree(port) && port < 30750)
-        ++port;
+    const int port = freePortFrom(30650);
     Server server;
     ASSERT_TRUE(server.prepare(port, &error)) << error.toStdString();
     QFile redirect(QDir(current.path()).filePath(QStringLiteral("ORVDB.DAT")));
