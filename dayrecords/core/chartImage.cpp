@@ -40,46 +40,50 @@ struct EdgeValues {
     int at(int x, int y) const { return qBlue(reinterpret_cast<const QRgb *>(map.constScanLine(y))[x]); }
 };
 
-// Whether row y holds at least kDepth bright pixels between left and right (a row outside the picture holds none).
-bool rowConfirms(const EdgeValues &e, int y, int left, int right)
+// The edge map read along rows (Columns = false) or along columns (Columns = true): a line is a row or a column,
+// a position is the place along it. One scan serves both directions.
+template <bool Columns>
+struct Lines {
+    const EdgeValues &e;
+    int count() const { return Columns ? e.map.width() : e.map.height(); }
+    int length() const { return Columns ? e.map.height() : e.map.width(); }
+    int at(int line, int position) const { return Columns ? e.at(line, position) : e.at(position, line); }
+};
+
+// Whether the line holds at least kDepth bright pixels between first and last (a line outside the picture holds
+// none).
+template <bool Columns>
+bool lineConfirms(Lines<Columns> lines, int line, int first, int last)
 {
-    if (y < 0 || y >= e.map.height())
+    if (line < 0 || line >= lines.count())
         return false;
     int n = 0;
-    for (int x = std::max(left, 0); x <= std::min(right, e.map.width() - 1); ++x)
-        if (e.at(x, y) > kBrightLevel && ++n >= kDepth)
+    for (int p = std::max(first, 0); p <= std::min(last, lines.length() - 1); ++p)
+        if (lines.at(line, p) > kBrightLevel && ++n >= kDepth)
             return true;
     return false;
 }
 
-bool columnConfirms(const EdgeValues &e, int x, int top, int bottom)
+// The line search in one direction (step +1 towards higher lines, -1 towards lower ones) over positions first to
+// last: the first line with a start pixel whose next kDepth lines are bright there and hold bright pixels
+// themselves.
+template <bool Columns>
+int searchLine(Lines<Columns> lines, int strictness, int first, int last, int from, int to, int step)
 {
-    if (x < 0 || x >= e.map.width())
-        return false;
-    int n = 0;
-    for (int y = std::max(top, 0); y <= std::min(bottom, e.map.height() - 1); ++y)
-        if (e.at(x, y) > kBrightLevel && ++n >= kDepth)
-            return true;
-    return false;
-}
-
-// The row search in one direction (step +1 below the start pixel, -1 above it).
-int searchRow(const EdgeValues &e, int strictness, int left, int right, int from, int to, int step)
-{
-    const int w = e.map.width(), h = e.map.height();
-    const auto lineCounts = [step](int y) { return step > 0 || y >= 1; };
-    for (int y = from; step > 0 ? y <= to : y >= to; y += step) {
-        if (y < 0 || y >= h)
+    const int count = lines.count(), length = lines.length();
+    const auto lineCounts = [step](int line) { return step > 0 || line >= 1; };
+    for (int line = from; step > 0 ? line <= to : line >= to; line += step) {
+        if (line < 0 || line >= count)
             continue;
-        bool confirmed = true; // the rows beyond each need their bright pixels; computed once per row
+        bool confirmed = true; // the lines beyond each need their bright pixels; computed once per line
         bool checked = false;
-        for (int x = std::max(left, 0); x <= std::min(right, w - 1); ++x) {
-            if (e.at(x, y) <= kStartLevel)
+        for (int p = std::max(first, 0); p <= std::min(last, length - 1); ++p) {
+            if (lines.at(line, p) <= kStartLevel)
                 continue;
             int bright = 0;
             for (int k = 1; k <= kDepth; ++k) {
-                const int yy = y + step * k;
-                if (yy >= 0 && yy < h && lineCounts(yy) && e.at(x, yy) > kBrightLevel)
+                const int next = line + step * k;
+                if (next >= 0 && next < count && lineCounts(next) && lines.at(next, p) > kBrightLevel)
                     ++bright;
             }
             if (bright <= strictness)
@@ -87,53 +91,32 @@ int searchRow(const EdgeValues &e, int strictness, int left, int right, int from
             if (!checked) {
                 checked = true;
                 for (int k = 1; k <= kDepth && confirmed; ++k) {
-                    const int yy = y + step * k;
-                    confirmed = lineCounts(yy) && rowConfirms(e, yy, left, right);
+                    const int next = line + step * k;
+                    confirmed = lineCounts(next) && lineConfirms(lines, next, first, last);
                 }
             }
             if (confirmed)
-                return y;
+                return line;
         }
     }
     return -1;
+}
+
+int searchRow(const EdgeValues &e, int strictness, int left, int right, int from, int to, int step)
+{
+    return searchLine(Lines<false>{e}, strictness, left, right, from, to, step);
 }
 
 int searchColumn(const EdgeValues &e, int strictness, int top, int bottom, int from, int to, int step)
 {
-    const int w = e.map.width(), h = e.map.height();
-    const auto lineCounts = [step](int x) { return step > 0 || x >= 1; };
-    for (int x = from; step > 0 ? x <= to : x >= to; x += step) {
-        if (x < 0 || x >= w)
-            continue;
-        bool confirmed = true;
-        bool checked = false;
-        for (int y = std::max(top, 0); y <= std::min(bottom, h - 1); ++y) {
-            if (e.at(x, y) <= kStartLevel)
-                continue;
-            int bright = 0;
-            for (int k = 1; k <= kDepth; ++k) {
-                const int xx = x + step * k;
-                if (xx >= 0 && xx < w && lineCounts(xx) && e.at(xx, y) > kBrightLevel)
-                    ++bright;
-            }
-            if (bright <= strictness)
-                continue;
-            if (!checked) {
-                checked = true;
-                for (int k = 1; k <= kDepth && confirmed; ++k) {
-                    const int xx = x + step * k;
-                    confirmed = lineCounts(xx) && columnConfirms(e, xx, top, bottom);
-                }
-            }
-            if (confirmed)
-                return x;
-        }
-    }
-    return -1;
+    return searchLine(Lines<true>{e}, strictness, top, bottom, from, to, step);
 }
 
 // Rows of the edge map between left and right with fewer than kDepth bright pixels.
-bool isGapRow(const EdgeValues &e, int y, int left, int right) { return !rowConfirms(e, y, left, right); }
+bool isGapRow(const EdgeValues &e, int y, int left, int right)
+{
+    return !lineConfirms(Lines<false>{e}, y, left, right);
+}
 
 } // namespace
 
