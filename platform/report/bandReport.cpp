@@ -32,6 +32,26 @@ double PrintState::total(const QString &name) const
     return it == totals.end() ? 0 : it->second;
 }
 
+Label TextLabel(const QString &text, double x, double y, double width, double size, Qt::Alignment alignment, bool bold)
+{
+    Label l;
+    l.text = text;
+    l.x = x;
+    l.y = y;
+    l.width = width;
+    l.alignment = alignment;
+    l.font.size = size;
+    l.font.bold = bold;
+    return l;
+}
+
+Label FieldLabel(int tag, double x, double y, double width, double size, Qt::Alignment alignment)
+{
+    Label l = TextLabel(QString(), x, y, width, size, alignment);
+    l.tag = tag;
+    return l;
+}
+
 Label *Band::label(const QString &labelName)
 {
     for (Label &l : labels)
@@ -87,8 +107,7 @@ QString plainField(const QString &line, int n)
 } // namespace
 
 // One pass of one report onto pages of the document.
-class ReportLayout
-{
+class ReportLayout {
 public:
     ReportLayout(BandReport &report, DocumentPainter &out, PrintState &state, bool startOnNewPage, bool drawing)
         : report_(report), out_(out), p_(out.painter()), state_(state), newPageFirst_(startOnNewPage),
@@ -230,8 +249,7 @@ private:
     }
 
     // A label font as a Qt font on the page, with its metrics: a report has a handful of fonts.
-    struct LabelFont
-    {
+    struct LabelFont {
         ReportFont label;
         QFont font;
         double ascent = 0;

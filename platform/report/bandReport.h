@@ -14,8 +14,7 @@
 
 namespace report {
 
-struct ReportFont
-{
+struct ReportFont {
     QString family = QStringLiteral("Arial");
     double size = 10; // points
     bool bold = false;
@@ -26,21 +25,19 @@ struct ReportFont
 };
 
 // Lines on the edges of a band or a label's box.
-struct Frame
-{
+struct Frame {
     bool top = false, bottom = false, left = false, right = false;
     double width = 1;
     QColor color = Qt::black;
 };
 
-struct Label
-{
+struct Label {
     QString name;
-    QString text;    // the caption; a tagged label on a strings band prints the line's field instead
-    int tag = 0;     // field number (from 1) of the strings band's line
-    double x = 0;    // from the band's left
-    double y = 0;    // from the band's top
-    double width = 0; // 0: as wide as its text
+    QString text;      // the caption; a tagged label on a strings band prints the line's field instead
+    int tag = 0;       // field number (from 1) of the strings band's line
+    double x = 0;      // from the band's left
+    double y = 0;      // from the band's top
+    double width = 0;  // 0: as wide as its text
     double height = 0; // 0: one line of its font
     // Left: the text starts at x. Right with width 0: the text ends at x. Centred with width 0: centred on the band.
     Qt::Alignment alignment = Qt::AlignLeft;
@@ -52,8 +49,13 @@ struct Label
     Frame frame;
 };
 
-struct Rule
-{
+// A label of a caption at x, y (width 0: as wide as its text), in a font of size points.
+Label TextLabel(const QString &text, double x, double y, double width, double size,
+                Qt::Alignment alignment = Qt::AlignLeft, bool bold = false);
+// A label that prints field tag (from 1) of the strings band's line.
+Label FieldLabel(int tag, double x, double y, double width, double size, Qt::Alignment alignment = Qt::AlignLeft);
+
+struct Rule {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // from the band's top left; x2 < 0: the band's right edge
     double width = 1;
     QColor color = Qt::black;
@@ -61,14 +63,13 @@ struct Rule
 
 enum class BandType { Title, PageHeader, ColumnHeader, Detail, GroupHeader, GroupFooter, Summary, PageFooter };
 
-struct PrintState
-{
-    int pageNumber = 0;        // this report's page, from 1
-    int pageCount = 0;         // this report's pages; 0 while the first pass counts them
-    int jobPageNumber = 0;     // the page within the whole print job (composite reports)
+struct PrintState {
+    int pageNumber = 0;    // this report's page, from 1
+    int pageCount = 0;     // this report's pages; 0 while the first pass counts them
+    int jobPageNumber = 0; // the page within the whole print job (composite reports)
     int jobPageCount = 0;
-    int lineIndex = -1;        // the strings band's line, -1 outside the lines
-    QString line;              // its text; empty after the last line
+    int lineIndex = -1; // the strings band's line, -1 outside the lines
+    QString line;       // its text; empty after the last line
     std::map<QString, double> pageTotals;
     std::map<QString, double> totals;
 
@@ -76,8 +77,7 @@ struct PrintState
     double total(const QString &name) const;
 };
 
-struct Band
-{
+struct Band {
     BandType type = BandType::Detail;
     QString name;
     double height = 20;
@@ -96,15 +96,14 @@ struct Band
     Label &addLabel(Label label);
 };
 
-class BandReport
-{
+class BandReport {
 public:
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm{10, 10, 10, 10};
-    QString title;             // the print job's title
+    QString title; // the print job's title
     bool firstPageHeader = true;
     bool lastPageFooter = true;
-    QStringList lines;         // printed by the detail band, one band per line
+    QStringList lines; // printed by the detail band, one band per line
     // A changed key starts a group: the group footer closes the previous one, the group header opens the next.
     std::function<QString(const QString &line)> groupKey;
     // Field n (from 1) of a line; by default the n-th piece between "||", empty when there are fewer.
@@ -130,8 +129,7 @@ private:
 };
 
 // Several reports, or copies of one, in one job: each starts on a new page, page numbers run over the job.
-class CompositeReport
-{
+class CompositeReport {
 public:
     QString title;
     // Called once before the layout to add the reports (add()).

@@ -12,37 +12,16 @@ namespace {
 const QChar kSeparator(0x1F);
 constexpr double kRight = 718;
 
-report::Label label(const QString &text, double x, double y, double width, double size,
-                    Qt::Alignment alignment = Qt::AlignLeft, bool bold = false)
-{
-    report::Label l;
-    l.text = text;
-    l.x = x;
-    l.y = y;
-    l.width = width;
-    l.alignment = alignment;
-    l.font.size = size;
-    l.font.bold = bold;
-    return l;
-}
-
-report::Label field(int tag, double x, double y, double width, double size, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    report::Label l = label(QString(), x, y, width, size, alignment);
-    l.tag = tag;
-    return l;
-}
-
 void addFooter(report::BandReport &r, const QDateTime &printedAt)
 {
     report::Band &footer = r.band(report::BandType::PageFooter);
     footer.height = 30;
-    report::Label page = label(QString(), 0, 8, 0, 9);
+    report::Label page = report::TextLabel(QString(), 0, 8, 0, 9);
     page.name = QStringLiteral("Stranica");
     footer.addLabel(page);
-    footer.addLabel(
-        label(QStringLiteral("Datum i vrijeme ispisa: ") + printedAt.toString(QStringLiteral("dd.MM.yyyy hh:mm")), 0, 9,
-              0, 8, Qt::AlignHCenter));
+    footer.addLabel(report::TextLabel(QStringLiteral("Datum i vrijeme ispisa: ")
+                                          + printedAt.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+                                      0, 9, 0, 8, Qt::AlignHCenter));
     footer.beforePrint = [](report::Band &band, const report::PrintState &state) {
         band.label(QStringLiteral("Stranica"))->text =
             QStringLiteral("Str. %1 od %2").arg(state.pageNumber).arg(state.pageCount);
@@ -76,14 +55,15 @@ int PrepareRecapitulation(report::Document &document, int kind, const FleetList 
 
     report::Band &title = r.band(BandType::Title);
     title.height = 84;
-    title.addLabel(label(service ? QStringLiteral("Rekapitulacija servisiranja vozila")
-                                 : QStringLiteral("Rekapitulacija osiguranja vozila"),
-                         0, 0, 0, 12, Qt::AlignHCenter, true));
-    title.addLabel(label(titles.period, 0, 24, 0, 10, Qt::AlignHCenter));
-    title.addLabel(label(service ? QStringLiteral("Tvrtka:") : QStringLiteral("Osiguravatelj:"), 0, 44, 0, 9));
-    title.addLabel(label(titles.company, 100, 44, 600, 9, Qt::AlignLeft, true));
-    title.addLabel(label(QStringLiteral("Vozilo:"), 0, 62, 0, 9));
-    title.addLabel(label(titles.vehicle, 100, 62, 600, 9, Qt::AlignLeft, true));
+    title.addLabel(report::TextLabel(service ? QStringLiteral("Rekapitulacija servisiranja vozila")
+                                             : QStringLiteral("Rekapitulacija osiguranja vozila"),
+                                     0, 0, 0, 12, Qt::AlignHCenter, true));
+    title.addLabel(report::TextLabel(titles.period, 0, 24, 0, 10, Qt::AlignHCenter));
+    title.addLabel(
+        report::TextLabel(service ? QStringLiteral("Tvrtka:") : QStringLiteral("Osiguravatelj:"), 0, 44, 0, 9));
+    title.addLabel(report::TextLabel(titles.company, 100, 44, 600, 9, Qt::AlignLeft, true));
+    title.addLabel(report::TextLabel(QStringLiteral("Vozilo:"), 0, 62, 0, 9));
+    title.addLabel(report::TextLabel(titles.vehicle, 100, 62, 600, 9, Qt::AlignLeft, true));
 
     constexpr double kVehicle = 0, kDate = 200, kCompany = 330, kKm = 500, kPrice = 610;
     report::Band &columns = r.band(BandType::ColumnHeader);
@@ -97,35 +77,35 @@ int PrepareRecapitulation(report::Document &document, int kind, const FleetList 
                           QStringLiteral("Osiguravatelj/tip"), QStringLiteral("Stanje km"), QStringLiteral("Cijena")};
     const double xs[] = {kVehicle, kDate, kCompany, kKm, kPrice};
     for (int i = 0; i < 5; ++i)
-        columns.addLabel(label(heads[i], xs[i], 3, 0, 9, Qt::AlignLeft, true));
+        columns.addLabel(report::TextLabel(heads[i], xs[i], 3, 0, 9, Qt::AlignLeft, true));
 
     report::Band &detail = r.band(BandType::Detail);
     detail.height = 36;
     detail.frameBottom = true;
     detail.frameWidth = 0.5;
-    detail.addLabel(field(1, kVehicle, 2, kDate - 8, 9));
-    detail.addLabel(field(2, kDate, 2, kCompany - kDate - 8, 9));
-    detail.addLabel(field(3, kCompany, 2, kKm - kCompany - 8, 9));
-    detail.addLabel(field(5, kVehicle, 18, kDate - 8, 8));
-    detail.addLabel(field(6, kDate, 18, kCompany - kDate - 8, 8));
-    detail.addLabel(field(7, kCompany, 18, kKm - kCompany - 8, 8));
+    detail.addLabel(report::FieldLabel(1, kVehicle, 2, kDate - 8, 9));
+    detail.addLabel(report::FieldLabel(2, kDate, 2, kCompany - kDate - 8, 9));
+    detail.addLabel(report::FieldLabel(3, kCompany, 2, kKm - kCompany - 8, 9));
+    detail.addLabel(report::FieldLabel(5, kVehicle, 18, kDate - 8, 8));
+    detail.addLabel(report::FieldLabel(6, kDate, 18, kCompany - kDate - 8, 8));
+    detail.addLabel(report::FieldLabel(7, kCompany, 18, kKm - kCompany - 8, 8));
     if (service) {
-        detail.addLabel(field(4, kKm, 2, kPrice - kKm - 8, 9, Qt::AlignRight));
-        detail.addLabel(field(8, kKm, 18, kPrice - kKm - 8, 8, Qt::AlignRight));
+        detail.addLabel(report::FieldLabel(4, kKm, 2, kPrice - kKm - 8, 9, Qt::AlignRight));
+        detail.addLabel(report::FieldLabel(8, kKm, 18, kPrice - kKm - 8, 8, Qt::AlignRight));
     } else {
-        detail.addLabel(field(4, kKm, 10, kPrice - kKm - 8, 9, Qt::AlignRight));
-        detail.addLabel(field(8, kVehicle + 40, 18, kDate - 48, 8, Qt::AlignRight));
+        detail.addLabel(report::FieldLabel(4, kKm, 10, kPrice - kKm - 8, 9, Qt::AlignRight));
+        detail.addLabel(report::FieldLabel(8, kVehicle + 40, 18, kDate - 48, 8, Qt::AlignRight));
     }
-    detail.addLabel(field(9, kPrice, 10, kRight - kPrice, 9, Qt::AlignRight));
+    detail.addLabel(report::FieldLabel(9, kPrice, 10, kRight - kPrice, 9, Qt::AlignRight));
 
     report::Band &summary = r.band(BandType::Summary);
     summary.height = 44;
-    summary.addLabel(label(service ? QStringLiteral("Ukupno sati/cijena:") : QStringLiteral("Ukupno:"), kCompany, 6, 0,
-                           9, Qt::AlignLeft, true));
-    summary.addLabel(label(titles.hoursTotal, kKm, 6, kPrice - kKm - 8, 9, Qt::AlignRight, true));
-    summary.addLabel(label(titles.amountTotal, kPrice, 6, kRight - kPrice, 9, Qt::AlignRight, true));
-    summary.addLabel(label(QStringLiteral("Broj stavki u popisu:"), kCompany, 24, 0, 9));
-    summary.addLabel(label(QString::number(titles.count), kKm, 24, kPrice - kKm - 8, 9, Qt::AlignRight));
+    summary.addLabel(report::TextLabel(service ? QStringLiteral("Ukupno sati/cijena:") : QStringLiteral("Ukupno:"),
+                                       kCompany, 6, 0, 9, Qt::AlignLeft, true));
+    summary.addLabel(report::TextLabel(titles.hoursTotal, kKm, 6, kPrice - kKm - 8, 9, Qt::AlignRight, true));
+    summary.addLabel(report::TextLabel(titles.amountTotal, kPrice, 6, kRight - kPrice, 9, Qt::AlignRight, true));
+    summary.addLabel(report::TextLabel(QStringLiteral("Broj stavki u popisu:"), kCompany, 24, 0, 9));
+    summary.addLabel(report::TextLabel(QString::number(titles.count), kKm, 24, kPrice - kKm - 8, 9, Qt::AlignRight));
     summary.rules.push_back({kCompany, 2, -1, 2, 1, Qt::black});
 
     addFooter(r, printedAt);
@@ -161,42 +141,46 @@ int PrepareDueItemsReport(report::Document &document, const std::vector<DueItem>
 
     report::Band &title = r.band(BandType::Title);
     title.height = 80;
-    title.addLabel(label(QStringLiteral("Dravex - kontrola periodičkih stavki (servisi, osiguranja, registracije)"), 0,
-                         0, 0, 11, Qt::AlignHCenter, true));
+    title.addLabel(
+        report::TextLabel(QStringLiteral("Dravex - kontrola periodičkih stavki (servisi, osiguranja, registracije)"), 0,
+                          0, 0, 11, Qt::AlignHCenter, true));
     title.rules.push_back({0, 22, -1, 22, 0.5, Qt::gray});
-    title.addLabel(label(QStringLiteral("Status periodičkih stavki"), 0, 30, 0, 14, Qt::AlignHCenter, true));
-    title.addLabel(label(period, 0, 56, 0, 11, Qt::AlignHCenter, true));
+    title.addLabel(
+        report::TextLabel(QStringLiteral("Status periodičkih stavki"), 0, 30, 0, 14, Qt::AlignHCenter, true));
+    title.addLabel(report::TextLabel(period, 0, 56, 0, 11, Qt::AlignHCenter, true));
 
     // The validity and the km print on two lines each, so the item keeps a wide column.
     constexpr double kVehicle = 0, kKm = 160, kItem = 250, kDate = 458, kKmDue = 558, kStatus = 668;
     report::Band &columns = r.band(BandType::ColumnHeader);
     columns.height = 22;
     columns.frameBottom = true;
-    columns.addLabel(label(QStringLiteral("Vozilo"), kVehicle, 3, 0, 9, Qt::AlignLeft, true));
-    columns.addLabel(label(QStringLiteral("Stanje km"), kKm, 3, kItem - kKm - 10, 9, Qt::AlignRight, true));
-    columns.addLabel(label(QStringLiteral("Stavka"), kItem, 3, 0, 9, Qt::AlignLeft, true));
-    columns.addLabel(label(QStringLiteral("Datum"), kDate, 3, kKmDue - kDate, 9, Qt::AlignHCenter, true));
-    columns.addLabel(label(QStringLiteral("Kilometri"), kKmDue, 3, kStatus - kKmDue, 9, Qt::AlignHCenter, true));
-    columns.addLabel(label(QStringLiteral("Status"), kStatus, 3, kRight - kStatus, 9, Qt::AlignHCenter, true));
+    columns.addLabel(report::TextLabel(QStringLiteral("Vozilo"), kVehicle, 3, 0, 9, Qt::AlignLeft, true));
+    columns.addLabel(report::TextLabel(QStringLiteral("Stanje km"), kKm, 3, kItem - kKm - 10, 9, Qt::AlignRight, true));
+    columns.addLabel(report::TextLabel(QStringLiteral("Stavka"), kItem, 3, 0, 9, Qt::AlignLeft, true));
+    columns.addLabel(report::TextLabel(QStringLiteral("Datum"), kDate, 3, kKmDue - kDate, 9, Qt::AlignHCenter, true));
+    columns.addLabel(
+        report::TextLabel(QStringLiteral("Kilometri"), kKmDue, 3, kStatus - kKmDue, 9, Qt::AlignHCenter, true));
+    columns.addLabel(
+        report::TextLabel(QStringLiteral("Status"), kStatus, 3, kRight - kStatus, 9, Qt::AlignHCenter, true));
 
     report::Band &detail = r.band(BandType::Detail);
     detail.height = 34;
     detail.frameBottom = true;
     detail.frameWidth = 0.5;
-    detail.addLabel(field(2, kVehicle, 2, kKm - 4, 9));
-    detail.addLabel(field(1, kVehicle, 17, kKm - 4, 9, Qt::AlignRight));
-    detail.addLabel(field(3, kKm, 9, kItem - kKm - 10, 9, Qt::AlignRight));
-    detail.addLabel(field(4, kItem, 9, kDate - kItem - 4, 9));
-    detail.addLabel(field(5, kDate, 2, kKmDue - kDate - 4, 8, Qt::AlignHCenter));
-    detail.addLabel(field(8, kDate, 17, kKmDue - kDate - 4, 8, Qt::AlignHCenter));
-    detail.addLabel(field(6, kKmDue, 2, kStatus - kKmDue - 4, 8, Qt::AlignHCenter));
-    detail.addLabel(field(9, kKmDue, 17, kStatus - kKmDue - 4, 8, Qt::AlignHCenter));
-    detail.addLabel(field(7, kStatus, 9, kRight - kStatus, 9, Qt::AlignHCenter));
+    detail.addLabel(report::FieldLabel(2, kVehicle, 2, kKm - 4, 9));
+    detail.addLabel(report::FieldLabel(1, kVehicle, 17, kKm - 4, 9, Qt::AlignRight));
+    detail.addLabel(report::FieldLabel(3, kKm, 9, kItem - kKm - 10, 9, Qt::AlignRight));
+    detail.addLabel(report::FieldLabel(4, kItem, 9, kDate - kItem - 4, 9));
+    detail.addLabel(report::FieldLabel(5, kDate, 2, kKmDue - kDate - 4, 8, Qt::AlignHCenter));
+    detail.addLabel(report::FieldLabel(8, kDate, 17, kKmDue - kDate - 4, 8, Qt::AlignHCenter));
+    detail.addLabel(report::FieldLabel(6, kKmDue, 2, kStatus - kKmDue - 4, 8, Qt::AlignHCenter));
+    detail.addLabel(report::FieldLabel(9, kKmDue, 17, kStatus - kKmDue - 4, 8, Qt::AlignHCenter));
+    detail.addLabel(report::FieldLabel(7, kStatus, 9, kRight - kStatus, 9, Qt::AlignHCenter));
 
     report::Band &summary = r.band(BandType::Summary);
     summary.height = 30;
-    summary.addLabel(label(QStringLiteral("Broj stavki u popisu:"), kItem, 8, 0, 9, Qt::AlignLeft, true));
-    summary.addLabel(label(QString::number(items.size()), kDate, 8, 0, 9, Qt::AlignLeft, true));
+    summary.addLabel(report::TextLabel(QStringLiteral("Broj stavki u popisu:"), kItem, 8, 0, 9, Qt::AlignLeft, true));
+    summary.addLabel(report::TextLabel(QString::number(items.size()), kDate, 8, 0, 9, Qt::AlignLeft, true));
 
     addFooter(r, printedAt);
 

@@ -38,24 +38,10 @@ const Column &column(int tag)
     return kColumns[0];
 }
 
-report::Label label(const QString &text, double x, double y, double width, double size,
-                    Qt::Alignment alignment = Qt::AlignLeft, bool bold = false)
-{
-    report::Label l;
-    l.text = text;
-    l.x = x;
-    l.y = y;
-    l.width = width;
-    l.alignment = alignment;
-    l.font.size = size;
-    l.font.bold = bold;
-    return l;
-}
-
 report::Label underColumn(int tag, const QString &text, double y, double size, bool bold = false)
 {
     const Column &c = column(tag);
-    return label(text, c.x, y, c.width, size, c.alignment, bold);
+    return report::TextLabel(text, c.x, y, c.width, size, c.alignment, bold);
 }
 
 bool isWeekLine(const QString &line) { return line.startsWith(QLatin1String("Tjedan:")); }
@@ -66,19 +52,21 @@ void addTitle(report::BandReport &r, const OverviewReportInputs &in)
     report::Band &title = r.band(BandType::PageHeader);
     title.height = 108;
     title.beforePrint = [](report::Band &, const report::PrintState &state) { return state.pageNumber == 1; };
-    title.addLabel(label(QStringLiteral("Dravex - evidencija radnih sati"), 0, 0, 0, 8));
-    report::Label name = label(in.title, 0, 16, kRight, 12, Qt::AlignHCenter, true);
+    title.addLabel(report::TextLabel(QStringLiteral("Dravex - evidencija radnih sati"), 0, 0, 0, 8));
+    report::Label name = report::TextLabel(in.title, 0, 16, kRight, 12, Qt::AlignHCenter, true);
     name.name = QStringLiteral("NazivKluba");
     title.addLabel(name);
-    title.addLabel(label(in.period, 0, 40, kRight, 9, Qt::AlignHCenter)).name = QStringLiteral("Razdoblje");
-    title.addLabel(label(QStringLiteral("Tvrtka:"), 0, 64, 0, 9));
-    title.addLabel(label(in.companyName, 90, 64, 300, 9, Qt::AlignLeft, true)).name = QStringLiteral("TvCaption");
-    title.addLabel(label(QStringLiteral("OIB tvrtke:"), 420, 64, 0, 9));
-    title.addLabel(label(in.companyOib, 520, 64, 0, 9, Qt::AlignLeft, true)).name = QStringLiteral("TvOIB");
-    title.addLabel(label(QStringLiteral("Ime i prezime:"), 0, 82, 0, 9));
-    title.addLabel(label(in.driverName, 90, 82, 300, 9, Qt::AlignLeft, true)).name = QStringLiteral("DjelatnikStr");
-    title.addLabel(label(QStringLiteral("OIB djelatnika:"), 420, 82, 0, 9));
-    title.addLabel(label(in.driverOib, 520, 82, 0, 9, Qt::AlignLeft, true)).name = QStringLiteral("OIBStr");
+    title.addLabel(report::TextLabel(in.period, 0, 40, kRight, 9, Qt::AlignHCenter)).name = QStringLiteral("Razdoblje");
+    title.addLabel(report::TextLabel(QStringLiteral("Tvrtka:"), 0, 64, 0, 9));
+    title.addLabel(report::TextLabel(in.companyName, 90, 64, 300, 9, Qt::AlignLeft, true)).name =
+        QStringLiteral("TvCaption");
+    title.addLabel(report::TextLabel(QStringLiteral("OIB tvrtke:"), 420, 64, 0, 9));
+    title.addLabel(report::TextLabel(in.companyOib, 520, 64, 0, 9, Qt::AlignLeft, true)).name = QStringLiteral("TvOIB");
+    title.addLabel(report::TextLabel(QStringLiteral("Ime i prezime:"), 0, 82, 0, 9));
+    title.addLabel(report::TextLabel(in.driverName, 90, 82, 300, 9, Qt::AlignLeft, true)).name =
+        QStringLiteral("DjelatnikStr");
+    title.addLabel(report::TextLabel(QStringLiteral("OIB djelatnika:"), 420, 82, 0, 9));
+    title.addLabel(report::TextLabel(in.driverOib, 520, 82, 0, 9, Qt::AlignLeft, true)).name = QStringLiteral("OIBStr");
 }
 
 void addColumnTitles(report::BandReport &r, const OverviewReportInputs &in)
@@ -87,7 +75,7 @@ void addColumnTitles(report::BandReport &r, const OverviewReportInputs &in)
     head.height = 32;
     head.frameBottom = true;
     const double y = 16;
-    head.addLabel(label(QStringLiteral("Datum, dan"), 0, y, 0, 8, Qt::AlignLeft, true));
+    head.addLabel(report::TextLabel(QStringLiteral("Datum, dan"), 0, y, 0, 8, Qt::AlignLeft, true));
     head.addLabel(underColumn(3, QStringLiteral("Km"), y, 8, true));
     head.addLabel(underColumn(4, QStringLiteral("od"), y, 8, true));
     head.addLabel(underColumn(5, QStringLiteral("do"), y, 8, true));
@@ -100,7 +88,8 @@ void addColumnTitles(report::BandReport &r, const OverviewReportInputs &in)
     head.addLabel(underColumn(11, QStringLiteral("vožnja"), y, 7, true));
     head.addLabel(underColumn(12, QStringLiteral("rad"), y, 7, true));
     head.addLabel(underColumn(15, QStringLiteral("ukupno"), y, 7, true));
-    head.addLabel(label(QStringLiteral("noć"), kNightLeft, 2, kNightRight - kNightLeft, 8, Qt::AlignHCenter, true));
+    head.addLabel(
+        report::TextLabel(QStringLiteral("noć"), kNightLeft, 2, kNightRight - kNightLeft, 8, Qt::AlignHCenter, true));
     head.rules.push_back(report::Rule{kNightLeft + 4, 14, kNightRight - 4, 14, 0.5, Qt::black});
     report::Label speed = underColumn(13, in.hideSpeed ? QString() : QStringLiteral("km/h"), y, 8, true);
     speed.name = QStringLiteral("QRLabel5");
@@ -118,17 +107,17 @@ void addLines(report::BandReport &r, const OverviewReportInputs &in)
     for (const Column &c : kColumns) {
         if (c.tag == 16 && !in.vehicleColumn)
             continue;
-        report::Label l = label(QString(), c.x, 4, c.width, 8, c.alignment);
+        report::Label l = report::TextLabel(QString(), c.x, 4, c.width, 8, c.alignment);
         l.tag = c.tag;
         l.enabled = !(c.tag == 13 && in.hideSpeed);
         detail.addLabel(l);
     }
     if (in.outColumn) {
         const Column &c = column(16);
-        report::Label mark = label(QString(), c.x, 1, 0, 6, Qt::AlignLeft, true);
+        report::Label mark = report::TextLabel(QString(), c.x, 1, 0, 6, Qt::AlignLeft, true);
         mark.name = QStringLiteral("OutMark");
         detail.addLabel(mark);
-        report::Label times = label(QString(), c.x, 9, 0, 6);
+        report::Label times = report::TextLabel(QString(), c.x, 9, 0, 6);
         times.name = QStringLiteral("OutTimes");
         detail.addLabel(times);
     }
@@ -160,7 +149,8 @@ void addSummary(report::BandReport &r, const OverviewReportInputs &in)
     summary.rules.push_back(report::Rule{0, 0, -1, 0, 1, Qt::black});
     const OverviewTotals &t = in.totals;
     const double low = in.zigZag ? 15 : 2;
-    summary.addLabel(label(QStringLiteral("Broj stavki: %1").arg(in.summaryCount), 0, 2, 0, 8, Qt::AlignLeft, true));
+    summary.addLabel(
+        report::TextLabel(QStringLiteral("Broj stavki: %1").arg(in.summaryCount), 0, 2, 0, 8, Qt::AlignLeft, true));
     summary.addLabel(underColumn(3, FormatAmount(QString::number(t.km, 'f', 3)), 2, 8, true));
     summary.addLabel(underColumn(7, MinutesToHHMM(t.s1), low, 8, true));
     summary.addLabel(underColumn(8, MinutesToHHMM(t.s2), 2, 8, true));
@@ -172,9 +162,9 @@ void addSummary(report::BandReport &r, const OverviewReportInputs &in)
     summary.addLabel(underColumn(15, MinutesToHHMM(t.n1 + t.n2), 2, 8, true));
     if (!in.hideSpeed) {
         const Column &c = column(13);
-        summary.addLabel(
-            label(AverageSpeedText(t.km, t.s4, QStringLiteral("---")), c.x, 2, c.width, 8, Qt::AlignHCenter, true));
-        summary.addLabel(label(QStringLiteral("(prosjek)"), c.x + c.width + 2, 2, 0, 7));
+        summary.addLabel(report::TextLabel(AverageSpeedText(t.km, t.s4, QStringLiteral("---")), c.x, 2, c.width, 8,
+                                           Qt::AlignHCenter, true));
+        summary.addLabel(report::TextLabel(QStringLiteral("(prosjek)"), c.x + c.width + 2, 2, 0, 7));
     }
 }
 
@@ -183,16 +173,17 @@ void addFooter(report::BandReport &r, const OverviewReportInputs &in)
     report::Band &footer = r.band(BandType::PageFooter);
     footer.height = 34;
     footer.rules.push_back(report::Rule{0, 0, -1, 0, 0.5, Qt::black});
-    report::Label page = label(QString(), 0, 4, 0, 8);
+    report::Label page = report::TextLabel(QString(), 0, 4, 0, 8);
     page.name = QStringLiteral("QRLabel8");
     footer.addLabel(page);
     footer
-        .addLabel(label(QStringLiteral("Datum i vrijeme ispisa: ")
-                            + in.printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
-                        0, 18, 0, 8))
+        .addLabel(report::TextLabel(QStringLiteral("Datum i vrijeme ispisa: ")
+                                        + in.printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                                    0, 18, 0, 8))
         .name = QStringLiteral("QRLabel4");
-    footer.addLabel(label(in.footLeft, 355, 4, 0, 8, Qt::AlignRight, true)).name = QStringLiteral("QRLabel33");
-    footer.addLabel(label(in.footRight, 365, 4, 0, 8)).name = QStringLiteral("QRLabel34");
+    footer.addLabel(report::TextLabel(in.footLeft, 355, 4, 0, 8, Qt::AlignRight, true)).name =
+        QStringLiteral("QRLabel33");
+    footer.addLabel(report::TextLabel(in.footRight, 365, 4, 0, 8)).name = QStringLiteral("QRLabel34");
     const bool group = in.groupMode;
     footer.beforePrint = [group](report::Band &band, const report::PrintState &state) {
         band.label(QStringLiteral("QRLabel8"))->text = OverviewPageText(state.pageNumber, state.pageCount, group);

@@ -7,20 +7,6 @@ namespace reports {
 
 namespace {
 
-report::Label label(const QString &text, double x, double y, double width, double size,
-                    Qt::Alignment alignment = Qt::AlignLeft, bool bold = false)
-{
-    report::Label l;
-    l.text = text;
-    l.x = x;
-    l.y = y;
-    l.width = width;
-    l.alignment = alignment;
-    l.font.size = size;
-    l.font.bold = bold;
-    return l;
-}
-
 // Columns in report pixels across the 190 mm between the margins.
 constexpr double kDate = 0, kWeekday = 80, kWork = 125, kNight = 215, kTotal = 305, kNotes = 445, kRight = 718;
 constexpr int kWeekLine = 7; // a week line closes every eight lines
@@ -39,31 +25,34 @@ int TrptRS::Prepare(report::Document &document, const RegisterReportInput &in)
     report::Band &title = r.band(BandType::PageHeader);
     title.height = 140;
     title.beforePrint = [](report::Band &, const report::PrintState &state) { return state.pageNumber == 1; };
-    title.addLabel(label(QStringLiteral("Dravex - evidencija radnih sati"), 0, 0, 0, 11, Qt::AlignHCenter, true));
+    title.addLabel(
+        report::TextLabel(QStringLiteral("Dravex - evidencija radnih sati"), 0, 0, 0, 11, Qt::AlignHCenter, true));
     title.rules.push_back({0, 20, -1, 20, 1, Qt::black});
-    title.addLabel(label(QStringLiteral("Evidencija radnog vremena osobe koja obavlja mobilnu djelatnost"), 0, 30, 0,
-                         12, Qt::AlignHCenter, true));
-    title.addLabel(label(in.period, 0, 52, 0, 11, Qt::AlignHCenter, true));
-    title.addLabel(label(QStringLiteral("Tvrtka:"), 0, 80, 0, 10, Qt::AlignLeft, true));
-    title.addLabel(label(in.companyName, 110, 79, 360, 11, Qt::AlignLeft, true));
-    title.addLabel(label(QStringLiteral("OIB tvrtke:"), 480, 80, 0, 10, Qt::AlignLeft, true));
-    title.addLabel(label(in.companyOib, 570, 79, 0, 11, Qt::AlignLeft, true));
-    title.addLabel(label(QStringLiteral("Ime i prezime:"), 0, 105, 0, 10, Qt::AlignLeft, true));
-    title.addLabel(label(in.driverName, 110, 104, 360, 11, Qt::AlignLeft, true));
-    title.addLabel(label(QStringLiteral("OIB djelatnika:"), 480, 105, 0, 10, Qt::AlignLeft, true));
-    title.addLabel(label(in.driverOib, 590, 104, 0, 11, Qt::AlignLeft, true));
+    title.addLabel(report::TextLabel(QStringLiteral("Evidencija radnog vremena osobe koja obavlja mobilnu djelatnost"),
+                                     0, 30, 0, 12, Qt::AlignHCenter, true));
+    title.addLabel(report::TextLabel(in.period, 0, 52, 0, 11, Qt::AlignHCenter, true));
+    title.addLabel(report::TextLabel(QStringLiteral("Tvrtka:"), 0, 80, 0, 10, Qt::AlignLeft, true));
+    title.addLabel(report::TextLabel(in.companyName, 110, 79, 360, 11, Qt::AlignLeft, true));
+    title.addLabel(report::TextLabel(QStringLiteral("OIB tvrtke:"), 480, 80, 0, 10, Qt::AlignLeft, true));
+    title.addLabel(report::TextLabel(in.companyOib, 570, 79, 0, 11, Qt::AlignLeft, true));
+    title.addLabel(report::TextLabel(QStringLiteral("Ime i prezime:"), 0, 105, 0, 10, Qt::AlignLeft, true));
+    title.addLabel(report::TextLabel(in.driverName, 110, 104, 360, 11, Qt::AlignLeft, true));
+    title.addLabel(report::TextLabel(QStringLiteral("OIB djelatnika:"), 480, 105, 0, 10, Qt::AlignLeft, true));
+    title.addLabel(report::TextLabel(in.driverOib, 590, 104, 0, 11, Qt::AlignLeft, true));
 
     report::Band &columns = r.band(BandType::ColumnHeader);
     columns.height = 24;
     columns.background = QColor(0xF1, 0xFF, 0xF2); // pale green
     columns.frameBottom = true;
     columns.rules.push_back({0, 0, -1, 0, 1, Qt::black});
-    columns.addLabel(label(QStringLiteral("Nadnevak"), kDate, 5, kWork - kDate, 9, Qt::AlignLeft, true));
-    columns.addLabel(label(QStringLiteral("Radno vrijeme"), kWork, 5, kNight - kWork, 9, Qt::AlignHCenter, true));
-    columns.addLabel(label(QStringLiteral("Noćni rad"), kNight, 5, kTotal - kNight, 9, Qt::AlignHCenter, true));
+    columns.addLabel(report::TextLabel(QStringLiteral("Nadnevak"), kDate, 5, kWork - kDate, 9, Qt::AlignLeft, true));
     columns.addLabel(
-        label(QStringLiteral("Ukupno radno vrijeme"), kTotal, 5, kNotes - kTotal, 9, Qt::AlignHCenter, true));
-    columns.addLabel(label(QStringLiteral("Bilješke"), kNotes, 5, 0, 9, Qt::AlignLeft, true));
+        report::TextLabel(QStringLiteral("Radno vrijeme"), kWork, 5, kNight - kWork, 9, Qt::AlignHCenter, true));
+    columns.addLabel(
+        report::TextLabel(QStringLiteral("Noćni rad"), kNight, 5, kTotal - kNight, 9, Qt::AlignHCenter, true));
+    columns.addLabel(report::TextLabel(QStringLiteral("Ukupno radno vrijeme"), kTotal, 5, kNotes - kTotal, 9,
+                                       Qt::AlignHCenter, true));
+    columns.addLabel(report::TextLabel(QStringLiteral("Bilješke"), kNotes, 5, 0, 9, Qt::AlignLeft, true));
 
     report::Band &detail = r.band(BandType::Detail);
     detail.name = QStringLiteral("QRStringsBand1");
@@ -72,7 +61,7 @@ int TrptRS::Prepare(report::Document &document, const RegisterReportInput &in)
     detail.frameWidth = 0.5;
     const auto field = [&detail](const char *name, int tag, double x, double width, double size, Qt::Alignment align,
                                  bool bold) {
-        report::Label l = label(QString(), x, 3, width, size, align, bold);
+        report::Label l = report::TextLabel(QString(), x, 3, width, size, align, bold);
         l.name = QLatin1String(name);
         l.tag = tag;
         return &detail.addLabel(l);
@@ -95,14 +84,14 @@ int TrptRS::Prepare(report::Document &document, const RegisterReportInput &in)
 
     report::Band &footer = r.band(BandType::PageFooter);
     footer.height = 45;
-    footer.addLabel(label(in.footerLeft, 0, 2, 350, 9, Qt::AlignRight, true));
-    footer.addLabel(label(in.footerRight, 360, 2, 0, 9));
-    report::Label page = label(QString(), 0, 24, 0, 9, Qt::AlignLeft, true);
+    footer.addLabel(report::TextLabel(in.footerLeft, 0, 2, 350, 9, Qt::AlignRight, true));
+    footer.addLabel(report::TextLabel(in.footerRight, 360, 2, 0, 9));
+    report::Label page = report::TextLabel(QString(), 0, 24, 0, 9, Qt::AlignLeft, true);
     page.name = QStringLiteral("QRLabel8");
     footer.addLabel(page);
-    footer.addLabel(
-        label(QStringLiteral("Datum i vrijeme ispisa: ") + in.printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")), 0,
-              26, 0, 7, Qt::AlignHCenter));
+    footer.addLabel(report::TextLabel(QStringLiteral("Datum i vrijeme ispisa: ")
+                                          + in.printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+                                      0, 26, 0, 7, Qt::AlignHCenter));
     footer.beforePrint = [](report::Band &band, const report::PrintState &state) {
         band.label(QStringLiteral("QRLabel8"))->text =
             QStringLiteral("Str. %1 od %2").arg(state.pageNumber).arg(state.pageCount);
