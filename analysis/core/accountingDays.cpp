@@ -162,30 +162,67 @@ DayLine AccountingDayOf(std::span<const DayPiece> pieces, qint64 S, qint64 E, in
     return line;
 }
 
-void CorrectRestPair(RestPair &p, qint64 E, bool continued, qint64 credit, std::optional<qint64> restAfterWork)
+void CorrectRestPair(RestPair &p, qint64 E, qint64 restAfterWork, qint64 credit)
 {
-    if (continued) {
-        if (p.Le == E)
-            p.Lr += credit;
-        if (p.Re == E)
-            p.Rr += credit;
-    }
-    if (p.Lr < p.Rr) {
-        std::swap(p.Lr, p.Rr);
-        std::swap(p.Le, p.Re);
-    }
-    if (!restAfterWork)
+    if (credit <= 0)
         return;
-    const qint64 Y = *restAfterWork;
-    if (Y > p.Lr) {
+    // The rest that ends the day is one rest: the longest when the longest ends at E (its run may be shorter
+    // than the rest after the last work when a status change splits it), else a rest of its own.
+    const qint64 inDay = std::max(restAfterWork, p.Le == E ? p.Lr : 0);
+    if (inDay <= 0)
+        return;
+    const qint64 whole = inDay + credit;
+    if (p.Le == E) {
+        p.Lr = whole;
+        return;
+    }
+    if (whole > p.Lr) {
         p.Rr = p.Lr;
         p.Re = p.Le;
-        p.Lr = Y;
+        p.Lr = whole;
         p.Le = E;
-    } else if (Y > p.Rr) {
-        p.Rr = Y;
+    } else if (whole > p.Rr) {
+        p.Rr = whole;
         p.Re = E;
     }
+}
+
+qint64 RestFrom(const std::vector<Interval> &intervals, qint64 minute)
+{
+    auto it = std::lower_bound(intervals.begin(), intervals.end(), minute,
+                               [](const Interval &interval, qint64 m) { return interval.start < m; });
+    size_t pos = size_t(it - intervals.begin());
+    if (pos > 0)
+        --pos;
+    qint64 at = minute;
+    qint64 total = 0;
+    for (; pos < intervals.size(); ++pos) {
+        const Interval &interval = intervals[pos];
+        if (interval.end <= at)
+            continue;
+        if (interval.start > at || interval.activity != Rest)
+            break;
+        total += interval.end - at;
+        at = interval.end;
+    }
+    return total;
+}
+
+bool IsReducedDailyRest(const DayLine &line)
+{
+    const bool validSplit = line.longestRest + line.earlierRest >= 720 && line.earlierRest >= 180;
+    return line.longestRest >= 540 && line.longestRest < kElevenHours && !validSplit;
+}
+
+qint64 CrewRestWithin30Hours(const DayLine &line)
+{
+    constexpr qint64 kThirtyHours = 1800;
+    const qint64 windowEnd = line.start + kThirtyHours;
+    const qint64 inDay = std::max(line.restAfterWork, line.longestRestEnd == line.end ? line.longestRest : 0);
+    if (inDay <= 0)
+        return 0;
+    const qint64 after = line.continuation > 0 ? std::min(line.following, std::max<qint64>(windowEnd - line.end, 0)) : 0;
+    return std::min(inDay + after, windowEnd - (line.end - inDay));
 }
 
 int FindStartInterval(const std::vector<Interval> &intervals, int firstPeriodRow)

@@ -77,8 +77,7 @@ struct DayLine {
     qint64 restAfterWork = 0;       // 18
     int crewNext = -1;              // 19: 1 crew, 0 single, -1 no further work
 
-    // Not a field: the first analysis's v2 days, the minutes the rest that ends the day goes on past its end
-    // (0 when field 17 is 0 or less).
+    // Not a field: the minutes the rest that ends the day goes on past its end (0 when field 17 is 0 or less).
     qint64 following = 0;
 };
 
@@ -98,10 +97,22 @@ struct RestPair {
     qint64 Lr = 0, Le = 0;
     qint64 Rr = 0, Re = 0;
 };
-// The pair corrected by the rest that goes on past the day end E: each of the two that ends at E gains
-// `credit` minutes (when `continued`), the longer of them comes first, and the whole rest after the last
-// work (restAfterWork, when known) takes its place in the pair.
-void CorrectRestPair(RestPair &pair, qint64 E, bool continued, qint64 credit, std::optional<qint64> restAfterWork);
+// The pair as the rest that ends the day at E and goes on for `credit` minutes past it makes it (shown in the
+// day table, never judged: only the rest inside the day counts). That rest is credited once, with its whole
+// length: in place of the longest when the longest is that rest, else as the longest or the earlier rest by
+// its length. restAfterWork: field 18.
+void CorrectRestPair(RestPair &pair, qint64 E, qint64 restAfterWork, qint64 credit);
+
+// The uninterrupted rest in the list from the given minute on.
+qint64 RestFrom(const std::vector<Interval> &intervals, qint64 minute);
+
+// Art 8(2), 8(4): a longest rest of 9 to 11 hours that is not a valid split (9 hours and 3 hours before it,
+// 12 together) is a reduced daily rest, whatever rest came before it in the day.
+bool IsReducedDailyRest(const DayLine &line);
+
+// Art 8(5): the rest that ends the day, counted up to 30 hours after the day began (what follows the day end
+// included).
+qint64 CrewRestWithin30Hours(const DayLine &line);
 
 // The first other-work or driving interval of the work run that holds, or follows, the interval
 // firstPeriodRow; -1 when there is none.

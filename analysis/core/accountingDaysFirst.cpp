@@ -120,27 +120,6 @@ std::vector<DayLine> BuildDaysV1(const std::vector<Interval> &intervals, int sta
     return lines;
 }
 
-qint64 RestFrom(const std::vector<Interval> &intervals, qint64 minute)
-{
-    auto it = std::lower_bound(intervals.begin(), intervals.end(), minute,
-                               [](const Interval &interval, qint64 m) { return interval.start < m; });
-    size_t pos = size_t(it - intervals.begin());
-    if (pos > 0)
-        --pos;
-    qint64 at = minute;
-    qint64 total = 0;
-    for (; pos < intervals.size(); ++pos) {
-        const Interval &interval = intervals[pos];
-        if (interval.end <= at)
-            continue;
-        if (interval.start > at || interval.activity != Rest)
-            break;
-        total += interval.end - at;
-        at = interval.end;
-    }
-    return total;
-}
-
 std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int startIndex,
                                  const DaysV2Settings &settings, QStringList *trace)
 {
@@ -172,6 +151,16 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
             const Interval &interval = intervals[size_t(i)];
             const qint64 s = interval.start, e = interval.end;
             if (s > limit) {
+                stop = i;
+                break;
+            }
+            // A rest of 9 hours or more that has ended is a daily rest (a reduced one under 11 hours): the day
+            // ends with it and the work after it begins the next day, so its driving is not summed with this day's.
+            if (settings.korekt2013 && interval.activity != Rest && stretchOpen && stretchLength >= 540 &&
+                s == stretchEnd) {
+                E = stretchEnd;
+                stretchOpen = false;
+                stretchLength = 0;
                 stop = i;
                 break;
             }

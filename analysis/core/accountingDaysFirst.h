@@ -31,7 +31,4 @@ struct DaysV2Settings {
 std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int startIndex,
                                  const DaysV2Settings &settings, QStringList *trace);
 
-// The uninterrupted rest in the list from the given minute on.
-qint64 RestFrom(const std::vector<Interval> &intervals, qint64 minute);
-
 } // namespace analysis::first

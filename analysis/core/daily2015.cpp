@@ -18,6 +18,7 @@ namespace {
 constexpr qint64 kDay = kMinutesPerDay;
 constexpr qint64 kListEndMark = -1440; // the last line of the list: nothing is known of what follows
 constexpr qint64 kElevenHours = 660;
+constexpr qint64 kNineHours = 540;
 
 // A day from its trimmed pieces; a day of rest alone is as long as it lasts.
 DayLine accountingDay(const std::vector<DayPiece> &pieces, qint64 S, qint64 E, int baseDay, bool korekt)
@@ -64,6 +65,13 @@ std::vector<DayLine> BuildAccountingDays(const std::vector<Interval> &intervals,
         for (int j = N; j < n; ++j) {
             const Interval &line = intervals[size_t(j)];
             if (S + kDay < line.start) { // belongs to a later day
+                stop = j - 1;
+                break;
+            }
+            // A rest of 9 hours or more that has ended is a daily rest (a reduced one under 11 hours): the day
+            // ends with it and the work after it begins the next day, so its driving is not summed with this day's.
+            if (settings.korekt2013 && line.activity != Rest && restLength >= kNineHours && restEnd == line.start) {
+                E = restEnd;
                 stop = j - 1;
                 break;
             }
@@ -155,6 +163,8 @@ std::vector<DayLine> BuildAccountingDays(const std::vector<Interval> &intervals,
         if (!trimmed.empty()) {
             DayLine day = accountingDay(trimmed, S, E, settings.baseDay, settings.korekt2013);
             day.crewNext = crew;
+            if (day.continuation > 0)
+                day.following = RestFrom(intervals, day.end);
             days.push_back(std::move(day));
         }
         // The next scan position is never before the stop position, which grows by a line per day at
@@ -201,10 +211,13 @@ public:
     }
 
     // Returns the corrected longest and earlier rest for the day table's column "korekcija".
+    // The verdict is the rest inside the accounting day alone (Art 8(2): the daily rest is taken within 24 hours;
+    // 9 to 11 hours of it inside the 24 hours is a reduced rest however long it goes on): what goes on past the
+    // day end only adds notes to a rest that is in order, and the crew's 30 hours.
     QString rest(size_t k)
     {
         const DayLine &d = days_[k];
-        qint64 Lr = d.longestRest, Le = d.longestRestEnd, Rr = d.earlierRest, Re = d.secondRestEnd;
+        const qint64 Lr = d.longestRest, Le = d.longestRestEnd, Rr = d.earlierRest, Re = d.secondRestEnd;
         const qint64 c = d.continuation, W = d.restAfterWork, E = d.end;
         const bool crew = d.crewNext == 1;
         std::optional<qint64> X, Y;
@@ -217,14 +230,13 @@ public:
         QString corrected = QStringLiteral("-");
         if (options_.korektSljedeci) {
             RestPair pair{Lr, Le, Rr, Re};
-            CorrectRestPair(pair, E, c > 0, c, Y);
-            Lr = pair.Lr, Le = pair.Le, Rr = pair.Rr, Re = pair.Re;
-            corrected = hhmm(Lr) + u' ' + hhmm(Rr);
+            CorrectRestPair(pair, E, W, c);
+            corrected = hhmm(pair.Lr) + u' ' + hhmm(pair.Rr);
         }
         if (Lr >= 540 && Lr + Rr >= 720 && Rr >= 180)
             return corrected;
 
-        // A continuation of 11 hours or more turns the code into its notice.
+        // A continuation of 11 hours or more turns an allowed reduced rest into its notice.
         auto continued = [&](int &code, QString &note, int noticeCode) {
             if (X && *X >= 660) {
                 code = noticeCode;
@@ -249,7 +261,10 @@ public:
             } else if (c == kListEndMark) {
                 note = NoNextDayDataSuffix();
             }
-            continued(code, note, 550);
+            if (options_.Posada9 && crew && CrewRestWithin30Hours(d) >= 540) {
+                code = 550;
+                note = CrewRestAtLeast9Suffix();
+            }
             lists_.DailyRestResults.append(ResultLine(code, d.day, Le, ResultCodeText(500) + note, Lr, {0}));
             return corrected;
         }
@@ -261,17 +276,9 @@ public:
                 ResultLine(571, d.day, Le, ResultCodeText(502) + CrewRestOver9Suffix(), Lr, {Rr, Re}));
             return corrected;
         }
+        // This day's rest is one of the reduced rests counted.
         const int count = reducedRestCount(k);
-        if (count > 3) {
-            int code = 501;
-            QString note;
-            if (endsWithDay) {
-                code = 551;
-                note = FreeDayAfterReturnQuestionSuffix();
-            }
-            continued(code, note, 551);
-            lists_.DailyRestResults.append(ResultLine(code, d.day, Le, ResultCodeText(501) + note, Lr, {0}));
-        } else if (count >= 1) {
+        if (count <= 3) {
             int code = 521;
             QString note;
             if (endsWithDay) {
@@ -279,37 +286,34 @@ public:
                 note = FreeDayAfterReturnQuestionSuffix();
             }
             continued(code, note, 571);
-            if (options_.Posada9 && crew) {
-                code = 571;
-                note = CrewRestAtLeast9Suffix();
-            }
             lists_.DailyRestResults.append(
                 ResultLine(code, d.day, Le, ReducedDailyRestAllowedText(count) + note, Lr, {0}));
             return corrected;
         }
+        int code = 501;
+        QString note;
+        if (endsWithDay) {
+            code = 551;
+            note = FreeDayAfterReturnQuestionSuffix();
+        }
+        lists_.DailyRestResults.append(ResultLine(code, d.day, Le, ResultCodeText(501) + note, Lr, {0}));
 
-        // Split rest.
+        // The fourth reduced rest is also judged as a split rest.
         if (Lr + Rr < 720) {
-            int code = 502;
-            QString note;
+            code = 502;
+            note.clear();
             if (endsWithDay) {
                 code = 552;
                 note = FreeDayAfterReturnQuestionSuffix();
             }
-            continued(code, note, 552);
-            if (options_.Posada9 && crew && Lr > 540) {
-                code = 552;
-                note = CrewRestAtLeast9Suffix();
-            }
             lists_.DailyRestResults.append(ResultLine(code, d.day, Le, ResultCodeText(502) + note, Lr, {Rr, Re}));
         } else if (Rr < 180) {
-            int code = 503;
-            QString note;
+            code = 503;
+            note.clear();
             if (endsWithDay) {
                 code = 553;
                 note = FreeDayAfterReturnSuffix();
             }
-            continued(code, note, 553);
             lists_.DailyRestResults.append(ResultLine(code, d.day, Le, ResultCodeText(503) + note, Lr, {Rr, Re}));
         }
         return corrected;
@@ -324,10 +328,10 @@ private:
         const int weekday = dayOfWeek(d.day);
         const qint64 monday = d.day - (weekday - 1);
         int count = 0;
-        const qint64 last = qint64(k) - (weekday - 1);
-        for (qint64 i = self ? qint64(k) : qint64(k) - 1; i >= last && i >= 0; --i) {
+        // Back by date, not by a count of lines: a calendar day may hold more than one accounting day.
+        for (qint64 i = self ? qint64(k) : qint64(k) - 1; i >= 0 && days_[size_t(i)].day >= monday; --i) {
             const DayLine &other = days_[size_t(i)];
-            if (other.day < monday || other.day >= monday + 7)
+            if (other.day >= monday + 7)
                 continue;
             if (trace)
                 lists_.TjPregled.append(QStringLiteral(" - datum - ") + number(other.day) + QStringLiteral("  ") +
@@ -348,9 +352,7 @@ private:
         if (traceOn_)
             lists_.TjPregled.append(QStringLiteral("Obrada datum od - ") + number(d.day) + u' ' + dayText(d.day) +
                                     QStringLiteral("  - dan = ") + number(dayOfWeek(d.day)));
-        return countInWeek(k, true, [](const DayLine &o) {
-            return o.longestRest >= 540 && o.longestRest < 660 && o.longestRest + o.earlierRest < 720;
-        }, traceOn_);
+        return countInWeek(k, true, [](const DayLine &o) { return IsReducedDailyRest(o); }, traceOn_);
     }
 
     const std::vector<DayLine> &days_;

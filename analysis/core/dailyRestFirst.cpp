@@ -14,10 +14,6 @@ bool isExtendedDriving(const DayLine &line)
     return line.driving > 540 && line.driving <= 600;
 }
 
-bool isReducedRest(const DayLine &line)
-{
-    return line.longestRest >= 540 && line.longestRest < 660;
-}
 
 } // namespace
 
@@ -50,20 +46,20 @@ void CheckDailyRestV1(const std::vector<DayLine> &lines, int k, int base, QStrin
     }
     if (Lr >= 660)
         return;
-    if (CountEarlierInWeek(lines, k, isReducedRest) > 2)
+    // A reduced rest (Art 8(2), 8(4)): an infringement only as the fourth of the week, whatever rest came
+    // before it in the day.
+    if (CountEarlierInWeek(lines, k, IsReducedDailyRest) > 2)
         out.append(ResultLine(base + 1, l.day, l.longestRestEnd, ResultCodeText(base + 1), Lr, {0}));
-    else if (Lr + Rr < 720)
-        // Both generations' calendar and v1 days keep the wording "(drugi kraći od 12h)".
-        out.append(ResultLine(base + 2, l.day, l.longestRestEnd, ResultCodeText(202), Lr, {Rr, l.secondRestEnd}));
-    else
-        out.append(ResultLine(base + 3, l.day, l.longestRestEnd, ResultCodeText(base + 3), Lr, {Rr, l.secondRestEnd}));
 }
 
 void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOptions &options,
                       QStringList &out, QString *korekcija, QStringList *trace)
 {
+    // The verdict is the rest inside the accounting day alone (Art 8(2): the daily rest is taken within 24
+    // hours; 9 to 11 hours of it inside the 24 hours is a reduced rest however long it goes on): what goes on
+    // past the day end only adds notes to a rest that is in order, and the crew's 30 hours.
     const DayLine &l = lines[size_t(k)];
-    qint64 Lr = l.longestRest, Rr = l.earlierRest, Le = l.longestRestEnd, Re = l.secondRestEnd;
+    const qint64 Lr = l.longestRest, Rr = l.earlierRest, Le = l.longestRestEnd, Re = l.secondRestEnd;
     const qint64 E = l.end, c = l.continuation, C = l.following;
 
     // 1. The whole rests that go on past the day end.
@@ -74,15 +70,14 @@ void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOp
         if (l.restAfterWork > 0 && c > 0)
             Y = l.restAfterWork + C;
     }
-    // 2. Correction of the working copies.
-    if (options.DnevniSljedeci && options.korektSljedeci) {
+    // 2-3. The "korekcija" column: the pair with the rest that goes on credited once.
+    if (korekcija) {
         RestPair pair{Lr, Le, Rr, Re};
-        CorrectRestPair(pair, E, c > 0, C, Y);
-        Lr = pair.Lr, Le = pair.Le, Rr = pair.Rr, Re = pair.Re;
+        if (options.korektSljedeci && c > 0)
+            CorrectRestPair(pair, E, l.restAfterWork, C);
+        *korekcija = options.DnevniSljedeci ? MinutesToHHMM(int(pair.Lr)) + u' ' + MinutesToHHMM(int(pair.Rr))
+                                            : QStringLiteral("-");
     }
-    // 3. The "korekcija" column.
-    if (korekcija)
-        *korekcija = options.DnevniSljedeci ? MinutesToHHMM(int(Lr)) + u' ' + MinutesToHHMM(int(Rr)) : QStringLiteral("-");
 
     // 4.
     if (Lr >= 540 && Lr + Rr >= 720 && Rr >= 180)
@@ -116,7 +111,10 @@ void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOp
         } else if (c == -1440) {
             note = NoNextDayDataSuffix();
         }
-        continued(code, note, 550);
+        if (options.Posada9 && l.crewNext == 1 && CrewRestWithin30Hours(l) >= 540) {
+            code = 550;
+            note = CrewRestAtLeast9Suffix();
+        }
         out.append(ResultLine(code, l.day, Le, ResultCodeText(500) + note, Lr, {0}));
         return;
     }
@@ -135,30 +133,21 @@ void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOp
     if (trace)
         trace->append(QStringLiteral("Obrada datum od - ") + QString::number(day) + dayText(day, true) +
                       QStringLiteral("  - dan = ") + QString::number(weekday));
+    // This day's rest is one of the reduced rests counted.
     int count = 0;
-    for (int p = k; p >= 0 && p >= k - (weekday - 1); --p) {
+    for (int p = k; p >= 0 && lines[size_t(p)].day >= monday; --p) {
         const DayLine &other = lines[size_t(p)];
         if (trace)
             trace->append(QStringLiteral(" - datum - ") + QString::number(other.day) + QStringLiteral("  ") +
                           QString::number(other.longestRest) + QStringLiteral(" (maxOdmor)"));
-        const qint64 offset = other.day - monday;
-        if (offset >= 0 && offset < 7 && isReducedRest(other) && other.longestRest + other.earlierRest < 720) {
+        if (other.day < monday + 7 && IsReducedDailyRest(other)) {
             ++count;
             if (trace)
                 trace->append(QStringLiteral(" tjcnt = ") + QString::number(count) + QStringLiteral("  ") +
                               dayText(other.day, true));
         }
     }
-    if (count > 3) {
-        int code = 501;
-        QString note;
-        if (endsDay && c == 1440) {
-            code = 551;
-            note = FreeDayAfterReturnQuestionSuffix();
-        }
-        continued(code, note, 551);
-        out.append(ResultLine(code, day, Le, ResultCodeText(501) + note, Lr, {0}));
-    } else if (count >= 1) {
+    if (count <= 3) {
         int code = 521;
         QString note;
         if (endsDay && c == 1440) {
@@ -166,36 +155,33 @@ void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOp
             note = FreeDayAfterReturnQuestionSuffix();
         }
         continued(code, note, 571);
-        if (options.Posada9 && l.crewNext == 1) {
-            code = 571;
-            note = CrewRestAtLeast9Suffix();
-        }
         out.append(ResultLine(code, day, Le, ReducedDailyRestAllowedText(count) + note, Lr, {0}));
         return;
     }
+    int code = 501;
+    QString note;
+    if (endsDay && c == 1440) {
+        code = 551;
+        note = FreeDayAfterReturnQuestionSuffix();
+    }
+    out.append(ResultLine(code, day, Le, ResultCodeText(501) + note, Lr, {0}));
 
-    // 7. A split rest.
+    // 7. The fourth reduced rest is also judged as a split rest.
     if (Lr + Rr < 720) {
-        int code = 502;
-        QString note;
+        code = 502;
+        note.clear();
         if (endsDay && c == 1440) {
             code = 552;
             note = FreeDayAfterReturnQuestionSuffix();
         }
-        continued(code, note, 552);
-        if (options.Posada9 && l.crewNext == 1 && Lr > 540) {
-            code = 552;
-            note = CrewRestAtLeast9Suffix();
-        }
         out.append(ResultLine(code, day, Le, ResultCodeText(502) + note, Lr, {Rr, Re}));
     } else if (Rr < 180) {
-        int code = 503;
-        QString note;
+        code = 503;
+        note.clear();
         if (endsDay && c == 1440) {
             code = 553;
             note = FreeDayAfterReturnSuffix();
         }
-        continued(code, note, 553);
         out.append(ResultLine(code, day, Le, ResultCodeText(503) + note, Lr, {Rr, Re}));
     }
 }

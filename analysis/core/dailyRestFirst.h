@@ -11,18 +11,17 @@
 
 namespace analysis::first {
 
-// Day lines k - 1, k - 2, ... of the same calendar week as line k (at most its weekday minus 1 of them)
-// for which the predicate holds.
-// Counting by list position alone would take days of the week before when day lines are missing.
+// Day lines k - 1, k - 2, ... of the same calendar week as line k for which the predicate holds.
+// The look-back goes by date: counting by list position would take days of the week before when day lines
+// are missing, and miss days of this week when a calendar day holds two accounting days.
 template <typename Predicate>
 int CountEarlierInWeek(const std::vector<DayLine> &lines, int k, Predicate predicate)
 {
     const qint64 day = lines[size_t(k)].day;
-    const int weekday = dayOfWeek(day);
-    const qint64 monday = day - (weekday - 1);
+    const qint64 monday = day - (dayOfWeek(day) - 1);
     int count = 0;
-    for (int p = k - 1; p >= 0 && p >= k - (weekday - 1); --p)
-        if (lines[size_t(p)].day >= monday && predicate(lines[size_t(p)]))
+    for (int p = k - 1; p >= 0 && lines[size_t(p)].day >= monday; --p)
+        if (predicate(lines[size_t(p)]))
             ++count;
     return count;
 }

@@ -77,6 +77,37 @@ TEST(Daily2015, ExtensionsAreCountedWithinTheWeekOnly)
                                .arg(run.day(17))}));
 }
 
+// Art 4(k): daily driving lies between two daily rests, and a rest of 9 hours or more is one. Monday: 1:09 of
+// driving, 10:21 of rest, then 9:27; Tuesday evening 1:09 and 10:21 again, Wednesday evening and Thursday
+// evening 9:27 and 9:30 (each after a regular rest). The reduced rests end their days, so Monday gives two days
+// (no 412 for 10:36), and the long days are counted by date within the week: Wednesday's is the second, Thursday's
+// the third (410) although two short days lie between.
+TEST(Daily2015, ReducedDailyRestEndsTheDrivingDay)
+{
+    Run2015 run;
+    Timeline timeline;
+    timeline.restUntil(Run2015::kD1, 6, 0).drive(69).rest(621); // to Monday 17:30
+    driveInRuns(timeline, 567).restUntil(Run2015::kD1 + 1, 17, 0);
+    timeline.drive(69).rest(621).drive(60).restUntil(Run2015::kD1 + 2, 17, 0); // Wednesday 04:30 to 05:30
+    driveInRuns(timeline, 567).restUntil(Run2015::kD1 + 3, 17, 0);
+    driveInRuns(timeline, 570);
+    run.set(timeline);
+    y2015::RunDailyChecks(run.context, run.lists);
+    const QString allowed = QStringLiteral("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, %2/2 tjedno - DOZVOLJENO||567||0");
+    EXPECT_EQ(run.lists.DailyDrivingResults,
+              (QStringList{allowed.arg(run.day(14)).arg(1), allowed.arg(run.day(16)).arg(2),
+                           QStringLiteral("410||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, iskoristeno 2x tjedno||570||0")
+                               .arg(run.day(17))}));
+    const QString reduced = QStringLiteral("521||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - %3/3 u tjednu||621||0");
+    EXPECT_EQ(run.lists.DailyRestResults,
+              (QStringList{reduced.arg(run.day(14)).arg(14 * 1440 + 17 * 60 + 30).arg(1),
+                           reduced.arg(run.day(15)).arg(16 * 1440 + 4 * 60 + 30).arg(2)}));
+    ASSERT_GE(run.lists.DayLines.size(), 2);
+    EXPECT_EQ(field(run.lists.DayLines.at(0), 16), QString::number(14 * 1440 + 17 * 60 + 30));
+    EXPECT_EQ(field(run.lists.DayLines.at(0), 17), QStringLiteral("0"));
+    EXPECT_EQ(field(run.lists.DayLines.at(1), 15), QString::number(14 * 1440 + 17 * 60 + 30));
+}
+
 TEST(Daily2015, DailyRestLimits)
 {
     struct Case {
@@ -91,11 +122,11 @@ TEST(Daily2015, DailyRestLimits)
         {"3 + 9 hours", 180, 21 * 60, {}},
         {"539 minutes", 180, 21 * 60 + 1,
          {QStringLiteral("500||%1||%2||Prekratki neprekidni dnevni odmor - kraći od 9h||539||0").arg(day).arg(nextMorning)}},
-        {"10 hours and 179 minutes", 179, 20 * 60,
-         {QStringLiteral("503||%1||%2||Nepravilni dnevni odmor (12h ili više u dva neprekinuta odmora - jedan mora "
-                         "biti min 9h, drugi min 3h)||600||179||%2")
-              .arg(day)
-              .arg(nextMorning)}},
+        // Art 8(2), 8(4): a reduced rest whatever rest came before it, not an irregular split.
+        {"10 hours after 2:59", 179, 20 * 60,
+         {QStringLiteral("521||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu||600||0").arg(day).arg(nextMorning)}},
+        {"9:45 after 2:15", 135, 20 * 60 + 15,
+         {QStringLiteral("521||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu||585||0").arg(day).arg(nextMorning)}},
     };
     for (const Case &c : cases) {
         Run2015 run;
@@ -180,14 +211,49 @@ TEST(Daily2015, RestCutAtTheDayLimitContinuesIntoTheNextDay)
                               .arg(strict.day(Run2015::kD1))
                               .arg(limit)});
 
-    // With the correction the rest continued into the next day makes the day's rest complete.
+    // The correction shows the rest continued into the next day, credited once; the verdict stays with the 10
+    // hours inside the 24 (Art 8(2)).
     Run2015 corrected;
     corrected.options.korektSljedeci = true;
     corrected.set(timeline);
     y2015::RunDailyChecks(corrected.context, corrected.lists);
-    EXPECT_TRUE(corrected.lists.DailyRestResults.isEmpty());
-    EXPECT_EQ(corrected.lists.obTablica2.front()[17], QStringLiteral("12:00 12:00"));
+    EXPECT_EQ(corrected.lists.DailyRestResults, run.lists.DailyRestResults);
+    EXPECT_EQ(corrected.lists.obTablica2.front()[17], QStringLiteral("12:00 00:00"));
     EXPECT_TRUE(corrected.lists.obTablica2KorekcijaShown);
+}
+
+// Art 8(2): only the rest inside the 24 hours counts. Work from 03:15 to 23:37 and rest from 23:37: 3:38 lie
+// inside the day, however long the rest goes on (a 500, not the continuation's notice). In a crew the 30 hours
+// of Art 8(5) decide: up to 09:15 the rest reaches 9:38 when it lasts to 11:00, 8:53 when it ends at 08:30.
+TEST(Daily2015, RestContinuedPastTheDayCountsOnlyInsideIt)
+{
+    struct Case {
+        const char *name;
+        int status; // of the next work
+        int restEndHour, restEndMinute;
+        int code;
+        QString note;
+    };
+    const Case cases[] = {
+        {"solo", 0, 11, 0, 500, QString()},
+        {"crew, 9:38 within 30 hours", Crew, 11, 0, 550, QStringLiteral(" - OK (posada - odmor >=9h)")},
+        {"crew, 8:53 within 30 hours", Crew, 8, 30, 500, QString()},
+    };
+    for (const Case &c : cases) {
+        Run2015 run;
+        Timeline timeline;
+        timeline.restUntil(Run2015::kD1, 3, 15).work(1222).restUntil(Run2015::kD1 + 1, c.restEndHour, c.restEndMinute);
+        timeline.work(600, c.status);
+        run.set(timeline);
+        y2015::RunDailyChecks(run.context, run.lists);
+        EXPECT_EQ(run.lists.DailyRestResults.value(0),
+                  QStringLiteral("%1||%2||%3||Prekratki neprekidni dnevni odmor - kraći od 9h%4||218||0")
+                      .arg(c.code)
+                      .arg(run.day(Run2015::kD1))
+                      .arg((Run2015::kD1 + 1) * 1440 + 195)
+                      .arg(c.note))
+            << c.name;
+    }
 }
 
 TEST(Daily2015, DrivingOverTheDayLimitStartsTheNextDay)
@@ -295,17 +361,15 @@ TEST(Daily2015, FreeDayAfterTheDayGivesItsNotes)
              .arg(day)
              .arg(end)
              .arg(freeDay)},
-        {"irregular split up to the free day", [](Timeline &t) { t.work(60).rest(170).work(610).rest(600); }, false,
-         QStringLiteral("553||%1||%2||Nepravilni dnevni odmor (12h ili više u dva neprekinuta odmora - jedan mora biti "
-                        "min 9h, drugi min 3h) - OK (slobodni dan nakon povratka!)||600||170||%3")
+        {"reduced rest after a short one, up to the free day", [](Timeline &t) { t.work(60).rest(170).work(610).rest(600); },
+         false,
+         QStringLiteral("571||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu%3||600||0")
              .arg(day)
              .arg(end)
-             .arg(dayStart + 230)},
+             .arg(freeDay)},
+        // Only the 7:20 inside the 24 hours count: the continuation is no reason for the notice.
         {"continued into the free day", [](Timeline &t) { t.work(1000).rest(440); }, true,
-         QStringLiteral("550||%1||%2||%3 - OK (nastavak sljedeći dan - ukupno 31:20)||440||0")
-             .arg(day)
-             .arg(end)
-             .arg(shortRest)},
+         QStringLiteral("550||%1||%2||%3||440||0").arg(day).arg(end).arg(shortRest + freeDay)},
     };
     for (const Case &c : cases) {
         Run2015 run;

@@ -353,6 +353,38 @@ DayLine dayLine(qint64 dayIndex, qint64 driving, qint64 longestRest = 720, qint6
     return line;
 }
 
+// Driving of the given total in runs of 3 hours with 45-minute breaks.
+Timeline &driveInRuns(Timeline &timeline, qint64 total)
+{
+    while (total > 180) {
+        timeline.drive(180).rest(45);
+        total -= 180;
+    }
+    return timeline.drive(total);
+}
+
+// Art 4(k): daily driving lies between two daily rests, and a rest of 9 hours or more is one (the week of the
+// 2015 test: Monday 1:09, 10:21 of rest, 9:27; the long days counted by date within the week).
+TEST(FirstDailyChecks, ReducedDailyRestEndsTheDrivingDay)
+{
+    Timeline timeline;
+    timeline.to(at(14, 6), Rest).drive(69).rest(621);
+    driveInRuns(timeline, 567).to(at(15, 17), Rest);
+    timeline.drive(69).rest(621).drive(60).to(at(16, 17), Rest);
+    driveInRuns(timeline, 567).to(at(17, 17), Rest);
+    driveInRuns(timeline, 570).to(at(28, 0), Rest);
+    FirstRun run;
+    run.run(timeline.lines());
+    const QString allowed = QStringLiteral("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, %2/2 tjedno - DOZVOLJENO||567||0");
+    EXPECT_EQ(run.lists.DailyDrivingResults,
+              (QStringList{allowed.arg(kBase + 14).arg(1), allowed.arg(kBase + 16).arg(2),
+                           QStringLiteral("410||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, iskoristeno 2x tjedno||570||0")
+                               .arg(kBase + 17)}));
+    const QString reduced = QStringLiteral("521||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - %3/3 u tjednu||621||0");
+    EXPECT_EQ(run.lists.DailyRestResults, (QStringList{reduced.arg(kBase + 14).arg(at(14, 17, 30)).arg(1),
+                                                       reduced.arg(kBase + 15).arg(at(16, 4, 30)).arg(2)}));
+}
+
 TEST(FirstDailyChecks, DrivingLimitsAndTheWeeklyCountOfLongDays)
 {
     struct Case {
@@ -399,8 +431,10 @@ TEST(FirstDailyChecks, RestOfCalendarAndV1Days)
         qint64 longest, earlier;
         QString expected; // code, "" for none
     };
+    // Art 8(2), 8(4): 9 to 11 hours are a reduced rest whatever rest came before; only the fourth of a week
+    // is an infringement.
     const std::vector<Case> cases = {
-        {539, 0, "500"}, {540, 180, ""}, {540, 179, "502"}, {560, 170, "503"}, {660, 0, ""}, {659, 0, "502"},
+        {539, 0, "500"}, {540, 180, ""}, {540, 179, ""}, {560, 170, ""}, {660, 0, ""}, {659, 0, ""},
     };
     for (const Case &c : cases) {
         const std::vector<DayLine> lines{dayLine(16, 0, c.longest, c.earlier)};
@@ -410,28 +444,25 @@ TEST(FirstDailyChecks, RestOfCalendarAndV1Days)
         EXPECT_EQ(v1.join(u'\n').section(QStringLiteral("||"), 0, 0), c.expected) << c.longest << "+" << c.earlier;
         EXPECT_EQ(v0.size(), v1.size());
     }
-    const std::vector<DayLine> split{dayLine(16, 0, 540, 179)};
-    QStringList out;
-    CheckDailyRestV1(split, 0, 500, out);
-    EXPECT_EQ(out.value(0), QString("502||%1||%2||Prekratki neprekidni dnevni odmor - najdulji neprekidni kraći od 11h, "
-                                    "dva neprekidna (drugi kraći od 12h)||540||179||%3")
-                                .arg(kBase + 16)
-                                .arg(at(16, 23))
-                                .arg(at(16, 12)));
 
-    // The fourth reduced rest of a week is 501; the third still 502.
-    const std::vector<DayLine> week{dayLine(14, 0, 600), dayLine(15, 0, 600), dayLine(16, 0, 600), dayLine(17, 0, 600)};
-    out.clear();
-    for (int k = 0; k < 4; ++k)
+    // The fourth reduced rest of a week is 501, also after a short rest (600 + 150); a valid split (600 + 180)
+    // is not a reduced rest.
+    const std::vector<DayLine> week{dayLine(14, 0, 600, 150), dayLine(15, 0, 600, 180), dayLine(15, 0, 600),
+                                    dayLine(16, 0, 600), dayLine(17, 0, 600)};
+    QStringList out;
+    for (int k = 0; k < 5; ++k)
         CheckDailyRestV1(week, k, 500, out);
-    EXPECT_EQ(codes(out), (QStringList{"502", "502", "502", "501"}));
+    EXPECT_EQ(out, QStringList{QString("501||%1||%2||Prekratki neprekidni dnevni odmor - već iskorištena 3 skraćena "
+                                       "dnevna odmora u tjednu||600||0")
+                                   .arg(kBase + 17)
+                                   .arg(at(17, 23))});
 
     // Reduced rests of the week before do not count, even when days in between are missing from the list.
     const std::vector<DayLine> gap{dayLine(11, 0, 600), dayLine(12, 0, 600), dayLine(13, 0, 600), dayLine(16, 0, 600)};
     for (int base : {500, 200}) {
         out.clear();
         CheckDailyRestV1(gap, 3, base, out);
-        EXPECT_EQ(codes(out), QStringList{QString::number(base + 2)}) << base;
+        EXPECT_EQ(out, QStringList()) << base;
     }
 }
 
@@ -461,7 +492,7 @@ TEST(FirstDailyChecks, RestOfV2Days)
         QString expected;
     };
     const std::vector<Case> cases = {
-        {539, 0, "500"}, {540, 180, ""}, {540, 179, "521"}, {560, 170, "503"}, {660, 0, ""},
+        {539, 0, "500"}, {540, 180, ""}, {540, 179, "521"}, {560, 170, "521"}, {660, 0, ""},
     };
     for (const Case &c : cases) {
         const std::vector<DayLine> lines{dayLine(16, 0, c.longest, c.earlier)};
@@ -523,14 +554,51 @@ TEST(FirstDailyChecks, V2RestNotesOfTheNextDay)
     lines[0].longestRestEnd = lines[0].end;
     lines[0].continuation = 480;
     lines[0].following = 300;
+    // Only the 8 hours inside the day count (Art 8(2)): still a 500 with DnevniSljedeci and with korektSljedeci,
+    // which shows the rest credited once.
     QString cell;
-    const QString line = v2Rest(lines, 0, restOptions(true), &cell);
-    EXPECT_EQ(line.left(4), QStringLiteral("550|"));
-    EXPECT_TRUE(line.contains(QStringLiteral("kraći od 9h - OK (nastavak sljedeći dan - ukupno 13:00)||480||0")));
+    const QString under = QString("500||%1||%2||Prekratki neprekidni dnevni odmor - kraći od 9h||480||0")
+                              .arg(kBase + 16)
+                              .arg(lines[0].end);
+    EXPECT_EQ(v2Rest(lines, 0, restOptions(true), &cell), under);
     EXPECT_EQ(cell, QStringLiteral("08:00 00:00"));
-    // ...and with korektSljedeci the day's rest is credited with it: no finding.
-    EXPECT_EQ(v2Rest(lines, 0, restOptions(true, true), &cell), QString());
+    EXPECT_EQ(v2Rest(lines, 0, restOptions(true, true), &cell), under);
     EXPECT_EQ(cell, QStringLiteral("13:00 00:00"));
+    // A reduced rest that goes on is an allowed one with the continuation's notice; credited once in the column.
+    lines[0].longestRest = lines[0].restAfterWork = 600;
+    EXPECT_EQ(v2Rest(lines, 0, restOptions(true, true), &cell),
+              QString("571||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu - OK (nastavak sljedeći dan - "
+                      "ukupno 15:00)||600||0")
+                  .arg(kBase + 16)
+                  .arg(lines[0].end));
+    EXPECT_EQ(cell, QStringLiteral("15:00 00:00"));
+}
+
+// Art 8(2): work from 03:15 to 23:37 and rest from 23:37: only the 3:38 inside the day count, however long the rest
+// goes on; in a crew the 30 hours of Art 8(5) decide (9:38 up to 09:15 when the rest lasts to 11:00, 8:53 when
+// it ends at 08:30).
+TEST(FirstDailyChecks, RestContinuedPastTheDayCountsOnlyInsideIt)
+{
+    struct Case {
+        const char *name;
+        int status;
+        qint64 restEnd;
+        QString expected;
+    };
+    const QString line = QString("%1||%2||%3||Prekratki neprekidni dnevni odmor - kraći od 9h%4||218||0");
+    const std::vector<Case> cases = {
+        {"solo", 0, at(15, 11), line.arg(500).arg(kBase + 14).arg(at(15, 3, 15)).arg(QString())},
+        {"crew, 9:38", Crew, at(15, 11),
+         line.arg(550).arg(kBase + 14).arg(at(15, 3, 15)).arg(QStringLiteral(" - OK (posada - odmor >=9h)"))},
+        {"crew, 8:53", Crew, at(15, 8, 30), line.arg(500).arg(kBase + 14).arg(at(15, 3, 15)).arg(QString())},
+    };
+    for (const Case &c : cases) {
+        Timeline timeline;
+        timeline.to(at(14, 3, 15), Rest).work(1222).to(c.restEnd, Rest).work(600, c.status).to(at(28, 0), Rest);
+        FirstRun run;
+        run.run(timeline.lines());
+        EXPECT_EQ(run.lists.DailyRestResults.value(0), c.expected) << c.name;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
