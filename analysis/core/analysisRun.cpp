@@ -114,6 +114,7 @@ void PrepareIntervals(AnalysisRunContext &context, const std::vector<IntervalRow
     window.WorkingIntervals = intervalLines(timeline.working, context.generation);
     window.Intervals = intervalLines(timeline.intervals, context.generation);
     context.intervals = std::move(timeline.intervals);
+    context.RecordsEnd = timeline.recordsEnd;
     window.orgTablica.clear();
     window.obrTablica.clear();
     window.orgTablicaHiddenRows = 0;

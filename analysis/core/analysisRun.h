@@ -68,6 +68,7 @@ struct AnalysisRunContext {
     double D2Plus2 = 0;      // 2015 run: D2 + 2, not moved
     int H = 0;               // 2015 run: horizon day (the Sunday on or after D2 + 2)
     qint64 HorizonMinute = 0;
+    qint64 RecordsEnd = -1;  // end of the last day with records (the 2015 run fills rest after it); -1: unknown
     int L = 0;               // 2015 run: load start (B - 112)
     QStringList NightWindows; // 2015 run
 

@@ -33,6 +33,8 @@ public:
         PreparedTimeline timeline;
         convertRows(rows, timeline);
         walkDays(timeline.working, timeline.intervals);
+        if (!timeline.working.empty())
+            timeline.recordsEnd = recordsEnd_;
         mergeAndRemove(timeline.intervals);
         return timeline;
     }
@@ -42,6 +44,7 @@ private:
     QStringList *log_;
     // The time written in front of log lines; the preparation takes milliseconds, so it is read once.
     const QString now_;
+    qint64 recordsEnd_ = -1;
 
     QString date(qint64 dayIndex) const { return dayText(settings_.baseDay + dayIndex); }
     void log(const QString &line)
@@ -177,6 +180,7 @@ private:
         // End fill: complete the day of the last interval; the 2015 run goes on to the horizon day.
         if (e < (p + 1) * kMinutesPerDay)
             addRest(e, (p + 1) * kMinutesPerDay);
+        recordsEnd_ = std::max(e, (p + 1) * kMinutesPerDay);
         if (settings_.generation == Generation::Y2015 && (p + 1) * kMinutesPerDay < settings_.horizonMinute) {
             const qint64 lastDay = settings_.horizonMinute / kMinutesPerDay - 1;
             for (qint64 u = p + 1; u <= lastDay; ++u) {

@@ -23,6 +23,7 @@ struct PreparedTimeline {
     std::vector<Interval> original;  // OriginalIntervals: every interval as loaded (2015: fifth field = OUT)
     std::vector<Interval> working;   // WorkingIntervals: after availability as rest (and ExcludeOUT)
     std::vector<Interval> intervals; // Intervals: the prepared timeline
+    qint64 recordsEnd = -1;          // end of the last day with records (-1: none); 2015 rest fills what follows
 };
 
 // Runs the conversion of the rows, the day walk, the end fill, the merge pass and the removal.

@@ -5,6 +5,7 @@
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/resultLines.h"
 #include "analysis/core/sections2015.h"
+#include "analysis/core/weeklyRest.h"
 
 #include <QElapsedTimer>
 
@@ -15,11 +16,6 @@ namespace {
 constexpr qint64 kDaysPerWeek = 7;
 
 // Week 1 is the week of the time base.
-int weekOfMinute(qint64 minute)
-{
-    return int(floorDiv(dayOfMinute(minute), kDaysPerWeek)) + 1;
-}
-
 int weekOfDay(int dayNumber, int baseDay)
 {
     return int(floorDiv(dayNumber - baseDay, kDaysPerWeek)) + 1;
@@ -31,50 +27,35 @@ qint64 at(const std::vector<qint64> &table, int week)
     return week >= 1 && week <= int(table.size()) ? table[size_t(week - 1)] : 0;
 }
 
-// The weekly-rest rules for every week of the period.
-void checkWeeklyRest(const AnalysisRunContext &context, const WeekTables &weeks, WindowLists &lists,
-                     QStringList &trace)
+// The weekly-rest rules for every week of the period, over the time the records cover.
+void checkWeeklyRest(const AnalysisRunContext &context, WindowLists &lists, QStringList &trace)
 {
-    for (int w = 1; w <= weeks.lastWeek; ++w) {
+    WeeklyRestPeriod period;
+    period.baseDay = context.B;
+    period.D1 = context.D1;
+    period.D2 = context.D2;
+    period.recordsEnd = context.RecordsEnd;
+    const WeeklyRestReading reading = ReadWeeklyRest(context.intervals, period);
+    auto finding = reading.findings.begin();
+    for (int w = 1; w <= reading.lastWeek; ++w) {
         const qint64 weekStart = qint64(w - 1) * kMinutesPerWeek;
-        const qint64 monday = context.B + (w - 1) * kDaysPerWeek;
-        const qint64 R = at(weeks.longestRest, w);
         trace.append(QStringLiteral("tjedan ") + number(w) + QStringLiteral("  ") + momentText(context.B, weekStart) +
-                     QStringLiteral("  ") + number(R) + QStringLiteral("  ") + number(at(weeks.restStart, w)) + u'-' +
-                     number(at(weeks.longestRestEnd, w)));
-        if (double(monday) > context.D2 || double(monday + kDaysPerWeek) < context.D1)
-            continue;
-        const qint64 previous = at(weeks.longestRest, w - 1);
-        if (R < 1440) {
-            const QString line = ResultLine(901, monday, weekStart, ResultCodeText(901), R, {0, 0});
+                     QStringLiteral("  ") + number(reading.restOf(w)) + QStringLiteral("  ") +
+                     number(reading.restStart[size_t(w - 1)]) + u'-' + number(reading.restEnd[size_t(w - 1)]));
+        for (; finding != reading.findings.end() && finding->week == w; ++finding) {
+            const WeeklyRestFinding &f = *finding;
+            const qint64 dated = context.B + (f.dateWeek - 1) * kDaysPerWeek;
+            const QString line = ResultLine(f.code, dated, weekStart, ResultCodeText(f.code), f.rest, {f.other, 0});
             lists.WeeklyRestResults.append(line);
-            trace.append(line);
-        } else if (R < 2700) {
-            if (w > 1 && previous < 2700) {
-                const QString line = ResultLine(910, monday, weekStart, ResultCodeText(910), R, {previous, 0});
-                lists.WeeklyRestResults.append(line);
-                trace.append(line);
-                continue;
-            }
-            lists.WeeklyRestResults.append(ResultLine(902, monday, weekStart, ResultCodeText(902), R, {0, 0}));
-            trace.append(ResultLine(902, monday, weekStart, QStringLiteral("Skraćeni INFO"), R, {0, 0}));
-            int compensating = 0;
-            for (int x = w + 1; x <= w + 3 && x <= weeks.lastWeek; ++x) {
-                if (at(weeks.longestRest, x) >= 3240) {
-                    compensating = x;
-                    break;
-                }
-            }
-            if (compensating > 0) {
-                const qint64 xMonday = context.B + (compensating - 1) * kDaysPerWeek;
-                const qint64 xRest = at(weeks.longestRest, compensating);
-                lists.WeeklyRestResults.append(ResultLine(903, xMonday, weekStart, ResultCodeText(903), xRest, {0, 0}));
-                trace.append(ResultLine(903, xMonday, weekStart, QStringLiteral("Skraćeni nadoknađen INFO"), xRest, {0, 0}));
-            } else if (weeks.timelineEnd >= qint64(w + 3) * kMinutesPerWeek) {
-                // Uncompensated only when the three weeks are all known.
-                lists.WeeklyRestResults.append(
-                    ResultLine(920, monday, weekStart, ResultCodeText(920), R, {previous, 0}));
-                trace.append(ResultLine(910, monday, weekStart, QStringLiteral("Skraćeni nije nadoknađen"), R, {previous, 0}));
+            switch (f.code) {
+            case 902: trace.append(ResultLine(902, dated, weekStart, QStringLiteral("Skraćeni INFO"), f.rest, {0, 0})); break;
+            case 903:
+                trace.append(ResultLine(903, dated, weekStart, QStringLiteral("Skraćeni nadoknađen INFO"), f.rest, {0, 0}));
+                break;
+            case 920:
+                trace.append(ResultLine(910, dated, weekStart, QStringLiteral("Skraćeni nije nadoknađen"), f.rest, {f.other, 0}));
+                break;
+            default: trace.append(line); break;
             }
         }
     }
@@ -119,11 +100,10 @@ void checkWeeklySums(const AnalysisRunContext &context, const WeekTables &weeks,
 
 void WeekTables::ensure(int week)
 {
-    if (week <= int(longestRest.size()))
+    if (week <= int(driving.size()))
         return;
     const size_t size = size_t(week);
-    for (std::vector<qint64> *table : {&longestRest, &restStart, &longestRestEnd, &driving, &work, &lastDrivingEnd,
-                                       &lastWorkEnd, &lastDayStart})
+    for (std::vector<qint64> *table : {&driving, &work, &lastDrivingEnd, &lastWorkEnd, &lastDayStart})
         table->resize(size, 0);
 }
 
@@ -132,36 +112,7 @@ WeekTables MeasureWeeks(const std::vector<Interval> &intervals)
     WeekTables weeks;
     if (intervals.empty())
         return weeks;
-    weeks.ensure(weekOfMinute(intervals.back().end));
-
-    // Longest rest per week: a run of touching rest lines, restarted at every Monday 00:00.
-    qint64 runLength = 0, runEnd = -1;
-    for (const Interval &line : intervals) {
-        const int endWeek = weekOfMinute(line.end);
-        weeks.ensure(endWeek);
-        weeks.lastWeek = std::max(weeks.lastWeek, endWeek);
-        weeks.timelineEnd = std::max(weeks.timelineEnd, line.end);
-        if (line.activity != Rest)
-            continue;
-        const int week = weekOfMinute(line.start);
-        if (week < 1)
-            continue;
-        if (runEnd == -1 || line.start != runEnd) {
-            runLength = 0;
-            weeks.restStart[size_t(week - 1)] = line.start;
-        }
-        runLength += line.end - line.start;
-        runEnd = line.end;
-        if (runLength > weeks.longestRest[size_t(week - 1)]) {
-            weeks.longestRest[size_t(week - 1)] = runLength;
-            weeks.longestRestEnd[size_t(week - 1)] = line.end;
-        }
-        if (floorMod(line.end, kMinutesPerWeek) == 0) {
-            runLength = 0;
-            if (endWeek <= int(weeks.restStart.size()))
-                weeks.restStart[size_t(endWeek - 1)] = line.end;
-        }
-    }
+    weeks.ensure(WeekOfMinute(intervals.back().end));
 
     // Calendar-day sums, added to the week of the day when the day is complete.
     size_t i = 0;
@@ -208,7 +159,7 @@ int RunWeeklyChecks(AnalysisRunContext &context, WindowLists &lists)
     window.TjObracun.append(window.Intervals);
 
     const WeekTables weeks = MeasureWeeks(context.intervals);
-    checkWeeklyRest(context, weeks, lists, window.tmpDnevna);
+    checkWeeklyRest(context, lists, window.tmpDnevna);
 
     lists.clearDaily();
     if (context.FirstPeriodRow >= 0)

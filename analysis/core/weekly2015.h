@@ -10,21 +10,16 @@ namespace analysis::y2015 {
 
 // Per-week values; index 0 is week 1 (the week of the time base). They grow with the timeline.
 struct WeekTables {
-    std::vector<qint64> longestRest;
-    std::vector<qint64> restStart;      // start of the last rest run opened in the week (trace)
-    std::vector<qint64> longestRestEnd; // trace
     std::vector<qint64> driving;
     std::vector<qint64> work;           // driving, other work and availability
     std::vector<qint64> lastDrivingEnd;
     std::vector<qint64> lastWorkEnd;
     std::vector<qint64> lastDayStart;
-    int lastWeek = 0; // the highest week reached by a line's end
-    qint64 timelineEnd = 0; // the latest end of a line: weeks that end after it are not complete
 
     void ensure(int week);
 };
 
-// Longest rest per week (lastWeek included) and the calendar-day sums of each week.
+// The calendar-day sums of each week.
 WeekTables MeasureWeeks(const std::vector<Interval> &intervals);
 
 // The stage: returns the milliseconds from its start to the end of the daily stage.

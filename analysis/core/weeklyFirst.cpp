@@ -6,6 +6,7 @@
 #include "analysis/core/fieldText.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/resultLines.h"
+#include "analysis/core/weeklyRest.h"
 #include "platform/text/dayNumber.h"
 #include "shell/core/commonFunctions.h"
 
@@ -25,125 +26,44 @@ qint64 weekOf(qint64 minute)
 // The per-week tables, index = week number (0 unused); sized to the period.
 struct WeekTables {
     explicit WeekTables(size_t weeks)
-        : longestRest(weeks), restEnd(weeks), restStart(weeks), weekStart(weeks), driving(weeks), work(weeks),
-          lastDrivingEnd(weeks), lastWorkEnd(weeks), lastDayStart(weeks)
+        : driving(weeks), work(weeks), lastDrivingEnd(weeks), lastWorkEnd(weeks), lastDayStart(weeks)
     {
     }
-    std::vector<qint64> longestRest, restEnd, restStart, weekStart, driving, work, lastDrivingEnd, lastWorkEnd,
-        lastDayStart;
+    std::vector<qint64> driving, work, lastDrivingEnd, lastWorkEnd, lastDayStart;
 };
 
-void weeklyRestFirstPass(const std::vector<Interval> &intervals, WeekTables &t, qint64 &lastWeek)
+// The weekly rest of every week, over the time the records cover.
+void checkWeeklyRest(AnalysisRunContext &context, WindowLists &lists)
 {
-    qint64 runTotal = 0, runEnd = 0; // runEnd 0: no run open
-    for (const Interval &interval : intervals) {
-        const qint64 F = weekOf(interval.start), E = weekOf(interval.end);
-        t.weekStart[size_t(F)] = (F - 1) * kMinutesPerWeek;
-        t.weekStart[size_t(E)] = (E - 1) * kMinutesPerWeek;
-        lastWeek = std::max(lastWeek, E);
-        if (interval.activity != Rest)
-            continue;
-        // A rest that does not continue the run starts a new one. The run has been credited to the weeks of
-        // its own lines while it grew, never to the week of the line that follows it.
-        if (runEnd != 0 && interval.start != runEnd) {
-            runTotal = 0;
-            runEnd = 0;
-        }
-        const bool opened = runEnd == 0;
-        if (F == E) {
-            runTotal += interval.end - interval.start;
-            if (runTotal > t.longestRest[size_t(F)]) {
-                t.longestRest[size_t(F)] = runTotal;
-                t.restEnd[size_t(F)] = interval.end;
-            }
-        } else {
-            // The interval ends at Monday 00:00: up to 24:00 for the old week, from 00:00 for the new one.
-            runTotal += dayOfMinute(interval.start) * kMinutesPerDay + kMinutesPerDay - interval.start;
-            if (runTotal > t.longestRest[size_t(F)]) {
-                t.longestRest[size_t(F)] = runTotal;
-                t.restEnd[size_t(F)] = interval.end;
-            }
-            runTotal = minuteOfDay(interval.end);
-            if (runTotal > t.longestRest[size_t(E)]) {
-                t.longestRest[size_t(E)] = runTotal;
-                t.restEnd[size_t(E)] = interval.end;
-                t.restStart[size_t(E)] = 0;
-            }
-        }
-        if (opened)
-            t.restStart[size_t(F)] = interval.start;
-        runEnd = interval.end;
-    }
-}
-
-// The weekly rest verdicts: under 24 hours, reduced, regular.
-int restVerdict(qint64 rest)
-{
-    return rest < 1440 ? 0 : rest < 2700 ? 1 : 2;
-}
-
-// The longest rest a week that the data end before its end may still hold: the rest that reaches the end
-// of the data (from the week's start on) going on through the unrecorded rest of the week.
-qint64 longestPossibleRest(const std::vector<Interval> &intervals, qint64 weekStart, qint64 weekEnd)
-{
-    const qint64 dataEnd = intervals.empty() ? weekStart : intervals.back().end;
-    qint64 trailing = 0, at = dataEnd;
-    for (auto it = intervals.rbegin(); it != intervals.rend() && at > weekStart; ++it) {
-        if (it->end != at || it->activity != Rest)
-            break;
-        trailing += at - std::max(it->start, weekStart);
-        at = it->start;
-    }
-    return trailing + weekEnd - std::max(dataEnd, weekStart);
-}
-
-void weeklyRestSecondPass(AnalysisRunContext &context, WindowLists &lists, const std::vector<Interval> &intervals,
-                          const WeekTables &t, qint64 lastWeek)
-{
-    const qint64 dataEnd = intervals.empty() ? 0 : intervals.back().end;
     const int base = context.B;
     QStringList &trace = context.window.tmpDnevna;
     QStringList &out = lists.WeeklyRestResults;
-    auto L = [&](qint64 w) { return w >= 1 && w < qint64(t.longestRest.size()) ? t.longestRest[size_t(w)] : 0; };
-    for (qint64 w = 1; w <= lastWeek; ++w) {
-        const qint64 ws = base + (w - 1) * 7, we = ws + 7;
+    WeeklyRestPeriod period;
+    period.baseDay = base;
+    period.D1 = context.D1;
+    period.D2 = context.D2;
+    period.recordsEnd = context.RecordsEnd;
+    const WeeklyRestReading reading = ReadWeeklyRest(context.intervals, period);
+    auto finding = reading.findings.begin();
+    for (int w = 1; w <= reading.lastWeek; ++w) {
+        const qint64 ws = base + qint64(w - 1) * 7;
+        const qint64 start = qint64(w - 1) * kMinutesPerWeek;
         trace.append(QStringLiteral("tjedan ") + number(w) + QStringLiteral("  ") + dayText(ws) + QStringLiteral(" 00:00  ") +
-                     number(L(w)) + QStringLiteral("  ") + number(t.restStart[size_t(w)]) + u'-' + number(t.restEnd[size_t(w)]));
-        if (double(ws) > context.D2 || double(we) < context.D1)
-            continue;
-        const qint64 start = t.weekStart[size_t(w)];
-        const qint64 rest = L(w), before = L(w - 1);
-        // A week the data end in is judged only when its unrecorded days cannot change the verdict.
-        const qint64 weekEnd = w * kMinutesPerWeek;
-        if (weekEnd > dataEnd &&
-            restVerdict(std::max(rest, longestPossibleRest(intervals, weekEnd - kMinutesPerWeek, weekEnd))) !=
-                restVerdict(rest))
-            continue;
-        if (rest < 1440) {
-            const QString line = ResultLine(901, ws, start, ResultCodeText(901), rest, {0, 0});
+                     number(reading.restOf(w)) + QStringLiteral("  ") + number(reading.restStart[size_t(w - 1)]) + u'-' +
+                     number(reading.restEnd[size_t(w - 1)]));
+        for (; finding != reading.findings.end() && finding->week == w; ++finding) {
+            const WeeklyRestFinding &f = *finding;
+            const qint64 dated = base + qint64(f.dateWeek - 1) * 7;
+            const QString line = ResultLine(f.code, dated, start, ResultCodeText(f.code), f.rest, {f.other, 0});
             out.append(line);
-            trace.append(line);
-        } else if (rest < 2700 && (w == 1 || before >= 2700)) {
-            out.append(ResultLine(902, ws, start, ResultCodeText(902), rest, {0, 0}));
-            trace.append(QStringLiteral("Skraćeni INFO"));
-            bool compensated = false;
-            for (qint64 k = w + 1; k <= std::min(w + 3, lastWeek); ++k) {
-                if (L(k) >= 3240) {
-                    out.append(ResultLine(903, base + (k - 1) * 7, start, ResultCodeText(903), L(k), {0, 0}));
-                    trace.append(QStringLiteral("Skraćeni nadoknađen INFO"));
-                    compensated = true;
-                    break;
-                }
+            switch (f.code) {
+            case 902: trace.append(QStringLiteral("Skraćeni INFO")); break;
+            case 903: trace.append(QStringLiteral("Skraćeni nadoknađen INFO")); break;
+            case 920:
+                trace.append(ResultLine(910, dated, start, QStringLiteral("Skraćeni nije nadoknađen"), f.rest, {f.other, 0}));
+                break;
+            default: trace.append(line); break;
             }
-            // Only when the three weeks after it lie inside the data can the reduced rest be late.
-            if (!compensated && (w + 3) * kMinutesPerWeek <= dataEnd) {
-                out.append(ResultLine(920, ws, start, ResultCodeText(920), rest, {before, 0}));
-                trace.append(ResultLine(910, ws, start, QStringLiteral("Skraćeni nije nadoknađen"), rest, {before, 0}));
-            }
-        } else if (rest < 2700) {
-            const QString line = ResultLine(910, ws, start, ResultCodeText(910), rest, {before, 0});
-            out.append(line);
-            trace.append(line);
         }
     }
 }
@@ -227,10 +147,7 @@ int RunWeeklyChecks(AnalysisRunContext &context, WindowLists &lists)
         maxWeek = std::max(maxWeek, weekOf(interval.end));
     WeekTables t(size_t(std::max<qint64>(maxWeek, 1) + 4));
 
-    // Weekly rest.
-    qint64 lastWeek = 0;
-    weeklyRestFirstPass(intervals, t, lastWeek);
-    weeklyRestSecondPass(context, lists, intervals, t, lastWeek);
+    checkWeeklyRest(context, lists);
 
     // Calendar days and weekly sums.
     const std::vector<CalendarDay> days = BuildCalendarDays(intervals, base, context.options.SCPGroup);

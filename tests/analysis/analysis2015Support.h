@@ -83,6 +83,8 @@ struct Run2015 {
     // Takes the timeline, filled with rest up to the horizon when it ends before it.
     void set(Timeline timeline, bool fillToHorizon = true)
     {
+        // The records end with the day of the last line, as the run's preparation finds it.
+        context.RecordsEnd = (dayOfMinute(timeline.now() - 1) + 1) * kMinutesPerDay;
         if (fillToHorizon && timeline.now() < context.HorizonMinute)
             timeline.restUntil(context.HorizonMinute, 1);
         context.intervals = timeline.lines;

@@ -750,15 +750,59 @@ TEST(FirstWeeklyRest, RestOverMondayAndRunsCreditedToTheirOwnWeeks)
                                     .arg(kBase + 14)))
         << weekly.join(u'\n').toStdString();
 
-    // A rest from Saturday 06:00 to Monday 18:00 counts 42 hours for the old week and 18 for the new one.
+    // A rest from Saturday 06:00 to Monday 18:00 (60 hours) counts whole for one of its weeks, not in both: the
+    // old week, which holds most of it; the new week has only rests of 12 hours.
     Timeline over;
     over.to(at(0, 6), Rest).workDaysUntil(18).work(1440).to(at(21, 18), Rest).work(600).rest(600).work(600);
     over.workDaysUntil(27); // to the end of the new week, with rests of 12 hours
     FirstRun second;
     second.run(over.lines(), kD1, kBase + 21);
-    EXPECT_EQ(codes(second.lists.WeeklyRestResults), (QStringList{"901", "910", "901"}));
-    EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[1]).minutes, 2520);
-    EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[2]).minutes, 1080);
+    ASSERT_EQ(codes(second.lists.WeeklyRestResults), (QStringList{"901", "901"}));
+    EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[1]).moment, 30240);
+    EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[1]).minutes, 720);
+}
+
+// Days of 14 hours of work and 10 of rest from the timeline's midnight up to the given day.
+void workDays(Timeline &t, qint64 toDay)
+{
+    while (t.now() < at(toDay, 0))
+        t.work(840).rest(600);
+}
+
+TEST(FirstWeeklyRest, ARestOverMondayCountsWholeForTheWeekThatNeedsIt)
+{
+    const QString reduced = QStringLiteral("902||%1||%2||Skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||1500||0||0");
+    // Week 1 regular, week 2 a reduced rest.
+    auto firstWeeks = [](Timeline &t, qint64 week2Rest) {
+        t.work(840).rest(3000);
+        t.to(at(7, 0), OtherWork);
+        t.work(840).rest(week2Rest);
+        t.to(at(10, 0), OtherWork);
+        workDays(t, 14);
+    };
+
+    // Week 3 ends with a rest from Saturday 07:05 to Monday 05:52 (46:47): all of it counts for week 3, not the
+    // 40:55 up to Monday 00:00.
+    Timeline saturday;
+    firstWeeks(saturday, 1500);
+    workDays(saturday, 19);
+    saturday.work(425).to(at(21, 5, 52), Rest).to(at(21, 20), OtherWork).rest(240);
+    workDays(saturday, 28);
+    FirstRun a;
+    a.run(saturday.lines());
+    EXPECT_EQ(a.lists.WeeklyRestResults, QStringList{reduced.arg(kBase + 7).arg(10080)});
+
+    // Week 3 has a reduced rest of its own; the rest from Sunday 20:00 to Tuesday 18:00 (46 hours) counts for
+    // week 4, which has no other; counted for week 3 it would leave week 4 without a weekly rest.
+    Timeline sunday;
+    firstWeeks(sunday, 3000);
+    sunday.work(840).rest(1500).to(at(16, 0), OtherWork);
+    workDays(sunday, 20);
+    sunday.work(1200).to(at(22, 18), Rest).work(360);
+    workDays(sunday, 28);
+    FirstRun b;
+    b.run(sunday.lines(), kD1, kBase + 27);
+    EXPECT_EQ(b.lists.WeeklyRestResults, QStringList{reduced.arg(kBase + 14).arg(20160)});
 }
 
 TEST(FirstWeeklyRest, AWeekTheDataEndInIsJudgedOnlyWhenItsUnrecordedDaysCannotChangeTheVerdict)
@@ -775,6 +819,7 @@ TEST(FirstWeeklyRest, AWeekTheDataEndInIsJudgedOnlyWhenItsUnrecordedDaysCannotCh
         {"Wednesday to Sunday unrecorded", at(16, 0), 0, {"902"}},
         {"Sunday unrecorded after an hour of rest: reduced whatever follows", at(20, 0), 60, {"902", "910"}},
         {"Sunday unrecorded after 21 hours of rest: it may be regular", at(20, 0), 1260, {"902"}},
+        {"records end on Friday at 14:08: the weekend may be regular", at(19, 0), 592, {"902"}},
     };
     for (const Case &c : cases) {
         Timeline t;

@@ -1,6 +1,7 @@
 // Weekly rest, weekly driving and working time, and the assembled output of the 2015 analysis.
 #include "analysis/core/sections2015.h"
 #include "analysis/core/weekly2015.h"
+#include "analysis/core/weeklyRest.h"
 #include "tests/analysis/analysis2015Support.h"
 #include "tests/analysis/qtPrinters.h"
 
@@ -56,22 +57,82 @@ TEST(Weekly2015, TwoReducedWeeksInARow)
                                .arg(monday2 + 7)}));
 }
 
-TEST(Weekly2015, RestOverTheWeekEndCountsForEachWeekApart)
+// Days of 14 hours of work and 10 of rest from the timeline's midnight up to the given day index.
+void workDays(Timeline &t, qint64 toDay)
 {
-    Timeline timeline;
-    for (int d = 0; d < 5; ++d)
-        timeline.work(840).rest(600);
-    timeline.work(840).restUntil(7, 6, 0).work(360); // Saturday 14:00 to Monday 06:00
-    const y2015::WeekTables weeks = y2015::MeasureWeeks(timeline.lines);
-    EXPECT_EQ(weeks.longestRest, (std::vector<qint64>{2040, 360}));
-    EXPECT_EQ(weeks.lastWeek, 2);
+    while (t.now() < toDay * kMinutesPerDay)
+        t.work(840).rest(600);
+}
 
-    // A rest that begins after work in the new week is measured from its own start.
-    Timeline later;
-    for (int d = 0; d < 7; ++d)
-        later.work(840).rest(600);
-    later.work(60).rest(700).work(60);
-    EXPECT_EQ(y2015::MeasureWeeks(later.lines).longestRest, (std::vector<qint64>{600, 700}));
+// The weekly rest lines of a run whose period ends on the given day index.
+QStringList weeklyRestLines(const Timeline &timeline, int d2 = Run2015::kD2)
+{
+    Run2015 run;
+    run.context.D2 = run.context.B + d2;
+    run.context.H = horizonDay(run.context.D2);
+    run.context.HorizonMinute = horizonMinute(run.context.B, run.context.H);
+    run.set(timeline);
+    y2015::RunWeeklyChecks(run.context, run.lists);
+    return run.lists.WeeklyRestResults;
+}
+
+TEST(Weekly2015, ARestOverMondayCountsWholeForTheWeekThatNeedsIt)
+{
+    const QString reduced = QStringLiteral("902||%1||%2||Skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||1500||0||0");
+
+    // Week 2 has a reduced rest; week 3 ends with a rest from Saturday 07:05 to Monday 05:52 (46:47), all of
+    // it for week 3, not the 40:55 up to Monday 00:00.
+    Timeline saturday;
+    saturday.week(3000).week(1500);
+    workDays(saturday, 19);
+    saturday.work(425).restUntil(21, 5, 52).work(608);
+    workDays(saturday, 27);
+    EXPECT_EQ(weeklyRestLines(saturday), QStringList{reduced.arg(dayOf(2024, 3, 11)).arg(10080)});
+
+    // Week 3 has a reduced rest of its own; the rest from Sunday 20:00 to Tuesday 18:00 (46 hours) counts for
+    // week 4, which has no other; counted for week 3 it would leave week 4 without a weekly rest.
+    Timeline sunday;
+    sunday.week(3000).week(3000).work(840).rest(1500).work(540);
+    workDays(sunday, 20);
+    sunday.work(1200).restUntil(22, 18, 0).work(360);
+    workDays(sunday, 28);
+    EXPECT_EQ(weeklyRestLines(sunday, 27), QStringList{reduced.arg(dayOf(2024, 3, 18)).arg(20160)});
+}
+
+TEST(Weekly2015, ARestInTwoWeeksCountsForOneOfThemNotBoth)
+{
+    // 72 hours from Saturday 00:00 to Tuesday 00:00 and only daily rests around it: one of the two weeks has no
+    // weekly rest. The rest counts for the week that holds most of it.
+    Timeline t;
+    workDays(t, 18);
+    t.work(1440).restUntil(22, 0, 0);
+    workDays(t, 31);
+    WeeklyRestPeriod period;
+    period.baseDay = dayOf(2024, 3, 4);
+    period.D1 = period.baseDay + 14;
+    period.D2 = period.baseDay + 27;
+    const WeeklyRestReading reading = ReadWeeklyRest(t.lines, period);
+    EXPECT_EQ(reading.rest, (std::vector<qint64>{600, 600, 4320, 600, 600}));
+    EXPECT_EQ(reading.lastWeek, 5);
+    ASSERT_EQ(reading.findings.size(), 2u);
+    EXPECT_EQ(reading.findings[0].code, 901);
+    EXPECT_EQ(reading.findings[0].week, 2);
+    EXPECT_EQ(reading.findings[1].code, 901);
+    EXPECT_EQ(reading.findings[1].week, 4);
+    EXPECT_EQ(reading.findings[1].rest, 600);
+}
+
+TEST(Weekly2015, AWeekTheRecordsEndInIsNotJudgedOnTheFillerRest)
+{
+    // The records end on Friday at 14:08 and the period on that Friday; the rest that fills the time to Sunday
+    // 00:00 is no record: the weekend may still hold a regular weekly rest.
+    Timeline t;
+    t.week(3000).week(1500);
+    workDays(t, 18);
+    t.work(848);
+    EXPECT_EQ(weeklyRestLines(t, 18),
+              QStringList{QStringLiteral("902||%1||10080||Skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||1500||0||0")
+                              .arg(dayOf(2024, 3, 11))});
 }
 
 // A week of the given driving and other work per day, Monday to Sunday, from 06:00.

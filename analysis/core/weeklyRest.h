@@ -1,0 +1,43 @@
+#pragma once
+// The weekly rest of both analyses: which rest counts for which week and the findings 901, 902, 903, 910 and
+// 920. A rest that falls in two weeks counts whole in either of them, never in both; of the possible readings
+// the one with the fewest infringements in the period is taken.
+#include "analysis/core/intervalLines.h"
+
+#include <vector>
+
+namespace analysis {
+
+struct WeeklyRestPeriod {
+    int baseDay = 0;        // day number of the time base: week 1 starts at its 00:00
+    double D1 = 0, D2 = 0;  // the period: weeks that touch it are judged
+    qint64 recordsEnd = -1; // minute at which the records end; -1: where the intervals end
+};
+
+struct WeeklyRestFinding {
+    int code = 0;     // 901, 902, 903, 910 or 920
+    int week = 0;     // the week judged
+    int dateWeek = 0; // the week whose Monday dates the line (903: the compensating week)
+    qint64 rest = 0;  // the week's weekly rest (903: the compensating week's)
+    qint64 other = 0; // 910, 920: the previous week's weekly rest
+};
+
+struct WeeklyRestReading {
+    int lastWeek = 0;              // the week the records end in
+    std::vector<qint64> rest;      // index w - 1: the rest counted for week w
+    std::vector<qint64> restStart; // that rest's start and end (trace)
+    std::vector<qint64> restEnd;
+    std::vector<WeeklyRestFinding> findings; // in week order
+
+    qint64 restOf(int week) const { return week >= 1 && week <= int(rest.size()) ? rest[size_t(week - 1)] : 0; }
+};
+
+// Week 1 is the week of the time base.
+int WeekOfMinute(qint64 minute);
+
+// Reads the weekly rest of the intervals (minutes from the time base, in order, without gaps). Only the time
+// up to the end of the records counts; a week they end in is judged only when its unrecorded time cannot change
+// its verdict, and a reduced rest is found uncompensated only when the three weeks after it are recorded.
+WeeklyRestReading ReadWeeklyRest(const std::vector<Interval> &intervals, const WeeklyRestPeriod &period);
+
+} // namespace analysis
