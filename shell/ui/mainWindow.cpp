@@ -534,6 +534,7 @@ void TForm1::LoadCompanyDrivers(int companyId)
     if (companyId > 0) {
         if (DataModule1)
             DataModule1->QueryList(sessionSql::companyDrivers(companyId), QStringLiteral("||"), CompanyDriverList);
+        SortRowsCroatian(CompanyDriverList, {2, 1});
     } else {
         CompanyDriverList = AllDriverList;
     }
