@@ -86,9 +86,9 @@ TEST_F(DriverHub, SummaryOfTheFixture)
     EXPECT_TRUE(active.first().active);
     const QList<HubDriver> all = LoadHubDrivers(db.module(), false);
     ASSERT_EQ(all.size(), 2);
-    // Sorted by the stored bytes: Ž (0x8E) before Đ (0xD0).
-    EXPECT_EQ(all.at(0).id, 2);
-    EXPECT_FALSE(all.at(0).active);
+    // In Croatian order: Đ before Ž (the stored bytes have Ž, 0x8E, before Đ, 0xD0).
+    EXPECT_EQ(all.at(1).id, 2);
+    EXPECT_FALSE(all.at(1).active);
 
     const HubSummary s = LoadHubSummary(db.module(), 1);
     EXPECT_EQ(HubEntryCountText(s), QStringLiteral("2 (1 / 1)"));
