@@ -5,6 +5,7 @@
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/sessionLists.h"
 
 #include <cmath>
 
@@ -265,6 +266,7 @@ QStringList DriverRows(TDataModule1 &data, bool onlyActive)
                        + (onlyActive ? QStringLiteral("AND ((AKTIVNOALL IS NULL) OR (AKTIVNOALL=1))") : QString())
                        + QStringLiteral(" ORDER BY 1"),
                    QStringLiteral("||"), rows);
+    SortRowsCroatian(rows, {1});
     return rows;
 }
 
@@ -275,5 +277,6 @@ QStringList VehicleRows(TDataModule1 &data, bool onlyActive)
                        + (onlyActive ? QStringLiteral("WHERE ((AKTIVNOALL IS NULL) OR (AKTIVNOALL=1))") : QString())
                        + QStringLiteral(" ORDER BY 1"),
                    QStringLiteral("||"), rows);
+    SortRowsCroatian(rows, {1});
     return rows;
 }

@@ -11,6 +11,7 @@
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/sessionLists.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/opcije.h"
 
@@ -220,6 +221,7 @@ void TfrmAETROverview::LoadEmployeeList()
                                  : QString())
                 + QStringLiteral("ORDER BY 1 ASC"),
             QStringLiteral("||"), rows);
+        SortRowsCroatian(rows, {1});
     } catch (const fb::Error &e) {
         ui::showError(e.message());
     }

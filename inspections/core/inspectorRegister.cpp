@@ -3,6 +3,7 @@
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
+#include "platform/text/collation.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/logon.h"
@@ -68,6 +69,10 @@ QList<InspectorRecord> LoadInspectors(TDataModule1 &data)
         list.append(readRow(sql));
     sql.close();
     scope.commit();
+    std::stable_sort(list.begin(), list.end(), [](const InspectorRecord &a, const InspectorRecord &b) {
+        const int bySurname = text::compareCroatian(a.surname, b.surname);
+        return bySurname != 0 ? bySurname < 0 : text::lessCroatian(a.firstName, b.firstName);
+    });
     return list;
 }
 

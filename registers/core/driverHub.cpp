@@ -2,7 +2,9 @@
 
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
+#include "platform/text/collation.h"
 #include "shell/core/DBModule.h"
+#include <algorithm>
 
 namespace registers {
 
@@ -21,6 +23,8 @@ QList<HubDriver> LoadHubDrivers(TDataModule1 &data, bool onlyActive)
         drivers.append({q.field(0).asInteger(), q.field(1).asString(), q.field(2).asInteger() == 1});
     q.close();
     scope.commit();
+    std::stable_sort(drivers.begin(), drivers.end(),
+                     [](const HubDriver &a, const HubDriver &b) { return text::lessCroatian(a.name, b.name); });
     return drivers;
 }
 

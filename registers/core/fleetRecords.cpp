@@ -3,8 +3,10 @@
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
+#include "platform/text/collation.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/sessionLists.h"
 
 namespace registers {
 
@@ -175,6 +177,7 @@ QStringList FleetCompanies(TDataModule1 &data, int kind)
         out << sql.field(0).asString();
     sql.close();
     scope.commit();
+    text::sortCroatian(out);
     return out;
 }
 
@@ -183,15 +186,18 @@ QStringList OtherItemKinds(TDataModule1 &data)
     QStringList out = BuiltInOtherItemKinds();
     fb::WriteScope scope(data.IBTransaction1);
     fb::Statement sql(data.DB, data.IBTransaction1);
-    sql.setSql(QStringLiteral("SELECT DISTINCT OPIS2,PODTIP FROM VEVID WHERE TIP=100 ORDER BY 1"));
+    sql.setSql(QStringLiteral("SELECT DISTINCT OPIS2,PODTIP FROM VEVID WHERE TIP=100"));
+    QStringList added;
     for (sql.execute(); !sql.eof(); sql.next()) {
         const QString line = sql.field(0).asString() + QStringLiteral("||") + sql.field(1).asString();
         if (!out.contains(line))
-            out << line;
+            added << line;
     }
     sql.close();
     scope.commit();
-    return out;
+    // The user's own kinds after the built-in ones, in Croatian order.
+    SortRowsCroatian(added, {1});
+    return out + added;
 }
 
 } // namespace registers

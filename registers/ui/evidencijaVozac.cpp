@@ -457,7 +457,10 @@ void TVozacEvidencija::LoadDriverList()
     try {
         drivers = registers::LoadHubDrivers(*DataModule1, m_filter == 1);
     } catch (const fb::Error &e) {
+        // A list that could not be read is no empty list: the one shown stays, with the reason (a lost connection
+        // is said first, in Croatian).
         ui::showError(e.message());
+        return;
     }
     Vozac->clear();
     for (int i = 0; i < drivers.size(); ++i) {
@@ -487,33 +490,37 @@ void TVozacEvidencija::LoadDriverSummary()
     if (m_driver == -1 || !DataModule1)
         return;
     const settings::Values values = CurrentSettings();
+    registers::HubIdentity id;
+    registers::HubSummary s;
     try {
-        const registers::HubIdentity id = registers::LoadHubIdentity(
-            *DataModule1, m_driver, values.text(QStringLiteral("Tvrtka"), QStringLiteral("Naziv")),
-            values.text(QStringLiteral("Tvrtka"), QStringLiteral("OIB")));
-        VIme->setText(id.name);
-        VOIB->setText(id.oib);
-        VKartica->setText(id.card);
-        VID->setText(id.found ? QString::number(id.id) : QString());
-        VTvrtka->setText(id.companyName);
-        VTvrtka->setToolTip(id.companyOib);
-        TvrtkaGreska->setVisible(id.companyMissing());
-        m_givenNames = id.givenNames;
-        m_surname = id.surname;
-        m_companyOib = id.companyOib;
+        id = registers::LoadHubIdentity(*DataModule1, m_driver,
+                                        values.text(QStringLiteral("Tvrtka"), QStringLiteral("Naziv")),
+                                        values.text(QStringLiteral("Tvrtka"), QStringLiteral("OIB")));
         // Counts and dates at step 3 too, so a direct opening shows this driver's, not the previous one's.
-        const registers::HubSummary s = registers::LoadHubSummary(*DataModule1, m_driver);
-        VUNos->setText(registers::HubEntryTimeText(s.lastCardEntry));
-        VUnos2->setText(registers::HubEntryTimeText(s.lastManualEntry));
-        VUkUnosi->setText(registers::HubEntryCountText(s));
-        VDatumi->setText(registers::HubPeriodText(s.firstDay, s.lastDay));
-        ADatumi->setText(registers::HubAnalogPeriodText(s));
-        VZadnja->setText(registers::HubLastActivityText(s.lastActivity));
-        m_firstAnalog = s.firstAnalogDay;
-        m_lastAnalog = s.lastAnalogDay;
+        s = registers::LoadHubSummary(*DataModule1, m_driver);
     } catch (const fb::Error &e) {
+        // What is shown stays whole, with the reason (a lost connection is said first, in Croatian).
         ui::showError(e.message());
+        return;
     }
+    VIme->setText(id.name);
+    VOIB->setText(id.oib);
+    VKartica->setText(id.card);
+    VID->setText(id.found ? QString::number(id.id) : QString());
+    VTvrtka->setText(id.companyName);
+    VTvrtka->setToolTip(id.companyOib);
+    TvrtkaGreska->setVisible(id.companyMissing());
+    m_givenNames = id.givenNames;
+    m_surname = id.surname;
+    m_companyOib = id.companyOib;
+    VUNos->setText(registers::HubEntryTimeText(s.lastCardEntry));
+    VUnos2->setText(registers::HubEntryTimeText(s.lastManualEntry));
+    VUkUnosi->setText(registers::HubEntryCountText(s));
+    VDatumi->setText(registers::HubPeriodText(s.firstDay, s.lastDay));
+    ADatumi->setText(registers::HubAnalogPeriodText(s));
+    VZadnja->setText(registers::HubLastActivityText(s.lastActivity));
+    m_firstAnalog = s.firstAnalogDay;
+    m_lastAnalog = s.lastAnalogDay;
     if (!VIme->text().trimmed().isEmpty())
         setWindowTitle(QStringLiteral("Evidencija za mobilnog radnika - ") + VIme->text());
     LoadExportList();
@@ -541,15 +548,17 @@ void TVozacEvidencija::LoadExportList()
 {
     const int remembered =
         selectedFileRow() >= 0 ? NG->item(selectedFileRow(), PeriodColumn)->data(Qt::UserRole).toInt() : -1;
-    NG->setRowCount(0);
     QList<registers::VirkoFile> files;
     if (DataModule1 && m_driver > 0) {
         try {
             files = registers::LoadVirkoFiles(*DataModule1, m_driver);
-        } catch (const fb::Error &) {
-            ui::showError(QStringLiteral("Greška u dohvatu VIRKO podataka!"));
+        } catch (const fb::Error &e) {
+            // The files shown stay: an unread list is not an empty one.
+            ui::showError(e.connectionLost() ? e.message() : QStringLiteral("Greška u dohvatu VIRKO podataka!"));
+            return;
         }
     }
+    NG->setRowCount(0);
     NG->setRowCount(static_cast<int>(files.size()));
     int select = files.isEmpty() ? -1 : 0;
     for (int row = 0; row < files.size(); ++row) {

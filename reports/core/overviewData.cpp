@@ -8,6 +8,7 @@
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/sessionLists.h"
 
 #include <QSet>
 
@@ -78,6 +79,7 @@ QStringList LoadOverviewDrivers(fb::Database &database, fb::Transaction &read, b
         items << QStringList{q.field(1).asString().trimmed(), q.field(0).asString(), q.field(2).asString().trimmed(),
                              q.field(3).asString()}
                      .join(QStringLiteral("||"));
+    SortRowsCroatian(items, {1});
     return items;
 }
 

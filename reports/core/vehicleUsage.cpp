@@ -2,6 +2,7 @@
 
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbTransaction.h"
+#include "platform/text/collation.h"
 #include "platform/text/formats.h"
 
 #include <QSet>
@@ -87,6 +88,8 @@ std::vector<VehicleItem> LoadVehiclesWithIntervals(const ReadSource &source)
         if (used.contains(id))
             items.push_back({statement.field(0).asString(), id});
     }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const VehicleItem &a, const VehicleItem &b) { return text::lessCroatian(a.plate, b.plate); });
     return items;
 }
 

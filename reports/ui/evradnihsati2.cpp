@@ -12,6 +12,7 @@
 #include "reports/core/registerReport.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/sessionLists.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/opcije.h"
 
@@ -424,6 +425,7 @@ void TERSatiForma2::LoadDrivers()
         sql += QStringLiteral("ORDER BY 1 ASC");
         try {
             DataModule1->QueryList(sql, QStringLiteral("||"), rows);
+            SortRowsCroatian(rows, {1});
         } catch (const fb::Error &e) {
             ui::showError(QStringLiteral("Popis djelatnika nije učitan: ") + e.message());
         }

@@ -1,10 +1,13 @@
 #include "shell/ui/logsplash.h"
 
 #include "platform/ui/windowShow.h"
+#include "shell/core/appInfo.h"
 #include "shell/core/bgrColor.h"
 #include "shell/ui/mainWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -14,6 +17,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -150,6 +154,9 @@ TLogSplashForm::TLogSplashForm(QWidget *parent)
     logo->setObjectName(QStringLiteral("Image1"));
     bottomLayout->addWidget(logo);
     bottomLayout->addStretch();
+    StatusCaption = new QLabel(BottomPanel);
+    StatusCaption->setObjectName(QStringLiteral("StatusCaption"));
+    bottomLayout->addWidget(StatusCaption);
     outer->addWidget(BottomPanel);
 
     LogonPanel->hide();
@@ -348,4 +355,35 @@ void TLogSplashForm::LozinkaEnter()
         Form1->WriteLogonRecord();
         done(1);
     }
+}
+
+WaitingSplash::WaitingSplash(const QString &status)
+    : splash_(std::make_unique<TLogSplashForm>())
+{
+    splash_->Tag = 0;
+    splash_->MainCaption->setText(AppTitle());
+    splash_->StatusCaption->setText(status);
+    splash_->show();
+    splash_->raise();
+    // The window system shows a window only after it has been mapped; drawn before that, it stays blank for the
+    // whole wait. Input waits until the splash is gone.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(splash_->windowHandle() && splash_->windowHandle()->isExposed()) && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    splash_->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+WaitingSplash::~WaitingSplash()
+{
+    close();
+}
+
+void WaitingSplash::close()
+{
+    // Its close is refused while it shows the start.
+    if (splash_)
+        splash_->hide();
+    splash_.reset();
 }

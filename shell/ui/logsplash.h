@@ -3,6 +3,8 @@
 
 #include "shell/core/splashProgress.h"
 
+#include <memory>
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -37,6 +39,7 @@ public:
     QFrame *ProgressPanel;
     QFrame *PB;
     QFrame *BottomPanel;
+    QLabel *StatusCaption; // what the start is waiting for; empty while nothing is
 
     // Enter in the user name and the password edits.
     void KorisnikEnter();
@@ -54,4 +57,23 @@ private:
     void VersionPanelResize();
     void layoutLogonPanel();
     void paintBar();
+};
+
+// The start splash with a line saying what the program waits for, on the screen and drawn for as long as it lives:
+// the work that follows blocks the program (a server that does not answer keeps it waiting for its timeout), and
+// with nothing on the screen meanwhile a user would start the program again.
+class WaitingSplash
+{
+public:
+    explicit WaitingSplash(const QString &status);
+    ~WaitingSplash();
+    WaitingSplash(const WaitingSplash &) = delete;
+    WaitingSplash &operator=(const WaitingSplash &) = delete;
+
+    // Gone before the wait is over, so that a message that follows is not under it.
+    void close();
+    TLogSplashForm *form() const { return splash_.get(); }
+
+private:
+    std::unique_ptr<TLogSplashForm> splash_;
 };

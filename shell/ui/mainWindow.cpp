@@ -534,6 +534,7 @@ void TForm1::LoadCompanyDrivers(int companyId)
     if (companyId > 0) {
         if (DataModule1)
             DataModule1->QueryList(sessionSql::companyDrivers(companyId), QStringLiteral("||"), CompanyDriverList);
+        SortRowsCroatian(CompanyDriverList, {2, 1});
     } else {
         CompanyDriverList = AllDriverList;
     }
@@ -574,9 +575,12 @@ bool TForm1::openDatabase(QString *failure)
         return false;
     // The embedded engine takes the termination signals for itself when it attaches (or tries to): they are
     // taken back at once, before the upgrade may show a message and after a failure, which is shown next.
+    // The splash stands on the screen while the connection is tried and goes before any message.
+    WaitingSplash splash(QStringLiteral("Spajanje na bazu podataka…"));
     const bool open = ::OpenDatabase(
         *DataModule1, QCoreApplication::applicationDirPath(), QDir::currentPath(),
-        [this] {
+        [this, &splash] {
+            splash.close();
             InstallTerminationHandler();
             UpgradeSchema();
         },

@@ -169,6 +169,23 @@ TEST_F(EntryStores, ActiveListsCountANullFlagAsActive)
     EXPECT_EQ(VehicleRows(dm(), false), QStringList({"ZG-100-AA||3", "ZG-200-BB||4"}));
 }
 
+// The manual entry's picks in Croatian order, not the database's byte order (Č, Š, Ž after Z).
+TEST_F(EntryStores, DriverAndVehiclePicksAreInCroatianOrder)
+{
+    for (const char *sql : {"INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC) VALUES (21,'Čukić Ana',1)",
+                            "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC) VALUES (22,'Zec Ivo',1)",
+                            "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC) VALUES (23,'Cvitan Marko',1)",
+                            "INSERT INTO VOZILO (IDVOZ,OZNAKA) VALUES (21,'ČK-1-A')",
+                            "INSERT INTO VOZILO (IDVOZ,OZNAKA) VALUES (22,'ŠI-2-B')"})
+        dm().ExecSql(QString::fromUtf8(sql));
+    QStringList names;
+    for (const QString &row : DriverRows(dm(), false))
+        if (row.endsWith("||21") || row.endsWith("||22") || row.endsWith("||23"))
+            names << row;
+    EXPECT_EQ(names, QStringList({"Cvitan Marko||23", "Čukić Ana||21", "Zec Ivo||22"}));
+    EXPECT_EQ(VehicleRows(dm(), false), QStringList({"ČK-1-A||21", "ŠI-2-B||22", "ZG-100-AA||3", "ZG-200-BB||4"}));
+}
+
 // An imported day as the card import writes it: intervals on two vehicles with their time-zone offsets.
 void insertCardDay(TDataModule1 &dm)
 {

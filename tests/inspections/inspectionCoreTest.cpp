@@ -367,4 +367,20 @@ TEST_F(InspectionStore, InspectorsAreAddedByAnAdministratorAndEditOnlyTheirOwnDa
     EXPECT_EQ(LoadInspectors(data).size(), 2);
 }
 
+// The inspectors by surname, then name, in Croatian order (Č, Š after C and S; the database compares bytes).
+TEST_F(InspectionStore, InspectorsAreListedInCroatianOrder)
+{
+    for (const char *sql : {"INSERT INTO INSPEKTOR (ID,USR,IME,PREZIME,AKT) VALUES (11,'a','Ivo','Šimić',1)",
+                            "INSERT INTO INSPEKTOR (ID,USR,IME,PREZIME,AKT) VALUES (12,'b','Ana','Čavić',1)",
+                            "INSERT INTO INSPEKTOR (ID,USR,IME,PREZIME,AKT) VALUES (13,'c','Ema','Zorić',1)",
+                            "INSERT INTO INSPEKTOR (ID,USR,IME,PREZIME,AKT) VALUES (14,'d','Željka','Cvitan',1)",
+                            "INSERT INTO INSPEKTOR (ID,USR,IME,PREZIME,AKT) VALUES (15,'e','Ante','Cvitan',1)"})
+        db.module().ExecSql(QString::fromUtf8(sql));
+    QStringList names;
+    for (const InspectorRecord &r : LoadInspectors(db.module()))
+        if (r.id > 10)
+            names << r.surname + ' ' + r.firstName;
+    EXPECT_EQ(names, QStringList({"Cvitan Ante", "Cvitan Željka", "Čavić Ana", "Šimić Ivo", "Zorić Ema"}));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // exact bytes read back by an XML parser, its VIRKOGEN row, failures that leave neither a row nor a file, and the
 // proposed period.
 #include "registers/core/driverHub.h"
+#include "registers/core/fleetRecords.h"
 #include "registers/core/virkoExport.h"
 #include "tests/support/injectedFailure.h"
 #include "tests/support/scriptedPrompts.h"
@@ -85,9 +86,9 @@ TEST_F(DriverHub, SummaryOfTheFixture)
     EXPECT_TRUE(active.first().active);
     const QList<HubDriver> all = LoadHubDrivers(db.module(), false);
     ASSERT_EQ(all.size(), 2);
-    // Sorted by the stored bytes: Ž (0x8E) before Đ (0xD0).
-    EXPECT_EQ(all.at(0).id, 2);
-    EXPECT_FALSE(all.at(0).active);
+    // In Croatian order: Đ before Ž (the stored bytes have Ž, 0x8E, before Đ, 0xD0).
+    EXPECT_EQ(all.at(1).id, 2);
+    EXPECT_FALSE(all.at(1).active);
 
     const HubSummary s = LoadHubSummary(db.module(), 1);
     EXPECT_EQ(HubEntryCountText(s), QStringLiteral("2 (1 / 1)"));
@@ -111,6 +112,32 @@ TEST_F(DriverHub, SummaryOfTheFixture)
     EXPECT_EQ(unlinked.companyName, QStringLiteral("Postavke d.o.o."));
     EXPECT_FALSE(unlinked.companyMissing());
     EXPECT_TRUE(LoadHubIdentity(db.module(), 2, QString(), QString()).companyMissing());
+}
+
+// Names the user reads come in Croatian order, not in the database's byte order (Š, Ž, Č, Đ after Z).
+TEST_F(DriverHub, DriverListAndFleetCompaniesAreInCroatianOrder)
+{
+    for (const char *sql : {
+             "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (3,'Zec Ivo')",
+             "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (4,'Čukić Ana')",
+             "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (5,'Cvitan Marko')",
+             "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (6,'Šarić Iva')",
+             "INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP) VALUES (13,3,0)",
+             "INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP) VALUES (14,4,0)",
+             "INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP) VALUES (15,5,0)",
+             "INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP) VALUES (16,6,0)",
+             "INSERT INTO VEVID (IDEV,TIP,FIRMA) VALUES (901,1,'Zagreb servis')",
+             "INSERT INTO VEVID (IDEV,TIP,FIRMA) VALUES (902,1,'Šestan d.o.o.')",
+             "INSERT INTO VEVID (IDEV,TIP,FIRMA) VALUES (903,1,'Čistoća')",
+             "INSERT INTO VEVID (IDEV,TIP,FIRMA) VALUES (904,1,'Cesta')",
+         })
+        db.module().ExecSql(QString::fromUtf8(sql));
+    QStringList names;
+    for (const HubDriver &d : LoadHubDrivers(db.module(), false))
+        names << d.name;
+    EXPECT_EQ(names,
+              QStringList({"Cvitan Marko", "Čukić Ana", "Đurđević Šime", "Šarić Iva", "Zec Ivo", "Žakula Ćiro"}));
+    EXPECT_EQ(FleetCompanies(db.module(), 1), QStringList({"Cesta", "Čistoća", "Šestan d.o.o.", "Zagreb servis"}));
 }
 
 TEST_F(DriverHub, VirkoFileBytesAndRow)

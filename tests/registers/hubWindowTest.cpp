@@ -4,6 +4,10 @@
 // hub.
 #include "analysis/ui/analiza2015Form.h"
 #include "analysis/ui/analizaForm.h"
+#include "platform/fb/fbDatabase.h"
+#include "platform/fb/fbError.h"
+#include "platform/fb/fbStatement.h"
+#include "platform/fb/fbTransaction.h"
 #include "platform/ui/desktopOpen.h"
 #include "registers/ui/evidencijaVozac.h"
 #include "shell/core/changeNotifier.h"
@@ -15,6 +19,7 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +129,61 @@ TEST_F(HubWindow, TheChosenDriverStaysChosenWhenTheListReloads)
     emit changes().driverRecordsChanged(1);
     ASSERT_EQ(hub.Vozac->count(), 2);
     EXPECT_EQ(hub.Vozac->currentRow(), 1);
+}
+
+// The program's connection ended under it (as a server restart ends it) while its database cannot be reached yet;
+// reachable again, the next action connects anew.
+class LostDatabase {
+public:
+    explicit LostDatabase(const QString &path) : path_(path), away_(path + QStringLiteral(".away"))
+    {
+        fb::Database other;
+        other.setDatabaseName(path);
+        other.setPassword(QStringLiteral("x"));
+        other.open();
+        fb::Transaction transaction(other);
+        transaction.start();
+        fb::Statement end(other, transaction);
+        end.setSql(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+        end.execute();
+        transaction.commit();
+        QFile::rename(path_, away_);
+    }
+    ~LostDatabase() { back(); }
+    void back() { QFile::rename(away_, path_); }
+
+private:
+    QString path_, away_;
+};
+
+TEST_F(HubWindow, ListsReadWhileTheConnectionIsLostStayAsTheyWereAndSaySo)
+{
+    hub.ShowDriverList();
+    ASSERT_EQ(hub.Vozac->count(), 2);
+    hub.Vozac->setCurrentRow(1);
+    {
+        LostDatabase lost(db.path());
+        emit changes().driversChanged();
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_TRUE(prompts.messages.at(0).startsWith(fb::connectionLostSentence()))
+            << prompts.messages.at(0).toStdString();
+        ASSERT_EQ(hub.Vozac->count(), 2) << "never an empty list in place of the drivers";
+        EXPECT_EQ(hub.Vozac->currentItem()->text(), QStringLiteral("Kovač Ivo"));
+        EXPECT_EQ(hub.PageControl1->tabText(0), QStringLiteral("Djelatnik [2]"));
+    }
+    hub.BitBtn2Click();
+    EXPECT_EQ(hub.VIme->text(), QStringLiteral("Kovač Ivo")) << "connected again at the next action";
+    EXPECT_EQ(hub.VUkUnosi->text(), QStringLiteral("1 (0 / 1)"));
+
+    // The driver's page keeps what it shows too.
+    prompts.messages.clear();
+    {
+        LostDatabase lost(db.path());
+        emit changes().driverRecordsChanged(1);
+        EXPECT_EQ(prompts.messages.size(), 1) << prompts.messages.join('\n').toStdString();
+        EXPECT_EQ(hub.VIme->text(), QStringLiteral("Kovač Ivo"));
+        EXPECT_EQ(hub.VUkUnosi->text(), QStringLiteral("1 (0 / 1)"));
+    }
 }
 
 TEST_F(HubWindow, AVirkoPeriodChosenByHandOutlivesUnrelatedNotices)

@@ -4,16 +4,14 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/schemaUpgrade.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/silentServer.h"
 #include "tests/support/tempDatabase.h"
 
 #include <gtest/gtest.h>
 #include <ibase.h>
-#include <netinet/in.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -92,28 +90,6 @@ TEST(OpenDatabase, ARedirectFileOfGarbageIsNamedAndShownShortened)
         EXPECT_EQ(failure, "Baza: " + shown + "(datoteka " + file + " ne navodi bazu)");
     }
 }
-
-// A listening socket that takes connections and never answers them.
-class SilentServer {
-public:
-    SilentServer()
-    {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(socket_, reinterpret_cast<sockaddr *>(&address), length) == 0 && ::listen(socket_, 4) == 0
-            && ::getsockname(socket_, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-            port_ = ntohs(address.sin_port);
-    }
-    ~SilentServer() { ::close(socket_); }
-    int port() const { return port_; }
-
-private:
-    int socket_ = -1;
-    int port_ = 0;
-};
 
 TEST(OpenDatabase, AServerThatNeverAnswersIsGivenUpAfterTheTimeout)
 {

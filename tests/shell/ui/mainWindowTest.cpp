@@ -1,5 +1,6 @@
 #include "dayrecords/ui/pAktivnosti.h"
 #include "shell/ui/windowOpening.h"
+#include "platform/fb/fbConnectTimeout.h"
 #include "platform/fb/fbDatabase.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbTransaction.h"
@@ -22,6 +23,7 @@
 #include "tests/support/tempDatabase.h"
 #include "tests/support/modalCloser.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/silentServer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -253,6 +256,64 @@ TEST_F(MainWindow, UnreachableDatabaseShowsTheMessageThenTheExitQuestion)
     EXPECT_NE(DataModule1, nullptr);
     for (const QString &name : windows().instanceNames().mid(1))
         EXPECT_NE(windows().object(name), nullptr) << qPrintable(name);
+}
+
+// Watches the start splash: when it is drawn with its status line and when it goes.
+class SplashWatch : public QObject
+{
+public:
+    explicit SplashWatch(const ScriptedPrompts &prompts)
+        : prompts_(prompts)
+    {
+        clock.start();
+        qApp->installEventFilter(this);
+    }
+    ~SplashWatch() override { qApp->removeEventFilter(this); }
+
+    qint64 drawnAt = -1;
+    QString status;
+    bool hiddenBeforeAnyMessage = false;
+    QElapsedTimer clock;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *splash = widget ? qobject_cast<TLogSplashForm *>(widget->window()) : nullptr;
+        if (splash && event->type() == QEvent::Paint && drawnAt < 0) {
+            drawnAt = clock.elapsed();
+            status = splash->StatusCaption->isVisible() ? splash->StatusCaption->text() : QString();
+        } else if (splash && watched == splash && event->type() == QEvent::Hide) {
+            hiddenBeforeAnyMessage = prompts_.messages.isEmpty();
+        }
+        return false;
+    }
+
+private:
+    const ScriptedPrompts &prompts_;
+};
+
+TEST_F(MainWindow, TheSplashStandsWhileAServerThatDoesNotAnswerIsTriedAndGoesBeforeTheMessage)
+{
+    SilentServer server;
+    ASSERT_GT(server.port(), 0);
+    const QString name = QStringLiteral("127.0.0.1/%1:/srv/DRAVEX.FDB").arg(server.port());
+    pointTo(name);
+    prompts.answers.enqueue(false);
+    fb::setConnectTimeout(1);
+    SplashWatch watch(prompts);
+    showMain();
+    const qint64 messageAt = watch.clock.elapsed();
+    fb::setConnectTimeout(fb::kDefaultConnectTimeout);
+
+    EXPECT_EQ(prompts.messages,
+              QStringList({"Pristup bazi nije moguć!\nBaza: " + name + " (poslužitelj baze nije odgovorio u 1 s)"}));
+    ASSERT_GE(watch.drawnAt, 0) << "the splash was drawn";
+    EXPECT_EQ(watch.status, "Spajanje na bazu podataka…");
+    EXPECT_GE(messageAt - watch.drawnAt, 900) << "drawn before the wait for the server, not after it";
+    EXPECT_TRUE(watch.hiddenBeforeAnyMessage);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TLogSplashForm *>(w), nullptr) << "the splash is freed";
 }
 
 TEST_F(MainWindow, ConfirmedExitShowsTheAboutBoxAndCloses)

@@ -3,6 +3,7 @@
 #include "shell/ui/mainWindow.h"
 #include "shell/ui/placeholderWindow.h"
 #include "shell/ui/windowFactory.h"
+#include "shell/ui/windowOpening.h"
 #include "shell/ui/windowRegistry.h"
 #include "tests/support/startedProgram.h"
 
@@ -98,11 +99,13 @@ protected:
         QTest::qWait(5);
         settle(window);
         ++tried;
+        triedNames << name;
         EXPECT_EQ(state(window).join(u'\n').toStdString(), before.join(u'\n').toStdString()) << qPrintable(name);
         window->hide();
         prompts.messages.clear();
     }
     int tried = 0;
+    QStringList triedNames;
 };
 
 TEST_F(RestoredWindows, EveryWindowComesBackFromMinimizedAsItWasLeft)
@@ -116,7 +119,15 @@ TEST_F(RestoredWindows, EveryWindowComesBackFromMinimizedAsItWasLeft)
         QWidget *window = windows().window(name);
         if (!window || qobject_cast<PlaceholderWindow *>(window) || window == Form1)
             continue;
+        // The record editors open on a new record, as their lists open them: shown without one, they say the
+        // record cannot be read and close.
+        static const QStringList editors{"DjelatnikForm",  "VoziloForm",       "GrupaForm",     "ServisForm",
+                                         "OsiguranjeForm", "RegistracijaForm", "PeriodickiForm"};
+        if (editors.contains(name))
+            setTag(window, -1);
         minimizeAndRestore(window, name);
+        EXPECT_FALSE(editors.contains(name) && !prompts.messages.isEmpty())
+            << qPrintable(name) << ": " << qPrintable(prompts.messages.join(u'\n'));
     }
     for (const char *className : {"TDayForm", "TfrmRucniUnos", "TATRUnos"}) {
         QWidget *window = CreateOnDemand(QString::fromLatin1(className), Form1);
@@ -125,6 +136,8 @@ TEST_F(RestoredWindows, EveryWindowComesBackFromMinimizedAsItWasLeft)
         delete window;
     }
     EXPECT_GT(tried, 40);
+    for (const char *editor : {"ServisForm", "OsiguranjeForm", "RegistracijaForm", "PeriodickiForm"})
+        EXPECT_TRUE(triedNames.contains(QLatin1String(editor))) << editor << " was not tried";
 }
 
 } // namespace
