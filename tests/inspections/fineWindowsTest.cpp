@@ -62,7 +62,7 @@ protected:
         TDataModule1 &data = *DataModule1;
         fineFixture::inspector(data, 7, QStringLiteral("Ana"), QStringLiteral("Horvat"));
         fineFixture::inspection(data, 40, QStringLiteral("12/2024"));
-        Form1->LoadSessionLists();
+        session().LoadSessionLists();
         definition = fineFixture::definition(data, 12, QStringLiteral("34"), 1, QStringLiteral("a)"), 150,
                                              QStringLiteral("KM"), inspections::LegalPerson | inspections::Driver,
                                              QStringLiteral("Prekoračenje vremena vožnje"));
