@@ -1,4 +1,4 @@
-#include "shell/ui/mainWindow.h"
+#include "app/mainWindow.h"
 
 #include "analysis/ui/analiza2015Form.h"
 #include "dayrecords/core/chartSettings.h"

@@ -1,5 +1,6 @@
 // Generated scans through the main window's two chart intakes, archived and skipped from their chart windows, and
 // the archived day's scan seen again from the manual-entry window.
+#include "app/mainWindow.h"
 #include "dayrecords/core/chartPage.h"
 #include "dayrecords/ui/atrUnos.h"
 #include "dayrecords/ui/chartHeader.h"
@@ -9,7 +10,6 @@
 #include "dayrecords/ui/rucniUnos.h"
 #include "dayrecords/ui/scanChoice.h"
 #include "shell/core/DBModule.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/napredak.h"
 #include "shell/ui/ownerDraw.h"
 #include "tests/support/chartScanGenerator.h"

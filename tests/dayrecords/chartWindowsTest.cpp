@@ -1,5 +1,6 @@
 // The chart windows around the digitizing: the entry header that archives or skips a sheet, the scan choice
 // dialogs, the list that walks through prepared charts, and the scan preview of a stored chart day.
+#include "app/mainWindow.h"
 #include "dayrecords/ui/atrUnos.h"
 #include "dayrecords/ui/chartHeader.h"
 #include "dayrecords/ui/chartIntake.h"
@@ -10,7 +11,6 @@
 #include "platform/ini/iniFile.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/windowRegistry.h"
 #include "tests/support/scriptedPrompts.h"

@@ -1,5 +1,6 @@
 // The inspection entries of the main window in the started program: "Nova" opens a new inspection with the
 // session's companies and inspectors, "Pregled i obrada" lists the stored inspections and opens the chosen one.
+#include "app/mainWindow.h"
 #include "inspections/ui/inspekcija.h"
 #include "inspections/ui/inspekcijaPopis.h"
 #include "inspections/ui/inspektorPodaci.h"
@@ -7,7 +8,6 @@
 #include "registers/core/companyRegister.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/session.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/ownerDraw.h"
 #include "tests/support/startedProgram.h"
 
