@@ -7,8 +7,8 @@ the main window's header.
 
     tools/includeCircles.py [--max N]
 
-With --max N the exit status is 1 when a circle holds more than N units or a file outside the
-top room (app/) includes the main window's header.
+With --max N the exit status is 1 when a circle holds more than N units, or a window folder's file
+outside the top room (app/) includes the main window's header or anything of app/.
 """
 import argparse
 import os
@@ -102,10 +102,13 @@ def main():
     units = sorted({unit_of(f) for f in files})
     edges = {}
     main_window_includers = []
+    top_includers = []
     for f in files:
         for inc in includes_of(f):
             if inc in MAIN_WINDOW_HEADERS and unit_of(f) != unit_of(inc):
                 main_window_includers.append(f)
+            if inc.startswith("app/") and not f.startswith("app/"):
+                top_includers.append(f)
             target = unit_of(inc)
             if target in units and target != unit_of(f):
                 edges.setdefault(unit_of(f), set()).add(target)
@@ -131,6 +134,9 @@ def main():
     below_top = [f for f in main_window_includers if not f.startswith("app/")]
     if below_top:
         print(f"only app/ may include the main window's header: {', '.join(below_top)}", file=sys.stderr)
+        failed = True
+    if top_includers:
+        print(f"nothing below app/ may include it: {', '.join(sorted(set(top_includers)))}", file=sys.stderr)
         failed = True
     return 1 if failed else 0
 
