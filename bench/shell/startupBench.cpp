@@ -1,10 +1,10 @@
 // From the start of the program to the main window on screen: the formats, the splash, the 75
 // long-lived objects, the 300 ms pause, and the first showing that opens and upgrades the database.
+#include "app/mainWindow.h"
+#include "app/startup.h"
 #include "platform/ui/prompts.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
-#include "shell/ui/mainWindow.h"
-#include "shell/ui/startup.h"
 #include "tests/support/tempDatabase.h"
 
 #include <QApplication>

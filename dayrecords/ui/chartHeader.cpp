@@ -8,7 +8,6 @@
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/session.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/stanica.h"
 #include "shell/ui/windowOpening.h"
@@ -289,7 +288,7 @@ void ChartHeaderPanel::LoadVehicleList()
 void ChartHeaderPanel::LoadPlaceList(int placeId, int box)
 {
     QComboBox *combo = box == 1 ? Mjesto1 : Mjesto2;
-    refill(combo, Form1 ? Form1->PlaceList : QStringList());
+    refill(combo, session().PlaceList);
     if (placeId != -1)
         SelectRowById(combo, placeId);
 }

@@ -6,11 +6,11 @@
 #include "dayrecords/ui/atrUnos.h"
 #include "dayrecords/ui/chartHeader.h"
 #include "dayrecords/ui/chartImageView.h"
+#include "dayrecords/ui/chartWindows.h"
 #include "dayrecords/ui/fieldRows.h"
 #include "dayrecords/ui/scanChoice.h"
 #include "platform/ui/prompts.h"
 #include "shell/core/commonFunctions.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/napredak.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
@@ -55,7 +55,7 @@ private:
     Tprogress *m_window;
 };
 
-Tprogress *startProgress(TForm1 *main, int maximum, const QString &status)
+Tprogress *startProgress(QWidget *main, int maximum, const QString &status)
 {
     auto *window = new Tprogress(main);
     window->setAttribute(Qt::WA_DeleteOnClose, true);
@@ -70,10 +70,8 @@ Tprogress *startProgress(TForm1 *main, int maximum, const QString &status)
 
 void keepThresholds(TATRUnos *window)
 {
-    if (!Form1)
-        return;
-    Form1->AtrInt1 = SensitivityValue(window->int1->text(), kFallbackInt1);
-    Form1->AtrInt2 = SensitivityValue(window->int2->text(), kFallbackInt2);
+    chartWindows().AtrInt1 = SensitivityValue(window->int1->text(), kFallbackInt1);
+    chartWindows().AtrInt2 = SensitivityValue(window->int2->text(), kFallbackInt2);
 }
 
 void release(TATRUnos *window)
@@ -328,7 +326,7 @@ QCheckBox *addOutBox(TATRUnos *w, int sheet)
     return box;
 }
 
-TATRUnos *newChartWindow(TForm1 *main, const IntakePage &page, int chartNo)
+TATRUnos *newChartWindow(QWidget *main, const IntakePage &page, int chartNo)
 {
     auto *w = new TATRUnos(main);
     w->MultiScan = false;
@@ -339,8 +337,8 @@ TATRUnos *newChartWindow(TForm1 *main, const IntakePage &page, int chartNo)
     w->PageWidth = page.page.width();
     w->PageHeight = page.page.height();
     w->Tag = -1;
-    w->int1->setText(QString::number(main->AtrInt1));
-    w->int2->setText(QString::number(main->AtrInt2));
+    w->int1->setText(QString::number(chartWindows().AtrInt1));
+    w->int2->setText(QString::number(chartWindows().AtrInt2));
     w->WorkWidth = OddSize(w->WorkWidth);
     w->WorkHeight = OddSize(w->WorkHeight);
     w->DiscRect = page.discs.at(chartNo - 1);
@@ -387,7 +385,7 @@ void AttachChartParts(TATRUnos *w)
     header->ResetHeader(preset);
 }
 
-void RunOneScanIntake(TForm1 *main)
+void RunOneScanIntake(QWidget *main)
 {
     if (!izborSken || showModal(izborSken) != QDialog::Accepted)
         return;
@@ -424,9 +422,9 @@ void RunOneScanIntake(TForm1 *main)
         ui::showMessage(NoChartMessage(IntakeKind::OneScan));
 }
 
-void RunSeveralScansIntake(TForm1 *main)
+void RunSeveralScansIntake(QWidget *main)
 {
-    main->FreeAtrForms();
+    chartWindows().FreeAtrForms();
     if (!multiIzborSken || showModal(multiIzborSken) != QDialog::Accepted || multiIzborSken->Files().isEmpty())
         return;
     const QDate date = multiIzborSken->Datum->date();
@@ -453,7 +451,7 @@ void RunSeveralScansIntake(TForm1 *main)
                 continue;
             w->PrepareChart();
             AttachChartParts(w);
-            main->AtrForms << w;
+            chartWindows().AtrForms << w;
             if (multiPopis)
                 multiPopis->Track(w);
         }
@@ -461,7 +459,7 @@ void RunSeveralScansIntake(TForm1 *main)
     progressWindow->pb->setValue(progressWindow->pb->maximum());
     progressWindow->StartAutoClose();
     bool any = false;
-    for (const auto &w : std::as_const(main->AtrForms))
+    for (const auto &w : std::as_const(chartWindows().AtrForms))
         any = any || w;
     if (any && multiPopis) {
         showModeless(multiPopis);

@@ -19,7 +19,6 @@
 #include "shell/core/settingsFile.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/opcije.h"
-#include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
 #include "shell/ui/windowRegistry.h"
 
@@ -532,9 +531,7 @@ void TDayForm::BitBtn1Click()
 
 void TDayForm::BuildPrintScript()
 {
-    if (!uplatnicePrintPreview)
-        CreateOnDemand(QStringLiteral("TuplatnicePrintPreview"), nullptr);
-    TuplatnicePrintPreview *preview = uplatnicePrintPreview;
+    TuplatnicePrintPreview *preview = EnsureUplatnicePrintPreview();
     if (!preview)
         return;
     const settings::Values values = currentSettings();

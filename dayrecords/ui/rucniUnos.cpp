@@ -14,11 +14,9 @@
 #include "shell/core/session.h"
 #include "shell/core/settingsModel.h"
 #include "shell/ui/formPosition.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/stanica.h"
-#include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
 
 #include <QApplication>
@@ -407,7 +405,7 @@ void TfrmRucniUnos::LoadVehicleList() { refill(Vozila, VehicleRows(*DataModule1,
 void TfrmRucniUnos::SetPlace(int placeId, int which)
 {
     QComboBox *box = which == 1 ? Mjesto1 : Mjesto2;
-    refill(box, Form1 ? Form1->PlaceList : QStringList());
+    refill(box, session().PlaceList);
     if (placeId != -1)
         selectById(box, placeId);
 }

@@ -2,6 +2,7 @@
 
 #include "dayrecords/core/chartArchive.h"
 #include "dayrecords/ui/atrUnos.h"
+#include "dayrecords/ui/chartWindows.h"
 #include "dayrecords/ui/fieldRows.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windowShow.h"
@@ -9,10 +10,10 @@
 #include "registers/ui/vozilo.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/windowOpening.h"
+#include "shell/ui/windowRegistry.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -379,9 +380,7 @@ QWidget *TmultiPopis::chartAt(int row) const
 void TmultiPopis::RefreshList()
 {
     Popis->clear();
-    if (!Form1)
-        return;
-    for (const QPointer<QWidget> &chart : std::as_const(Form1->AtrForms)) {
+    for (const QPointer<QWidget> &chart : std::as_const(chartWindows().AtrForms)) {
         if (!chart)
             continue;
         auto *item = new QListWidgetItem(chartListText(chart), Popis);
@@ -448,28 +447,28 @@ void TmultiPopis::Track(QWidget *chart) { connect(chart, &QObject::destroyed, th
 
 void TmultiPopis::chartReleased(QObject *chart)
 {
-    // While the main window releases the whole list, no other chart is shown.
-    if (!Form1 || Form1->ReleasingAtrForms)
+    // While the whole list is released, no other chart is shown.
+    if (chartWindows().ReleasingAtrForms)
         return;
     // A widget says it is destroyed before its guarded pointers let go of it: it leaves the list first.
-    Form1->ForgetAtrForm(static_cast<QWidget *>(chart));
+    chartWindows().ForgetAtrForm(static_cast<QWidget *>(chart));
     if (isVisible())
         ShowNextChart();
 }
 
 void TmultiPopis::OtkaziSveClick()
 {
-    if (Form1)
-        Form1->FreeAtrForms();
+    chartWindows().FreeAtrForms();
     close();
 }
 
 void TmultiPopis::GlavniIzbornikClick()
 {
-    if (!Form1)
+    QWidget *main = mainWindow();
+    if (!main)
         return;
-    if (Form1->frameGeometry().intersects(frameGeometry()))
-        Form1->move(frameGeometry().right() + 1, Form1->y());
-    Form1->raise();
-    Form1->activateWindow();
+    if (main->frameGeometry().intersects(frameGeometry()))
+        main->move(frameGeometry().right() + 1, main->y());
+    main->raise();
+    main->activateWindow();
 }

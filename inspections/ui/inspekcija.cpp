@@ -16,7 +16,6 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/session.h"
 #include "shell/ui/formPosition.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/selector.h"
@@ -141,15 +140,13 @@ void paintInspector(QPainter *painter, const QRect &rect, const QString &entry, 
 
 int fieldNumber(const QString &row, int field) { return text::parseIntegerDef(GetField(row, field).trimmed(), -1); }
 
-QStringList companyDriversOfMainWindow(int companyId)
+QStringList companyDriversOfSession(int companyId)
 {
-    if (!Form1)
-        return {};
     if (CurrentSettings().flag(QStringLiteral("Tvrtka"), QStringLiteral("InspektOnline")))
-        Form1->LoadCompanyDrivers(companyId);
+        session().LoadCompanyDrivers(companyId);
     else
-        Form1->FilterCompanyDrivers(companyId);
-    return Form1->CompanyDriverList;
+        session().FilterCompanyDrivers(companyId);
+    return session().CompanyDriverList;
 }
 
 QString pickWithSelector(QWidget *owner, const QString &caption, const QStringList &rows)
@@ -170,7 +167,7 @@ QString pickWithSelector(QWidget *owner, const QString &caption, const QStringLi
 
 } // namespace
 
-std::function<QStringList(int)> TInspekcijaForm::CompanyDrivers = companyDriversOfMainWindow;
+std::function<QStringList(int)> TInspekcijaForm::CompanyDrivers = companyDriversOfSession;
 std::function<QString(QWidget *, const QString &, const QStringList &)> TInspekcijaForm::PickDriver = pickWithSelector;
 std::function<QString()> TInspekcijaForm::ProgramFolder = [] { return QCoreApplication::applicationDirPath(); };
 
@@ -217,8 +214,7 @@ TInspekcijaForm::TInspekcijaForm(QWidget *owner) : QWidget(owner, Qt::Window)
 
     // Creation: the lists of the session, the logged-on inspector preselected.
     LoadFormPosition(this);
-    if (Form1)
-        SetChoiceLists(Form1->InspectorList, Form1->CompanyList);
+    SetChoiceLists(session().InspectorList, session().CompanyList);
     CompanyId = -1;
     InspectorId = -1;
 }

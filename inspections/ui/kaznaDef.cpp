@@ -8,8 +8,8 @@
 #include "platform/ui/prompts.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
+#include "shell/ui/windowRegistry.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -25,7 +25,7 @@ TKaznaDefForm *KaznaDefForm = nullptr;
 TKaznaDefForm *EnsureKaznaDefForm()
 {
     if (!KaznaDefForm) {
-        KaznaDefForm = new TKaznaDefForm(Form1);
+        KaznaDefForm = new TKaznaDefForm(mainWindow());
         QObject::connect(KaznaDefForm, &QObject::destroyed, [] { KaznaDefForm = nullptr; });
     }
     return KaznaDefForm;

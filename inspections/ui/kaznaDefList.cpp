@@ -11,7 +11,7 @@
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/formPosition.h"
-#include "shell/ui/mainWindow.h"
+#include "shell/ui/windowRegistry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +30,7 @@ constexpr int kPicked = 1000;
 TKazneDefForm *EnsureKazneDefForm()
 {
     if (!KazneDefForm) {
-        KazneDefForm = new TKazneDefForm(Form1); // goes with the main window at exit
+        KazneDefForm = new TKazneDefForm(mainWindow()); // goes with the main window at exit
         QObject::connect(KazneDefForm, &QObject::destroyed, [] { KazneDefForm = nullptr; });
     }
     return KazneDefForm;

@@ -9,8 +9,8 @@
 #include "shell/core/bgrColor.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/session.h"
 #include "shell/ui/formPosition.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
 
@@ -95,10 +95,9 @@ int clampedIndex(const QComboBox *box, int value) { return value >= 0 && value <
 QStringList workshopRows()
 {
     QStringList rows;
-    if (Form1)
-        for (const QString &row : std::as_const(Form1->CompanyList))
-            if (GetField(row, 7) == QLatin1String("2") || GetField(row, 7) == QLatin1String("3"))
-                rows << row;
+    for (const QString &row : std::as_const(session().CompanyList))
+        if (GetField(row, 7) == QLatin1String("2") || GetField(row, 7) == QLatin1String("3"))
+            rows << row;
     return rows;
 }
 
@@ -331,8 +330,7 @@ void TKaznaInspekcijaForm::OpenNew(const NewFine &fine)
     ResponsiblePerson = fine.responsiblePerson;
     RunningNumber = fine.runningNumber;
     ResetFields();
-    setInspectorRows(fine.inspectorRows.isEmpty() && Form1 ? Form1->InspectorList : fine.inspectorRows,
-                     fine.inspectorId);
+    setInspectorRows(fine.inspectorRows.isEmpty() ? session().InspectorList : fine.inspectorRows, fine.inspectorId);
     if (fine.inspectorIndex >= 0 && fine.inspectorIndex < InspektoriList->count())
         InspektoriList->setCurrentIndex(fine.inspectorIndex);
     LoadDefinition(DefinitionId);
@@ -353,7 +351,7 @@ void TKaznaInspekcijaForm::OpenStored(int fineId)
     InspectionId = -1;
     ResetFields();
     WorkshopRows = workshopRows();
-    setInspectorRows(Form1 ? Form1->InspectorList : QStringList(), -1);
+    setInspectorRows(session().InspectorList, -1);
     RadionicaCombo->addItems(WorkshopRows);
     RadionicaCombo->setCurrentIndex(-1);
     LoadFine();

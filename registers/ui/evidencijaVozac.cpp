@@ -16,10 +16,9 @@
 #include "reports/ui/frmOverview.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/session.h"
 #include "shell/core/settingsFile.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
-#include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
 #include "shell/ui/windowRegistry.h"
 
@@ -606,7 +605,7 @@ void TVozacEvidencija::BitBtn27Click()
     holder.surname = m_surname;
     holder.companyName = VTvrtka->text();
     holder.companyOib = m_companyOib;
-    const QStringList countries = Form1 ? Form1->CountryList : QStringList();
+    const QStringList countries = session().CountryList;
     const registers::VirkoExportResult result = registers::ExportVirko(
         *DataModule1, holder, VIRKOOd->date(), VIRKOdo->date(), countries, m_virkoFolder, m_clock());
     if (!result.message.isEmpty())

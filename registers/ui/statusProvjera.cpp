@@ -11,7 +11,6 @@
 #include "registers/ui/fleetWidgets.h"
 #include "registers/ui/reportPreview.h"
 #include "shell/core/DBModule.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/windowOpening.h"
@@ -28,6 +27,7 @@
 #include <QVBoxLayout>
 
 TStatusProvjeraForm *StatusProvjeraForm = nullptr;
+std::function<bool()> StartupExpiryCheck;
 
 using namespace registers;
 
@@ -119,13 +119,13 @@ TStatusProvjeraForm::TStatusProvjeraForm(QWidget *parent) : QDialog(parent)
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     resize(1000, 560);
 
-    TForm1::StartupExpiryCheck = [this] {
+    StartupExpiryCheck = [this] {
         ScanItems(-1);
         return !VisibleItems.empty();
     };
 }
 
-TStatusProvjeraForm::~TStatusProvjeraForm() { TForm1::StartupExpiryCheck = nullptr; }
+TStatusProvjeraForm::~TStatusProvjeraForm() { StartupExpiryCheck = nullptr; }
 
 void TStatusProvjeraForm::showEvent(QShowEvent *event)
 {

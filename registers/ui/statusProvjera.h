@@ -53,3 +53,7 @@ private:
 };
 
 extern TStatusProvjeraForm *StatusProvjeraForm;
+
+// The expiry check the main window runs at its first showing: true when items are due. Set while the window
+// above exists.
+extern std::function<bool()> StartupExpiryCheck;

@@ -138,7 +138,7 @@ void TVoziloForm::showRecord(const registers::VehicleRecord &r)
 
 bool TVoziloForm::FormShow()
 {
-    if (!UsingMainWindowLists())
+    if (!SessionListsFollowed())
         ReloadCountries();
     sDrzava->clear();
     for (const QString &row : CurrentCountries())

@@ -11,6 +11,13 @@
 
 TuplatnicePrintPreview *uplatnicePrintPreview = nullptr;
 
+TuplatnicePrintPreview *EnsureUplatnicePrintPreview()
+{
+    if (!uplatnicePrintPreview)
+        uplatnicePrintPreview = new TuplatnicePrintPreview;
+    return uplatnicePrintPreview;
+}
+
 namespace {
 
 // The printer the settings name for a choice (0 reports, 1 graphic print); empty when none is stored.

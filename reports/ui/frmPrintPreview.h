@@ -54,3 +54,6 @@ private:
 };
 
 extern TuplatnicePrintPreview *uplatnicePrintPreview;
+
+// The print preview, made on first use when the start-up has not made it.
+TuplatnicePrintPreview *EnsureUplatnicePrintPreview();

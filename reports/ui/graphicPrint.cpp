@@ -4,14 +4,11 @@
 #include "platform/ui/reportPreviewPane.h"
 #include "reports/ui/frmPrintPreview.h"
 #include "shell/ui/opcije.h"
-#include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
 
 void PrintOnGraphicPrinter(const std::function<void(report::Document &document)> &draw, const QString &jobTitle)
 {
-    if (!uplatnicePrintPreview)
-        CreateOnDemand(QStringLiteral("TuplatnicePrintPreview"), nullptr);
-    TuplatnicePrintPreview *preview = uplatnicePrintPreview;
+    TuplatnicePrintPreview *preview = EnsureUplatnicePrintPreview();
     if (!preview)
         return;
     preview->PrinterChoice = 1;

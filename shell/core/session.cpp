@@ -1,6 +1,140 @@
 #include "shell/core/session.h"
 
-Session CurrentSession;
+#include "platform/text/dayNumber.h"
+#include "shell/core/changeNotifier.h"
+#include "shell/core/DBModule.h"
+#include "shell/core/logon.h"
+#include "shell/core/sessionLists.h"
+
+#include <QObject>
+
+SessionState &session()
+{
+    static SessionState state;
+    return state;
+}
+
+Session &CurrentSession = session().user;
+
+namespace {
+
+bool databaseOpen() { return DataModule1 && DataModule1->DB.connected(); }
+
+void load(const char *sql, QStringList &rows)
+{
+    DataModule1->QueryList(QString::fromLatin1(sql), QStringLiteral("||"), rows);
+}
+
+double now() { return text::dateTimeToDays(QDateTime::currentDateTime()); }
+
+} // namespace
+
+void SessionState::LoadCountries()
+{
+    CountryList.clear();
+    if (databaseOpen())
+        load(sessionSql::countries, CountryList);
+}
+
+void SessionState::LoadPlaces()
+{
+    PlaceList.clear();
+    if (databaseOpen())
+        load(sessionSql::places, PlaceList);
+    SortRowsCroatian(PlaceList, {1});
+}
+
+void SessionState::LoadSessionLists()
+{
+    CompanyList.clear();
+    InspectorList.clear();
+    AllDriverList.clear();
+    CompanyDriverLinkList.clear();
+    if (!databaseOpen())
+        return;
+    load(sessionSql::companies, CompanyList);
+    load(sessionSql::inspectors, InspectorList);
+    load(sessionSql::allDrivers, AllDriverList);
+    load(sessionSql::driverLinks, CompanyDriverLinkList);
+    SortRowsCroatian(CompanyList, {1});
+    SortRowsCroatian(InspectorList, {2, 1});
+    SortRowsCroatian(AllDriverList, {2, 1});
+}
+
+void SessionState::LoadCompanyDrivers(int companyId)
+{
+    CompanyDriverList.clear();
+    if (companyId > 0) {
+        if (DataModule1)
+            DataModule1->QueryList(sessionSql::companyDrivers(companyId), QStringLiteral("||"), CompanyDriverList);
+        SortRowsCroatian(CompanyDriverList, {2, 1});
+    } else {
+        CompanyDriverList = AllDriverList;
+    }
+}
+
+void SessionState::FilterCompanyDrivers(int companyId)
+{
+    ::FilterCompanyDrivers(companyId, CompanyDriverLinkList, AllDriverList, CompanyLinkRows, CompanyDriverList);
+}
+
+void SessionState::clearLists()
+{
+    for (QStringList *list : {&CountryList, &PlaceList, &CompanyList, &InspectorList, &AllDriverList,
+                              &CompanyDriverLinkList, &CompanyLinkRows, &CompanyDriverList})
+        list->clear();
+}
+
+void SessionState::FollowChanges(QObject *follower)
+{
+    m_follower = follower;
+    if (!follower)
+        return;
+    ChangeNotifier &notifier = changes();
+    QObject::connect(&notifier, &ChangeNotifier::referenceListsChanged, follower, [this] {
+        LoadCountries();
+        LoadPlaces();
+    });
+    for (auto signal :
+         {&ChangeNotifier::driversChanged, &ChangeNotifier::companiesChanged, &ChangeNotifier::inspectorsChanged})
+        QObject::connect(&notifier, signal, follower, [this] { LoadSessionLists(); });
+    // The lists were the follower's: a later one loads its own.
+    QObject::connect(follower, &QObject::destroyed, [this] { clearLists(); });
+}
+
+int SessionState::CheckLogon(const QString &userName, const QString &password, bool &isAdmin, bool &active,
+                             QString &firstName, QString &surname)
+{
+    return ::CheckLogon(*DataModule1, userName, password, isAdmin, active, firstName, surname);
+}
+
+void SessionState::WriteFailedLogon(const QString &userName, const QString &passText, const QString &code)
+{
+    ::WriteFailedLogon(*DataModule1, userName, passText, code, now());
+}
+
+void SessionState::WriteLogonRecord()
+{
+    user.LogonTime = now();
+    ::WriteLogonRecord(*DataModule1, user.LogonUserName, user.LogonUserId, user.LogonTime, user.LogonFirstName,
+                       user.LogonSurname);
+}
+
+void SessionState::WriteLogoffRecord()
+{
+    if (DataModule1)
+        ::WriteLogoffRecord(*DataModule1, user.LogonUserName, user.LogonUserId, user.LogonTime, now());
+}
+
+void SessionState::LogOff()
+{
+    user.LogonUserId = -1;
+    user.LogonIsAdmin = false;
+    user.LogonUserName.clear();
+    user.LogonFirstName.clear();
+    user.LogonSurname.clear();
+    user.LogonTime = 0;
+}
 
 void NameTheComputer(Session &session, const HostLookup &lookup, const QDateTime &now)
 {

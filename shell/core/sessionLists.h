@@ -1,6 +1,6 @@
 #pragma once
-// The main window's lists of the session: countries, places, and the companies, inspectors and
-// drivers the inspection windows choose from. Rows are field lines joined by "||".
+// The session's lists (session.h): countries, places, and the companies, inspectors and drivers the
+// inspection windows choose from. Rows are field lines joined by "||".
 #include <QString>
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 #include "platform/ui/windowShow.h"
 #include "shell/core/appInfo.h"
 #include "shell/core/bgrColor.h"
-#include "shell/ui/mainWindow.h"
+#include "shell/ui/windowRegistry.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -111,8 +111,8 @@ void TAboutForm::showEvent(QShowEvent *event)
     if (ui::restoredFromMinimized(event))
         return QDialog::showEvent(event);
     // Centred on the main window.
-    if (Form1 && Form1->isVisible())
-        move(Form1->frameGeometry().center() - rect().center());
+    if (QWidget *main = mainWindow(); main && main->isVisible())
+        move(main->frameGeometry().center() - rect().center());
     QDialog::showEvent(event);
 }
 

@@ -7,9 +7,8 @@
 #include "registers/ui/evidencijaVozac.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
-#include "shell/ui/mainWindow.h"
+#include "shell/core/session.h"
 #include "shell/ui/recordOpeners.h"
-#include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
 
 #include <QFontMetrics>
@@ -209,7 +208,7 @@ void TFindRezForma::VezanoClick()
             VozacEvidencija->ShowDriver(hit->id);
         break;
     case search::Source::Company: {
-        const int inspector = Form1 && Form1->LogonUserId != -1000 ? Form1->LogonUserId : -1;
+        const int inspector = CurrentSession.LogonUserId != -1000 ? CurrentSession.LogonUserId : -1;
         TInspekcijaForm::OpenNew(this, hit->id, inspector);
         break;
     }

@@ -3,7 +3,8 @@
 #include "platform/ui/windowShow.h"
 #include "shell/core/appInfo.h"
 #include "shell/core/bgrColor.h"
-#include "shell/ui/mainWindow.h"
+#include "shell/core/DBModule.h"
+#include "shell/core/session.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -327,7 +328,7 @@ void TLogSplashForm::KorisnikEnter()
 
 void TLogSplashForm::LozinkaEnter()
 {
-    if (!Form1)
+    if (!DataModule1)
         return;
     const QString user = Korisnik->text();
     const QString password = Lozinka->text();
@@ -335,24 +336,24 @@ void TLogSplashForm::LozinkaEnter()
     bool active = false;
     QString firstName;
     QString surname;
-    const int id = Form1->CheckLogon(user, password, isAdmin, active, firstName, surname);
+    const int id = session().CheckLogon(user, password, isAdmin, active, firstName, surname);
     if (id == -1) {
         LogonInfo->setText(QStringLiteral("Korisničko ime i lozinka nisu evidentirani u bazi..."));
         Korisnik->setFocus();
         // The typed password is never stored, not even for a failed attempt.
-        Form1->WriteFailedLogon(user, QString(), QStringLiteral("FAIL"));
+        session().WriteFailedLogon(user, QString(), QStringLiteral("FAIL"));
     } else if (!active) {
         LogonInfo->setText(
             QStringLiteral("Korisničko ime i lozinka su ispravni, ali korisnik nije aktivan i nema pravo pristupa!"));
         Korisnik->setFocus();
-        Form1->WriteFailedLogon(user, QStringLiteral("OK"), QStringLiteral("INACTIVE"));
+        session().WriteFailedLogon(user, QStringLiteral("OK"), QStringLiteral("INACTIVE"));
     } else {
-        Form1->LogonIsAdmin = isAdmin;
-        Form1->LogonUserId = id;
-        Form1->LogonFirstName = firstName;
-        Form1->LogonSurname = surname;
-        Form1->LogonUserName = user;
-        Form1->WriteLogonRecord();
+        CurrentSession.LogonIsAdmin = isAdmin;
+        CurrentSession.LogonUserId = id;
+        CurrentSession.LogonFirstName = firstName;
+        CurrentSession.LogonSurname = surname;
+        CurrentSession.LogonUserName = user;
+        session().WriteLogonRecord();
         done(1);
     }
 }

@@ -86,8 +86,8 @@ void ReferenceListWindow::showEvent(QShowEvent *event)
 {
     if (ui::restoredFromMinimized(event))
         return QDialog::showEvent(event);
-    // Without the main window's lists the window keeps its own, fresh at every showing.
-    if (!UsingMainWindowLists())
+    // Without a follower of the session's lists the window loads them, fresh at every showing.
+    if (!SessionListsFollowed())
         reload();
     FillGrid();
     QDialog::showEvent(event);

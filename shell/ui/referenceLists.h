@@ -1,10 +1,10 @@
 #pragma once
-// The country and place lists as the reference windows reach them: the main window's `CountryList` and
-// `PlaceList` when it exists, else lists of their own loaded from the database.
+// The country and place lists as the reference windows reach them: the session's lists, which its follower (the
+// main window) keeps fresh; without a follower a window loads them itself before it shows them.
 #include <QStringList>
 
-// True when the lists are the main window's (kept fresh by it at its first showing and after edits).
-bool UsingMainWindowLists();
+// True when the session's lists follow the stores' changes.
+bool SessionListsFollowed();
 QStringList CurrentCountries();
 QStringList CurrentPlaces();
 void ReloadCountries();

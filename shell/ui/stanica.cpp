@@ -6,7 +6,7 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/referenceData.h"
-#include "shell/ui/mainWindow.h"
+#include "shell/core/session.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/referenceLists.h"
 #include "shell/ui/windowOpening.h"
@@ -226,7 +226,7 @@ int AddNewPlace()
     setTag(StanicaForm, -1);
     if (showModal(StanicaForm) != QDialog::Accepted)
         return -1;
-    if (Form1)
-        Form1->LoadPlaces();
+    if (session().Followed())
+        session().LoadPlaces();
     return tag(StanicaForm);
 }

@@ -69,3 +69,5 @@ WindowRegistry &windows()
     static WindowRegistry registry;
     return registry;
 }
+
+QWidget *mainWindow() { return windows().window(QStringLiteral("Form1")); }

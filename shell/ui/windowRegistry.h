@@ -39,3 +39,6 @@ private:
 };
 
 WindowRegistry &windows();
+
+// The main window as a plain widget, for windows that place themselves by it (null while there is none).
+QWidget *mainWindow();

@@ -1,14 +1,15 @@
 // Generated scans through the main window's two chart intakes, archived and skipped from their chart windows, and
 // the archived day's scan seen again from the manual-entry window.
+#include "app/mainWindow.h"
 #include "dayrecords/core/chartPage.h"
 #include "dayrecords/ui/atrUnos.h"
 #include "dayrecords/ui/chartHeader.h"
 #include "dayrecords/ui/chartImageView.h"
+#include "dayrecords/ui/chartWindows.h"
 #include "dayrecords/ui/previewListic.h"
 #include "dayrecords/ui/rucniUnos.h"
 #include "dayrecords/ui/scanChoice.h"
 #include "shell/core/DBModule.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/napredak.h"
 #include "shell/ui/ownerDraw.h"
 #include "tests/support/chartScanGenerator.h"
@@ -90,7 +91,7 @@ TEST_F(ChartIntake, OneScanOpensEveryChartArchivedDayShowsItsScan)
         EXPECT_EQ(windows[n]->ChartCount, 2);
         EXPECT_TRUE(windows[n]->isVisible());
         EXPECT_EQ(windows[n]->WorkWidth % 2, 1);
-        EXPECT_EQ(windows[n]->int1->text(), QString::number(Form1->AtrInt1));
+        EXPECT_EQ(windows[n]->int1->text(), QString::number(chartWindows().AtrInt1));
     }
     EXPECT_LT(windows[0]->DiscRect.Top, windows[1]->DiscRect.Top); // the upper chart first
 
@@ -123,7 +124,7 @@ TEST_F(ChartIntake, OneScanOpensEveryChartArchivedDayShowsItsScan)
     EXPECT_NEAR(driving, expectedDriving, 2 * 2 * day1.size());
     EXPECT_EQ(rows("SELECT S4 FROM DUNOS"), QStringList{QString::number(driving)});
     EXPECT_EQ(rows("SELECT FN,N,INT1 FROM SKENLOG"),
-              QStringList{"Zorore Ruri 01.jpg,1," + QString::number(Form1->AtrInt1)});
+              QStringList{"Zorore Ruri 01.jpg,1," + QString::number(chartWindows().AtrInt1)});
 
     // The archived day in the manual-entry window shows its chart cut out of the scan.
     auto *entry = new TfrmRucniUnos(Form1);
@@ -183,9 +184,9 @@ TEST_F(ChartIntake, SeveralScansWalkedThroughTheListAndReleased)
             [] { Form1->Action15Execute(); });
     };
     run();
-    ASSERT_EQ(Form1->AtrForms.size(), 3) << prompts.messages.join('\n').toStdString();
+    ASSERT_EQ(chartWindows().AtrForms.size(), 3) << prompts.messages.join('\n').toStdString();
     QStringList names, dates;
-    for (const auto &w : std::as_const(Form1->AtrForms)) {
+    for (const auto &w : std::as_const(chartWindows().AtrForms)) {
         auto *c = qobject_cast<TATRUnos *>(w.data());
         ASSERT_TRUE(c);
         names << c->objectName();
@@ -208,20 +209,20 @@ TEST_F(ChartIntake, SeveralScansWalkedThroughTheListAndReleased)
     EXPECT_EQ(dates, QStringList({"1.3.", "2.3.", "3.3."}));
     EXPECT_TRUE(multiPopis->isVisible());
     EXPECT_EQ(multiPopis->Popis->count(), 3);
-    EXPECT_TRUE(Form1->AtrForms[0]->isVisible());
-    EXPECT_FALSE(Form1->AtrForms[1]->isVisible());
+    EXPECT_TRUE(chartWindows().AtrForms[0]->isVisible());
+    EXPECT_FALSE(chartWindows().AtrForms[1]->isVisible());
 
     // The first skipped: the next one is shown.
-    auto *first = qobject_cast<TATRUnos *>(Form1->AtrForms[0].data());
+    auto *first = qobject_cast<TATRUnos *>(chartWindows().AtrForms[0].data());
     QTest::mouseClick(first->findChild<ChartHeaderPanel *>()->BitBtn27, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(rows("SELECT IDUNOS,POM,FN FROM SKENLOG"), QStringList{"-1,-1,a.jpg"});
-    EXPECT_TRUE(Form1->AtrForms[1] && Form1->AtrForms[1]->isVisible());
+    EXPECT_TRUE(chartWindows().AtrForms[1] && chartWindows().AtrForms[1]->isVisible());
 
     // A new intake releases what is left, even when its dialog is cancelled.
     QTimer::singleShot(50, [] { multiIzborSken->reject(); });
     Form1->Action15Execute();
-    EXPECT_TRUE(Form1->AtrForms.isEmpty());
+    EXPECT_TRUE(chartWindows().AtrForms.isEmpty());
     EXPECT_TRUE(charts().isEmpty());
 }
 
@@ -241,10 +242,10 @@ TEST_F(ChartIntake, AKeyOnTheChartViewActsOncePerPress)
     QTest::keyClick(w->findChild<QPushButton *>("BitBtn12"), Qt::Key_X);
     EXPECT_DOUBLE_EQ(w->Pos0, angle + 0.25);
     // Cancelled with the sensitivity edits disabled: the main window keeps its thresholds.
-    Form1->AtrInt1 = 150;
+    chartWindows().AtrInt1 = 150;
     w->int1->setText("99");
     QTest::mouseClick(w->findChild<QPushButton *>("BitBtn21"), Qt::LeftButton);
-    EXPECT_EQ(Form1->AtrInt1, 150);
+    EXPECT_EQ(chartWindows().AtrInt1, 150);
 }
 
 } // namespace

@@ -1,15 +1,16 @@
 // The chart windows around the digitizing: the entry header that archives or skips a sheet, the scan choice
 // dialogs, the list that walks through prepared charts, and the scan preview of a stored chart day.
+#include "app/mainWindow.h"
 #include "dayrecords/ui/atrUnos.h"
 #include "dayrecords/ui/chartHeader.h"
 #include "dayrecords/ui/chartIntake.h"
+#include "dayrecords/ui/chartWindows.h"
 #include "dayrecords/ui/previewListic.h"
 #include "dayrecords/ui/rucniUnos.h"
 #include "dayrecords/ui/scanChoice.h"
 #include "platform/ini/iniFile.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/windowRegistry.h"
 #include "tests/support/scriptedPrompts.h"
@@ -257,7 +258,7 @@ TEST_F(ChartLists, PreparedChartsShownOneAfterAnotherAndReleasedTogether)
     for (const char *name : {"A", "B", "C"}) {
         auto *chart = new QWidget(Form1, Qt::Window);
         chart->setWindowTitle(name);
-        Form1->AtrForms << chart;
+        chartWindows().AtrForms << chart;
         multiPopis->Track(chart);
         charts << chart;
     }
@@ -282,14 +283,14 @@ TEST_F(ChartLists, PreparedChartsShownOneAfterAnotherAndReleasedTogether)
     // Five prepared windows released at once: none is shown on the way and none is freed twice.
     for (int i = 0; i < 5; ++i) {
         auto *chart = new QWidget(Form1, Qt::Window);
-        Form1->AtrForms << chart;
+        chartWindows().AtrForms << chart;
         multiPopis->Track(chart);
     }
     multiPopis->show();
     multiPopis->ShowFirstChart();
-    delete Form1->AtrForms[2].data(); // one released by itself first
+    delete chartWindows().AtrForms[2].data(); // one released by itself first
     QTest::mouseClick(multiPopis->OtkaziSve, Qt::LeftButton);
-    EXPECT_TRUE(Form1->AtrForms.isEmpty());
+    EXPECT_TRUE(chartWindows().AtrForms.isEmpty());
     EXPECT_FALSE(multiPopis->isVisible());
 }
 

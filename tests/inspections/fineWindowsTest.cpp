@@ -1,5 +1,6 @@
 // The fine windows on a started program: definitions made in "Kazne" and picked, a new fine made from a definition
 // for an inspection with its defaults, a stored fine saved unchanged and changed, a missing definition refused.
+#include "app/mainWindow.h"
 #include "inspections/ui/inspekcija.h"
 #include "inspections/ui/kaznaDef.h"
 #include "inspections/ui/kaznaDefList.h"
@@ -9,7 +10,6 @@
 #include "registers/ui/registerGrid.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/session.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/ownerDraw.h"
 #include "tests/inspections/fineFixture.h"
 #include "tests/support/startedProgram.h"
@@ -62,7 +62,7 @@ protected:
         TDataModule1 &data = *DataModule1;
         fineFixture::inspector(data, 7, QStringLiteral("Ana"), QStringLiteral("Horvat"));
         fineFixture::inspection(data, 40, QStringLiteral("12/2024"));
-        Form1->LoadSessionLists();
+        session().LoadSessionLists();
         definition = fineFixture::definition(data, 12, QStringLiteral("34"), 1, QStringLiteral("a)"), 150,
                                              QStringLiteral("KM"), inspections::LegalPerson | inspections::Driver,
                                              QStringLiteral("Prekoračenje vremena vožnje"));

@@ -1,12 +1,13 @@
 // The inspection entries of the main window in the started program: "Nova" opens a new inspection with the
 // session's companies and inspectors, "Pregled i obrada" lists the stored inspections and opens the chosen one.
+#include "app/mainWindow.h"
 #include "inspections/ui/inspekcija.h"
 #include "inspections/ui/inspekcijaPopis.h"
 #include "inspections/ui/inspektorPodaci.h"
 #include "inspections/ui/kaznaDefList.h"
 #include "registers/core/companyRegister.h"
 #include "shell/core/DBModule.h"
-#include "shell/ui/mainWindow.h"
+#include "shell/core/session.h"
 #include "shell/ui/ownerDraw.h"
 #include "tests/support/startedProgram.h"
 
@@ -49,7 +50,7 @@ TEST_F(InspectionEntries, NewAndStoredInspectionsOpenFromTheMainWindow)
     DataModule1->ExecSql(
         QStringLiteral("INSERT INTO INSPEKCIJA (ID,OZNAKA,ONUM,DEFTVRTKA,DEFINSPEKTOR,TNAZIV,DVPOC,VPOC,"
                        "DATUM) VALUES (3,'3',3,7,4,'Alfa prijevoz','2024-03-05 00:00',0,'2024-03-05')"));
-    Form1->LoadSessionLists();
+    session().LoadSessionLists();
 
     Form1->action(QStringLiteral("Action24"))->trigger();
     QList<TInspekcijaForm *> open = openInspections();
@@ -100,8 +101,8 @@ TEST_F(InspectionEntries, OnAFreshDatabaseTheBuiltInAccountAddsAnInspectorAndThe
     ASSERT_TRUE(Form1);
     QAction *mine = Form1->action(QStringLiteral("InspektorPodaci"));
     ASSERT_TRUE(mine && mine->isEnabled());
-    Form1->LogonUserId = -1000;
-    Form1->LogonIsAdmin = true;
+    CurrentSession.LogonUserId = -1000;
+    CurrentSession.LogonIsAdmin = true;
     QStringList seen;
     whenModal<TInspektorPodaciForm>([&seen](TInspektorPodaciForm *w) {
         seen << QString::number(w->Popis->isVisible()) << w->Info->text();
@@ -117,7 +118,7 @@ TEST_F(InspectionEntries, OnAFreshDatabaseTheBuiltInAccountAddsAnInspectorAndThe
     mine->trigger();
     EXPECT_EQ(seen, (QStringList{"1", QStringLiteral("Novi inspektor: upišite podatke i lozinku pa \"Snimi\"."),
                                  QStringLiteral("Podaci su snimljeni."), "1"}));
-    EXPECT_EQ(Form1->InspectorList.size(), 1) << "the session's list follows the save";
+    EXPECT_EQ(session().InspectorList.size(), 1) << "the session's list follows the save";
 
     // A company saved anywhere reaches the next inspection without a restart.
     registers::CompanyRecord company;
@@ -132,8 +133,8 @@ TEST_F(InspectionEntries, OnAFreshDatabaseTheBuiltInAccountAddsAnInspectorAndThe
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // The inspector himself: his own row only, his name and rights not his to change.
-    Form1->LogonUserId = DataModule1->QueryInt(QStringLiteral("SELECT ID FROM INSPEKTOR"));
-    Form1->LogonIsAdmin = false;
+    CurrentSession.LogonUserId = DataModule1->QueryInt(QStringLiteral("SELECT ID FROM INSPEKTOR"));
+    CurrentSession.LogonIsAdmin = false;
     seen.clear();
     whenModal<TInspektorPodaciForm>([&seen](TInspektorPodaciForm *w) {
         seen << QString::number(w->Popis->isVisible()) << QString::number(w->Korisnik->isReadOnly())

@@ -1,6 +1,8 @@
 // The fleet windows opened from the main window on a real database: a service and an insurance entered through
 // their editors and listed at once with their totals, the other-item editor's refusal without a vehicle, a row
 // deleted from its list, and the start-up expiry check showing the main window's warning panel.
+#include "app/mainWindow.h"
+#include "app/startup.h"
 #include "platform/ui/reportPreviewDialog.h"
 #include "platform/ui/reportPreviewPane.h"
 #include "registers/ui/fleetListForm.h"
@@ -8,10 +10,8 @@
 #include "registers/ui/statusProvjera.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
-#include "shell/ui/startup.h"
 #include "shell/ui/windowOpening.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/startedProgram.h"

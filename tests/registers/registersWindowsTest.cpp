@@ -1,6 +1,8 @@
 // The register windows opened from the main window's actions on a real database: adding and changing a driver and
 // a vehicle through their editors, the lists reloading at once, a failed save keeping the editor open, the
 // clipboard copy, the printed list, and a company made, linked and deleted with its links.
+#include "app/mainWindow.h"
+#include "app/startup.h"
 #include "analysis/ui/analiza2015Form.h"
 #include "analysis/ui/analizaForm.h"
 #include "analysis/ui/analysisOpener.h"
@@ -23,9 +25,7 @@
 #include "reports/ui/frmOverview.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/ownerDraw.h"
-#include "shell/ui/startup.h"
 #include "shell/ui/windowOpening.h"
 #include "tests/support/injectedFailure.h"
 #include "tests/support/scriptedPrompts.h"

@@ -1,8 +1,8 @@
 #include "tests/support/startedProgram.h"
 
+#include "app/mainWindow.h"
+#include "app/startup.h"
 #include "shell/core/settingsFile.h"
-#include "shell/ui/mainWindow.h"
-#include "shell/ui/startup.h"
 #include "tests/support/tempDatabase.h"
 
 #include <QDir>

@@ -1,3 +1,6 @@
+#include "app/mainWindow.h"
+#include "app/startup.h"
+#include "dayrecords/ui/chartWindows.h"
 #include "dayrecords/ui/pAktivnosti.h"
 #include "shell/ui/windowOpening.h"
 #include "platform/fb/fbConnectTimeout.h"
@@ -11,13 +14,12 @@
 #include "shell/core/session.h"
 #include "shell/core/settingsFile.h"
 #include "registers/ui/evidencijaVozac.h"
+#include "registers/ui/statusProvjera.h"
 #include "shell/ui/logsplash.h"
 #include "inspections/ui/inspekcija.h"
 #include "inspections/ui/inspektorPodaci.h"
 #include "dayrecords/ui/rucniUnos.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/opcije.h"
-#include "shell/ui/startup.h"
 #include "shell/ui/unosControl.h"
 #include "shell/ui/windowRegistry.h"
 #include "tests/support/tempDatabase.h"
@@ -124,30 +126,30 @@ TEST_F(MainWindow, FirstShowingOpensAndUpgradesTheDatabase)
     EXPECT_TRUE(DataModule1->DB.columnNames("GRUPE").contains("TTIP")) << "the upgrade ran";
     EXPECT_TRUE(DataModule1->DB.tableNames().contains("DEFSTATE"));
     EXPECT_FALSE(Form1->FirstShow);
-    EXPECT_EQ(Form1->CountryList.size(), DataModule1->QueryInt("SELECT COUNT(*) FROM DEFSTATE WHERE ID>0"));
-    EXPECT_EQ(Form1->PlaceList.size(), DataModule1->QueryInt("SELECT COUNT(*) FROM DEFPLACE WHERE ID>0"));
+    EXPECT_EQ(session().CountryList.size(), DataModule1->QueryInt("SELECT COUNT(*) FROM DEFSTATE WHERE ID>0"));
+    EXPECT_EQ(session().PlaceList.size(), DataModule1->QueryInt("SELECT COUNT(*) FROM DEFPLACE WHERE ID>0"));
     EXPECT_FALSE(Form1->IstekPanel->isVisible());
-    EXPECT_EQ(Form1->LogonUserId, -1);
     EXPECT_EQ(CurrentSession.LogonUserId, -1);
-    EXPECT_FALSE(Form1->PcName.isEmpty());
+    EXPECT_EQ(CurrentSession.LogonUserId, -1);
+    EXPECT_FALSE(CurrentSession.PcName.isEmpty());
     EXPECT_TRUE(prompts.questions.isEmpty());
 }
 
 TEST_F(MainWindow, ListsFollowTheStoresThroughTheChangeNotifier)
 {
     showMain();
-    const int countries = int(Form1->CountryList.size());
+    const int countries = int(session().CountryList.size());
     reference::CountryRecord country;
     country.name = QStringLiteral("Čudozemska");
     country.code = QStringLiteral("ČZ");
     reference::SaveCountry(*DataModule1, -1, country);
-    EXPECT_EQ(Form1->CountryList.size(), countries + 1) << "the store's notice reloads the open list";
-    EXPECT_TRUE(Form1->CountryList.join("\n").contains(QStringLiteral("Čudozemska")));
+    EXPECT_EQ(session().CountryList.size(), countries + 1) << "the store's notice reloads the open list";
+    EXPECT_TRUE(session().CountryList.join("\n").contains(QStringLiteral("Čudozemska")));
 
     DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC) VALUES (77,'Novak Ivo',1)");
-    const int drivers = int(Form1->AllDriverList.size());
+    const int drivers = int(session().AllDriverList.size());
     emit changes().driversChanged();
-    EXPECT_EQ(Form1->AllDriverList.size(), drivers + 1);
+    EXPECT_EQ(session().AllDriverList.size(), drivers + 1);
 }
 
 TEST_F(MainWindow, LegacyDatabaseWithoutTheInspectorColumnsStartsAndGetsThem)
@@ -155,14 +157,14 @@ TEST_F(MainWindow, LegacyDatabaseWithoutTheInspectorColumnsStartsAndGetsThem)
     alterDatabase({"ALTER TABLE INSPEKTOR DROP OIB, DROP KONTAKT",
                    "INSERT INTO INSPEKTOR (ID,USR,PSWD,AKT,ISADMIN,IME,PREZIME) VALUES (4,'ana','x',1,0,'Ana','Horvat')"});
     int scans = 0;
-    TForm1::StartupExpiryCheck = [&] { return ++scans > 0; };
+    StartupExpiryCheck = [&] { return ++scans > 0; };
     opcijeForm->AutoStatus->setChecked(true);
     showMain();
-    TForm1::StartupExpiryCheck = nullptr;
+    StartupExpiryCheck = nullptr;
     EXPECT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join("\n"));
     const QStringList columns = DataModule1->DB.columnNames("INSPEKTOR");
     EXPECT_TRUE(columns.contains("OIB") && columns.contains("KONTAKT"));
-    EXPECT_EQ(Form1->InspectorList, QStringList({"Ana||Horvat||4||||||1"}));
+    EXPECT_EQ(session().InspectorList, QStringList({"Ana||Horvat||4||||||1"}));
     EXPECT_EQ(scans, 1);
     EXPECT_TRUE(Form1->IstekPanel->isVisible());
 }
@@ -172,15 +174,15 @@ TEST_F(MainWindow, AListThatCannotBeLoadedIsReportedAndTheStartGoesOn)
     // A damaged database without its users' table: the upgrade cannot complete it and the list cannot load.
     alterDatabase({"DROP TABLE INSPEKTOR"});
     int scans = 0;
-    TForm1::StartupExpiryCheck = [&] { return ++scans > 0; };
+    StartupExpiryCheck = [&] { return ++scans > 0; };
     opcijeForm->AutoStatus->setChecked(true);
     showMain();
-    TForm1::StartupExpiryCheck = nullptr;
+    StartupExpiryCheck = nullptr;
     ASSERT_TRUE(DataModule1->DB.connected());
     ASSERT_EQ(prompts.messages.size(), 2) << qPrintable(prompts.messages.join("\n"));
     EXPECT_EQ(prompts.messages[0], "Pogreška prilikom nadogradnje baze - upd INSPEKTOR!");
     EXPECT_TRUE(prompts.messages[1].contains("INSPEKTOR")) << qPrintable(prompts.messages[1]);
-    EXPECT_FALSE(Form1->CountryList.isEmpty()) << "the lists before it loaded";
+    EXPECT_FALSE(session().CountryList.isEmpty()) << "the lists before it loaded";
     EXPECT_EQ(scans, 1) << "the expiry check after it ran";
     EXPECT_TRUE(Form1->IstekPanel->isVisible());
     EXPECT_FALSE(Form1->FirstShow);
@@ -193,22 +195,22 @@ TEST_F(MainWindow, ListsReloadOnF5AndBeforeTheirWindows)
     {
         const char *action;
         const char *insert; // written past the stores, so no notice reloads the list
-        QStringList TForm1::*list;
+        QStringList SessionState::*list;
     };
     const Case cases[] = {
-        {"RefreshPopisiAction", "INSERT INTO DEFSTATE (NAZIV,AKT,DEL) VALUES ('Prva',1,0)", &TForm1::CountryList},
-        {"RefreshPopisiAction", "INSERT INTO DEFPLACE (ID,NAZIV,AKT,DEL) VALUES (901,'Prvo',1,0)", &TForm1::PlaceList},
-        {"Action29", "INSERT INTO DEFSTATE (NAZIV,AKT,DEL) VALUES ('Druga',1,0)", &TForm1::CountryList},
-        {"Action30", "INSERT INTO DEFPLACE (ID,NAZIV,AKT,DEL) VALUES (902,'Drugo',1,0)", &TForm1::PlaceList},
+        {"RefreshPopisiAction", "INSERT INTO DEFSTATE (NAZIV,AKT,DEL) VALUES ('Prva',1,0)", &SessionState::CountryList},
+        {"RefreshPopisiAction", "INSERT INTO DEFPLACE (ID,NAZIV,AKT,DEL) VALUES (901,'Prvo',1,0)", &SessionState::PlaceList},
+        {"Action29", "INSERT INTO DEFSTATE (NAZIV,AKT,DEL) VALUES ('Druga',1,0)", &SessionState::CountryList},
+        {"Action30", "INSERT INTO DEFPLACE (ID,NAZIV,AKT,DEL) VALUES (902,'Drugo',1,0)", &SessionState::PlaceList},
     };
     ModalCloser closer;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.insert);
-        const qsizetype before = (Form1->*c.list).size();
+        const qsizetype before = (session().*c.list).size();
         DataModule1->ExecSql(QString::fromLatin1(c.insert));
-        EXPECT_EQ((Form1->*c.list).size(), before);
+        EXPECT_EQ((session().*c.list).size(), before);
         Form1->action(c.action)->trigger();
-        EXPECT_EQ((Form1->*c.list).size(), before + 1);
+        EXPECT_EQ((session().*c.list).size(), before + 1);
     }
 }
 
@@ -235,8 +237,8 @@ TEST_F(MainWindow, ChartThresholdsFromTheirFile)
             file.write(c.file);
         }
         CreateApplicationObjects(0);
-        EXPECT_EQ(Form1->AtrInt1, c.int1);
-        EXPECT_EQ(Form1->AtrInt2, c.int2);
+        EXPECT_EQ(chartWindows().AtrInt1, c.int1);
+        EXPECT_EQ(chartWindows().AtrInt2, c.int2);
     }
 }
 
@@ -478,7 +480,7 @@ TEST_F(MainWindow, ExpiryCheckRunsOnlyAtTheFirstShowingWhenTheSettingAsks)
 {
     int scans = 0;
     bool due = true;
-    TForm1::StartupExpiryCheck = [&] {
+    StartupExpiryCheck = [&] {
         ++scans;
         return due;
     };
@@ -493,13 +495,13 @@ TEST_F(MainWindow, ExpiryCheckRunsOnlyAtTheFirstShowingWhenTheSettingAsks)
     showMain();
     EXPECT_EQ(scans, 1) << "a later showing never scans";
     EXPECT_FALSE(Form1->IstekPanel->isVisible());
-    TForm1::StartupExpiryCheck = nullptr;
+    StartupExpiryCheck = nullptr;
 }
 
 TEST_F(MainWindow, ExpiryCheckWithNothingDueLeavesThePanelHidden)
 {
     int scans = 0;
-    TForm1::StartupExpiryCheck = [&] {
+    StartupExpiryCheck = [&] {
         ++scans;
         return false;
     };
@@ -507,7 +509,7 @@ TEST_F(MainWindow, ExpiryCheckWithNothingDueLeavesThePanelHidden)
     showMain();
     EXPECT_EQ(scans, 1);
     EXPECT_FALSE(Form1->IstekPanel->isVisible());
-    TForm1::StartupExpiryCheck = nullptr;
+    StartupExpiryCheck = nullptr;
 }
 
 TEST_F(MainWindow, NewManualEntryTakesTheNextDayDriverAndVehicleOfTheLastOne)
@@ -555,19 +557,19 @@ TEST_F(MainWindow, CompanyDriversCountANullActiveFlagAsActive)
     DataModule1->ExecSql("INSERT INTO GRVOZACI (IDGR,IDVOZAC) VALUES (3,5)");
     DataModule1->ExecSql("INSERT INTO GRVOZACI (IDGR,IDVOZAC) VALUES (3,99)"); // a driver no longer there
     DataModule1->ExecSql("INSERT INTO INSPEKTOR (ID,USR,PSWD,AKT,ISADMIN,IME,PREZIME,OIB,KONTAKT) VALUES (4,'ana','x',1,0,'Ana','Inspektor','44','tel')");
-    Form1->LoadSessionLists();
+    session().LoadSessionLists();
 
-    Form1->LoadCompanyDrivers(3);
-    QStringList loaded = Form1->CompanyDriverList;
+    session().LoadCompanyDrivers(3);
+    QStringList loaded = session().CompanyDriverList;
     loaded.sort();
     EXPECT_EQ(loaded, QStringList({"Ana||Horvat||5||111||||1||C5", "Ivo||Kovač||7||222||||0||"}));
 
-    Form1->FilterCompanyDrivers(3);
-    EXPECT_EQ(Form1->CompanyDriverList, QStringList({"Ivo||Kovač||7||222||||0||", "Ana||Horvat||5||111||||1||C5"}));
-    Form1->LoadCompanyDrivers(0);
-    EXPECT_EQ(Form1->CompanyDriverList, Form1->AllDriverList);
-    EXPECT_EQ(Form1->CompanyList, QStringList({"Prijevoz d.o.o.||3||999||||||||1"}));
-    EXPECT_EQ(Form1->InspectorList, QStringList({"Ana||Inspektor||4||44||tel||1"}));
+    session().FilterCompanyDrivers(3);
+    EXPECT_EQ(session().CompanyDriverList, QStringList({"Ivo||Kovač||7||222||||0||", "Ana||Horvat||5||111||||1||C5"}));
+    session().LoadCompanyDrivers(0);
+    EXPECT_EQ(session().CompanyDriverList, session().AllDriverList);
+    EXPECT_EQ(session().CompanyList, QStringList({"Prijevoz d.o.o.||3||999||||||||1"}));
+    EXPECT_EQ(session().InspectorList, QStringList({"Ana||Inspektor||4||44||tel||1"}));
 }
 
 TEST_F(MainWindow, LogonThroughTheSplashThenLogoffAtExit)
@@ -603,11 +605,11 @@ TEST_F(MainWindow, LogonThroughTheSplashThenLogoffAtExit)
     splash.Lozinka->setText("DorvK5");
     QTest::keyClick(splash.Lozinka, Qt::Key_Return);
     EXPECT_EQ(splash.result(), 1);
-    EXPECT_EQ(Form1->LogonUserId, -1000);
+    EXPECT_EQ(CurrentSession.LogonUserId, -1000);
     EXPECT_EQ(CurrentSession.LogonUserId, -1000);
     EXPECT_EQ(CurrentSession.LogonUserName, "divaza");
-    EXPECT_TRUE(Form1->LogonIsAdmin);
-    EXPECT_EQ(Form1->LogonSurname, "(divaza)");
+    EXPECT_TRUE(CurrentSession.LogonIsAdmin);
+    EXPECT_EQ(CurrentSession.LogonSurname, "(divaza)");
     EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM SLOGON WHERE DJID=-1000 AND LOFF IS NULL"), 1);
 
     ModalCloser closer;
@@ -623,8 +625,8 @@ TEST_F(MainWindow, LogonThroughTheSplashThenLogoffAtExit)
     QTest::mouseClick(again.XCaption, Qt::LeftButton);
     EXPECT_EQ(again.result(), 2);
     EXPECT_FALSE(again.isVisible());
-    Form1->LogonUserId = -1;
-    Form1->LogonUserName.clear();
+    CurrentSession.LogonUserId = -1;
+    CurrentSession.LogonUserName.clear();
 }
 
 // Runs step on the modal window of type T once it is up (the trigger then blocks in its exec()).
@@ -670,7 +672,7 @@ TEST_F(MainWindow, OnAFreshDatabaseTheMenusLogOnAddAnInspectorAndRecordAnInspect
     });
     mine->trigger();
     EXPECT_TRUE(offered) << "\"Moji podaci\" with nobody logged on offers the windowed logon";
-    EXPECT_EQ(Form1->LogonUserId, -1);
+    EXPECT_EQ(CurrentSession.LogonUserId, -1);
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
 
     // The built-in account logs on and adds an inspector.
@@ -687,23 +689,23 @@ TEST_F(MainWindow, OnAFreshDatabaseTheMenusLogOnAddAnInspectorAndRecordAnInspect
         });
     });
     mine->trigger();
-    EXPECT_EQ(Form1->LogonUserId, -1000);
+    EXPECT_EQ(CurrentSession.LogonUserId, -1000);
     EXPECT_TRUE(logoff->isEnabled());
     const int ana = DataModule1->QueryInt("SELECT ID FROM INSPEKTOR WHERE USR='ana' AND AKT=1");
     ASSERT_GT(ana, 0);
-    EXPECT_EQ(Form1->InspectorList.size(), 1);
+    EXPECT_EQ(session().InspectorList.size(), 1);
 
     // "Odjava..." asks, writes the logoff time and forgets the user.
     prompts.answers.enqueue(false);
     logoff->trigger();
-    EXPECT_EQ(Form1->LogonUserId, -1000) << "refused: still logged on";
+    EXPECT_EQ(CurrentSession.LogonUserId, -1000) << "refused: still logged on";
     prompts.answers.enqueue(true);
     logoff->trigger();
     EXPECT_EQ(prompts.questions.last(), "Odjaviti korisnika divaza iz programa?");
-    EXPECT_EQ(Form1->LogonUserId, -1);
+    EXPECT_EQ(CurrentSession.LogonUserId, -1);
     EXPECT_EQ(CurrentSession.LogonUserId, -1);
     EXPECT_TRUE(CurrentSession.LogonUserName.isEmpty());
-    EXPECT_FALSE(Form1->LogonIsAdmin);
+    EXPECT_FALSE(CurrentSession.LogonIsAdmin);
     EXPECT_FALSE(logoff->isEnabled());
     EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM SLOGON WHERE DJID=-1000 AND LOFF IS NOT NULL"), 1);
 
@@ -717,7 +719,7 @@ TEST_F(MainWindow, OnAFreshDatabaseTheMenusLogOnAddAnInspectorAndRecordAnInspect
         });
     });
     mine->trigger();
-    EXPECT_EQ(Form1->LogonUserId, ana);
+    EXPECT_EQ(CurrentSession.LogonUserId, ana);
     EXPECT_EQ(own, "Šarić");
 
     // ... and records an inspection under his name.
@@ -734,8 +736,8 @@ TEST_F(MainWindow, OnAFreshDatabaseTheMenusLogOnAddAnInspectorAndRecordAnInspect
     EXPECT_EQ(DataModule1->QueryInt(QStringLiteral("SELECT COUNT(*) FROM INSPEKCIJA WHERE DEFINSPEKTOR=%1").arg(ana)), 1);
     inspection->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Form1->LogonUserId = -1;
-    Form1->LogonUserName.clear();
+    CurrentSession.LogonUserId = -1;
+    CurrentSession.LogonUserName.clear();
 }
 
 // The program itself, ended by the system while it shows a message or runs on an older database: the engine

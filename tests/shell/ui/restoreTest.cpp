@@ -1,8 +1,8 @@
 // Every window with work to do when it is shown, minimized and restored: what the user had on the screen stays.
+#include "app/mainWindow.h"
+#include "app/windowFactory.h"
 #include "shell/core/DBModule.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/placeholderWindow.h"
-#include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
 #include "shell/ui/windowRegistry.h"
 #include "tests/support/startedProgram.h"

@@ -1,11 +1,11 @@
 // Run on a 1366 x 768 screen (the test's environment names it).
+#include "app/mainWindow.h"
+#include "app/windowFactory.h"
 #include "inspections/ui/inspekcija.h"
 #include "inspections/ui/kaznaDefList.h"
 #include "inspections/ui/kaznaInspekcija.h"
 #include "platform/ui/windowFitFilter.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/placeholderWindow.h"
-#include "shell/ui/windowFactory.h"
 #include "shell/ui/windowRegistry.h"
 #include "tests/support/startedProgram.h"
 

@@ -1,12 +1,12 @@
+#include "app/mainWindow.h"
+#include "app/startup.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/settingsFile.h"
 #include "shell/core/startupPlan.h"
 #include "shell/ui/about.h"
 #include "shell/ui/logsplash.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/napredak.h"
-#include "shell/ui/startup.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QApplication>

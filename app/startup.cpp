@@ -1,13 +1,13 @@
-#include "shell/ui/startup.h"
+#include "app/startup.h"
 
+#include "app/mainWindow.h"
+#include "app/windowFactory.h"
 #include "platform/text/formats.h"
 #include "shell/core/appInfo.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/startupPlan.h"
 #include "shell/ui/about.h"
 #include "shell/ui/logsplash.h"
-#include "shell/ui/mainWindow.h"
-#include "shell/ui/windowFactory.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "shell/ui/mainWindow.h"
+#include "app/mainWindow.h"
 
 #include "analysis/ui/analiza2015Form.h"
 #include "dayrecords/core/chartSettings.h"
 #include "dayrecords/ui/chartIntake.h"
-#include "platform/text/dayNumber.h"
+#include "dayrecords/ui/chartWindows.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windowShow.h"
 #include "shell/core/appInfo.h"
@@ -11,11 +11,9 @@
 #include "shell/core/bgrColor.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
-#include "shell/core/logon.h"
 #include "shell/core/openDatabase.h"
 #include "shell/core/schemaUpgrade.h"
 #include "shell/core/session.h"
-#include "shell/core/sessionLists.h"
 #include "shell/core/settingsFile.h"
 #include "registers/ui/fleetListForm.h"
 #include "reports/ui/formaVStatistika.h"
@@ -42,7 +40,6 @@
 #include "shell/ui/logsplash.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/terminationSignals.h"
-#include "shell/ui/windowFactory.h"
 #include "shell/ui/windowOpening.h"
 #include "shell/ui/windowRegistry.h"
 
@@ -67,8 +64,6 @@
 #include <QVBoxLayout>
 
 TForm1 *Form1 = nullptr;
-
-std::function<bool()> TForm1::StartupExpiryCheck;
 
 namespace {
 
@@ -128,25 +123,18 @@ bool SettingChecked(const char *control)
 
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
-    , LogonUserId(CurrentSession.LogonUserId)
-    , LogonUserName(CurrentSession.LogonUserName)
-    , PcName(CurrentSession.PcName)
-    , PcAddress(CurrentSession.PcAddress)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(AppTitle());
-    LogonIsAdmin = false;
-    LogonUserId = -1;
+    Session &user = CurrentSession;
+    user.LogonIsAdmin = false;
+    user.LogonUserId = -1;
+    user.LogonFirstName.clear();
+    user.LogonSurname.clear();
+    user.LogonTime = 0;
     FirstShow = true;
-    // The lists kept here follow the stores that change their records.
-    ChangeNotifier &notifier = changes();
-    connect(&notifier, &ChangeNotifier::referenceListsChanged, this, [this] {
-        LoadCountries();
-        LoadPlaces();
-    });
-    connect(&notifier, &ChangeNotifier::driversChanged, this, &TForm1::LoadSessionLists);
-    connect(&notifier, &ChangeNotifier::companiesChanged, this, &TForm1::LoadSessionLists);
-    connect(&notifier, &ChangeNotifier::inspectorsChanged, this, &TForm1::LoadSessionLists);
+    // While the main window lives, the session's lists follow the stores that change their records.
+    session().FollowChanges(this);
     buildActions();
     buildMenus();
     buildFace();
@@ -157,14 +145,17 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1()
 {
-    FreeAtrForms();
+    chartWindows().FreeAtrForms();
 }
 
 // --- Creation ----------------------------------------------------------------------------------
 
 void TForm1::readChartThresholds()
 {
-    LoadChartThresholds(ChartSettingsPath(), AtrInt1, AtrInt2);
+    ChartWindows &charts = chartWindows();
+    charts.AtrInt1 = 170;
+    charts.AtrInt2 = 220;
+    LoadChartThresholds(ChartSettingsPath(), charts.AtrInt1, charts.AtrInt2);
 }
 
 void TForm1::readHostAndAddress()
@@ -216,7 +207,10 @@ void TForm1::buildActions()
     // logged on). A new inspection takes the logged-on inspector, except the built-in account.
     addAction(QStringLiteral("Action26"), QStringLiteral("Kazne"), {}, [] { EnsureKazneDefForm()->ShowEditor(); });
     addAction(QStringLiteral("Action24"), QStringLiteral("Nova"), key("Ctrl+I"),
-              [this] { TInspekcijaForm::OpenNew(this, -1, LogonUserId == -1000 ? -1 : LogonUserId); });
+              [this] {
+                  const int user = CurrentSession.LogonUserId;
+                  TInspekcijaForm::OpenNew(this, -1, user == -1000 ? -1 : user);
+              });
     addAction(QStringLiteral("Action25"), QStringLiteral("Pregled i obrada"), key("Ctrl+Alt+I"),
               [this] { TInspekcijaPopisForm::ChooseAndOpen(this); });
     addAction(QStringLiteral("Action28"), QStringLiteral("Čitanje kontrolnog .ddd"), {}, [this] { Action28Execute(); });
@@ -443,9 +437,9 @@ void TForm1::FormShow()
                 return true;
             });
         };
-        load([this] { LoadCountries(); });
-        load([this] { LoadPlaces(); });
-        load([this] { LoadSessionLists(); });
+        load([] { session().LoadCountries(); });
+        load([] { session().LoadPlaces(); });
+        load([] { session().LoadSessionLists(); });
         load([this] {
             if (FirstShow && SettingChecked("AutoStatus") && StartupExpiryCheck && StartupExpiryCheck())
                 IstekPanel->setVisible(true);
@@ -493,75 +487,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// --- Lists -------------------------------------------------------------------------------------
-
-void TForm1::LoadCountries()
-{
-    CountryList.clear();
-    if (DataModule1 && DataModule1->DB.connected())
-        DataModule1->QueryList(QString::fromLatin1(sessionSql::countries), QStringLiteral("||"), CountryList);
-}
-
-void TForm1::LoadPlaces()
-{
-    PlaceList.clear();
-    if (DataModule1 && DataModule1->DB.connected())
-        DataModule1->QueryList(QString::fromLatin1(sessionSql::places), QStringLiteral("||"), PlaceList);
-    SortRowsCroatian(PlaceList, {1});
-}
-
-void TForm1::LoadSessionLists()
-{
-    CompanyList.clear();
-    InspectorList.clear();
-    AllDriverList.clear();
-    CompanyDriverLinkList.clear();
-    if (!DataModule1 || !DataModule1->DB.connected())
-        return;
-    const QString sep = QStringLiteral("||");
-    DataModule1->QueryList(QString::fromLatin1(sessionSql::companies), sep, CompanyList);
-    DataModule1->QueryList(QString::fromLatin1(sessionSql::inspectors), sep, InspectorList);
-    DataModule1->QueryList(QString::fromLatin1(sessionSql::allDrivers), sep, AllDriverList);
-    DataModule1->QueryList(QString::fromLatin1(sessionSql::driverLinks), sep, CompanyDriverLinkList);
-    SortRowsCroatian(CompanyList, {1});
-    SortRowsCroatian(InspectorList, {2, 1});
-    SortRowsCroatian(AllDriverList, {2, 1});
-}
-
-void TForm1::LoadCompanyDrivers(int companyId)
-{
-    CompanyDriverList.clear();
-    if (companyId > 0) {
-        if (DataModule1)
-            DataModule1->QueryList(sessionSql::companyDrivers(companyId), QStringLiteral("||"), CompanyDriverList);
-        SortRowsCroatian(CompanyDriverList, {2, 1});
-    } else {
-        CompanyDriverList = AllDriverList;
-    }
-}
-
-void TForm1::FilterCompanyDrivers(int companyId)
-{
-    ::FilterCompanyDrivers(companyId, CompanyDriverLinkList, AllDriverList, CompanyLinkRows, CompanyDriverList);
-}
-
-void TForm1::FreeAtrForms()
-{
-    const QList<QPointer<QWidget>> forms = AtrForms;
-    AtrForms.clear();
-    ReleasingAtrForms = true;
-    for (const QPointer<QWidget> &form : forms)
-        delete form.data();
-    ReleasingAtrForms = false;
-}
-
-void TForm1::ForgetAtrForm(QWidget *form)
-{
-    for (int i = AtrForms.size() - 1; i >= 0; --i)
-        if (AtrForms[i] == form)
-            AtrForms[i] = nullptr;
-}
-
 // --- Database ----------------------------------------------------------------------------------
 
 bool TForm1::OpenDatabase()
@@ -597,35 +522,11 @@ void TForm1::UpgradeSchema()
 
 // --- Logon -------------------------------------------------------------------------------------
 
-int TForm1::CheckLogon(const QString &userName, const QString &password, bool &isAdmin, bool &active,
-                       QString &firstName, QString &surname)
-{
-    return ::CheckLogon(*DataModule1, userName, password, isAdmin, active, firstName, surname);
-}
-
-void TForm1::WriteLogonRecord()
-{
-    LogonTime = text::dateTimeToDays(QDateTime::currentDateTime());
-    ::WriteLogonRecord(*DataModule1, LogonUserName, LogonUserId, LogonTime, LogonFirstName, LogonSurname);
-}
-
-void TForm1::WriteLogoffRecord()
-{
-    if (DataModule1)
-        ::WriteLogoffRecord(*DataModule1, LogonUserName, LogonUserId, LogonTime,
-                            text::dateTimeToDays(QDateTime::currentDateTime()));
-}
-
-void TForm1::WriteFailedLogon(const QString &userName, const QString &password, const QString &code)
-{
-    ::WriteFailedLogon(*DataModule1, userName, password, code, text::dateTimeToDays(QDateTime::currentDateTime()));
-}
-
 bool TForm1::LogOn()
 {
     TLogSplashForm splash(this);
     splash.Tag = 2;
-    const bool loggedOn = showModal(&splash) == 1 && LogonUserId != -1;
+    const bool loggedOn = showModal(&splash) == 1 && CurrentSession.LogonUserId != -1;
     updateLogonActions();
     return loggedOn;
 }
@@ -633,40 +534,35 @@ bool TForm1::LogOn()
 void TForm1::updateLogonActions()
 {
     if (QAction *logoff = action(QStringLiteral("LogoffAction")))
-        logoff->setEnabled(LogonUserId != -1);
+        logoff->setEnabled(CurrentSession.LogonUserId != -1);
 }
 
 // --- Dispatch ----------------------------------------------------------------------------------
 
 void TForm1::InspektorPodaciExecute()
 {
-    if (LogonUserId == -1 && !LogOn())
+    if (CurrentSession.LogonUserId == -1 && !LogOn())
         return;
-    TInspektorPodaciForm::Open(this, LogonUserId, LogonIsAdmin);
+    TInspektorPodaciForm::Open(this, CurrentSession.LogonUserId, CurrentSession.LogonIsAdmin);
 }
 
 void TForm1::LogoffActionExecute()
 {
-    if (LogonUserId == -1) {
+    if (CurrentSession.LogonUserId == -1) {
         updateLogonActions();
         return;
     }
-    if (!ui::askYesNo(QStringLiteral("Odjaviti korisnika %1 iz programa?").arg(LogonUserName)))
+    if (!ui::askYesNo(QStringLiteral("Odjaviti korisnika %1 iz programa?").arg(CurrentSession.LogonUserName)))
         return;
-    WriteLogoffRecord();
-    LogonUserId = -1;
-    LogonIsAdmin = false;
-    LogonUserName.clear();
-    LogonFirstName.clear();
-    LogonSurname.clear();
-    LogonTime = 0;
+    session().WriteLogoffRecord();
+    session().LogOff();
     updateLogonActions();
 }
 
 void TForm1::Action1Execute()
 {
-    if (LogonUserId != -1)
-        WriteLogoffRecord();
+    if (CurrentSession.LogonUserId != -1)
+        session().WriteLogoffRecord();
     close();
 }
 
@@ -691,13 +587,13 @@ void TForm1::BitBtn3Click() { showModal(frmDDDOpen); }
 
 void TForm1::Action29Execute()
 {
-    LoadCountries();
+    session().LoadCountries();
     showModal(drzaveForm);
 }
 
 void TForm1::Action30Execute()
 {
-    LoadPlaces();
+    session().LoadPlaces();
     showModal(gradoviForm);
 }
 
@@ -824,8 +720,8 @@ void TForm1::BitBtn2Click()
 
 void TForm1::RefreshPopisiActionExecute()
 {
-    LoadCountries();
-    LoadPlaces();
+    session().LoadCountries();
+    session().LoadPlaces();
 }
 
 void TForm1::IstekPanelDblClick()

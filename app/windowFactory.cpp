@@ -1,5 +1,6 @@
-#include "shell/ui/windowFactory.h"
+#include "app/windowFactory.h"
 
+#include "app/mainWindow.h"
 #include "analysis/ui/analiza2015Form.h"
 #include "analysis/ui/analizaForm.h"
 #include "analysis/ui/izborDatum.h"
@@ -43,7 +44,6 @@
 #include "shell/ui/findForm.h"
 #include "shell/ui/fixWin.h"
 #include "shell/ui/formPosition.h"
-#include "shell/ui/mainWindow.h"
 #include "shell/ui/gradovi.h"
 #include "shell/ui/napredak.h"
 #include "shell/ui/opcije.h"

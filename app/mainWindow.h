@@ -12,8 +12,8 @@ class QToolButton;
 class TFleetListForm;
 class TfrmRucniUnos;
 
-// The main window of dravex: the session state other windows read, the first opening of the
-// database, and the dispatch of every menu entry and big button to its window.
+// The main window of dravex: the first opening of the database, the logon, the session's lists kept loaded
+// (session.h, which other windows read), and the dispatch of every menu entry and big button to its window.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -21,53 +21,14 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // Session state.
     QPointer<TfrmRucniUnos> LastManualEntry;
-    int AtrInt1 = 170;
-    int AtrInt2 = 220;
-    QList<QPointer<QWidget>> AtrForms;
-    bool ReleasingAtrForms = false; // FreeAtrForms is running
-    QStringList CountryList;
-    QStringList PlaceList;
-    bool LogonIsAdmin = false;
     bool FirstShow = true;
-    int &LogonUserId;
-    QString LogonFirstName;
-    QString &LogonUserName;
-    QString LogonSurname;
-    QString &PcName;
-    QString &PcAddress;
-    double LogonTime = 0; // day number
-    QStringList CompanyList;
-    QStringList InspectorList;
-    QStringList AllDriverList;
-    QStringList CompanyDriverLinkList;
-    QStringList CompanyLinkRows;
-    QStringList CompanyDriverList;
-
-    void LoadCountries();
-    void LoadPlaces();
-    // Companies, inspectors, drivers and their links for the inspection windows.
-    void LoadSessionLists();
-    void LoadCompanyDrivers(int companyId);
-    void FilterCompanyDrivers(int companyId);
-    void FreeAtrForms();
-    void ForgetAtrForm(QWidget *form);
 
     bool OpenDatabase();
     void UpgradeSchema();
 
-    int CheckLogon(const QString &userName, const QString &password, bool &isAdmin, bool &active,
-                   QString &firstName, QString &surname);
-    void WriteLogonRecord();
-    void WriteLogoffRecord();
-    void WriteFailedLogon(const QString &userName, const QString &password, const QString &code);
     // The windowed logon of the splash; true when someone logged on.
     bool LogOn();
-
-    // Runs the start-up expiry check of the fleet records; true when items are due. Filled by the
-    // fleet records; empty until then.
-    static std::function<bool()> StartupExpiryCheck;
 
     void FormShow();
     bool FormCloseQuery();

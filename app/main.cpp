@@ -1,12 +1,12 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include "app/mainWindow.h"
+#include "app/startup.h"
 #include "platform/text/localTimeZone.h"
 #include "platform/ui/appFilters.h"
 #include "platform/ui/widgetPrompts.h"
 #include "shell/ui/errorReporting.h"
-#include "shell/ui/mainWindow.h"
-#include "shell/ui/startup.h"
 #include "shell/ui/terminationSignals.h"
 
 int main(int argc, char *argv[])
