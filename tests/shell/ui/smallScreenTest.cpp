@@ -1,4 +1,5 @@
 // Run on a 1366 x 768 screen (the test's environment names it).
+#include "dayrecords/ui/dayView.h"
 #include "inspections/ui/inspekcija.h"
 #include "inspections/ui/inspektorPodaci.h"
 #include "inspections/ui/kaznaDefList.h"
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -141,6 +144,20 @@ TEST_F(SmallScreen, ContentsTallerThanTheScreenScrollWithTheirButtonsReachable)
         EXPECT_TRUE(area->viewport()->rect().contains(button->mapTo(area->viewport(), button->rect().center())));
         window->hide();
     }
+}
+
+// The day view at its first size shows its whole totals grid ("Vožnja" among them) without a scroll.
+TEST_F(SmallScreen, TheDayViewShowsItsTotalsWhole)
+{
+    auto *day = static_cast<TDayForm *>(CreateOnDemand(QStringLiteral("TDayForm"), Form1));
+    expectInsideTheScreen(day, "TDayForm");
+    day->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(day));
+    ASSERT_EQ(day->SumGrid2->rowCount(), 8);
+    EXPECT_EQ(day->SumGrid2->verticalScrollBar()->maximum(), 0)
+        << "the totals grid is " << day->SumGrid2->height() << " px high in a window of " << day->height();
+    EXPECT_TRUE(day->SumGrid2->viewport()->rect().contains(day->SumGrid2->visualItemRect(day->SumGrid2->item(3, 0))));
+    delete day;
 }
 
 // A dialog nobody placed (nothing stored) opens centred over the window that opened it, also once the window
