@@ -1,5 +1,6 @@
 #include "dayrecords/core/cardDayStore.h"
 
+#include "dayrecords/core/manualEntryStore.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
 #include "shell/core/changeNotifier.h"
@@ -50,8 +51,8 @@ bool LoadCardDay(TDataModule1 &data, int dayId, CardDay &day)
     day.driverId = f("IDVOZAC").isNull() ? -1 : f("IDVOZAC").asInteger();
     day.driverName = f("IMEPREZIME").asString();
     day.date = f("DATUM").asDate();
-    day.startKm = FormatAmountZero(f("KM1").asDecimalText(u','));
-    day.endKm = FormatAmountZero(f("KM2").asDecimalText(u','));
+    day.startKm = OdometerReadingText(f("KM1").asDecimalText(u','));
+    day.endKm = OdometerReadingText(f("KM2").asDecimalText(u','));
     day.distance = FormatAmountZero(f("DKM").asDecimalText(u','));
     day.loadedDistance = f("DKM").asDouble();
     day.note = f("NAP").asString();

@@ -30,8 +30,11 @@ QString dayTime(const fb::Field &field, const char *format)
 void loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
 {
     fb::Statement q(m.DB, m.Read);
+    // An import stores vehicle -1 for time spent in no known vehicle: "N/A", as the import showed it.
     q.setSql(QStringLiteral(
-        "SELECT TOD,TDO,TAKT,SCP,KM,LIT,DNOD,DNDO,VOZILO.OZNAKA AS OZN,UNOS.IDUNOS AS IUNOS,UNOS.TIP AS ITIP,"
+        "SELECT TOD,TDO,TAKT,SCP,KM,LIT,DNOD,DNDO,"
+        "CASE WHEN SATIUNOS.IDVOZILO=-1 THEN 'N/A' ELSE VOZILO.OZNAKA END AS OZN,"
+        "UNOS.IDUNOS AS IUNOS,UNOS.TIP AS ITIP,"
         "UNOS.PODTIP AS IPODTIP,UNOS.DV AS IDV,DUNOS.IDD AS IIDD,DUNOS.O AS OUTO FROM SATIUNOS"
         " LEFT JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
         " LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"

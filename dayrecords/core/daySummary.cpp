@@ -98,6 +98,9 @@ DayTotals RecalcDaySums(const std::vector<DayTableRow> &rows, const QString &kil
             t.lastActivity = r.end;
         }
     }
+    // A card day's intervals carry no kilometres: its distance is the day's stored one.
+    if (t.km < 1)
+        t.km = ParseDecimal(kilometres);
     t.total = MinutesToHHMM(t.overall);
     t.over24 = t.overall > 1440;
     t.kmText = QString::number(qRound64(t.km));
@@ -106,8 +109,7 @@ DayTotals RecalcDaySums(const std::vector<DayTableRow> &rows, const QString &kil
     if (driving < 1) {
         t.averageSpeed = QStringLiteral("N/A");
     } else {
-        const double km = t.km < 1 ? ParseDecimal(kilometres) : t.km;
-        t.averageSpeed = amountText(km / (driving / 60.0));
+        t.averageSpeed = amountText(t.km / (driving / 60.0));
     }
     if (t.firstActivity >= 0) {
         t.first = MinutesToHHMM(t.firstActivity);

@@ -45,5 +45,5 @@ struct DayTotals
     std::vector<QStringList> rows;
 };
 
-// kilometres is the day's stored distance, used for the average speed when the rows carry none.
+// kilometres is the day's stored distance: the day's km (and so its average speed) when the rows carry none.
 DayTotals RecalcDaySums(const std::vector<DayTableRow> &rows, const QString &kilometres);

@@ -35,6 +35,11 @@ void bindPlace(fb::Statement &sql, const char *id, const char *text, int place, 
 
 } // namespace
 
+QString OdometerReadingText(const QString &stored)
+{
+    return ParseDecimal(stored) == 0 ? QString() : FormatAmountZero(stored);
+}
+
 bool LoadManualDay(TDataModule1 &data, int entryId, int dayId, ManualDay &day)
 {
     fb::WriteScope scope(data.IBTransaction1);
@@ -60,9 +65,9 @@ bool LoadManualDay(TDataModule1 &data, int entryId, int dayId, ManualDay &day)
     day.vehicleId = intOrMinusOne(f("IDVOZILO"));
     day.chartSheet = f("TIP").asInteger() == 0 && f("PODTIP").asInteger() == 1 && !f("PODTIP").isNull();
     day.entered = f("DV").asDateTime();
-    day.startKm = FormatAmountZero(f("KM1").asDecimalText(u','));
-    day.endKm = FormatAmountZero(f("KM2").asDecimalText(u','));
-    day.distance = FormatAmountZero(f("DKM").asDecimalText(u','));
+    day.startKm = OdometerReadingText(f("KM1").asDecimalText(u','));
+    day.endKm = OdometerReadingText(f("KM2").asDecimalText(u','));
+    day.distance = OdometerReadingText(f("DKM").asDecimalText(u','));
     day.out = !f("O").isNull() && f("O").asInteger() == 1;
     day.date = f("DATUM").asDate();
     day.note = f("NAP").asString();

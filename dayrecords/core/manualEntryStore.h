@@ -30,6 +30,9 @@ struct ManualDay {
     int entryNightFrom = 0, entryNightTo = 0, dayNightFrom = 0, dayNightTo = 0;
 };
 
+// A stored odometer reading as the entry windows show it: blank when unknown (none or 0), else "122450,00".
+QString OdometerReadingText(const QString &stored);
+
 // Loads the day dayId of the entry (dayId -1: the entry's first day). False when there is none.
 bool LoadManualDay(TDataModule1 &data, int entryId, int dayId, ManualDay &day);
 

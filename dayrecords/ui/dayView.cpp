@@ -186,6 +186,10 @@ void TDayForm::buildLayout()
     SumGrid2->setColumnWidth(1, 60);
     SumGrid2->setColumnWidth(2, 50);
     SumGrid2->setSelectionMode(QAbstractItemView::NoSelection);
+    // All eight totals show at once: a scroll would hide "Vožnja" below the first rows.
+    SumGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SumGrid2->setMinimumHeight(SumGrid2->horizontalHeader()->sizeHint().height()
+                               + 8 * SumGrid2->verticalHeader()->defaultSectionSize() + 2 * SumGrid2->frameWidth());
     AETRPanel = new QLabel(QStringLiteral("AETR"), tablePage);
     AETRPanel->setObjectName(QStringLiteral("AETRPanel"));
     AETRPanel->setAlignment(Qt::AlignCenter);
@@ -251,8 +255,9 @@ void TDayForm::buildLayout()
     layout->addWidget(PB, 2);
     layout->addWidget(PaintBox1);
     layout->addWidget(Pages, 3);
-    // Small enough for any screen; the stored position and size take over once the user has placed it.
-    resize(720, 520);
+    // Room for the chart and the whole totals grid, within a 1366 x 768 screen; the stored position and size take
+    // over once the user has placed it.
+    resize(900, 680);
 
     PB->installEventFilter(this);
     PaintBox1->installEventFilter(this);

@@ -13,8 +13,11 @@ constexpr double kMostKm = 99999999;
 
 void TidyOdometer(QLineEdit *edit)
 {
+    // An unknown reading stays blank: a "0,00" put there would be typed on into ("0,00122450").
     double value = 0;
-    if (edit->text().trimmed().isEmpty() || ui::readTypedNumber(edit->text(), value))
+    if (edit->text().trimmed().isEmpty())
+        edit->clear();
+    else if (ui::readTypedNumber(edit->text(), value))
         edit->setText(FormatAmountZero(edit->text()));
 }
 

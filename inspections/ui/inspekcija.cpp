@@ -9,6 +9,7 @@
 #include "platform/ui/desktopOpen.h"
 #include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/textLimit.h"
 #include "platform/ui/windowShow.h"
 #include "registers/ui/fleetWidgets.h"
 #include "shell/core/bgrColor.h"
@@ -74,7 +75,8 @@ QLineEdit *lineEdit(QWidget *parent, const QString &name, int length, bool readO
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setMaxLength(length);
-    edit->setReadOnly(readOnly);
+    if (readOnly)
+        ui::showReadOnly(edit);
     return edit;
 }
 

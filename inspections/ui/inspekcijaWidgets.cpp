@@ -187,7 +187,11 @@ void HighlightFocus(QWidget *root)
     for (QWidget *w : root->findChildren<QWidget *>()) {
         if (w->objectName() == QLatin1String("Oznaka"))
             continue;
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QDateEdit *>(w))
+        // A field that takes no typing keeps its read-only look.
+        const auto *edit = qobject_cast<QLineEdit *>(w);
+        if (edit && edit->isReadOnly())
+            continue;
+        if (edit || qobject_cast<QComboBox *>(w) || qobject_cast<QDateEdit *>(w))
             w->installEventFilter(look);
     }
 }

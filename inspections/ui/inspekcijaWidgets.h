@@ -49,7 +49,7 @@ void SwitchOnByClick(QWidget *control, std::function<void()> switchOn);
 // date or time switches it on (the time takes the date along).
 void MakeSwitches(QLabel *dateLabel, QLabel *timeLabel, const DateTimePair &pair);
 
-// Every edit, box and date picker under root but the mark turns cream while it has the focus.
+// Every edit that takes typing, box and date picker under root but the mark turns cream while it has the focus.
 void HighlightFocus(QWidget *root);
 
 } // namespace inspectionui

@@ -21,6 +21,14 @@ void note(QWidget *field, const QString &text)
 
 } // namespace
 
+void showReadOnly(QLineEdit *edit)
+{
+    edit->setReadOnly(true);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+}
+
 void limitLength(QPlainTextEdit *edit, int maxLength)
 {
     edit->setToolTip(limitText(maxLength));

@@ -78,6 +78,17 @@ bool placedByTheSystem(const QWidget *window)
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
 }
 
+// The area a window nobody placed is centred over: a dialog's owner as it stands on the screen, else the screen.
+QRect centreOver(const QWidget *window, const QRect &available)
+{
+    if (qobject_cast<const QDialog *>(window) && window->parentWidget()) {
+        const QWidget *owner = window->parentWidget()->window();
+        if (owner->isVisible() && !owner->isMinimized())
+            return owner->frameGeometry();
+    }
+    return available;
+}
+
 } // namespace
 
 void fitWindowToScreen(QWidget *window)
@@ -106,13 +117,15 @@ void fitWindowToScreen(QWidget *window, const QMargins &frame, bool frameKnown)
         window->setMinimumSize(minimum.boundedTo(area.size()));
 
     const QSize framed = window->size().grownBy(frame);
-    // A window nobody placed (nothing stored, no owner to centre it over) opens in the middle.
-    const bool placed =
-        window->testAttribute(Qt::WA_Moved) || (qobject_cast<QDialog *>(window) && window->parentWidget());
+    // A window nobody placed (nothing stored) opens centred: a dialog over its owner's window, any other window in
+    // the middle of the screen. QDialog would centre itself only after this filter has seen its showing, and the
+    // move below stops it from doing so.
+    const bool placed = window->testAttribute(Qt::WA_Moved);
     QPoint corner = window->pos();
-    if (!placed)
-        corner = available.topLeft()
-                 + QPoint((available.width() - framed.width()) / 2, (available.height() - framed.height()) / 2);
+    if (!placed) {
+        const QRect over = centreOver(window, available);
+        corner = over.topLeft() + QPoint((over.width() - framed.width()) / 2, (over.height() - framed.height()) / 2);
+    }
     const QRect fitted = fitToScreen(QRect(corner, framed), available);
     const QSize size = fitted.size().shrunkBy(frame);
     if (size != window->size())

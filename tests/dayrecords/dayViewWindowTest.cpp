@@ -219,6 +219,30 @@ TEST_F(DayViewWindow, ShowsTheStoredIntervalsAndTheirSums)
     EXPECT_TRUE(preview->ProgramJobTitle.endsWith(" DRAVEX Dnevni izvjestaj"));
 }
 
+// A card day as an import stores it: its intervals carry no kilometres and no vehicle (-1, "N/A" in the import),
+// the day its distance. The day view shows what the import showed: "N/A", and the day's 57 km in its totals.
+TEST_F(DayViewWindow, ACardDayShowsItsDistanceAndItsUnknownVehicle)
+{
+    TDataModule1 &m = *DataModule1;
+    m.ExecSql("INSERT INTO DJELATNICI (IDDJ, IMEPREZIME) VALUES (7, 'Ivo Ivić')");
+    m.ExecSql("INSERT INTO UNOS (IDUNOS, IDVOZAC, TIP, PODTIP, DV) VALUES (11, 7, 1, 1, '2024-02-03 09:15:00')");
+    m.ExecSql("INSERT INTO DUNOS (IDD, IDUNOS, DATUM, DKM) VALUES (1, 11, '2024-02-01', 57)");
+    for (const char *values : {"0, 360, 0", "360, 480, 3", "480, 1440, 0"})
+        m.ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS, IDVOZAC, IDVOZILO, SCP, TOD, TDO, TAKT) "
+                                 "VALUES (1, 7, -1, 0, %1)")
+                      .arg(QString::fromLatin1(values)));
+    TDayForm form;
+    form.SetDay(7, text::dayNumber(QDate(2024, 2, 1)));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(form.aGrid2->rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(cellText(form.aGrid2, row, form.aGrid2->columnCount() - 1), "N/A") << row;
+    EXPECT_EQ(form.Predeno->text(), "57,00");
+    EXPECT_EQ(form.ukKm2->text(), "57");
+    EXPECT_EQ(form.prosjek2->text(), "28,50");
+}
+
 TEST_F(DayViewWindow, OtherDaysOpenHereOrInANewWindow)
 {
     TDataModule1 &m = *DataModule1;

@@ -172,6 +172,44 @@ TEST_F(EntryWindows, KilometresThatCannotBeReadAreRefusedNamed)
     }
 }
 
+// An odometer nobody typed stays blank: leaving the other one fills in no "0,00" that a click and typing would
+// run on into, and a day stored without readings opens with them blank.
+TEST_F(EntryWindows, AnUnknownOdometerStaysBlank)
+{
+    QPointer<TfrmRucniUnos> w = new TfrmRucniUnos;
+    w->StartNew();
+    w->show();
+    w->Djelatnici->setCurrentIndex(0);
+    w->Vozila->setCurrentIndex(0);
+    w->Datum->setDate(QDate(2024, 3, 1));
+    w->Pocetno->setFocus();
+    QTest::keyClicks(w->Pocetno, QStringLiteral("122000"));
+    emit w->Pocetno->editingFinished(); // left for the next field
+    EXPECT_EQ(w->Pocetno->text(), "122000,00");
+    EXPECT_EQ(w->Zavrsno->text(), "");
+    QTest::mouseClick(w->Zavrsno, Qt::LeftButton, {}, w->Zavrsno->rect().center());
+    QTest::keyClicks(w->Zavrsno, QStringLiteral("122450"));
+    emit w->Zavrsno->editingFinished();
+    EXPECT_EQ(w->Zavrsno->text(), "122450,00");
+    EXPECT_EQ(w->Predeno->text(), "450,00");
+
+    w->Pocetno->clear();
+    w->Zavrsno->clear();
+    emit w->Zavrsno->editingFinished();
+    EXPECT_EQ(w->Pocetno->text(), "");
+    EXPECT_EQ(w->Zavrsno->text(), "");
+    ASSERT_TRUE(w->BitBtn2Click()) << prompts.messages.join("\n").toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QPointer<TfrmRucniUnos> again = new TfrmRucniUnos;
+    again->OpenEntry(DataModule1->QueryInt("SELECT IDUNOS FROM UNOS"), -1);
+    again->show();
+    EXPECT_EQ(again->Pocetno->text(), "");
+    EXPECT_EQ(again->Zavrsno->text(), "");
+    EXPECT_EQ(again->Predeno->text(), "");
+    delete again;
+}
+
 // The card day's note is limited while typing, not cut at the save.
 TEST_F(EntryWindows, TheCardDayNoteTakesNoMoreThanItKeeps)
 {

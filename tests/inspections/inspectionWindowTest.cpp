@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -266,6 +268,26 @@ TEST_F(InspectionWindow, FailedSavesSayWhyAndKeepWhatWasTyped)
     form->Button2->click();
     EXPECT_TRUE(gone(form));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IVOZAC")), 1);
+}
+
+// The inspector's copied data on "Ostalo" takes no typing and looks so, also after the focus passed through it.
+TEST_F(InspectionWindow, TheInspectorCopyLooksReadOnly)
+{
+    db.module().ExecSql(QStringLiteral("INSERT INTO INSPEKCIJA (ID,OZNAKA,DEFTVRTKA,DEFINSPEKTOR,IIME,DVPOC,VPOC) "
+                                       "VALUES (3,'3',7,4,'Ana','2024-03-05 00:00',0)"));
+    TInspekcijaForm *form = open(3);
+    form->PageControl1->setCurrentWidget(form->OstaloSheet);
+    for (QLineEdit *edit : {form->IIme, form->IPrezime, form->IKontakt, form->IOIB, form->IID, form->IUnosID}) {
+        QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(edit, &in);
+        QCoreApplication::sendEvent(edit, &out);
+        EXPECT_TRUE(edit->isReadOnly()) << edit->objectName().toStdString();
+        EXPECT_EQ(edit->palette().color(QPalette::Base), edit->palette().color(QPalette::Window))
+            << edit->objectName().toStdString();
+    }
+    form->IIme->setFocus();
+    QTest::keyClicks(form->IIme, QStringLiteral("x"));
+    EXPECT_EQ(form->IIme->text(), QStringLiteral("Ana"));
 }
 
 TEST_F(InspectionWindow, AnOpenFineWindowHoldsTheInspectionOpen)

@@ -1,9 +1,12 @@
 // Run on a 1366 x 768 screen (the test's environment names it).
 #include "app/mainWindow.h"
 #include "app/windowFactory.h"
+#include "dayrecords/ui/dayView.h"
 #include "inspections/ui/inspekcija.h"
+#include "inspections/ui/inspektorPodaci.h"
 #include "inspections/ui/kaznaDefList.h"
 #include "inspections/ui/kaznaInspekcija.h"
+#include "platform/ui/widgetPrompts.h"
 #include "platform/ui/windowFitFilter.h"
 #include "shell/ui/placeholderWindow.h"
 #include "shell/ui/windowRegistry.h"
@@ -15,7 +18,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -138,6 +144,54 @@ TEST_F(SmallScreen, ContentsTallerThanTheScreenScrollWithTheirButtonsReachable)
         EXPECT_TRUE(area->viewport()->rect().contains(button->mapTo(area->viewport(), button->rect().center())));
         window->hide();
     }
+}
+
+// The day view at its first size shows its whole totals grid ("Vožnja" among them) without a scroll.
+TEST_F(SmallScreen, TheDayViewShowsItsTotalsWhole)
+{
+    auto *day = static_cast<TDayForm *>(CreateOnDemand(QStringLiteral("TDayForm"), Form1));
+    expectInsideTheScreen(day, "TDayForm");
+    day->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(day));
+    ASSERT_EQ(day->SumGrid2->rowCount(), 8);
+    EXPECT_EQ(day->SumGrid2->verticalScrollBar()->maximum(), 0)
+        << "the totals grid is " << day->SumGrid2->height() << " px high in a window of " << day->height();
+    EXPECT_TRUE(day->SumGrid2->viewport()->rect().contains(day->SumGrid2->visualItemRect(day->SumGrid2->item(3, 0))));
+    delete day;
+}
+
+// A dialog nobody placed (nothing stored) opens centred over the window that opened it, also once the window
+// system has framed a window before it: "Moji podaci" on a fresh install, and a message box over it.
+TEST_F(SmallScreen, ADialogNobodyPlacedOpensOverItsOwner)
+{
+    Form1->setGeometry(60, 300, 900, 420);
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    ui::fitWindowToScreen(Form1, QMargins(1, 20, 1, 5), true); // a frame is known, as after the first window
+    const auto expectOver = [](const QWidget *owner, const QRect &frame, const char *what) {
+        EXPECT_LE((frame.center() - owner->frameGeometry().center()).manhattanLength(), 30)
+            << what << " stands at " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    };
+
+    TInspektorPodaciForm inspectors({-1000, true}, Form1);
+    inspectors.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&inspectors));
+    expectOver(Form1, inspectors.frameGeometry(), "Moji podaci");
+    inspectors.move(500, 60);
+    QApplication::setActiveWindow(&inspectors); // the test platform activates no window of its own
+
+    QRect box;
+    QTimer::singleShot(50, [&box] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            box = modal->frameGeometry();
+            modal->close();
+        }
+    });
+    ui::WidgetPrompts().message(QStringLiteral("Upišite ime i prezime!"), ui::MessageKind::Information);
+    ASSERT_TRUE(box.isValid());
+    expectOver(&inspectors, box, "the message box");
+    inspectors.hide();
+    Form1->hide();
 }
 
 TEST_F(SmallScreen, AWindowPushedOffTheScreenComesBackAtItsNextShowing)
