@@ -31,6 +31,8 @@ struct AnalysisOptions {
     bool RVSpremnostNe = false;          // availability is no working time (night work)
     bool RVOstaloNe = false;             // other work is no working time (night work)
     bool RVDirekt = false;               // night-work working time = last end minus first start
+
+    bool operator==(const AnalysisOptions &) const = default;
 };
 
 } // namespace analysis

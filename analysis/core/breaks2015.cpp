@@ -48,11 +48,20 @@ void CheckDrivingBreaks(AnalysisRunContext &context, WindowLists &lists, int sta
         block.assign(1, intervals[size_t(k)]);
         qint64 D = intervals[size_t(k)].end - intervals[size_t(k)].start;
         qint64 O = 0, Q = 0;
-        qint64 stretchLength = 0, stretchEnd = -1; // the current rest stretch; end -1: none
-        bool firstBreak = false;
+        // The current rest stretch (end -1: none) and what it has added to Q so far: a rest stored as several
+        // lines (at midnight, or where the card status changes) is one break and counts once.
+        qint64 stretchLength = 0, stretchEnd = -1, stretchCounted = 0;
+        bool firstBreak = false, stretchIsFirst = false;
+        // Once the driving has reached 4.5 hours the block goes on up to its break or the next driving: a rest
+        // taken then, after other work too, is the break that follows the driving.
+        bool closing = false;
         int endIndex = n; // n: the intervals ran out
         for (int j = k + 1; j < n; ++j) {
             const Interval &line = intervals[size_t(j)];
+            if (closing && line.activity == Driving) {
+                endIndex = j - 1;
+                break;
+            }
             const qint64 length = line.end - line.start;
             Interval &last = block.back();
             if (last.activity == line.activity && last.end == line.start && (scpGroup || last.status == line.status)) {
@@ -71,14 +80,17 @@ void CheckDrivingBreaks(AnalysisRunContext &context, WindowLists &lists, int sta
                         stretchLength += length;
                     } else {
                         stretchLength = length;
+                        stretchCounted = 0;
+                        stretchIsFirst = false;
                     }
                     stretchEnd = line.end;
                     if (stretchLength >= 15 && !firstBreak) {
                         firstBreak = true;
-                        Q += stretchLength;
-                    } else if (stretchLength >= 30) {
-                        Q += stretchLength;
+                        stretchIsFirst = true;
                     }
+                    const qint64 counted = stretchIsFirst || stretchLength >= 30 ? stretchLength : 0;
+                    Q += counted - stretchCounted;
+                    stretchCounted = counted;
                 } else {
                     O += length;
                 }
@@ -86,12 +98,11 @@ void CheckDrivingBreaks(AnalysisRunContext &context, WindowLists &lists, int sta
             if (line.activity != Rest)
                 stretchEnd = -1;
             if (line.activity != Driving) {
-                const bool ends = mode2013 ? (D >= kDrivingLimit || Q >= 45 || O >= 540)
-                                           : (D >= kDrivingLimit || O >= 45);
-                if (ends) {
+                if (mode2013 ? (Q >= 45 || O >= 540) : O >= 45) {
                     endIndex = j;
                     break;
                 }
+                closing = D >= kDrivingLimit;
             }
         }
         k = endIndex + 1; // past the end when the intervals ran out
@@ -129,9 +140,20 @@ void CheckDrivingBreaks(AnalysisRunContext &context, WindowLists &lists, int sta
         QStringList lengths, starts;
         QString classicList;
         Slot slot15, slot30, slot45;
-        for (const Interval &line : block) {
-            if (line.activity != Rest || line.start > M)
+        // The breaks taken before the driving goes past M, each run of rest lines as one break.
+        std::vector<Interval> breaks;
+        for (size_t i = 0; i < block.size(); ++i) {
+            const Interval &line = block[i];
+            if (line.activity == Driving && line.end > M)
+                break;
+            if (line.activity != Rest)
                 continue;
+            if (i > 0 && block[i - 1].activity == Rest && block[i - 1].end == line.start)
+                breaks.back().end = line.end;
+            else
+                breaks.push_back(line);
+        }
+        for (const Interval &line : breaks) {
             const qint64 length = line.end - line.start;
             if (!mode2013) {
                 sum += length;

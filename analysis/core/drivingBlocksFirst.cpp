@@ -36,12 +36,23 @@ void checkBreaks(AnalysisRunContext &context, WindowLists &lists, const Block &b
     const int base = context.B;
     const qint64 day = base + dayOfMinute(M);
     QStringList &trace = lists.TjPregled;
+    // The breaks taken before the driving goes past M, each run of rest intervals as one break.
+    std::vector<Interval> breaks;
+    for (size_t i = 0; i < block.elements.size(); ++i) {
+        const Interval &e = block.elements[i];
+        if (e.activity == Driving && e.end > M)
+            break;
+        if (e.activity != Rest)
+            continue;
+        if (i > 0 && block.elements[i - 1].activity == Rest && block.elements[i - 1].end == e.start)
+            breaks.back().end = e.end;
+        else
+            breaks.push_back(e);
+    }
     if (!context.options.Prekidi2013) {
         qint64 sum = 0;
         QString list;
-        for (const Interval &e : block.elements) {
-            if (e.activity != Rest || e.start > M)
-                continue;
+        for (const Interval &e : breaks) {
             sum += e.end - e.start;
             list += QStringLiteral(" + ") + number(e.end - e.start);
         }
@@ -56,9 +67,9 @@ void checkBreaks(AnalysisRunContext &context, WindowLists &lists, const Block &b
     qint64 sum = 0;
     QStringList lengths, starts;
     Slot s15, s30, s45;
-    for (const Interval &e : block.elements) {
+    for (const Interval &e : breaks) {
         const qint64 length = e.end - e.start;
-        if (e.activity != Rest || e.start > M || length < 15)
+        if (length < 15)
             continue;
         sum += length;
         lengths.append(number(length));
@@ -122,11 +133,20 @@ void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int sta
         Block block;
         block.elements.push_back(first);
         block.driving = first.end - first.start;
-        bool stretchOpen = false, firstBreak = false;
-        qint64 stretchLength = 0, stretchEnd = 0;
+        // The current rest stretch and what it has added to Q so far: a rest stored as several intervals (at
+        // midnight, or where the card status changes) is one break and counts once.
+        bool stretchOpen = false, firstBreak = false, stretchIsFirst = false;
+        qint64 stretchLength = 0, stretchEnd = 0, stretchCounted = 0;
+        // Once the driving has reached 4.5 hours the block goes on up to its break or the next driving: a rest
+        // taken then, after other work too, is the break that follows the driving.
+        bool closing = false;
         int endIndex = -1;
         for (int j = k + 1; j < n; ++j) {
             const Interval &x = intervals[size_t(j)];
+            if (closing && x.activity == Driving) {
+                endIndex = j - 1;
+                break;
+            }
             const qint64 length = x.end - x.start;
             Interval &last = block.elements.back();
             if (x.activity == last.activity && last.end == x.start && (scpGroup || last.status == x.status)) {
@@ -149,14 +169,17 @@ void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int sta
                     } else {
                         stretchOpen = true;
                         stretchLength = length;
+                        stretchCounted = 0;
+                        stretchIsFirst = false;
                     }
                     stretchEnd = x.end;
                     if (stretchLength >= 15 && !firstBreak) {
                         firstBreak = true;
-                        block.counted += stretchLength;
-                    } else if (stretchLength >= 30) {
-                        block.counted += stretchLength;
+                        stretchIsFirst = true;
                     }
+                    const qint64 counted = stretchIsFirst || stretchLength >= 30 ? stretchLength : 0;
+                    block.counted += counted - stretchCounted;
+                    stretchCounted = counted;
                 } else {
                     block.breaks += length;
                     block.counted = length;
@@ -164,12 +187,11 @@ void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int sta
             } else {
                 stretchOpen = false;
             }
-            const bool ends = mode2013 ? (block.driving >= 270 || block.counted >= 45 || block.breaks >= 540)
-                                       : (block.driving >= 270 || block.breaks >= 45);
-            if (ends) {
+            if (mode2013 ? (block.counted >= 45 || block.breaks >= 540) : block.breaks >= 45) {
                 endIndex = j;
                 break;
             }
+            closing = block.driving >= 270;
         }
 
         // Driving passes: 1420 where the block's driving passes 9 hours, 1400 on a run of driving elements over

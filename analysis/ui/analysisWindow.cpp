@@ -41,32 +41,29 @@ using namespace analysis;
 
 namespace {
 
-// The option boxes with their keys in the window's section of "postavke.dat", and how a key never stored
-// leaves the box.
-struct OptionKey {
-    const char *key;
-    QCheckBox *AnalysisWindow::*box;
-    bool y2015Only;
-    bool checkedWhenNew = true;
-};
-
-// Working time as the Directive counts it (driving and other work, not availability, summed) until the user
-// chooses otherwise.
-const OptionKey kOptionKeys[] = {
-    {"InfoShow", &AnalysisWindow::InfoShow, false},
-    {"SpremnostOdmor", &AnalysisWindow::SpremnostOdmorUvijek, false},
-    {"SpremnostOdmor2", &AnalysisWindow::SpremnostOdmorPosada, false},
-    {"SpremnostOdmor3", &AnalysisWindow::SpremnostOdmorSuvozac, false},
-    {"SCPGroup", &AnalysisWindow::SCPGroup, false},
-    {"AktOnly", &AnalysisWindow::CheckBox1, false},
-    {"KorektSljedeci", &AnalysisWindow::korektSljedeci, false},
-    {"KorektObracun2013", &AnalysisWindow::KorektObracunskiDan2013, false},
-    {"Prekidi2013", &AnalysisWindow::Prekidi2013, false},
-    {"ExcludeOUT", &AnalysisWindow::ExcludeOUT, true},
-    {"RVSpremnostNe", &AnalysisWindow::RVSpremnostNe, true},
-    {"RVOstaloNe", &AnalysisWindow::RVOstaloNe, true, false},
-    {"RVDirekt", &AnalysisWindow::RVDirekt, true, false},
-};
+// The box of each option key (analysisSettings.h).
+QCheckBox *AnalysisWindow::*boxOf(const char *key)
+{
+    static const std::pair<const char *, QCheckBox *AnalysisWindow::*> boxes[] = {
+        {"InfoShow", &AnalysisWindow::InfoShow},
+        {"SpremnostOdmor", &AnalysisWindow::SpremnostOdmorUvijek},
+        {"SpremnostOdmor2", &AnalysisWindow::SpremnostOdmorPosada},
+        {"SpremnostOdmor3", &AnalysisWindow::SpremnostOdmorSuvozac},
+        {"SCPGroup", &AnalysisWindow::SCPGroup},
+        {"AktOnly", &AnalysisWindow::CheckBox1},
+        {"KorektSljedeci", &AnalysisWindow::korektSljedeci},
+        {"KorektObracun2013", &AnalysisWindow::KorektObracunskiDan2013},
+        {"Prekidi2013", &AnalysisWindow::Prekidi2013},
+        {"ExcludeOUT", &AnalysisWindow::ExcludeOUT},
+        {"RVSpremnostNe", &AnalysisWindow::RVSpremnostNe},
+        {"RVOstaloNe", &AnalysisWindow::RVOstaloNe},
+        {"RVDirekt", &AnalysisWindow::RVDirekt},
+    };
+    for (const auto &[name, box] : boxes)
+        if (qstrcmp(name, key) == 0)
+            return box;
+    Q_UNREACHABLE();
+}
 
 QDate dateOf(double day) { return text::dateOfDay(int(day)); }
 
@@ -102,11 +99,11 @@ AnalysisWindow::~AnalysisWindow()
 void AnalysisWindow::readOptions()
 {
     const bool y2015 = generation() == Generation::Y2015;
-    for (const OptionKey &option : kOptionKeys) {
+    for (const WindowOptionKey &option : WindowOptionKeys()) {
         if (option.y2015Only && !y2015)
             continue;
         const int stored = ReadFormSetting(this, QString::fromLatin1(option.key));
-        (this->*option.box)->setChecked(stored == -1 ? option.checkedWhenNew : stored != 0);
+        (this->*boxOf(option.key))->setChecked(stored == -1 ? option.checkedWhenNew : stored != 0);
     }
     // The newest rules always start on.
     KorektObracunskiDan2013->setChecked(true);
@@ -116,10 +113,10 @@ void AnalysisWindow::readOptions()
 void AnalysisWindow::writeOptions()
 {
     const bool y2015 = generation() == Generation::Y2015;
-    for (const OptionKey &option : kOptionKeys) {
+    for (const WindowOptionKey &option : WindowOptionKeys()) {
         if (option.y2015Only && !y2015)
             continue;
-        WriteFormSetting(this, QString::fromLatin1(option.key), (this->*option.box)->isChecked() ? 1 : 0);
+        WriteFormSetting(this, QString::fromLatin1(option.key), (this->*boxOf(option.key))->isChecked() ? 1 : 0);
     }
 }
 

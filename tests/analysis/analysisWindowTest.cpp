@@ -3,6 +3,7 @@
 // when the driver has no records; the report built from the window; the date dialog's weeks.
 #include "analysis/core/analysis2015.h"
 #include "analysis/core/analysisFirst.h"
+#include "analysis/core/analysisSettings.h"
 #include "analysis/core/resultLines.h"
 #include "analysis/ui/analiza2015Form.h"
 #include "analysis/ui/analizaForm.h"
@@ -10,6 +11,7 @@
 #include "analysis/ui/izborDatum.h"
 #include "dayrecords/ui/dayView.h"
 #include "platform/text/dayNumber.h"
+#include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/selectorRows.h"
 #include "shell/core/settingsFile.h"
@@ -310,11 +312,28 @@ TEST_P(AnalysisWindows, OptionBoxesAreKeptPerWindowAndTheRunReadsThem)
         window = std::make_unique<TAnaliza2015Form>();
     EXPECT_TRUE(window->InfoShow->isChecked());
     EXPECT_FALSE(window->SCPGroup->isChecked());
-    // A key never stored checks its box.
-    EXPECT_TRUE(window->SpremnostOdmorUvijek->isChecked());
     // Never stored off: the newest rules start on.
     EXPECT_TRUE(window->Prekidi2013->isChecked());
     EXPECT_TRUE(window->KorektObracunskiDan2013->isChecked());
+}
+
+TEST_P(AnalysisWindows, AFreshInstallTakesNoAvailabilityAsRestAndRunsAsTheSampleTool)
+{
+    // Nothing stored yet: availability is no rest, and the run's options are the ones the core gives for a
+    // fresh install.
+    EXPECT_FALSE(window->SpremnostOdmorUvijek->isChecked());
+    EXPECT_TRUE(window->RunOptions() == FreshWindowOptions(CurrentSettings(), GetParam()));
+    EXPECT_FALSE(FreshWindowOptions(CurrentSettings(), GetParam()).SpremnostOdmorUvijek);
+    // A stored choice is still the user's.
+    window.reset();
+    WriteFormSetting(GetParam() == Generation::First ? QStringLiteral("AnalizaForm") : QStringLiteral("Analiza2015Form"),
+                     QStringLiteral("SpremnostOdmor"), 1);
+    if (GetParam() == Generation::First)
+        window = std::make_unique<TAnalizaForm>();
+    else
+        window = std::make_unique<TAnaliza2015Form>();
+    EXPECT_TRUE(window->SpremnostOdmorUvijek->isChecked());
+    EXPECT_TRUE(window->RunOptions().SpremnostOdmorUvijek);
 }
 
 TEST_P(AnalysisWindows, TheReportFromTheWindowAsksForTheCreationDateOnlyWhenTold)

@@ -42,7 +42,7 @@ TEST(Breaks2015, FourAndAHalfHourPointIn2013Mode)
         {"20 then 35", [](Timeline &t) { t.drive(100).rest(20).drive(100).rest(10).drive(70).rest(35).drive(60); },
          QStringLiteral("351||%1||20820||Prekidi vožnje unutar 4.5h vožnje - ispravna raspodjela prekida||55||20 + 35 | "
                         "18.3. 07:40 18.3. 11:00||20620||20820||-1||20||35||-1")},
-        {"35 then 20", [](Timeline &t) { t.drive(100).rest(35).drive(100).rest(20).drive(70).work(30).rest(60); },
+        {"35 then 20", [](Timeline &t) { t.drive(100).rest(35).drive(100).rest(20).drive(70).work(30).drive(60); },
          QStringLiteral("301||%1||20845||Prekidi vožnje unutar 4.5h vožnje - pogrešna raspodjela i prekratki prekidi||55||35 "
                         "+ 20 | 18.3. 07:40 18.3. 09:55||20620||-1||-1||35||-1||-1")},
         {"never 4.5 hours", [](Timeline &t) { t.drive(200).rest(20).drive(69).rest(60); }, QString()},
@@ -52,6 +52,54 @@ TEST(Breaks2015, FourAndAHalfHourPointIn2013Mode)
         runDay(run, c.day);
         EXPECT_EQ(run.lists.BreakResults, c.expected.isEmpty() ? QStringList() : QStringList{c.expected.arg(day)})
             << c.name;
+    }
+}
+
+// A rest stored as two lines is one break, and a rest taken after 4.5 hours of driving, before any further
+// driving, is the break that follows it, other work between them or not.
+TEST(Breaks2015, OneRestInTwoLinesAndTheRestThatFollowsTheDriving)
+{
+    const qint64 day = dayOf(2024, 3, 18);
+    const QString full = QStringLiteral("351||%1||%2||Prekidi vožnje unutar 4.5h vožnje - blok iznad 45min - "
+                                        "ispravno||%3||%3 | %4||-1||-1||%5||-1||-1||%3");
+    struct Case {
+        const char *name;
+        std::function<void(Timeline &)> day;
+        QString expected;
+    };
+    // 39 minutes of rest are a first break of 39, not a full one: the 30 minutes after them complete the
+    // split, and the next 4.5 hours end in a 45-minute break.
+    const auto split = [](Timeline &t, bool overMidnight) {
+        if (overMidnight)
+            t.restUntil(Run2015::kD1, 21, 11).drive(150).rest(19).rest(20);
+        else
+            t.drive(150).rest(19).rest(20, Crew);
+        t.drive(100).rest(30).drive(270).rest(45).drive(30).rest(600);
+    };
+    const Case cases[] = {
+        {"39 minutes over midnight, then 30", [&](Timeline &t) { split(t, true); },
+         full.arg(day + 1)
+             .arg((Run2015::kD1 + 1) * 1440 + 420)
+             .arg(45)
+             .arg(QStringLiteral("19.3. 07:00"))
+             .arg((Run2015::kD1 + 1) * 1440 + 420)},
+        {"39 minutes split by the card status, then 30", [&](Timeline &t) { split(t, false); },
+         full.arg(day).arg(kMorning + 589).arg(45).arg(QStringLiteral("18.3. 15:49")).arg(kMorning + 589)},
+        {"4.5 hours, then a rest split by the card status",
+         [](Timeline &t) { t.drive(270).rest(10).rest(35, Crew).drive(60); },
+         full.arg(day).arg(kMorning + 270).arg(45).arg(QStringLiteral("18.3. 10:30")).arg(kMorning + 270)},
+        {"4.5 hours, other work, then the daily rest", [](Timeline &t) { t.drive(270).work(15).rest(660).drive(60); },
+         full.arg(day).arg(kMorning + 270).arg(660).arg(QStringLiteral("18.3. 10:45")).arg(kMorning + 285)},
+        {"4.5 hours, other work, then driving", [](Timeline &t) { t.drive(270).work(15).drive(10).rest(660); },
+         QStringLiteral("300||%1||%2||Manje od 45 minuta prekida unutar 4.5h vožnje - pogrešna raspodjela prekida||0|| "
+                        "| ||-1||-1||-1||-1||-1||-1")
+             .arg(day)
+             .arg(kMorning + 270)},
+    };
+    for (const Case &c : cases) {
+        Run2015 run;
+        runDay(run, c.day);
+        EXPECT_EQ(run.lists.BreakResults, QStringList{c.expected}) << c.name;
     }
 }
 

@@ -698,6 +698,60 @@ TEST(FirstDrivingBlocks, BreaksInBothModes)
                               .arg(at(14, 6) + 310)});
 }
 
+// A rest stored as two intervals is one break, and a rest taken after 4.5 hours of driving, before any further
+// driving, is the break that follows it, other work between them or not.
+TEST(FirstDrivingBlocks, OneRestInTwoIntervalsAndTheRestThatFollowsTheDriving)
+{
+    const QString full = QStringLiteral("351||%1||%2||Prekidi vožnje unutar 4.5h vožnje - blok iznad 45min - "
+                                        "ispravno||%3||%3 | %4||-1||-1||%5||-1||-1||%3");
+    // 39 minutes of rest are a first break of 39, not a full one: the 30 minutes after them complete the
+    // split, and the next 4.5 hours end in a 45-minute break.
+    Timeline midnight;
+    midnight.to(at(14, 21, 11), Rest).drive(150).rest(39).drive(100).rest(30).drive(270).rest(45).drive(30).rest(600);
+    Timeline status;
+    status.to(at(14, 6), Rest)
+        .drive(150)
+        .rest(19)
+        .rest(20, Crew)
+        .drive(100)
+        .rest(30)
+        .drive(270)
+        .rest(45)
+        .drive(30)
+        .rest(600);
+    Timeline splitRest;
+    splitRest.to(at(14, 6), Rest).drive(270).rest(10).rest(35, Crew).drive(60).rest(600);
+    Timeline dailyRest;
+    dailyRest.to(at(14, 6), Rest).drive(270).work(15).rest(660).drive(60).rest(600);
+    Timeline driving;
+    driving.to(at(14, 6), Rest).drive(270).work(15).drive(10).rest(660);
+    struct Case {
+        const char *name;
+        const Timeline &timeline;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"39 minutes over midnight, then 30", midnight,
+         full.arg(kBase + 15).arg(at(15, 7)).arg(45).arg(QStringLiteral("19.3. 07:00")).arg(at(15, 7))},
+        {"39 minutes split by the card status, then 30", status,
+         full.arg(kBase + 14).arg(at(14, 15, 49)).arg(45).arg(QStringLiteral("18.3. 15:49")).arg(at(14, 15, 49))},
+        {"4.5 hours, then a rest split by the card status", splitRest,
+         full.arg(kBase + 14).arg(at(14, 10, 30)).arg(45).arg(QStringLiteral("18.3. 10:30")).arg(at(14, 10, 30))},
+        {"4.5 hours, other work, then the daily rest", dailyRest,
+         full.arg(kBase + 14).arg(at(14, 10, 30)).arg(660).arg(QStringLiteral("18.3. 10:45")).arg(at(14, 10, 45))},
+        {"4.5 hours, other work, then driving", driving,
+         QString("300||%1||%2||Manje od 45 minuta prekida unutar 4.5h vožnje - pogrešna raspodjela prekida||0|| | "
+                 "||-1||-1||-1||-1||-1||-1")
+             .arg(kBase + 14)
+             .arg(at(14, 10, 30))},
+    };
+    for (const Case &c : cases) {
+        FirstRun run;
+        run.runBlocks(c.timeline.lines());
+        EXPECT_EQ(run.lists.BreakResults, QStringList{c.expected}) << c.name;
+    }
+}
+
 TEST(FirstWorkingTime, OneLineWhereTheWorkPassesItsLimit)
 {
     {

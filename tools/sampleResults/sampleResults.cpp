@@ -1,6 +1,6 @@
 // Imports each given card download into a new database the way the program does and prints the result lines
-// of both analysis generations over the card's whole period, one per line, for comparing a change of the rule
-// checkers on real cards:
+// of both analysis generations over the card's whole period, one per line, with the options a freshly installed
+// analysis window runs with, for comparing a change of the rule checkers on real cards:
 //
 //     build/bin/sample_results ../shared/samples/ddd/card-*.ddd > before.txt
 #include "analysis/core/analysis2015.h"
@@ -60,20 +60,23 @@ bool analyseCard(const QString &original, ScriptedPrompts &prompts)
     const int last =
         DataModule1->QueryInt("SELECT CAST(MAX(CAST(DATUM AS DATE)) - DATE '1899-12-30' AS INTEGER) FROM DUNOS");
     const analysis::AnalysisSource source{db.module().DB, db.module().Read};
-    const analysis::AnalysisOptions options = analysis::AnalysisOptionsFrom(values);
     const QString card = QFileInfo(path).fileName();
 
     QStringList output;
     analysis::AnalysisWindowState first1(analysis::Generation::First);
     analysis::first::WindowLists firstLists;
-    analysis::first::RunAnalysis(first1, firstLists, source, options, driver, true, first, last, output);
+    analysis::first::RunAnalysis(first1, firstLists, source,
+                                 analysis::FreshWindowOptions(values, analysis::Generation::First), driver, true, first,
+                                 last, output);
     for (const QString &line : output)
         print(card + " first " + line);
 
     output.clear();
     analysis::AnalysisWindowState y2015(analysis::Generation::Y2015);
     analysis::y2015::WindowLists lists;
-    analysis::y2015::RunAnalysis(y2015, lists, source, options, driver, true, first, last, output);
+    analysis::y2015::RunAnalysis(y2015, lists, source,
+                                 analysis::FreshWindowOptions(values, analysis::Generation::Y2015), driver, true, first,
+                                 last, output);
     for (const QString &line : output)
         print(card + " 2015 " + line);
     return true;
