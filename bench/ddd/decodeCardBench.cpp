@@ -72,15 +72,15 @@ Decoded decodeOnce(const QByteArray &bytes)
         ParseVehiclesUsed(*data, vehicles);
     double firstDay = 0;
     double lastDay = 0;
-    QString totals;
-    QStringList dayDates;
-    QStringList dayLines;
+    CardTotals totals;
+    std::vector<CardUtcDay> days;
     Decoded decoded;
     if (const auto data = EfDataOf(index, bytes, kFidDriverActivityData))
-        decoded.days = ParseDriverActivity(*data, firstDay, lastDay, vehicles, totals, dayDates, dayLines);
-    decoded.intervals = dayLines.size() - decoded.days;
+        decoded.days = ParseDriverActivity(*data, firstDay, lastDay, vehicles, totals, days);
+    for (const CardUtcDay &day : days)
+        decoded.intervals += qsizetype(day.intervals.size());
     benchmark::DoNotOptimize(cardType);
-    benchmark::DoNotOptimize(dayLines);
+    benchmark::DoNotOptimize(days);
     return decoded;
 }
 
