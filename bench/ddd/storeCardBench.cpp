@@ -48,7 +48,7 @@ void storeWholeCard(benchmark::State &state, const char *name)
         CardImport import;
         import.Zone = options.zone;
         LoadCardFile(import, file, options);
-        const CardStoreResult result = StoreCardImport(import, options, answers);
+        const CardStoreResult result = StoreCardImport(*DataModule1, import, options, answers);
         if (result.outcome != CardStoreOutcome::Stored) {
             state.SkipWithError("the store failed");
             return;

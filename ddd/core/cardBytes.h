@@ -1,6 +1,7 @@
 #pragma once
 // Reading the card's big-endian fields out of EF data whose size has already been checked.
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -8,6 +9,18 @@
 #include <cstddef>
 
 namespace ddd_detail {
+
+// Blanks and control characters off both ends, as cards and units pad their texts.
+inline QString trimmedCardText(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(begin, end - begin);
+}
 
 inline int byteAt(QByteArrayView data, qsizetype pos) { return static_cast<unsigned char>(data[pos]); }
 

@@ -2,12 +2,9 @@
 // A driver-card download on its way into the database: what the import window loads and shows, and what
 // the store writes. The window keeps one of these; tests and benchmarks drive the same steps without it.
 //
-// Lists are field lines ("a||b||c"); date-times are day numbers written by FormatFieldNumber.
-//   DayLines     UTC day headers "0"||day||km||rest||availability||other work||driving and interval lines
-//                "1"||activity||from||to||slot||crew||card||start||end, as the decoder gives them.
-//   LocalDays    local day headers "0"||day||km||rest||availability||other work||driving||night work||
-//                night total||night driving||night other work||zone, each followed by its local interval
-//                lines "1"||activity||from||to||slot||crew||card||start||end||registration||zone.
+// Date-times are day numbers; vehicle rows are field lines written by FormatFieldNumber.
+#include "ddd/core/cardDays.h"
+
 #include <QString>
 #include <QStringList>
 #include <QList>
@@ -27,6 +24,15 @@ struct CardImportOptions
     int busyWaitMs = 30000;          // not a setting: how long a store waits for another program's store
 };
 
+// A message of the import for the window to show.
+struct CardMessage
+{
+    QString text;
+    bool error = false; // shown as an error, else as a notice
+};
+
+class TDataModule1;
+
 struct CardImport
 {
     QString FileName;
@@ -44,12 +50,11 @@ struct CardImport
     QString LicenceNumber = QStringLiteral("N/A"), LicenceAuthority;
     int LicenceNation = -1;
     double FirstActivityDay = 0, LastActivityDay = 0;
-    QString Totals;               // rest||availability||other work||driving||km of all days
+    CardTotals Totals;            // over all days
     int DayCount = 0;
 
     QStringList Info;             // label||value lines of the summary list
-    QStringList UtcDays;          // the UTC days as the decoder lists them
-    QStringList DayLines;
+    std::vector<CardUtcDay> Days;    // the UTC days as the decoder gives them
     QStringList VehiclesUsed;     // registration||nation||first use||last use||km at first||km at last (UTC);
                                   // a use the card never closed has the last use and the km at last empty
     QList<double> VehicleUseEnds; // per row of VehiclesUsed: where the use ended (UTC), also for an open one
@@ -57,9 +62,10 @@ struct CardImport
     QStringList LocalVehicles;    // the same with first and last use in local time
     QStringList Registrations;    // distinct trimmed registrations; the store makes them registration||IDVOZ
     QStringList KnownVehicles;    // OZNAKA||IDVOZ of every vehicle
-    QStringList LocalDays;
-    QList<int> LocalDayList;      // the local days, in order (the local day list of the window)
+    std::vector<LocalDay> LocalDays;
+    QList<int> LocalDayList;      // the local days' dates, in order (the local day list of the window)
     qint64 LocalDaysMs = 0;       // how long building the local days took
+    QList<CardMessage> Messages;  // what loading and building the local days have to say, in order
 
     int Zone = -200;
     int NightFrom = 0, NightTo = 300;
@@ -68,23 +74,23 @@ struct CardImport
     void clear();
 };
 
-// Loading (cardLoading.cpp). Reads and decodes fileName into import, builds the local days and loads the
-// match lists. Messages go through the prompts seam. False when the file cannot be used (missing, not a
-// driver card, cut short inside an EF, no identification); import then holds what was read up to that
-// point, and never any day of a file that was cut.
+// Loading (cardLoading.cpp). Reads and decodes fileName into import and builds the local days. Its messages
+// (why the file cannot be used, a wrong time zone) are in import.Messages. False when the file cannot be used
+// (missing, not a driver card, cut short inside an EF, no identification); import then holds what was read up
+// to that point, and never any day of a file that was cut.
 bool LoadCardFile(CardImport &import, const QString &fileName, const CardImportOptions &options);
 
 // Local days (localDays.cpp). Rebuilds LocalDays, LocalDayList, LocalVehicles and Registrations from
-// DayLines and VehiclesUsed with import.Zone and the night window. Shows "Pogrešno definirana vremenska
-// zona!" and changes nothing when the zone is outside -12..13. Each interval is tied to the first vehicle use
+// Days and VehiclesUsed with import.Zone and the night window. Adds "Pogrešno definirana vremenska
+// zona!" to import.Messages and changes nothing when the zone is outside -12..13. Each interval is tied to the first vehicle use
 // whose window holds it (on any day; an open use up to where it ended); one that no use holds, one with the
 // card out, or every one when linkVehicles is off, gets the registration "N/A". Returns the milliseconds taken.
 //
-// Each line keeps the offset in force while it ran (its zone field). When summer time ends the local
-// clock repeats an hour: the lines of both offsets are kept, so nothing recorded is lost and that day's
-// sums hold the hour that really passed twice. Within the repeated hour the lines of both offsets are
-// cut at each other's changes, so a reader that walks a day's lines in minute order meets overlapping
-// lines there, never a false gap; a reader that needs a 24-hour day keeps one offset's lines there. When
+// Each interval keeps the offset in force while it ran (its zone). When summer time ends the local
+// clock repeats an hour: the intervals of both offsets are kept, so nothing recorded is lost and that day's
+// sums hold the hour that really passed twice. Within the repeated hour the intervals of both offsets are
+// cut at each other's changes, so a reader that walks a day's intervals in minute order meets overlapping
+// ones there, never a false gap; a reader that needs a 24-hour day keeps one offset's intervals there. When
 // summer time begins the local clock skips an hour and that day holds 23.
 qint64 BuildLocalDays(CardImport &import, bool linkVehicles);
 
@@ -99,7 +105,7 @@ int DriverMatchScore(const QString &storedName, double storedBirthDate, const QS
 // transcribes it, other letters the code page lacks as their base letter. Never "?" for a letter.
 QString StoredCardText(const QString &cardText);
 // DriverCandidates (rows scoring 2 or 3) and KnownVehicles, read through the data module; commits.
-void LoadMatchLists(CardImport &import);
+void LoadMatchLists(TDataModule1 &database, CardImport &import);
 
 namespace settings {
 class Values;

@@ -4,8 +4,6 @@
 #include "ddd/core/dddFunctions.h"
 #include "platform/text/dayNumber.h"
 #include "platform/text/formats.h"
-#include "platform/ui/prompts.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 
 #include <QFileInfo>
@@ -63,39 +61,36 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
     s.NightFrom = nightFrom;
     s.NightTo = nightTo;
     s.FileName = fileName;
-    if (fileName.trimmed().isEmpty() || !QFileInfo::exists(fileName)) {
-        ui::showMessage(QStringLiteral("Datoteka ne postoji!"));
+    const auto refuse = [&](const QString &text, bool error) {
+        s.Messages.append({text, error});
         return false;
-    }
+    };
+    if (fileName.trimmed().isEmpty() || !QFileInfo::exists(fileName))
+        return refuse(QStringLiteral("Datoteka ne postoji!"), false);
     try {
         s.FileBytes = LoadFileBytes(fileName);
     } catch (const DddFileError &error) {
-        ui::showError(QString::fromUtf8(error.what()));
-        return false;
+        return refuse(QString::fromUtf8(error.what()), true);
     }
     QStringList index;
-    if (IndexCardDownload(index, s.FileBytes) != kDriverCardType) {
-        ui::showMessage(QStringLiteral("Ne radi se o zapisu s kartice vozača!"));
-        return false;
-    }
+    if (IndexCardDownload(index, s.FileBytes) != kDriverCardType)
+        return refuse(QStringLiteral("Ne radi se o zapisu s kartice vozača!"), false);
     // A file cut inside an EF would pass for one with fewer days or none: refused whole.
-    if (const auto cut = FindCutRecord(index, s.FileBytes.size())) {
-        ui::showError(cutRecordText(*cut));
-        return false;
-    }
+    if (const auto cut = FindCutRecord(index, s.FileBytes.size()))
+        return refuse(cutRecordText(*cut), true);
     const auto identification = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidIdentification));
     DriverIdentification id;
     if (!identification) {
-        ui::showError(QStringLiteral("Datoteka ne sadrži podatke o kartici i vozaču (zapis \"EF Identification\" "
-                                     "nedostaje)!\rPodaci nisu učitani."));
-        return false;
+        return refuse(QStringLiteral("Datoteka ne sadrži podatke o kartici i vozaču (zapis \"EF Identification\" "
+                                     "nedostaje)!\rPodaci nisu učitani."),
+                      true);
     }
     if (!ParseDriverIdentification(*identification, id)) {
-        ui::showError(QStringLiteral("Podaci o kartici i vozaču su oštećeni: zapis \"EF Identification\" ima %1 "
+        return refuse(QStringLiteral("Podaci o kartici i vozaču su oštećeni: zapis \"EF Identification\" ima %1 "
                                      "bajtova, a treba ih imati najmanje %2.\rPodaci nisu učitani.")
                           .arg(identification->size())
-                          .arg(kDriverIdentificationSize));
-        return false;
+                          .arg(kDriverIdentificationSize),
+                      true);
     }
     s.CardNation = id.nation;
     s.CardNumber = id.cardNumber;
@@ -121,7 +116,6 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
         s.LicenceNation = licence.nation;
     }
 
-    const QString sep = QStringLiteral("||");
     s.Info << QStringLiteral("Prezime i ime:||") + s.Surname + QLatin1Char(' ') + s.FirstNames
            << QStringLiteral("Datum rođenja:||") + dateText(s.BirthDate)
            << QStringLiteral("Kartica:||") + s.CardNumber
@@ -150,8 +144,8 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
     }
     if (const auto activity = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidDriverActivityData))) {
         ActivityFindings findings;
-        s.DayCount = ParseDriverActivity(*activity, s.FirstActivityDay, s.LastActivityDay, s.VehiclesUsed, s.Totals,
-                                         s.UtcDays, s.DayLines, &findings);
+        s.DayCount =
+            ParseDriverActivity(*activity, s.FirstActivityDay, s.LastActivityDay, s.VehiclesUsed, s.Totals, s.Days, &findings);
         s.DuplicateDays = findings.duplicateDays;
         s.VehicleUseEnds = findings.useEnds;
         s.Info << QString();
@@ -159,14 +153,13 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
     if (s.DayCount < 1) {
         s.Info << QStringLiteral("Nema evidentiranih aktivnosti!");
     } else {
-        const QStringList totals = s.Totals.split(sep);
-        const int driving = totals.value(3).toInt();
-        const QString km = totals.value(4);
+        const qint64 driving = s.Totals.sums[3];
+        const qint64 km = s.Totals.km;
         s.Info << QStringLiteral("Evidentirano aktivnosti:||") + QString::number(s.DayCount)
                << QStringLiteral("Aktivnosti - razdoblje (GMT0):||") + dateText(s.FirstActivityDay) + QLatin1Char('-')
                       + text::daysToDate(s.LastActivityDay).toString(QStringLiteral("dd.MM.yyyy"))
-               << QStringLiteral("Ukupno kilometara:||") + FormatAmountZero(km)
-               << QStringLiteral("Ukupno vožnja:||") + drivingTotalText(driving);
+               << QStringLiteral("Ukupno kilometara:||") + FormatAmountZero(QString::number(km))
+               << QStringLiteral("Ukupno vožnja:||") + drivingTotalText(static_cast<int>(driving));
         if (!s.DuplicateDays.isEmpty()) {
             QStringList dates;
             for (const QString &day : s.DuplicateDays)
@@ -176,23 +169,21 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
         }
         if (driving > 0)
             s.Info << QStringLiteral("Prosjek km/h:||")
-                          + FormatAmount(text::formatFloat(km.toDouble() / (driving / 60.0)));
+                          + FormatAmount(text::formatFloat(double(km) / (double(driving) / 60.0)));
         else
             s.Info << QStringLiteral("Prosjek km/h:||N/A (nema vožnji?)");
     }
 
     s.LocalDaysMs = BuildLocalDays(s, options.linkVehicles);
-    if (s.LocalDays.size() > 1) {
-        const QStringList first = s.LocalDays.at(1).split(sep);
-        const QStringList last = s.LocalDays.last().split(sep);
-        const auto at = [](const QString &days) {
-            const double d = ReadFieldNumber(days);
+    // Every local day holds an interval.
+    if (!s.LocalDays.empty() && !s.LocalDays.front().intervals.empty() && !s.LocalDays.back().intervals.empty()) {
+        const LocalInterval &first = s.LocalDays.front().intervals.front();
+        const LocalInterval &last = s.LocalDays.back().intervals.back();
+        const auto at = [](double d) {
             return dateText(d) + QLatin1Char(' ') + text::formatShortTime(text::daysToTime(d));
         };
-        s.Info << QStringLiteral("Aktivnosti - prva:||") + at(first.value(7))
-               << QStringLiteral("Aktivnosti - zadnja:||") + at(last.value(8));
+        s.Info << QStringLiteral("Aktivnosti - prva:||") + at(first.start)
+               << QStringLiteral("Aktivnosti - zadnja:||") + at(last.end);
     }
-    if (DataModule1)
-        LoadMatchLists(s);
     return true;
 }

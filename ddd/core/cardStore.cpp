@@ -10,7 +10,6 @@
 #include "platform/fb/fbTransaction.h"
 #include "platform/fb/fbWriteScope.h"
 #include "platform/text/dayNumber.h"
-#include "platform/ui/prompts.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
@@ -136,9 +135,8 @@ int registeredDriver(fb::Statement &sql, const CardImport &s)
 
 // Adds the card's holder as a driver. Registering is serialized between programs (the table is reserved
 // while it runs), and a driver that another import registered meanwhile is taken, not added twice.
-void AddUnknownDriver(CardImport &s, const CardImportOptions &options)
+void AddUnknownDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &options, QList<CardMessage> &notes)
 {
-    TDataModule1 &dm = *DataModule1;
     fb::Transaction registering(dm.DB);
     registering.setWriteReservations({QStringLiteral("DJELATNICI")});
     fb::Statement sql(dm.DB, registering);
@@ -176,12 +174,12 @@ void AddUnknownDriver(CardImport &s, const CardImportOptions &options)
         emit changes().driversChanged();
     } catch (const StillBusy &) {
         s.DriverId = -1;
-        ui::showError(kBusyText + QStringLiteral("\rVozač nije dodan u sustav; pokušajte ponovno."));
+        notes.append({kBusyText + QStringLiteral("\rVozač nije dodan u sustav; pokušajte ponovno."), true});
     } catch (const std::exception &error) {
         s.DriverId = -1;
-        ui::showError(QStringLiteral("Vozača nije moguće dodati u sustav!\r") + errorText(error));
+        notes.append({QStringLiteral("Vozača nije moguće dodati u sustav!\r") + errorText(error), true});
     }
-    LoadMatchLists(s);
+    LoadMatchLists(dm, s);
 }
 
 // Gives each entry of Registrations the id of a known vehicle with that registration; true when some stay unknown.
@@ -204,14 +202,13 @@ bool matchKnownVehicles(QStringList &registrations, const QStringList &known)
 
 // Registers the file's unknown vehicles, serialized between programs like the drivers: a registration that
 // another import added meanwhile is taken, not added twice.
-void AddUnknownVehicles(CardImport &s, const CardImportOptions &options)
+void AddUnknownVehicles(TDataModule1 &dm, CardImport &s, const CardImportOptions &options, QList<CardMessage> &notes)
 {
     for (QString &entry : s.Registrations)
         entry = registrationOf(entry);
     if (!matchKnownVehicles(s.Registrations, s.KnownVehicles))
         return;
 
-    TDataModule1 &dm = *DataModule1;
     fb::Transaction registering(dm.DB);
     registering.setWriteReservations({QStringLiteral("VOZILO")});
     fb::Statement generator(dm.DB, registering);
@@ -251,15 +248,17 @@ void AddUnknownVehicles(CardImport &s, const CardImportOptions &options)
     } catch (const std::exception &error) {
         // The rolled-back rows do not exist: their ids must not reach KVOZILO or SATIUNOS.
         s.Registrations = before;
-        ui::showError(QStringLiteral("Nova vozila nije moguće dodati u sustav (aktivnosti se pohranjuju bez "
+        notes.append({QStringLiteral("Nova vozila nije moguće dodati u sustav (aktivnosti se pohranjuju bez "
                                      "vozila)!\r")
-                      + (dynamic_cast<const StillBusy *>(&error) ? kBusyText : errorText(error)));
+                          + (dynamic_cast<const StillBusy *>(&error) ? kBusyText : errorText(error)),
+                      true});
     }
-    LoadMatchLists(s);
+    LoadMatchLists(dm, s);
 }
 
 // Ties the import to a registered driver, adding one when the user agrees.
-void ChooseDriver(CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions)
+void ChooseDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions,
+                  QList<CardMessage> &notes)
 {
     s.DriverId = -1;
     if (s.DriverCandidates.isEmpty()) {
@@ -274,7 +273,7 @@ void ChooseDriver(CardImport &s, const CardImportOptions &options, CardStoreQues
                              : QString());
         if (questions.confirm(QStringLiteral("Vozač ") + named + QStringLiteral(" ne postoji u sustavu!")
                               + QStringLiteral("\r") + QStringLiteral("Želite li ga dodati u sustav?")))
-            AddUnknownDriver(s, options);
+            AddUnknownDriver(dm, s, options, notes);
     } else if (s.DriverCandidates.size() == 1) {
         const QString candidate = s.DriverCandidates.first();
         const int id = intOr(GetField(candidate, 1), -1);
@@ -428,25 +427,20 @@ void readStoredLines(fb::Statement &sql, const CardImport &s, const QList<int> &
     }
 }
 
-// SATIUNOS.SCP of a local interval line (slot, crew and card are its fields 5 to 7).
-int scpOfLine(const QStringList &f)
+// SATIUNOS.SCP of a local interval.
+int scpOf(const CardInterval &interval)
 {
-    return CardIntervalFlags(f.at(4) == QLatin1String("1"), f.at(5) == QLatin1String("1"),
-                             f.at(6) == QLatin1String("1"));
+    return CardIntervalFlags(interval.coDriver, interval.crew, interval.cardOut);
 }
 
-// The file's lines of one local day (from its header to the next) on the UTC time line.
-std::vector<MergeLine> fileLines(const CardImport &s, qsizetype header, const QHash<QString, int> &vehicleIds)
+// The file's intervals of one local day on the UTC time line.
+std::vector<MergeLine> fileLines(const CardImport &s, const LocalDay &day, const QHash<QString, int> &vehicleIds)
 {
     std::vector<MergeLine> lines;
-    for (qsizetype i = header + 1; i < s.LocalDays.size() && !s.LocalDays.at(i).startsWith(QLatin1String("0||")); ++i) {
-        const QStringList f = s.LocalDays.at(i).split(kSep);
-        if (f.size() < 11)
-            continue;
-        lines.push_back(mergeLine(intOr(f.at(2), -1), intOr(f.at(3), -1), intOr(f.at(1), -1), scpOfLine(f),
-                                  vehicleIds.value(f.at(9), -1), ReadFieldNumber(f.at(7)), ReadFieldNumber(f.at(8)),
-                                  intOr(f.at(10), -100), s.Zone));
-    }
+    lines.reserve(day.intervals.size());
+    for (const LocalInterval &l : day.intervals)
+        lines.push_back(mergeLine(l.from, l.to, l.activity, scpOf(l), vehicleIds.value(l.registration, -1), l.start,
+                                  l.end, l.zone, s.Zone));
     return lines;
 }
 
@@ -477,25 +471,22 @@ QStringList chooseDays(const CardImport &s, const CardImportOptions &options, St
     mustDecide = false;
     struct Differing {
         int day;
-        qsizetype header;
+        const LocalDay *local;
         StoredDays::Day row;
     };
     QList<Differing> differing;
-    for (qsizetype i = 0; i < s.LocalDays.size(); ++i) {
-        const QString &line = s.LocalDays.at(i);
-        if (!line.startsWith(QLatin1String("0||")))
-            continue;
-        const QStringList f = line.split(kSep);
-        const int day = f.value(1).toInt();
+    for (const LocalDay &local : s.LocalDays) {
+        const int day = local.day;
         const auto it = stored.first.constFind(day);
         // A day stored nowhere is stored, whatever the options say.
         if (it == stored.first.constEnd()) {
             days << QString::number(day) + QStringLiteral("||1||0");
             continue;
         }
-        if (f.value(3) == it->os[0] && f.value(4) == it->os[1] && f.value(5) == it->os[2] && f.value(6) == it->os[3])
+        const auto same = [&](size_t a) { return QString::number(local.sums[a]) == it->os[a]; };
+        if (same(0) && same(1) && same(2) && same(3))
             continue; // identical
-        differing << Differing{day, i, *it};
+        differing << Differing{day, &local, *it};
     }
     if (differing.isEmpty())
         return days;
@@ -506,16 +497,15 @@ QStringList chooseDays(const CardImport &s, const CardImportOptions &options, St
     readStoredLines(sql, s, ids, stored);
     const QHash<QString, int> vehicleIds = vehicleIdsOf(s);
     std::vector<MergeLine> all;
-    for (qsizetype i = 0; i < s.LocalDays.size(); ++i)
-        if (s.LocalDays.at(i).startsWith(QLatin1String("0||"))) {
-            const std::vector<MergeLine> day = fileLines(s, i, vehicleIds);
-            all.insert(all.end(), day.begin(), day.end());
-        }
+    for (const LocalDay &local : s.LocalDays) {
+        const std::vector<MergeLine> day = fileLines(s, local, vehicleIds);
+        all.insert(all.end(), day.begin(), day.end());
+    }
     const KnownSpan fileSpan = SpanOfLines(all);
 
     for (const Differing &d : std::as_const(differing)) {
         const DayMerge merge = MergeDay(stored.lines.value(d.row.idd), stored.spans.value(d.row.entry),
-                                        fileLines(s, d.header, vehicleIds), fileSpan);
+                                        fileLines(s, *d.local, vehicleIds), fileSpan);
         const QString idd = QString::number(d.row.idd);
         if (merge.kind == DayMergeKind::Identical)
             continue; // the file holds nothing the stored day lacks, and agrees where both hold it
@@ -546,15 +536,14 @@ QStringList chooseDays(const CardImport &s, const CardImportOptions &options, St
 
 // The comparison with what is stored and the user's choice; the rows of state "0" are dropped (and noted as
 // skipped in the plan).
-QStringList compareAndChoose(const CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions,
-                             bool &cancelled, StoredDays &stored, DayPlan &plan)
+QStringList compareAndChoose(TDataModule1 &dm, const CardImport &s, const CardImportOptions &options,
+                             CardStoreQuestions &questions, bool &cancelled, StoredDays &stored, DayPlan &plan)
 {
     cancelled = false;
     stored = StoredDays();
     plan = DayPlan();
     if (s.LocalDayList.isEmpty())
         return QStringList();
-    TDataModule1 &dm = *DataModule1;
     bool mustDecide = false;
     QStringList days;
     {
@@ -587,12 +576,12 @@ QStringList compareAndChoose(const CardImport &s, const CardImportOptions &optio
 
 } // namespace
 
-QStringList CompareWithStoredDays(const CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions,
-                                  bool &cancelled)
+QStringList CompareWithStoredDays(TDataModule1 &dm, const CardImport &s, const CardImportOptions &options,
+                                  CardStoreQuestions &questions, bool &cancelled)
 {
     StoredDays stored;
     DayPlan plan;
-    return compareAndChoose(s, options, questions, cancelled, stored, plan);
+    return compareAndChoose(dm, s, options, questions, cancelled, stored, plan);
 }
 
 namespace {
@@ -605,15 +594,15 @@ struct DayChoice {
 // One attempt at writing the entry with its days, intervals, aggregates and vehicles used, all in one
 // transaction. False, with nothing written, when the driver's stored days are no longer those the days were
 // chosen against.
-bool writeEntry(const CardImport &s, const CardImportOptions &options, const QHash<int, DayChoice> &chosen,
-                const StoredDays &seen, const DayPlan &plan, QList<int> &dayIds, int &entryId)
+bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &options,
+                const QHash<int, DayChoice> &chosen, const StoredDays &seen, const DayPlan &plan, QList<int> &dayIds,
+                int &entryId)
 {
     dayIds.clear();
     entryId = -1;
     const QHash<QString, int> vehicleIds = vehicleIdsOf(s);
     const auto vehicleId = [&](const QString &registration) { return vehicleIds.value(registration, -1); };
 
-    TDataModule1 &dm = *DataModule1;
     fb::Transaction &transaction = dm.IBTransaction1;
     fb::Statement generator(dm.DB, transaction);
     fb::Statement sql(dm.DB, transaction);
@@ -652,96 +641,84 @@ bool writeEntry(const CardImport &s, const CardImportOptions &options, const QHa
                                          "GMT) VALUES (:IDD,:TOD,:TDO,:TAKT,:IDV,:SCP,:DT1,:DT2,:IDVOZ,:GMT)"));
     dayDelete.setSql(QStringLiteral("DELETE FROM DUNOS WHERE IDD=:IDD"));
     intervalDelete.setSql(QStringLiteral("DELETE FROM SATIUNOS WHERE IDDUNOS=:IDD"));
-    int currentDay = 0; // 0: the lines belong to a day that is not stored
-    for (const QString &line : s.LocalDays) {
-        const QStringList f = line.split(kSep);
-        if (f.value(0) == QLatin1String("0")) {
-            currentDay = 0;
-            const int day = intOr(f.value(1), 0);
-            const auto it = chosen.constFind(day);
-            if (it == chosen.constEnd() || it->state == QLatin1String("0"))
-                continue;
-            currentDay = nextId(generator, "GEN_DUNOS_ID");
-            dayIds << currentDay;
-            dayInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
-            dayInsert.param(QStringLiteral("IDU")).setInteger(entryId);
-            dayInsert.param(QStringLiteral("DATUM")).setDayNumber(day);
-            static const char *const sums[] = {"S1", "S2", "S3", "S4", "S5", "S6", "N1", "N2"};
-            const auto merged = plan.merged.constFind(day);
-            if (it->state != QLatin1String("1") && merged != plan.merged.constEnd()) {
-                // The union of the stored day and the file's: its sums from its own lines; the distance the
-                // longer of the two records of it.
-                DaySums daySums;
-                for (const MergeLine &l : merged->lines)
-                    daySums.add(l.activity, l.tod, l.tdo, s.NightFrom, s.NightTo);
-                const int values[] = {daySums.activity[0],  daySums.activity[1],   daySums.activity[2],
-                                      daySums.activity[3],  daySums.nightWork,     daySums.nightTotal,
-                                      daySums.nightDriving, daySums.nightOtherWork};
-                for (int i = 0; i < 8; ++i)
-                    dayInsert.param(QLatin1String(sums[i])).setInteger(values[i]);
-                dayInsert.param(QStringLiteral("DKM"))
-                    .setDouble(std::max(ReadFieldNumber(f.value(2)), plan.storedKm.value(day)));
-                dayInsert.param(QStringLiteral("GMT"))
-                    .setInteger(merged->lines.empty() ? intOr(f.value(11), -100) : merged->lines.back().zone);
-            } else {
-                dayInsert.param(QStringLiteral("DKM")).setDouble(ReadFieldNumber(f.value(2)));
-                for (int i = 0; i < 8; ++i)
-                    dayInsert.param(QLatin1String(sums[i])).setInteger(intOr(f.value(3 + i), -1));
-                dayInsert.param(QStringLiteral("GMT")).setInteger(intOr(f.value(11), -100));
-            }
-            dayInsert.param(QStringLiteral("NOD")).setInteger(s.NightFrom);
-            dayInsert.param(QStringLiteral("NDO")).setInteger(s.NightTo);
-            dayInsert.execute();
-            if (it->state != QLatin1String("1") && merged != plan.merged.constEnd()) {
-                for (const MergeLine &l : merged->lines) {
-                    intervalInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
-                    intervalInsert.param(QStringLiteral("TOD")).setInteger(l.tod);
-                    intervalInsert.param(QStringLiteral("TDO")).setInteger(l.tdo);
-                    intervalInsert.param(QStringLiteral("TAKT")).setInteger(l.activity);
-                    intervalInsert.param(QStringLiteral("IDV")).setInteger(l.vehicleId);
-                    intervalInsert.param(QStringLiteral("SCP")).setInteger(l.scp);
-                    intervalInsert.param(QStringLiteral("DT1")).setDayNumber(l.dt1);
-                    intervalInsert.param(QStringLiteral("DT2")).setDayNumber(l.dt2);
-                    intervalInsert.param(QStringLiteral("IDVOZ")).setInteger(s.DriverId);
-                    intervalInsert.param(QStringLiteral("GMT")).setInteger(l.zone);
-                    intervalInsert.execute();
-                }
-            }
-            if (it->state == QLatin1String("3")) {
-                // A completed day keeps what was entered by hand on the stored one.
-                sql.close();
-                sql.setSql(QStringLiteral(
-                    "MERGE INTO DUNOS N USING (SELECT KM1,KM2,IDVOZILO,NAP,O,MJIN,MJOUT,MJINS,MJOUTS,LIN,LOUT,SPEC "
-                    "FROM DUNOS WHERE IDD=:OLD) P ON N.IDD=:NEW WHEN MATCHED THEN UPDATE SET KM1=P.KM1,KM2=P.KM2,"
-                    "IDVOZILO=P.IDVOZILO,NAP=P.NAP,O=P.O,MJIN=P.MJIN,MJOUT=P.MJOUT,MJINS=P.MJINS,MJOUTS=P.MJOUTS,"
-                    "LIN=P.LIN,LOUT=P.LOUT,SPEC=P.SPEC"));
-                sql.param(QStringLiteral("OLD")).setInteger(it->storedId);
-                sql.param(QStringLiteral("NEW")).setInteger(currentDay);
-                sql.execute();
-                sql.close();
-            }
-            if (it->state == QLatin1String("2") || it->state == QLatin1String("3")) {
-                dayDelete.param(QStringLiteral("IDD")).setInteger(it->storedId);
-                dayDelete.execute();
-                intervalDelete.param(QStringLiteral("IDD")).setInteger(it->storedId);
-                intervalDelete.execute();
-            }
-            // The merged day's lines are written: the file's lines that follow are not its own.
-            if (it->state != QLatin1String("1") && merged != plan.merged.constEnd())
-                currentDay = 0;
-        } else if (currentDay != 0 && f.size() >= 11) {
-            const int scp = scpOfLine(f);
+    for (const LocalDay &local : s.LocalDays) {
+        const int day = local.day;
+        const auto it = chosen.constFind(day);
+        if (it == chosen.constEnd() || it->state == QLatin1String("0"))
+            continue;
+        const int currentDay = nextId(generator, "GEN_DUNOS_ID");
+        dayIds << currentDay;
+        dayInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
+        dayInsert.param(QStringLiteral("IDU")).setInteger(entryId);
+        dayInsert.param(QStringLiteral("DATUM")).setDayNumber(day);
+        static const char *const sums[] = {"S1", "S2", "S3", "S4", "S5", "S6", "N1", "N2"};
+        const auto merged = plan.merged.constFind(day);
+        const bool isMerged = it->state != QLatin1String("1") && merged != plan.merged.constEnd();
+        if (isMerged) {
+            // The union of the stored day and the file's: its sums from its own lines; the distance the
+            // longer of the two records of it.
+            DaySums daySums;
+            for (const MergeLine &l : merged->lines)
+                daySums.add(l.activity, l.tod, l.tdo, s.NightFrom, s.NightTo);
+            const int values[] = {daySums.activity[0],  daySums.activity[1],   daySums.activity[2],
+                                  daySums.activity[3],  daySums.nightWork,     daySums.nightTotal,
+                                  daySums.nightDriving, daySums.nightOtherWork};
+            for (int i = 0; i < 8; ++i)
+                dayInsert.param(QLatin1String(sums[i])).setInteger(values[i]);
+            dayInsert.param(QStringLiteral("DKM")).setDouble(std::max(double(local.km), plan.storedKm.value(day)));
+            dayInsert.param(QStringLiteral("GMT"))
+                .setInteger(merged->lines.empty() ? local.zone : merged->lines.back().zone);
+        } else {
+            dayInsert.param(QStringLiteral("DKM")).setDouble(double(local.km));
+            const int values[] = {local.sums[0],  local.sums[1],   local.sums[2],        local.sums[3],
+                                  local.nightWork, local.nightTotal, local.nightDriving, local.nightOtherWork};
+            for (int i = 0; i < 8; ++i)
+                dayInsert.param(QLatin1String(sums[i])).setInteger(values[i]);
+            dayInsert.param(QStringLiteral("GMT")).setInteger(local.zone);
+        }
+        dayInsert.param(QStringLiteral("NOD")).setInteger(s.NightFrom);
+        dayInsert.param(QStringLiteral("NDO")).setInteger(s.NightTo);
+        dayInsert.execute();
+        const auto insertInterval = [&](int tod, int tdo, int activity, int vehicle, int scp, double dt1, double dt2,
+                                        int zone) {
             intervalInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
-            intervalInsert.param(QStringLiteral("TOD")).setInteger(intOr(f.at(2), -1));
-            intervalInsert.param(QStringLiteral("TDO")).setInteger(intOr(f.at(3), -1));
-            intervalInsert.param(QStringLiteral("TAKT")).setInteger(intOr(f.at(1), -1));
-            intervalInsert.param(QStringLiteral("IDV")).setInteger(vehicleId(f.at(9)));
+            intervalInsert.param(QStringLiteral("TOD")).setInteger(tod);
+            intervalInsert.param(QStringLiteral("TDO")).setInteger(tdo);
+            intervalInsert.param(QStringLiteral("TAKT")).setInteger(activity);
+            intervalInsert.param(QStringLiteral("IDV")).setInteger(vehicle);
             intervalInsert.param(QStringLiteral("SCP")).setInteger(scp);
-            intervalInsert.param(QStringLiteral("DT1")).setDayNumber(ReadFieldNumber(f.at(7)));
-            intervalInsert.param(QStringLiteral("DT2")).setDayNumber(ReadFieldNumber(f.at(8)));
+            intervalInsert.param(QStringLiteral("DT1")).setDayNumber(dt1);
+            intervalInsert.param(QStringLiteral("DT2")).setDayNumber(dt2);
             intervalInsert.param(QStringLiteral("IDVOZ")).setInteger(s.DriverId);
-            intervalInsert.param(QStringLiteral("GMT")).setInteger(intOr(f.at(10), -100));
+            intervalInsert.param(QStringLiteral("GMT")).setInteger(zone);
             intervalInsert.execute();
+        };
+        // A merged day is written with its merged lines, in place of the file's.
+        if (isMerged) {
+            for (const MergeLine &l : merged->lines)
+                insertInterval(l.tod, l.tdo, l.activity, l.vehicleId, l.scp, l.dt1, l.dt2, l.zone);
+        } else {
+            for (const LocalInterval &l : local.intervals)
+                insertInterval(l.from, l.to, l.activity, vehicleId(l.registration), scpOf(l), l.start, l.end, l.zone);
+        }
+        if (it->state == QLatin1String("3")) {
+            // A completed day keeps what was entered by hand on the stored one.
+            sql.close();
+            sql.setSql(QStringLiteral(
+                "MERGE INTO DUNOS N USING (SELECT KM1,KM2,IDVOZILO,NAP,O,MJIN,MJOUT,MJINS,MJOUTS,LIN,LOUT,SPEC "
+                "FROM DUNOS WHERE IDD=:OLD) P ON N.IDD=:NEW WHEN MATCHED THEN UPDATE SET KM1=P.KM1,KM2=P.KM2,"
+                "IDVOZILO=P.IDVOZILO,NAP=P.NAP,O=P.O,MJIN=P.MJIN,MJOUT=P.MJOUT,MJINS=P.MJINS,MJOUTS=P.MJOUTS,"
+                "LIN=P.LIN,LOUT=P.LOUT,SPEC=P.SPEC"));
+            sql.param(QStringLiteral("OLD")).setInteger(it->storedId);
+            sql.param(QStringLiteral("NEW")).setInteger(currentDay);
+            sql.execute();
+            sql.close();
+        }
+        if (it->state == QLatin1String("2") || it->state == QLatin1String("3")) {
+            dayDelete.param(QStringLiteral("IDD")).setInteger(it->storedId);
+            dayDelete.execute();
+            intervalDelete.param(QStringLiteral("IDD")).setInteger(it->storedId);
+            intervalDelete.execute();
         }
     }
 
@@ -846,27 +823,31 @@ QString StoreSummary(const CardStoreResult &result)
     return lines.join(QLatin1Char('\r'));
 }
 
-CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions)
+CardStoreResult StoreCardImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &options,
+                                CardStoreQuestions &questions)
 {
     CardStoreResult result;
     // Refused before anything is written: a driver or vehicle is never added for a file that stores nothing.
-    if (s.DayLines.isEmpty() || s.FileName.trimmed().isEmpty()) {
-        ui::showMessage(QStringLiteral("Nema bilježaka o aktivnosti vozača!"));
+    if (s.Days.empty() || s.FileName.trimmed().isEmpty()) {
+        result.notes.append({QStringLiteral("Nema bilježaka o aktivnosti vozača!")});
         result.outcome = CardStoreOutcome::NoActivities;
         return result;
     }
-    if (s.LocalDays.isEmpty()) {
-        ui::showMessage(QStringLiteral("Nema dana za pohranu! Provjerite vremensku zonu u postavkama programa."));
+    if (s.LocalDays.empty()) {
+        result.notes.append(
+            {QStringLiteral("Nema dana za pohranu! Provjerite vremensku zonu u postavkama programa.")});
         result.outcome = CardStoreOutcome::NoActivities;
         return result;
     }
 
-    ChooseDriver(s, options, questions);
+    // The drivers and vehicles as they are now: another program may have registered the card's meanwhile.
+    LoadMatchLists(dm, s);
+    ChooseDriver(dm, s, options, questions, result.notes);
     if (s.DriverId == -1) {
         result.outcome = CardStoreOutcome::NoDriver;
         return result;
     }
-    AddUnknownVehicles(s, options);
+    AddUnknownVehicles(dm, s, options, result.notes);
 
     QElapsedTimer timer;
     QList<int> dayIds;
@@ -878,7 +859,7 @@ CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options,
     for (int round = 1;; ++round) {
         bool cancelled = false;
         StoredDays seen;
-        days = compareAndChoose(s, options, questions, cancelled, seen, plan);
+        days = compareAndChoose(dm, s, options, questions, cancelled, seen, plan);
         if (cancelled) {
             result.outcome = CardStoreOutcome::Cancelled;
             return result;
@@ -895,17 +876,18 @@ CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options,
             chosen.insert(intOr(GetField(row, 1), 0), {GetField(row, 2), intOr(GetField(row, 3), 0)});
         try {
             if (whenFree(options.busyWaitMs,
-                         [&] { return writeEntry(s, options, chosen, seen, plan, dayIds, entryId); }))
+                         [&] { return writeEntry(dm, s, options, chosen, seen, plan, dayIds, entryId); }))
                 break;
             if (round >= 3)
                 throw StillBusy();
         } catch (const StillBusy &) {
-            ui::showError(kBusyText + QStringLiteral(" Ništa nije pohranjeno; pokušajte ponovno."));
+            result.notes.append({kBusyText + QStringLiteral(" Ništa nije pohranjeno; pokušajte ponovno."), true});
             result.outcome = CardStoreOutcome::Failed;
             return result;
         } catch (const std::exception &error) {
-            ui::showError(QStringLiteral("Pogreška prilikom pohrane podataka! Ništa nije pohranjeno.\r")
-                          + errorText(error));
+            result.notes.append(
+                {QStringLiteral("Pogreška prilikom pohrane podataka! Ništa nije pohranjeno.\r") + errorText(error),
+                 true});
             result.outcome = CardStoreOutcome::Failed;
             return result;
         }
@@ -933,7 +915,8 @@ CardStoreResult StoreCardImport(CardImport &s, const CardImportOptions &options,
         if (folder.mkpath(QStringLiteral("Obradeno")) && QFile::rename(file.absoluteFilePath(), target))
             result.movedTo = target;
         else
-            ui::showError(QStringLiteral("Datoteku nije moguće premjestiti u mapu \"Obradeno\":\r") + target);
+            result.notes.append(
+                {QStringLiteral("Datoteku nije moguće premjestiti u mapu \"Obradeno\":\r") + target, true});
     }
     return result;
 }

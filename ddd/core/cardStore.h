@@ -44,25 +44,29 @@ struct CardStoreResult
     QList<int> skippedDays;   // a differing stored day kept as it is
     qint64 elapsedMs = 0;
     QString movedTo;          // the file's new name when it was moved
-    // The closing message for the window to show: what was stored, completed and skipped, or that the data
-    // are stored already. Empty when the store stopped with its own message (or none).
+    // For the window to show first, in order: errors on the way (a driver or vehicles not added, the entry not
+    // written, the file not moved) and why nothing was stored.
+    QList<CardMessage> notes;
+    // The closing message: what was stored, completed and skipped, or that the data are stored already.
+    // Empty when the store stopped with a note (or said nothing).
     QString message;
 };
 
 // The closing message of a store that ended Stored or NothingNew.
 QString StoreSummary(const CardStoreResult &result);
 
-// The whole store ("Preuzimanje"). Questions and errors go through the prompts seam; the closing message
-// comes back in the result. A stored day is never replaced by less of it: a day the file holds further is
+// The whole store ("Preuzimanje") through the given data module. Questions go to questions; the errors and
+// the closing message come back in the result. A stored day is never replaced by less of it: a day the file holds further is
 // completed without asking, one it holds only in part keeps what only the stored one holds. When an error
 // escapes a write, the entry's transaction is rolled back whole and the error shown.
-CardStoreResult StoreCardImport(CardImport &import, const CardImportOptions &options, CardStoreQuestions &questions);
+CardStoreResult StoreCardImport(TDataModule1 &database, CardImport &import, const CardImportOptions &options,
+                                CardStoreQuestions &questions);
 
 // The days of the file the store considers, as day||state||stored IDD ("1" new, "2" replaces the stored day,
 // "3" completes the stored day without asking, "0" stored and left as it is), after the checklist; the rows
 // of state "0" are dropped. cancelled is set
 // when the user cancels the checklist (the result is then empty).
-QStringList CompareWithStoredDays(const CardImport &import, const CardImportOptions &options,
+QStringList CompareWithStoredDays(TDataModule1 &database, const CardImport &import, const CardImportOptions &options,
                                   CardStoreQuestions &questions, bool &cancelled);
 
 // The checklist's explanation.

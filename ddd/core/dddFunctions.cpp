@@ -68,18 +68,6 @@ constexpr int kSignatureLength = 128;
 constexpr quint32 kOpenTime = 0xFFFFFFFF;   // a vehicle use not closed on the card
 constexpr quint32 kOpenOdometer = 0xFFFFFF; // its odometer at last use
 
-// Blanks and control characters off both ends, as the card pads its texts.
-QString trimmedCardText(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString plainCardText(QByteArrayView bytes)
 {
     return text::fromCp1250(bytes);

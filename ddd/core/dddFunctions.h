@@ -6,6 +6,7 @@
 // FormatFieldNumber (up to 15 significant digits, decimal ",") and read back by ReadFieldNumber.
 // Every decoder checks its layout against the data it is given: a bad or hostile file never makes
 // it read outside the data, and a record cut short counts as absent.
+#include "ddd/core/cardDays.h"
 #include "ddd/core/nations.h"
 
 #include <QByteArray>
@@ -16,6 +17,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 // Card types, the first data byte of EF Application Identification.
 inline constexpr int kNoCardType = -1; // the file holds no such byte; no caller accepts it
@@ -148,22 +150,19 @@ struct ActivityFindings {
 };
 
 // EF Driver Activity Data, walked through its cyclic buffer from the oldest to the newest day.
-// vehicles are the rows of ParseVehiclesUsed. dayDates gets each day; dayLines gets per day the
-// header "0"||day||km||rest||availability||other work||driving followed by the interval lines
-// "1"||activity||from||to||slot||crew||card||start||end of every interval with the card inserted
-// and of every one entered by hand with the card out (crew bit set); the time the card was out with
-// the activity unknown is summed but not listed, and not summed at all when it begins the day. The
-// vehicle rows serve only to find where each use ended (findings). totals = rest||availability||other work||driving||km
-// over all days. firstDay is set by the first day read; lastDay is the last day read (1.1.1970 when none). Returns the
-// number of days.
+// vehicles are the rows of ParseVehiclesUsed. days gets each day with its distance, its sums and the
+// intervals of every time with the card inserted and of every one entered by hand with the card out (crew
+// bit set); the time the card was out with the activity unknown is summed but not listed, and not summed
+// at all when it begins the day. The vehicle rows serve only to find where each use ended (findings).
+// totals are the sums and the distance over all days. firstDay is set by the first day read; lastDay is
+// the last day read (1.1.1970 when none). Returns the number of days.
 //
 // A day is read on the date of its stamp. A change word whose minute lies past the day or before the
 // one in front of it is skipped. Two records of one date give one day, from the record with the
 // higher presence counter; days are listed in date order. A use the card never closed runs to the
 // next use's first use or to the end of the newest day.
 int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, const QStringList &vehicles,
-                        QString &totals, QStringList &dayDates, QStringList &dayLines,
-                        ActivityFindings *findings = nullptr);
+                        CardTotals &totals, std::vector<CardUtcDay> &days, ActivityFindings *findings = nullptr);
 
 // ---- Code texts ----
 

@@ -6,12 +6,8 @@
 #include <QHash>
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 using namespace ddd_detail;
@@ -130,143 +126,6 @@ private:
     QByteArray m_twice;
 };
 
-// Field lines written straight as UTF-16 into one reused buffer, so that each line costs one
-// allocation and one copy: a card holds thousands of them.
-class LineBuilder {
-public:
-    LineBuilder &begin(char kind)
-    {
-        m_text[0] = static_cast<char16_t>(kind);
-        m_length = 1;
-        return *this;
-    }
-
-    LineBuilder &number(qint64 value)
-    {
-        separator();
-        if (value >= 0 && value < 10000) {
-            // Activities, minutes, bits and a day's km: the common short case without the general conversion.
-            const int v = static_cast<int>(value);
-            if (v >= 1000)
-                m_text[m_length++] = static_cast<char16_t>(u'0' + v / 1000);
-            if (v >= 100)
-                m_text[m_length++] = static_cast<char16_t>(u'0' + v / 100 % 10);
-            if (v >= 10)
-                m_text[m_length++] = static_cast<char16_t>(u'0' + v / 10 % 10);
-            m_text[m_length++] = static_cast<char16_t>(u'0' + v % 10);
-            return *this;
-        }
-        char digits[24];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        return widen(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
-    }
-
-    LineBuilder &field(std::u16string_view text)
-    {
-        separator();
-        std::copy(text.begin(), text.end(), m_text + m_length);
-        m_length += static_cast<qsizetype>(text.size());
-        return *this;
-    }
-
-    QString text() const { return QString(reinterpret_cast<const QChar *>(m_text), m_length); }
-
-private:
-    void separator()
-    {
-        m_text[m_length++] = u'|';
-        m_text[m_length++] = u'|';
-    }
-
-    LineBuilder &widen(std::string_view text)
-    {
-        char16_t *out = m_text + m_length;
-        for (const char c : text)
-            *out++ = static_cast<char16_t>(static_cast<unsigned char>(c));
-        m_length = out - m_text;
-        return *this;
-    }
-
-    // The longest line: seven numbers of up to 20 characters, two date-times of up to 40, separators.
-    char16_t m_text[256];
-    qsizetype m_length = 0;
-};
-
-// The date-time of a minute of one day as field lines write it. An interval starts where the one
-// before it ended, so the last text is kept for the next line.
-class MinuteTexts {
-public:
-    void startDay(double day)
-    {
-        m_day = day;
-        m_minute = -1;
-        m_whole = day >= 10000 && day < 65536 && day == std::floor(day);
-        if (m_whole) {
-            // One place is kept for the comma after the day.
-            m_dayLength = std::to_chars(m_text, m_text + sizeof m_text - 1, static_cast<int>(day)).ptr - m_text;
-            m_text[m_dayLength] = ',';
-        }
-    }
-
-    // The text as UTF-16, ready to be copied into a line.
-    std::u16string_view at(int minute)
-    {
-        if (minute != m_minute) {
-            m_minute = minute;
-            m_length = m_whole && minute > 0 && minute < 1440
-                           ? fast(minute)
-                           : ddd_detail::formatFieldNumber(m_text, sizeof m_text, m_day + minute / 1440.0) - m_text;
-            if (m_whole)
-                m_text[m_dayLength] = ','; // the general form may have written over it
-            std::copy(m_text, m_text + m_length, m_wide);
-        }
-        return std::u16string_view(m_wide, static_cast<size_t>(m_length));
-    }
-
-private:
-    // The ten decimals of minute/1440, rounded, without trailing zeros.
-    struct Fraction {
-        char digits[10];
-        int length;
-    };
-    static const std::array<Fraction, 1440> &fractions()
-    {
-        static const std::array<Fraction, 1440> table = [] {
-            std::array<Fraction, 1440> t{};
-            for (int minute = 0; minute < 1440; ++minute) {
-                quint64 value = (static_cast<quint64>(minute) * 62500000u + 4) / 9; // minute/1440 x 10^10
-                Fraction &f = t[static_cast<size_t>(minute)];
-                for (int i = 9; i >= 0; --i, value /= 10)
-                    f.digits[i] = static_cast<char>('0' + value % 10);
-                f.length = 10;
-                while (f.length > 0 && f.digits[f.length - 1] == '0')
-                    --f.length;
-            }
-            return t;
-        }();
-        return table;
-    }
-
-    // day + minute/1440 as formatFieldNumber writes it, without the general conversion: five integer digits
-    // and the minute's fraction rounded to ten decimals. The fraction's exact digits repeat a ninth, so they
-    // lie farther from a rounding edge than the sum's binary error for days below 65536: the text is the same.
-    std::ptrdiff_t fast(int minute)
-    {
-        const Fraction &f = fractions()[static_cast<size_t>(minute)];
-        std::copy(f.digits, f.digits + f.length, m_text + m_dayLength + 1);
-        return m_dayLength + 1 + f.length;
-    }
-
-    double m_day = 0;
-    bool m_whole = false;
-    std::ptrdiff_t m_dayLength = 0;
-    int m_minute = -1;
-    char m_text[40];
-    char16_t m_wide[40];
-    std::ptrdiff_t m_length = 0;
-};
-
-enum Activity { Rest, Availability, OtherWork, Driving };
 
 } // namespace
 
@@ -303,24 +162,13 @@ int presenceCounter(quint32 raw)
 } // namespace
 
 int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, const QStringList &vehicles,
-                        QString &totals, QStringList &dayDates, QStringList &dayLines, ActivityFindings *findings)
+                        CardTotals &totals, std::vector<CardUtcDay> &days, ActivityFindings *findings)
 {
-    dayDates.clear();
-    dayLines.clear();
+    days.clear();
+    totals = CardTotals();
     if (findings)
         *findings = ActivityFindings();
-    qint64 totalSums[4] = {0, 0, 0, 0};
-    qint64 totalKm = 0;
-    int dayCount = 0;
     lastDay = kEpochDay;
-
-    const QString sep = QStringLiteral("||");
-    auto finish = [&]() {
-        totals = QString::number(totalSums[Rest]) + sep + QString::number(totalSums[Availability]) + sep
-                 + QString::number(totalSums[OtherWork]) + sep + QString::number(totalSums[Driving]) + sep
-                 + QString::number(totalKm);
-        return dayCount;
-    };
 
     // First the records, from the oldest to the newest, with the change words that can be taken.
     std::vector<DayRecordRead> records;
@@ -371,6 +219,7 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
     std::vector<size_t> kept;
     {
         QHash<quint32, size_t> keptOfDate;
+        keptOfDate.reserve(static_cast<qsizetype>(records.size()));
         for (size_t i = 0; i < records.size(); ++i) {
             const auto it = keptOfDate.find(records[i].dayTime);
             if (it == keptOfDate.end()) {
@@ -397,21 +246,14 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
     if (findings)
         findings->useEnds = uses.ends();
 
-    // At most one line per change word and one header per day record.
-    dayLines.reserve(static_cast<qsizetype>(changes.size() + kept.size()));
-    LineBuilder line;
-    MinuteTexts minuteTexts;
+    days.reserve(kept.size());
     for (size_t i : kept) {
         const DayRecordRead &record = records[i];
-        const double day = timeRealToDays(record.dayTime);
-        minuteTexts.startDay(day);
-        const std::u16string_view date = minuteTexts.at(0);
-        dayDates.append(QString(reinterpret_cast<const QChar *>(date.data()), static_cast<qsizetype>(date.size())));
-
-        qint64 sums[4] = {0, 0, 0, 0};
-        // The header goes in front of the day's lines once its sums are known.
-        const qsizetype headerAt = dayLines.size();
-        dayLines.append(QString());
+        CardUtcDay &out = days.emplace_back();
+        out.day = timeRealToDays(record.dayTime);
+        out.km = record.km;
+        // At most one interval per change word.
+        out.intervals.reserve(record.changesEnd - record.changesBegin);
         int prev = -1;
         quint32 openWord = 0;
         for (size_t c = record.changesBegin; c <= record.changesEnd; ++c) {
@@ -419,48 +261,36 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
             const quint32 word = endOfDay ? 0 : changes[c].word;
             const int t = endOfDay ? kMinutesPerDay : changes[c].minute;
             if (prev >= 0 && t > prev) {
-                const int slot = (openWord >> 15) & 1;
-                const int crew = (openWord >> 14) & 1;
-                const int card = (openWord >> 13) & 1;
+                const bool crew = (openWord >> 14) & 1;
+                const bool cardOut = (openWord >> 13) & 1;
                 const int activity = (openWord >> 11) & 3;
                 // At 00:00 without the card and with the activity unknown the day has not begun.
-                const bool taken = prev > 0 || card == 0 || crew == 1;
-                if (taken)
-                    sums[activity] += t - prev;
+                if (prev > 0 || !cardOut || crew)
+                    out.sums[static_cast<size_t>(activity)] += t - prev;
                 // Every interval the card recorded in a vehicle, or that was entered by hand, is listed; the
                 // time the card was out with the activity unknown is summed only.
-                if (card == 0 || crew == 1) {
-                    line.begin('1')
-                        .number(activity)
-                        .number(prev)
-                        .number(t)
-                        .number(slot)
-                        .number(crew)
-                        .number(card)
-                        .field(minuteTexts.at(prev));
-                    dayLines.append(line.field(minuteTexts.at(t)).text());
+                if (!cardOut || crew) {
+                    CardInterval &interval = out.intervals.emplace_back();
+                    interval.activity = activity;
+                    interval.from = prev;
+                    interval.to = t;
+                    interval.coDriver = (openWord >> 15) & 1;
+                    interval.crew = crew;
+                    interval.cardOut = cardOut;
+                    interval.start = out.day + prev / 1440.0;
+                    interval.end = out.day + t / 1440.0;
                 }
             }
             prev = t;
             openWord = word;
         }
 
-        dayLines[headerAt] = line.begin('0')
-                                 .field(minuteTexts.at(0))
-                                 .number(record.km)
-                                 .number(sums[Rest])
-                                 .number(sums[Availability])
-                                 .number(sums[OtherWork])
-                                 .number(sums[Driving])
-                                 .text();
-
-        if (dayCount == 0)
-            firstDay = day;
-        lastDay = day;
-        for (int a = 0; a < 4; ++a)
-            totalSums[a] += sums[a];
-        totalKm += record.km;
-        ++dayCount;
+        if (days.size() == 1)
+            firstDay = out.day;
+        lastDay = out.day;
+        for (size_t a = 0; a < 4; ++a)
+            totals.sums[a] += out.sums[a];
+        totals.km += record.km;
     }
-    return finish();
+    return static_cast<int>(days.size());
 }

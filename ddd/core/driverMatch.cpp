@@ -152,9 +152,8 @@ void CardImport::clear()
     *this = CardImport();
 }
 
-void LoadMatchLists(CardImport &s)
+void LoadMatchLists(TDataModule1 &dm, CardImport &s)
 {
-    TDataModule1 &dm = *DataModule1;
     fb::Statement &sql = dm.IBSQL1;
     const QString sep = QStringLiteral("||");
     s.DriverCandidates.clear();

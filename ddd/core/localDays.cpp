@@ -6,7 +6,6 @@
 #include "ddd/core/vehicleRow.h"
 #include "platform/text/dayNumber.h"
 #include "platform/text/formats.h"
-#include "platform/ui/prompts.h"
 #include "shell/core/commonFunctions.h"
 
 #include <QElapsedTimer>
@@ -19,7 +18,7 @@
 
 namespace {
 
-const QString kSep = QStringLiteral("||");
+const QString kSep = QStringLiteral("||"); // between the fields of a vehicle row
 
 // Whole minutes since day zero, seconds dropped (rounded to the second first, so 08:00 never reads 07:59).
 qint64 wholeMinutes(double days)
@@ -102,23 +101,7 @@ int normalized(int minutes)
     return minutes;
 }
 
-struct LocalLine
-{
-    int activity;
-    int from;
-    int to;
-    QString bits; // slot||crew||card
-    double start;
-    double end;
-    QString registration;
-    int zone;
-    QString text() const
-    {
-        return QStringLiteral("1||") + QString::number(activity) + kSep + QString::number(from) + kSep
-               + QString::number(to) + kSep + bits + kSep + FormatFieldNumber(start) + kSep
-               + FormatFieldNumber(end) + kSep + registration + kSep + QString::number(zone);
-    }
-};
+using LocalLine = LocalInterval;
 
 // Within [h0, h1) (local minutes), cuts every line at every change of any line there, so that the lines
 // of the two offsets that share the repeated hour cover it in common steps.
@@ -190,7 +173,7 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
     QElapsedTimer timer;
     timer.start();
     if (s.Zone < -12 || s.Zone > 13) {
-        ui::showMessage(QStringLiteral("Pogrešno definirana vremenska zona!"));
+        s.Messages.append({QStringLiteral("Pogrešno definirana vremenska zona!")});
         return timer.elapsed();
     }
     s.LocalDays.clear();
@@ -227,76 +210,84 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
         uses.push_back({wholeMinutes(v.firstUse), lastMinute, v.registration});
     }
 
-    QHash<int, QString> kmOfDay; // UTC day -> km
+    QHash<int, qint64> kmOfDay; // UTC day -> km
+    kmOfDay.reserve(static_cast<qsizetype>(s.Days.size()));
+    size_t intervalCount = 0;
+    for (const CardUtcDay &day : s.Days)
+        intervalCount += day.intervals.size();
     std::vector<LocalLine> lines;
-    lines.reserve(s.DayLines.size());
+    lines.reserve(intervalCount + intervalCount / 8 + 16);
     const QString noVehicle = QStringLiteral("N/A");
-    for (const QString &dayLine : s.DayLines) {
-        const QStringList f = dayLine.split(kSep);
-        if (f.value(0) == QLatin1String("0")) {
-            kmOfDay.insert(dayOf(ReadFieldNumber(f.value(1))), f.value(2));
-            continue;
-        }
-        if (f.value(0) != QLatin1String("1") || f.size() < 9)
-            continue;
-        const int activity = f.at(1).toInt();
-        const int from = f.at(2).toInt();
-        const int to = f.at(3).toInt();
-        const double start = ReadFieldNumber(f.at(7));
-        const double end = ReadFieldNumber(f.at(8));
+    for (const CardUtcDay &cardDay : s.Days) {
+        kmOfDay.insert(dayOf(cardDay.day), cardDay.km);
+        for (const CardInterval &interval : cardDay.intervals) {
+            const int from = interval.from;
+            const int to = interval.to;
+            const double start = interval.start;
+            const double end = interval.end;
 
-        // No use holds the days before the card's oldest vehicle record; time with the card out (entered by
-        // hand) was spent in no vehicle, also when a use the card never closed spans it.
-        QString registration = noVehicle;
-        if (linkVehicles && f.at(6) == QLatin1String("0")) {
-            // A use whose last use lies in the day's last minute holds the interval that ends at midnight.
-            const Use *use = containingUse(uses, wholeMinutes(start), wholeMinutes(end) - (to == 1440 ? 1 : 0));
-            if (use && !use->registration.isEmpty())
-                registration = use->registration;
-        }
-
-        // A line lies within one UTC date. A clock change inside it cuts it: each piece keeps the offset in force
-        // at its start to its end, so the local clock skips the hour that never existed and shows the repeated
-        // hour on both offsets.
-        const QString bits = f.at(4) + kSep + f.at(5) + kSep + f.at(6);
-        const auto addPiece = [&](int pieceFrom, int pieceTo, double pieceStart, double pieceEnd) {
-            const bool inSummer = summer.at(pieceStart);
-            const int fromL = normalized(pieceFrom + offset + (inSummer ? 60 : 0));
-            int toL = normalized(pieceTo + offset + (inSummer ? 60 : 0));
-            if (toL == 0)
-                toL = 1440;
-            const double startL = pieceStart + offsetDays + (inSummer ? hour : 0);
-            const double endL = pieceEnd + offsetDays + (inSummer ? hour : 0);
-            const int zone = s.Zone + (inSummer ? 1 : 0);
-            if (wholeMinutes(endL) <= wholeMinutes(startL))
-                return; // nothing recorded in it
-            const int startDay = dayOf(startL);
-            const int endDay = dayOf(endL);
-            if (startDay == endDay || (toL == 1440 && endDay == startDay + 1)) {
-                lines.push_back({activity, fromL, toL, bits, startL, endL, registration, zone});
-            } else if (endDay > startDay) {
-                // Cut at local midnight.
-                if (fromL < 1440)
-                    lines.push_back({activity, fromL, 1440, bits, startL, double(endDay), registration, zone});
-                if (toL > 0)
-                    lines.push_back({activity, 0, toL, bits, double(endDay), endL, registration, zone});
+            // No use holds the days before the card's oldest vehicle record; time with the card out (entered by
+            // hand) was spent in no vehicle, also when a use the card never closed spans it.
+            QString registration = noVehicle;
+            if (linkVehicles && !interval.cardOut) {
+                // A use whose last use lies in the day's last minute holds the interval that ends at midnight.
+                const Use *use = containingUse(uses, wholeMinutes(start), wholeMinutes(end) - (to == 1440 ? 1 : 0));
+                if (use && !use->registration.isEmpty())
+                    registration = use->registration;
             }
-        };
-        const qint64 startMinute = wholeMinutes(start), endMinute = wholeMinutes(end);
-        const qint64 change = summer.changeWithin(startMinute, endMinute);
-        if (change < 0) {
-            addPiece(from, to, start, end);
-        } else {
-            const int at = from + int(change - startMinute);
-            addPiece(from, at, start, change / 1440.0);
-            addPiece(at, to, change / 1440.0, end);
+
+            // An interval lies within one UTC date. A clock change inside it cuts it: each piece keeps the offset
+            // in force at its start to its end, so the local clock skips the hour that never existed and shows the
+            // repeated hour on both offsets.
+            const auto push = [&](int fromL, int toL, double startL, double endL, int zone) {
+                LocalLine &l = lines.emplace_back();
+                static_cast<CardInterval &>(l) = interval;
+                l.from = fromL;
+                l.to = toL;
+                l.start = startL;
+                l.end = endL;
+                l.registration = registration;
+                l.zone = zone;
+            };
+            const auto addPiece = [&](int pieceFrom, int pieceTo, double pieceStart, double pieceEnd) {
+                const bool inSummer = summer.at(pieceStart);
+                const int fromL = normalized(pieceFrom + offset + (inSummer ? 60 : 0));
+                int toL = normalized(pieceTo + offset + (inSummer ? 60 : 0));
+                if (toL == 0)
+                    toL = 1440;
+                const double startL = pieceStart + offsetDays + (inSummer ? hour : 0);
+                const double endL = pieceEnd + offsetDays + (inSummer ? hour : 0);
+                const int zone = s.Zone + (inSummer ? 1 : 0);
+                if (wholeMinutes(endL) <= wholeMinutes(startL))
+                    return; // nothing recorded in it
+                const int startDay = dayOf(startL);
+                const int endDay = dayOf(endL);
+                if (startDay == endDay || (toL == 1440 && endDay == startDay + 1)) {
+                    push(fromL, toL, startL, endL, zone);
+                } else if (endDay > startDay) {
+                    // Cut at local midnight.
+                    if (fromL < 1440)
+                        push(fromL, 1440, startL, double(endDay), zone);
+                    if (toL > 0)
+                        push(0, toL, double(endDay), endL, zone);
+                }
+            };
+            const qint64 startMinute = wholeMinutes(start), endMinute = wholeMinutes(end);
+            const qint64 change = summer.changeWithin(startMinute, endMinute);
+            if (change < 0) {
+                addPiece(from, to, start, end);
+            } else {
+                const int at = from + int(change - startMinute);
+                addPiece(from, at, start, change / 1440.0);
+                addPiece(at, to, change / 1440.0, end);
+            }
         }
     }
     alignRepeatedHours(lines, s.Zone);
 
-    // One local day per run of lines starting on the same date. A day is emitted with its header when
-    // its run ends; the last one only when it holds any activity time.
-    s.LocalDays.reserve(int(lines.size()) + 64);
+    // One local day per run of intervals starting on the same date. A day is emitted when its run ends; the
+    // last one only when it holds any activity time.
+    s.LocalDays.reserve(s.Days.size() + 2);
     size_t groupBegin = 0;
     while (groupBegin < lines.size()) {
         const int day = dayOf(lines[groupBegin].start);
@@ -309,15 +300,18 @@ qint64 BuildLocalDays(CardImport &s, bool linkVehicles)
         }
         const bool last = groupEnd == lines.size();
         if (!last || sums.activityTotal() > 0) {
-            const QString km = kmOfDay.value(day, QStringLiteral("0"));
-            s.LocalDays << QStringLiteral("0||") + QString::number(day) + kSep + km + kSep
-                               + QString::number(sums.activity[0]) + kSep + QString::number(sums.activity[1]) + kSep
-                               + QString::number(sums.activity[2]) + kSep + QString::number(sums.activity[3]) + kSep
-                               + QString::number(sums.nightWork) + kSep + QString::number(sums.nightTotal) + kSep
-                               + QString::number(sums.nightDriving) + kSep + QString::number(sums.nightOtherWork)
-                               + kSep + QString::number(lines[groupEnd - 1].zone);
-            for (size_t i = groupBegin; i < groupEnd; ++i)
-                s.LocalDays << lines[i].text();
+            LocalDay &local = s.LocalDays.emplace_back();
+            local.day = day;
+            local.km = kmOfDay.value(day, 0);
+            for (size_t a = 0; a < 4; ++a)
+                local.sums[a] = sums.activity[a];
+            local.nightWork = sums.nightWork;
+            local.nightTotal = sums.nightTotal;
+            local.nightDriving = sums.nightDriving;
+            local.nightOtherWork = sums.nightOtherWork;
+            local.zone = lines[groupEnd - 1].zone;
+            local.intervals.assign(std::make_move_iterator(lines.begin() + std::ptrdiff_t(groupBegin)),
+                                   std::make_move_iterator(lines.begin() + std::ptrdiff_t(groupEnd)));
             s.LocalDayList << day;
         }
         groupBegin = groupEnd;

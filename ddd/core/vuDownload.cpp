@@ -29,18 +29,6 @@ constexpr qsizetype kSpeedBlockSize = 64;
 constexpr qsizetype kTechnicalHeader = 137;
 constexpr qsizetype kCalibrationSize = 167;
 
-// Blanks and control characters off both ends.
-QString trimmed(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // The unit fills a field it has nothing for with 0xFF; those bytes are no text.
 QByteArrayView withoutFiller(QByteArrayView field)
 {
@@ -51,7 +39,7 @@ QByteArrayView withoutFiller(QByteArrayView field)
 
 QString plainText(QByteArrayView data, qsizetype pos, qsizetype length)
 {
-    return trimmed(text::fromCp1250(withoutFiller(data.sliced(pos, length))));
+    return ddd_detail::trimmedCardText(text::fromCp1250(withoutFiller(data.sliced(pos, length))));
 }
 
 // A code-page byte followed by the characters; code page 0xFF marks a field left unset.

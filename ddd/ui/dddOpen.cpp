@@ -9,6 +9,7 @@
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windowShow.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
@@ -16,6 +17,7 @@
 #include "shell/ui/themedGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -46,6 +48,18 @@ CardImportOptions ReadCardImportOptions()
 namespace {
 
 const QString kSep = QStringLiteral("||");
+
+// The import's messages, one after the other.
+void showCardMessages(const QList<CardMessage> &messages)
+{
+    for (const CardMessage &m : messages) {
+        if (m.error)
+            ui::showError(m.text);
+        else
+            ui::showMessage(m.text);
+    }
+}
+
 const char *const kActivities[] = {"Odmor", "Spremnost", "Ostali rad", "Vožnja"};
 
 QString activityName(int code)
@@ -393,6 +407,8 @@ void TfrmDDDOpen::LoadCardFile()
     } catch (const std::exception &error) {
         ui::showError(QString::fromUtf8(error.what()));
     }
+    showCardMessages(Import.Messages);
+    Import.Messages.clear();
     Info->addItems(Import.Info);
     msView->setText(QString::number(Import.LocalDaysMs) + QStringLiteral("ms"));
     if (!loaded)
@@ -400,8 +416,8 @@ void TfrmDDDOpen::LoadCardFile()
     {
         const QSignalBlocker quiet(aDatumi);
         aDatumi->clear();
-        for (const QString &day : Import.UtcDays)
-            aDatumi->addItem(text::formatShortDate(ReadFieldNumber(day)), day);
+        for (const CardUtcDay &day : Import.Days)
+            aDatumi->addItem(text::formatShortDate(day.day), FormatFieldNumber(day.day));
     }
     if (aDatumi->count() > 0) {
         aDatumi->setCurrentIndex(0);
@@ -423,7 +439,7 @@ void TfrmDDDOpen::LoadCardFile()
 void TfrmDDDOpen::LoadMatchLists()
 {
     try {
-        ::LoadMatchLists(Import);
+        ::LoadMatchLists(*DataModule1, Import);
     } catch (const std::exception &error) {
         ui::showError(QString::fromUtf8(error.what()));
     }
@@ -431,7 +447,10 @@ void TfrmDDDOpen::LoadMatchLists()
 
 void TfrmDDDOpen::BuildLocalDays()
 {
+    Import.Messages.clear();
     Import.LocalDaysMs = ::BuildLocalDays(Import, ReadCardImportOptions().linkVehicles);
+    showCardMessages(Import.Messages);
+    Import.Messages.clear();
     msView->setText(QString::number(Import.LocalDaysMs) + QStringLiteral("ms"));
 }
 
@@ -474,26 +493,49 @@ void TfrmDDDOpen::showDay(bool local)
     QStandardItemModel *sums = model(local ? SumGrid2 : SumGrid);
     grid->setRowCount(0);
     sums->setRowCount(0);
-    const QStringList &lines = local ? Import.LocalDays : Import.DayLines;
-    const QString day = days->currentData().toString();
-    qsizetype i = 0;
-    for (; i < lines.size(); ++i)
-        if (lines.at(i).startsWith(QLatin1String("0||")) && GetField(lines.at(i), 2) == day)
-            break;
-    if (day.isEmpty() || i == lines.size())
+    // The day's sums: the four activities, and with the local day the four night sums.
+    std::array<int, 8> header{};
+    qint64 dayKm = 0;
+    const CardInterval *first = nullptr;
+    const LocalInterval *localFirst = nullptr;
+    size_t count = 0;
+    const QVariant chosen = days->currentData();
+    if (!chosen.isValid() || chosen.toString().isEmpty())
         return;
-    const QStringList header = lines.at(i).split(kSep);
-    for (++i; i < lines.size() && !lines.at(i).startsWith(QLatin1String("0||")); ++i) {
-        const QStringList f = lines.at(i).split(kSep);
-        if (f.size() < 9)
-            continue;
-        const int from = f.at(2).toInt(), to = f.at(3).toInt();
-        const bool coDriver = f.at(4) == QLatin1String("1");
+    if (local) {
+        const int day = chosen.toString().toInt();
+        const auto it = std::find_if(Import.LocalDays.cbegin(), Import.LocalDays.cend(),
+                                     [&](const LocalDay &d) { return d.day == day; });
+        if (it == Import.LocalDays.cend())
+            return;
+        std::copy(it->sums.begin(), it->sums.end(), header.begin());
+        header[4] = it->nightWork;
+        header[5] = it->nightTotal;
+        header[6] = it->nightDriving;
+        header[7] = it->nightOtherWork;
+        dayKm = it->km;
+        localFirst = it->intervals.data();
+        count = it->intervals.size();
+    } else {
+        const double day = ReadFieldNumber(chosen.toString());
+        const auto it = std::find_if(Import.Days.cbegin(), Import.Days.cend(),
+                                     [&](const CardUtcDay &d) { return d.day == day; });
+        if (it == Import.Days.cend())
+            return;
+        std::copy(it->sums.begin(), it->sums.end(), header.begin());
+        dayKm = it->km;
+        first = it->intervals.data();
+        count = it->intervals.size();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const CardInterval &f = local ? static_cast<const CardInterval &>(localFirst[i]) : first[i];
+        const int from = f.from, to = f.to;
+        const bool coDriver = f.coDriver;
         // With the card out the crew bit marks an activity entered by hand on the tachograph, not crew.
-        const bool cardOut = f.at(6) == QLatin1String("1");
-        const bool handEntered = cardOut && f.at(5) == QLatin1String("1");
-        const bool crew = !cardOut && f.at(5) == QLatin1String("1");
-        QList<QStandardItem *> row{new QStandardItem(activityIcon(f.at(1).toInt()), activityName(f.at(1).toInt())),
+        const bool cardOut = f.cardOut;
+        const bool handEntered = cardOut && f.crew;
+        const bool crew = !cardOut && f.crew;
+        QList<QStandardItem *> row{new QStandardItem(activityIcon(f.activity), activityName(f.activity)),
                                    new QStandardItem(MinutesToHHMM(from % 1440)),
                                    new QStandardItem(MinutesToHHMM(to % 1440)),
                                    new QStandardItem(MinutesToHHMM(to - from)),
@@ -503,25 +545,20 @@ void TfrmDDDOpen::showDay(bool local)
                                    new QStandardItem(crewIcon(crew), handEntered ? QStringLiteral("Ručni unos")
                                                                      : crew      ? QStringLiteral("Posada")
                                                                                  : QStringLiteral("Samostalno"))};
-        if (local && f.size() >= 11) {
-            const bool cardIn = f.at(6) == QLatin1String("0"); // the bit is set when the card is not inserted
+        if (local) {
+            const LocalInterval &l = localFirst[i];
             QString hint;
-            if (cardIn) {
+            if (!cardOut) {
                 hint = QStringLiteral("Kartica u uređaju!\r\n");
-                hint += f.at(4) == QLatin1String("0")   ? QStringLiteral(" Vozačev slot\r\n")
-                        : f.at(4) == QLatin1String("1") ? QStringLiteral(" Suvozačev slot\r\n")
-                                                        : QStringLiteral(" Nepoznati status\r\n");
-                hint += f.at(5) == QLatin1String("0")   ? QStringLiteral(" Samostalna vožnja")
-                        : f.at(5) == QLatin1String("1") ? QStringLiteral(" Posada")
-                                                        : QStringLiteral(" Nepoznati status (samostalno ili posada?)");
+                hint += !l.coDriver ? QStringLiteral(" Vozačev slot\r\n") : QStringLiteral(" Suvozačev slot\r\n");
+                hint += !l.crew ? QStringLiteral(" Samostalna vožnja") : QStringLiteral(" Posada");
             } else {
                 hint = QStringLiteral("Kartica NIJE u uređaju!\r\n");
-                hint += f.at(5) == QLatin1String("0")   ? QStringLiteral(" Nepoznata aktivnost")
-                        : f.at(5) == QLatin1String("1") ? QStringLiteral(" Poznata aktivnost - ručni unos")
-                                                        : QStringLiteral(" Nepoznati status");
+                hint += !l.crew ? QStringLiteral(" Nepoznata aktivnost") : QStringLiteral(" Poznata aktivnost - ručni unos");
             }
-            const int scp = CardIntervalFlags(f.at(4) == QLatin1String("1"), f.at(5) == QLatin1String("1"), cardOut);
-            row << new QStandardItem(f.at(9)) << new QStandardItem(f.at(10)) << new QStandardItem(QString::number(scp));
+            const int scp = CardIntervalFlags(l.coDriver, l.crew, cardOut);
+            row << new QStandardItem(l.registration) << new QStandardItem(QString::number(l.zone))
+                << new QStandardItem(QString::number(scp));
             row[7]->setToolTip(hint);
             row[10]->setToolTip(hint);
         }
@@ -530,18 +567,18 @@ void TfrmDDDOpen::showDay(bool local)
     static const char *const nightNames[] = {"Noćni rad", "Noć ukupno", "Noćna vožnja", "Noćni ostali rad"};
     const int sumCount = local ? 8 : 4;
     for (int k = 0; k < sumCount; ++k) {
-        const int minutes = header.value(3 + k).toInt();
+        const int minutes = header[static_cast<size_t>(k)];
         const QString name = k < 4 ? activityName(k) : QString::fromUtf8(nightNames[k - 4]);
         sums->appendRow({new QStandardItem(k < 4 ? activityIcon(k) : QIcon(), name),
                          new QStandardItem(sumText(minutes)), new QStandardItem(QString::number(minutes))});
     }
     int total = 0;
-    for (int k = 0; k < 4; ++k)
-        total += header.value(3 + k).toInt();
-    const int driving = header.value(6).toInt();
-    const double km = ReadFieldNumber(header.value(2));
+    for (size_t k = 0; k < 4; ++k)
+        total += header[k];
+    const int driving = header[3];
+    const double km = double(dayKm);
     (local ? UkVrijeme2 : ukVrijeme)->setText(sumText(total));
-    (local ? ukKm2 : ukKm)->setText(header.value(2));
+    (local ? ukKm2 : ukKm)->setText(QString::number(dayKm));
     (local ? prosjek2 : prosjek)
         ->setText(driving > 0 ? text::formatFixed(km / (driving / 60.0), 2) : QStringLiteral("N/A"));
 }
@@ -552,7 +589,8 @@ void TfrmDDDOpen::BitBtn2Click()
     WindowQuestions questions(this);
     try {
         Import.FileName = FDat->text();
-        const CardStoreResult result = StoreCardImport(Import, options, questions);
+        const CardStoreResult result = StoreCardImport(*DataModule1, Import, options, questions);
+        showCardMessages(result.notes);
         if (!result.message.isEmpty())
             ui::showMessage(result.message);
         if (result.outcome == CardStoreOutcome::Stored)

@@ -4,6 +4,7 @@
 #include "cardreader/core/readerObject.h"
 #include "ddd/core/dddFunctions.h"
 #include "tests/cardreader/expectedDownload.h"
+#include "tests/ddd/cardDayLines.h"
 #include "tests/cardreader/pcscdRig.h"
 #include "tests/cardreader/vpcdCard.h"
 #include "tests/support/testPaths.h"
@@ -87,9 +88,13 @@ DayTotals decode(const QByteArray &bytes)
         ParseVehiclesUsed(*data, d.vehicles);
     double first = 0;
     double last = 0;
-    QStringList dates;
-    if (const auto data = EfDataOf(index, bytes, kFidDriverActivityData))
-        ParseDriverActivity(*data, first, last, d.vehicles, d.totals, dates, d.dayLines);
+    if (const auto data = EfDataOf(index, bytes, kFidDriverActivityData)) {
+        CardTotals totals;
+        std::vector<CardUtcDay> days;
+        ParseDriverActivity(*data, first, last, d.vehicles, totals, days);
+        d.totals = dddtest::totalsText(totals);
+        d.dayLines = dddtest::dayLinesOf(days);
+    }
     return d;
 }
 

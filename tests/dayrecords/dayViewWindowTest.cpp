@@ -121,7 +121,7 @@ protected:
         card.Zone = options.zone;
         EXPECT_TRUE(LoadCardFile(card, file, options));
         TickEverything answers;
-        EXPECT_EQ(StoreCardImport(card, options, answers).outcome, CardStoreOutcome::Stored);
+        EXPECT_EQ(StoreCardImport(*DataModule1, card, options, answers).outcome, CardStoreOutcome::Stored);
         driver = card.DriverId;
         QStringList rows;
         DataModule1->QueryList("SELECT FIRST 1 CAST(D.DATUM AS DATE) - CAST('1899-12-30' AS DATE), COUNT(*) FROM SATIUNOS S "

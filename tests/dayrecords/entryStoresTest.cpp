@@ -282,7 +282,7 @@ TEST_F(EntryStores, ImportedSampleDayEditedKeepsItsVehiclesAndOffsets)
     card.NightTo = options.nightTo;
     ASSERT_TRUE(LoadCardFile(card, copySample("card-gen1-es-2007.ddd", work.path()), options));
     TakeEveryDay answers;
-    ASSERT_EQ(StoreCardImport(card, options, answers).outcome, CardStoreOutcome::Stored);
+    ASSERT_EQ(StoreCardImport(*DataModule1, card, options, answers).outcome, CardStoreOutcome::Stored);
 
     // A day with driving on a known vehicle and at least three intervals.
     const int dayId = dm().QueryInt("SELECT FIRST 1 IDDUNOS FROM SATIUNOS WHERE TAKT=3 AND IDVOZILO>0 "

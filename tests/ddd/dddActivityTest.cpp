@@ -2,6 +2,7 @@
 #include "ddd/core/dddFunctions.h"
 #include "platform/text/dayNumber.h"
 #include "tests/analysis/qtPrinters.h"
+#include "tests/ddd/cardDayLines.h"
 #include "tests/ddd/dddFileBuilder.h"
 
 #include <QRegularExpression>
@@ -23,10 +24,22 @@ struct Walk {
     QStringList dayLines;
 };
 
+// The walk's days written as lines.
+int parseInto(Walk &w, QByteArrayView data, const QStringList &vehicles, ActivityFindings *findings = nullptr)
+{
+    CardTotals totals;
+    std::vector<CardUtcDay> days;
+    const int n = ParseDriverActivity(data, w.firstDay, w.lastDay, vehicles, totals, days, findings);
+    w.totals = totalsText(totals);
+    w.dayDates = dayDatesOf(days);
+    w.dayLines = dayLinesOf(days);
+    return n;
+}
+
 Walk walk(const QByteArray &data, const QStringList &vehicles = {})
 {
     Walk w;
-    w.days = ParseDriverActivity(data, w.firstDay, w.lastDay, vehicles, w.totals, w.dayDates, w.dayLines);
+    w.days = parseInto(w, data, vehicles);
     return w;
 }
 
@@ -86,8 +99,7 @@ TEST(DddActivity, BothPointersZeroYieldNoDay)
     const QByteArray records = dayRecord(kDay, 100, {{Driving, 0}});
     Walk w;
     w.firstDay = 123;
-    w.days = ParseDriverActivity(driverActivity(0, 0, cyclicBuffer(60, 0, records)), w.firstDay, w.lastDay, {},
-                                 w.totals, w.dayDates, w.dayLines);
+    w.days = parseInto(w, driverActivity(0, 0, cyclicBuffer(60, 0, records)), {});
     EXPECT_EQ(w.days, 0);
     EXPECT_TRUE(w.dayLines.isEmpty());
     EXPECT_EQ(w.firstDay, 123);
@@ -249,8 +261,7 @@ TEST(DddActivity, TwoRecordsOfOneDateMakeOneDayFromTheNewer)
     const QStringList vehicles = {vehicleRow(at(kDay, 0, 0), at(next, 23, 59, 59))};
     ActivityFindings findings;
     Walk w;
-    w.days = ParseDriverActivity(driverActivity(0, older.size() + later.size(), cyclicBuffer(200, 0, records)),
-                                 w.firstDay, w.lastDay, vehicles, w.totals, w.dayDates, w.dayLines, &findings);
+    w.days = parseInto(w, driverActivity(0, older.size() + later.size(), cyclicBuffer(200, 0, records)), vehicles, &findings);
     EXPECT_EQ(w.days, 2);
     EXPECT_EQ(w.dayLines, QStringList({header(kDay, 30, 700, 0, 740, 0), line(kDay, Rest, 0, 700),
                                        line(kDay, OtherWork, 700, 1440), header(next, 50, 1380, 0, 0, 60),
@@ -261,8 +272,7 @@ TEST(DddActivity, TwoRecordsOfOneDateMakeOneDayFromTheNewer)
 
     // The older record read last keeps the newer one.
     const QByteArray reversed = newer + later + older;
-    w.days = ParseDriverActivity(driverActivity(0, newer.size() + later.size(), cyclicBuffer(200, 0, reversed)),
-                                 w.firstDay, w.lastDay, vehicles, w.totals, w.dayDates, w.dayLines, &findings);
+    w.days = parseInto(w, driverActivity(0, newer.size() + later.size(), cyclicBuffer(200, 0, reversed)), vehicles, &findings);
     EXPECT_EQ(w.dayLines.first(), header(kDay, 30, 700, 0, 740, 0));
 }
 
@@ -281,8 +291,7 @@ TEST(DddActivity, AnOpenUseRunsToTheNextUseOrTheEndOfTheData)
                                + dayRecord(d3, 0, {{Rest, 0, 1, 1}, {Availability, 600, 1, 1}, {Rest, 700}});
     ActivityFindings findings;
     Walk w;
-    w.days = ParseDriverActivity(driverActivity(0, 44, cyclicBuffer(200, 0, records)), w.firstDay, w.lastDay,
-                                 vehicles, w.totals, w.dayDates, w.dayLines, &findings);
+    w.days = parseInto(w, driverActivity(0, 44, cyclicBuffer(200, 0, records)), vehicles, &findings);
     // The rest after the card went out (activity unknown) is not listed; the days entered by hand are.
     EXPECT_EQ(
         w.dayLines,
@@ -296,8 +305,7 @@ TEST(DddActivity, AnOpenUseRunsToTheNextUseOrTheEndOfTheData)
     ParseVehiclesUsed(vehiclesUsed({vehicleRecord(1000, kNoOdometer, timeReal(kDay, 8), kOpenUse, 25, "ZG1"),
                                     vehicleRecord(1100, 1200, timeReal(d3, 11, 40), timeReal(d3, 12), 25, "RI2")}),
                       vehicles);
-    w.days = ParseDriverActivity(driverActivity(0, 44, cyclicBuffer(200, 0, records)), w.firstDay, w.lastDay, vehicles,
-                                 w.totals, w.dayDates, w.dayLines, &findings);
+    w.days = parseInto(w, driverActivity(0, 44, cyclicBuffer(200, 0, records)), vehicles, &findings);
     ASSERT_EQ(findings.useEnds.size(), 2);
     EXPECT_NEAR(findings.useEnds.first(), text::dayNumber(d3) + 700 / 1440.0, 1e-9);
     EXPECT_NEAR(findings.useEnds.last(), text::dayNumber(d3) + 720 / 1440.0, 1e-9);

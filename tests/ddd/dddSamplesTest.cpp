@@ -1,6 +1,7 @@
 // Real first-generation driver-card downloads, checked against values read from their bytes.
 #include "ddd/core/dddFunctions.h"
 #include "platform/text/dayNumber.h"
+#include "tests/ddd/cardDayLines.h"
 #include "tests/support/testPaths.h"
 
 #include <QFileInfo>
@@ -36,8 +37,14 @@ bool decodeSample(const char *name, Decoded &d)
         ParseDriverIdentification(*data, d.id);
     if (const auto data = EfDataOf(d.index, d.bytes, kFidVehiclesUsed))
         ParseVehiclesUsed(*data, d.vehicles);
-    if (const auto data = EfDataOf(d.index, d.bytes, kFidDriverActivityData))
-        d.days = ParseDriverActivity(*data, d.firstDay, d.lastDay, d.vehicles, d.totals, d.dayDates, d.dayLines);
+    if (const auto data = EfDataOf(d.index, d.bytes, kFidDriverActivityData)) {
+        CardTotals totals;
+        std::vector<CardUtcDay> days;
+        d.days = ParseDriverActivity(*data, d.firstDay, d.lastDay, d.vehicles, totals, days);
+        d.totals = dddtest::totalsText(totals);
+        d.dayDates = dddtest::dayDatesOf(days);
+        d.dayLines = dddtest::dayLinesOf(days);
+    }
     return true;
 }
 

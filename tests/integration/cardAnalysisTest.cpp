@@ -16,6 +16,7 @@
 #include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/testPaths.h"
+#include "tests/ddd/cardDayLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,7 +112,7 @@ protected:
         card.NightTo = options.nightTo;
         EXPECT_TRUE(LoadCardFile(card, file, options)) << prompts.messages.join("\n").toStdString();
         TickEverything answers;
-        return StoreCardImport(card, options, answers);
+        return StoreCardImport(*DataModule1, card, options, answers);
     }
 
     // Imports the file and finds the stored period of its driver.
@@ -351,7 +352,7 @@ TEST_P(CardAnalysis, StoredDaysAreWholeLocalDays)
         int activity;
     };
     std::vector<UtcInterval> utc;
-    for (const QString &line : card.DayLines)
+    for (const QString &line : dddtest::dayLinesOf(card))
         if (line.startsWith("1||"))
             utc.push_back({std::llround(ReadFieldNumber(GetField(line, 8)) * kMinutesPerDay),
                            std::llround(ReadFieldNumber(GetField(line, 9)) * kMinutesPerDay), GetField(line, 2).toInt()});
@@ -374,7 +375,7 @@ TEST_P(CardAnalysis, StoredDaysAreWholeLocalDays)
 
     // Moved into local days, no minute of an activity is lost or doubled.
     std::array<qint64, 4> utcMinutes{};
-    for (const QString &line : card.DayLines)
+    for (const QString &line : dddtest::dayLinesOf(card))
         if (line.startsWith("1||"))
             utcMinutes[size_t(GetField(line, 2).toInt())] += GetField(line, 4).toInt() - GetField(line, 3).toInt();
     for (int a = 0; a < 4; ++a)

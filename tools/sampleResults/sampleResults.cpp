@@ -28,7 +28,7 @@ struct KeepEveryDay : CardStoreQuestions {
 
 void print(const QString &line) { std::printf("%s\n", line.toUtf8().constData()); }
 
-bool analyseCard(const QString &original, ScriptedPrompts &prompts)
+bool analyseCard(const QString &original, ScriptedPrompts &)
 {
     TempDatabase db;
     if (!db.isOpen()) {
@@ -49,10 +49,13 @@ bool analyseCard(const QString &original, ScriptedPrompts &prompts)
     import.NightTo = importOptions.nightTo;
     KeepEveryDay answers;
     if (!LoadCardFile(import, path, importOptions)) {
-        print("not loaded: " + path + ": " + prompts.messages.join(" / "));
+        QStringList messages;
+        for (const CardMessage &m : import.Messages)
+            messages << m.text;
+        print("not loaded: " + path + ": " + messages.join(" / "));
         return false;
     }
-    StoreCardImport(import, importOptions, answers);
+    StoreCardImport(*DataModule1, import, importOptions, answers);
 
     const int driver = DataModule1->QueryInt("SELECT MIN(IDVOZAC) FROM UNOS");
     const int first =

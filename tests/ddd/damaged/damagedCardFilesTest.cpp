@@ -11,6 +11,7 @@
 #include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/testPaths.h"
+#include "tests/ddd/cardDayLines.h"
 
 #include <QDate>
 #include <QDir>
@@ -512,7 +513,7 @@ protected:
         if (!load(variant, import))
             return {QStringLiteral("not loaded")};
         YesToAll yes;
-        const CardStoreResult result = StoreCardImport(import, variant.options, yes);
+        const CardStoreResult result = StoreCardImport(*DataModule1, import, variant.options, yes);
         if (result.outcome != CardStoreOutcome::Stored)
             return {QStringLiteral("not stored")};
         const QStringList broken = inconsistencies();
@@ -598,7 +599,7 @@ protected:
     static QStringList badLocalLines(const CardImport &import)
     {
         QStringList bad;
-        for (const QString &line : import.LocalDays) {
+        for (const QString &line : dddtest::localDayLinesOf(import)) {
             const QStringList f = line.split(QStringLiteral("||"));
             if (f.value(0) != QLatin1String("1"))
                 continue;
@@ -652,7 +653,7 @@ TEST_P(DamagedCardFiles, LoadingEndsWithoutCrashOrHang)
             ++loaded;
             EXPECT_EQ(import.LocalDayList.size(), [&] {
                 int headers = 0;
-                for (const QString &line : import.LocalDays)
+                for (const QString &line : dddtest::localDayLinesOf(import))
                     headers += line.startsWith(QLatin1String("0||"));
                 return headers;
             }()) << variant.name.toStdString();
@@ -679,7 +680,7 @@ TEST_P(DamagedCardFiles, StoringKeepsTheDatabaseConsistent)
         const QString before = entryTables();
         YesToAll yes;
         watchdog.arm(QStringLiteral("storing ") + variant.name);
-        const CardStoreResult result = StoreCardImport(import, variant.options, yes);
+        const CardStoreResult result = StoreCardImport(*DataModule1, import, variant.options, yes);
         watchdog.disarm();
         if (result.outcome != CardStoreOutcome::Stored) {
             if (entryTables() != before)

@@ -26,10 +26,9 @@ void decodeAsEveryLayout(QByteArrayView data)
     ParseControllerActivity(data, controls, summary);
     double firstDay = 0;
     double lastDay = 0;
-    QString totals;
-    QStringList dayDates;
-    QStringList dayLines;
-    ParseDriverActivity(data, firstDay, lastDay, rows, totals, dayDates, dayLines);
+    CardTotals totals;
+    std::vector<CardUtcDay> days;
+    ParseDriverActivity(data, firstDay, lastDay, rows, totals, days);
     ExtendedSerialText(data);
     CodePagedText(data.first(std::min<qsizetype>(data.size(), 36)));
 }
@@ -66,10 +65,9 @@ void decodeFile(QByteArrayView bytes)
     if (const auto ef = EfDataOf(index, bytes, kFidDriverActivityData)) {
         double firstDay = 0;
         double lastDay = 0;
-        QString totals;
-        QStringList dayDates;
-        QStringList dayLines;
-        ParseDriverActivity(*ef, firstDay, lastDay, vehicles, totals, dayDates, dayLines);
+        CardTotals totals;
+        std::vector<CardUtcDay> days;
+        ParseDriverActivity(*ef, firstDay, lastDay, vehicles, totals, days);
     }
     for (const QString &line : index) {
         if (const auto ef = EfDataOf(index, bytes, line.left(4)))

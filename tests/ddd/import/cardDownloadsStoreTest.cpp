@@ -9,6 +9,7 @@
 #include "tests/support/injectedFailure.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
+#include "tests/ddd/cardDayLines.h"
 
 #include <QTemporaryDir>
 
@@ -66,13 +67,16 @@ protected:
         s.Zone = options.zone;
         s.NightFrom = options.nightFrom;
         s.NightTo = options.nightTo;
-        EXPECT_TRUE(LoadCardFile(s, file, options)) << prompts.messages.join("\n").toStdString();
-        return StoreCardImport(s, options, answers);
+        EXPECT_TRUE(LoadCardFile(s, file, options)) << dddtest::textsOf(s.Messages).join("\n").toStdString();
+        shown += dddtest::textsOf(s.Messages);
+        const CardStoreResult result = StoreCardImport(*DataModule1, s, options, answers);
+        shown += dddtest::textsOf(result.notes);
+        return result;
     }
     // The local day header of a day in the loaded file: rest||availability||other work||driving.
     QString fileSums(int day) const
     {
-        for (const QString &line : s.LocalDays)
+        for (const QString &line : dddtest::localDayLinesOf(s))
             if (line.startsWith("0||" + QString::number(day) + "||"))
                 return line.split("||").mid(3, 4).join("||");
         return QString();
@@ -92,6 +96,7 @@ protected:
     }
 
     ScriptedPrompts prompts;
+    QStringList shown; // the import's messages, as the window shows them
     TempDatabase db;
     QTemporaryDir work;
     CardImport s;
@@ -134,9 +139,9 @@ TEST_F(CardDownloadsStoreTest, AggregatesAreWrittenWithTheEntryOrNotAtAll)
                                           InjectedFailure::OnUpdate);
     Answers first;
     EXPECT_EQ(store(morningDownload(), first).outcome, CardStoreOutcome::Failed);
-    ASSERT_FALSE(prompts.messages.isEmpty());
-    EXPECT_TRUE(prompts.messages.last().startsWith("Pogreška prilikom pohrane podataka! Ništa nije pohranjeno."));
-    EXPECT_TRUE(prompts.messages.last().contains("aggregates refused"));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith("Pogreška prilikom pohrane podataka! Ništa nije pohranjeno."));
+    EXPECT_TRUE(shown.last().contains("aggregates refused"));
     for (const char *table : {"UNOS", "DUNOS", "SATIUNOS", "KVOZILO"})
         EXPECT_EQ(count(QString("SELECT COUNT(*) FROM ") + table), 0) << table;
 
@@ -144,7 +149,7 @@ TEST_F(CardDownloadsStoreTest, AggregatesAreWrittenWithTheEntryOrNotAtAll)
     refuse.reset();
     Answers again;
     const CardStoreResult result = store(morningDownload(), again);
-    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << prompts.messages.join("\n").toStdString();
+    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();
     const int eve = text::dayNumber(kEve);
     // 14.1. local: driving 07:00-11:00, other work 11:00-12:00.
     EXPECT_EQ(rows("SELECT M1, M2, M10, M20 FROM DUNOS WHERE CAST(DATUM AS DATE)='" + iso(eve) + "'"),
@@ -160,7 +165,7 @@ TEST_F(CardDownloadsStoreTest, ALaterDownloadReplacesTheDayAnEarlierOneCutShort)
     options.replaceLastDay = true;
     Answers first;
     ASSERT_EQ(store(morningDownload(), first, "morning.ddd").outcome, CardStoreOutcome::Stored)
-        << prompts.messages.join("\n").toStdString();
+        << shown.join("\n").toStdString();
     const int eve = text::dayNumber(kEve), day = eve + 1;
     ASSERT_EQ(count("SELECT COUNT(*) FROM DUNOS"), 3);
     ASSERT_EQ(storedSums(day + 1), "60||0||0||0");
@@ -169,7 +174,7 @@ TEST_F(CardDownloadsStoreTest, ALaterDownloadReplacesTheDayAnEarlierOneCutShort)
 
     Answers second;
     const CardStoreResult result = store(afternoonDownload(), second, "afternoon.ddd");
-    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << prompts.messages.join("\n").toStdString();
+    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();
     EXPECT_EQ(second.checklistShown, 0);
     EXPECT_EQ(result.dayIds.size(), 1);
     EXPECT_NE(storedSums(day), cut);
@@ -202,7 +207,7 @@ TEST_F(CardDownloadsStoreTest, WithoutAutomaticReplacementTheCutDayIsCompletedWi
     Answers second;
     second.checklist = tickAll;
     const CardStoreResult result = store(afternoonDownload(), second, "afternoon.ddd");
-    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << prompts.messages.join("\n").toStdString();
+    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();
     EXPECT_EQ(second.checklistShown, 0);
     EXPECT_EQ(result.completedDays, QList<int>({day}));
     EXPECT_EQ(storedSums(day), fileSums(day));
@@ -224,7 +229,7 @@ TEST_F(CardDownloadsStoreTest, ACyrillicNameIsStoredInLatinLettersAndFoundAgain)
         holder, vehicleRecord(1000, 1200, timeReal(kEve, 6), timeReal(kEve, 10), 17, "A123BC77"), days);
 
     Answers first;
-    ASSERT_EQ(store(file, first).outcome, CardStoreOutcome::Stored) << prompts.messages.join("\n").toStdString();
+    ASSERT_EQ(store(file, first).outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();
     EXPECT_EQ(s.Surname, "ПЕТРОВ"); // the window shows the card's own letters
     ASSERT_EQ(first.asked.size(), 1);
     EXPECT_TRUE(first.asked.first().startsWith("Vozač ПЕТРОВ ЖАННА ЮРЬЕВНА (PETROV ŽANNA JUR'EVNA) ne postoji"))

@@ -10,6 +10,7 @@
 #include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/testPaths.h"
+#include "tests/ddd/cardDayLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,10 @@ protected:
         s.NightFrom = options.nightFrom;
         s.NightTo = options.nightTo;
         EXPECT_TRUE(LoadCardFile(s, file, options));
-        return StoreCardImport(s, options, answers);
+        shown += dddtest::textsOf(s.Messages);
+        const CardStoreResult result = StoreCardImport(*DataModule1, s, options, answers);
+        shown += dddtest::textsOf(result.notes);
+        return result;
     }
 
     CardStoreResult firstImport()
@@ -97,7 +101,7 @@ protected:
     int headers() const
     {
         int n = 0;
-        for (const QString &line : s.LocalDays)
+        for (const QString &line : dddtest::localDayLinesOf(s))
             n += line.startsWith("0||");
         return n;
     }
@@ -133,6 +137,7 @@ protected:
     }
 
     ScriptedPrompts prompts;
+    QStringList shown; // the import's messages, as the window shows them
     TempDatabase db;
     QTemporaryDir work;
     QString file;
@@ -144,10 +149,10 @@ TEST_F(CardStoreTest, FirstImportStoresEveryLocalDayWithItsIntervalsAndVehicles)
 {
     options.moveFile = true;
     const CardStoreResult result = firstImport();
-    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << prompts.messages.join("\n").toStdString();
+    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();
 
     const int days = headers();
-    const int intervals = s.LocalDays.size() - days;
+    const int intervals = dddtest::localDayLinesOf(s).size() - days;
     EXPECT_GT(days, 20);
     EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS WHERE TIP=1 AND PODTIP=1"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE IDUNOS=" + QString::number(result.entryId)), days);
@@ -175,7 +180,7 @@ TEST_F(CardStoreTest, FirstImportStoresEveryLocalDayWithItsIntervalsAndVehicles)
     EXPECT_TRUE(result.message.startsWith("Podaci uspješno pohranjeni.\rPohranjeno dana: " + QString::number(days)
                                           + "\rTrajanje: "))
         << result.message.toStdString();
-    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join("\n").toStdString(); // the window shows it
+    EXPECT_TRUE(shown.isEmpty()) << shown.join("\n").toStdString(); // the window shows it
     // Moved into "Obradeno".
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(result.movedTo, QDir(work.path()).filePath(QString("Obradeno/") + kSample));
@@ -188,7 +193,7 @@ TEST_F(CardStoreTest, FirstImportStoresEveryLocalDayWithItsIntervalsAndVehicles)
 TEST_F(CardStoreTest, ASampleDayIsStoredAsItsBytesSay)
 {
     const CardStoreResult result = firstImport();
-    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << prompts.messages.join("\n").toStdString();
+    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();
     const QString day = "CAST(DATUM AS DATE)='2006-09-22'";
     const QString minute = "SUBSTRING(CAST(%1 AS VARCHAR(24)) FROM 1 FOR %2)";
     EXPECT_EQ(rows("SELECT TOD, TDO, TAKT, SCP, S.GMT, " + minute.arg("S.DT1").arg(16) + ", "
@@ -236,14 +241,14 @@ TEST_F(CardStoreTest, IdenticalReimportWritesNothing)
 {
     ASSERT_EQ(firstImport().outcome, CardStoreOutcome::Stored);
     const QString before = tables();
-    prompts.messages.clear();
+    shown.clear();
     Answers answers;
     const CardStoreResult again = import(answers);
     EXPECT_EQ(again.outcome, CardStoreOutcome::NothingNew);
     EXPECT_TRUE(answers.asked.isEmpty()) << answers.asked.join("\n").toStdString(); // all three match: no question
     EXPECT_EQ(answers.checklistShown, 0);
     EXPECT_EQ(again.message, "Identični podaci su već uneseni u sustavu!");
-    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(tables(), before);
 }
 
@@ -299,11 +304,11 @@ TEST_F(CardStoreTest, ChecklistDecidesAboutDifferingDays)
     removeStoredDay(newDay);
     alterStoredDay(differing);
     const QString before = tables();
-    prompts.messages.clear();
+    shown.clear();
     Answers cancelling;
     cancelling.checklist = [](QStringList &) { return false; };
     EXPECT_EQ(import(cancelling).outcome, CardStoreOutcome::Cancelled);
-    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(tables(), before);
 }
 
@@ -374,7 +379,7 @@ TEST_F(CardStoreTest, ErrorInTheMiddleOfTheSaveLeavesNothing)
     // KVOZILO is written after the days and intervals: failing there must take them all back.
     std::optional<InjectedFailure> refuse(std::in_place, *DataModule1, "KVOZILO");
     const QString before = tables();
-    prompts.messages.clear();
+    shown.clear();
     Answers replacing;
     replacing.checklist = [](QStringList &rows) {
         for (QString &row : rows)
@@ -384,9 +389,9 @@ TEST_F(CardStoreTest, ErrorInTheMiddleOfTheSaveLeavesNothing)
     EXPECT_EQ(import(replacing).outcome, CardStoreOutcome::Failed);
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE IDD=" + QString::number(oldIdd)), 1); // not deleted
-    ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages.first().startsWith("Pogreška prilikom pohrane podataka! Ništa nije pohranjeno."));
-    EXPECT_TRUE(prompts.messages.first().contains("injected failure"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith("Pogreška prilikom pohrane podataka! Ništa nije pohranjeno."));
+    EXPECT_TRUE(shown.first().contains("injected failure"));
 
     // Nothing of the failed save is committed by the next write either; a retry stores the days.
     refuse.reset();
@@ -406,7 +411,7 @@ TEST_F(CardStoreTest, NothingIsWrittenForAFileWithoutLocalDays)
     answers.confirmations = {true};
     EXPECT_EQ(import(answers).outcome, CardStoreOutcome::NoActivities);
     EXPECT_TRUE(answers.asked.isEmpty());
-    EXPECT_EQ(prompts.messages, QStringList({"Pogrešno definirana vremenska zona!",
+    EXPECT_EQ(shown, QStringList({"Pogrešno definirana vremenska zona!",
                                              "Nema dana za pohranu! Provjerite vremensku zonu u postavkama "
                                              "programa."}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM DJELATNICI"), 0);
@@ -420,15 +425,15 @@ TEST_F(CardStoreTest, RefusedOrFailedDriverEndsTheStore)
     ASSERT_EQ(refusing.asked.size(), 1);
     EXPECT_TRUE(refusing.asked.first().startsWith("Vozač "));
     EXPECT_TRUE(refusing.asked.first().endsWith(" ne postoji u sustavu!\rŽelite li ga dodati u sustav?"));
-    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(shown.isEmpty());
 
     const QString before = tables();
     InjectedFailure refuse(*DataModule1, "DJELATNICI", QString(), "no drivers today");
     Answers agreeing;
     agreeing.confirmations = {true};
     EXPECT_EQ(import(agreeing).outcome, CardStoreOutcome::NoDriver);
-    ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages.first().startsWith("Vozača nije moguće dodati u sustav!"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith("Vozača nije moguće dodati u sustav!"));
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DJELATNICI"), 0);
 }
@@ -474,9 +479,9 @@ TEST_F(CardStoreTest, VehiclesOfARolledBackInsertAreForgotten)
     ASSERT_EQ(result.outcome, CardStoreOutcome::Stored);
     ASSERT_GT(s.Registrations.size(), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM VOZILO"), 0);
-    ASSERT_FALSE(prompts.messages.isEmpty());
-    EXPECT_TRUE(prompts.messages.first().startsWith("Nova vozila nije moguće dodati u sustav"))
-        << prompts.messages.join("\n").toStdString();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().startsWith("Nova vozila nije moguće dodati u sustav"))
+        << shown.join("\n").toStdString();
     for (const QString &entry : s.Registrations)
         EXPECT_TRUE(entry.endsWith("||-1")) << entry.toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM KVOZILO WHERE IDV<>-1"), 0);
@@ -500,8 +505,8 @@ TEST_F(CardStoreTest, FailedMoveIsReported)
     ASSERT_EQ(result.outcome, CardStoreOutcome::Stored);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_TRUE(result.message.startsWith("Podaci uspješno pohranjeni."));
-    ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages.last().startsWith("Datoteku nije moguće premjestiti u mapu \"Obradeno\""));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.last().startsWith("Datoteku nije moguće premjestiti u mapu \"Obradeno\""));
 }
 
 } // namespace
@@ -551,10 +556,19 @@ protected:
     {
         s = CardImport();
         s.Zone = options.zone;
-        return LoadCardFile(s, file, options);
+        const bool loaded = LoadCardFile(s, file, options);
+        shown += dddtest::textsOf(s.Messages);
+        return loaded;
+    }
+    CardStoreResult store(CardStoreQuestions &answers)
+    {
+        const CardStoreResult result = StoreCardImport(*DataModule1, s, options, answers);
+        shown += dddtest::textsOf(result.notes);
+        return result;
     }
 
     ScriptedPrompts prompts;
+    QStringList shown; // the import's messages, as the window shows them
     TempDatabase db;
     QTemporaryDir work;
     CardImport s;
@@ -575,8 +589,8 @@ TEST_F(BuiltCardStoreTest, AnOpenUseIsStoredWithoutAnEnd)
     ASSERT_TRUE(load(write(driverCardFile(vehicles, days, 300, 44))));
     Answers answers;
     answers.confirmations = {true};
-    ASSERT_EQ(StoreCardImport(s, options, answers).outcome, CardStoreOutcome::Stored)
-        << prompts.messages.join("\n").toStdString();
+    ASSERT_EQ(store(answers).outcome, CardStoreOutcome::Stored)
+        << shown.join("\n").toStdString();
     EXPECT_EQ(rows("SELECT REG, KM1, KM2, DKM, SUBSTRING(CAST(DT2 AS VARCHAR(24)) FROM 1 FOR 19), "
                    "SUBSTRING(CAST(ORGDT2 AS VARCHAR(24)) FROM 1 FOR 19), FKM1, FKM2, FDKM FROM KVOZILO ORDER BY KM1"),
               QStringList({"ZG1||5000||||||||||5000||||",
@@ -602,8 +616,8 @@ TEST_F(BuiltCardStoreTest, HandEnteredIntervalsAreStoredAsSuchNotAsCrew)
     ASSERT_TRUE(load(write(driverCardFileOf(vehicles, {day1, day2}))));
     Answers answers;
     answers.confirmations = {true};
-    ASSERT_EQ(StoreCardImport(s, options, answers).outcome, CardStoreOutcome::Stored)
-        << prompts.messages.join("\n").toStdString();
+    ASSERT_EQ(store(answers).outcome, CardStoreOutcome::Stored)
+        << shown.join("\n").toStdString();
     EXPECT_EQ(rows("SELECT CAST(DATUM AS DATE), TOD, TDO, TAKT, SCP FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS "
                    "ORDER BY DATUM, TOD"),
               QStringList({"45362||0||480||0||9", "45362||480||600||3||0", "45362||600||700||3||6",
@@ -627,7 +641,7 @@ TEST_F(BuiltCardStoreTest, CyrillicRegistrationsStayTwoVehiclesOverThreeImports)
         ASSERT_TRUE(load(file));
         Answers answers;
         answers.confirmations = {true};
-        StoreCardImport(s, options, answers);
+        store(answers);
         EXPECT_EQ(rows("SELECT OZNAKA FROM VOZILO ORDER BY OZNAKA"), QStringList({"A123VS77", "V123AS77"}));
     }
     EXPECT_EQ(rows("SELECT REG, V.OZNAKA FROM KVOZILO K JOIN VOZILO V ON V.IDVOZ=K.IDV ORDER BY KM1"),
@@ -648,15 +662,15 @@ TEST_F(BuiltCardStoreTest, AFileCutInsideAnEfIsRefused)
     const QByteArray cut = whole.left(whole.size() - 150);
     ASSERT_FALSE(load(write(cut)));
     const qsizetype efStart = whole.size() - 204 + 1; // the EF's first data byte, 1-based
-    EXPECT_EQ(prompts.messages,
+    EXPECT_EQ(shown,
               QStringList({QString("Datoteka je oštećena (prekinuta)! Zapis \"EF Driver Activity Data\" (0504) "
                                    "počinje na bajtu %1 i treba imati 204 bajtova, ali datoteka završava nakon 54 "
                                    "bajtova tog zapisa.\rPodaci nisu učitani.")
                                .arg(efStart)}));
-    EXPECT_TRUE(s.DayLines.isEmpty());
+    EXPECT_TRUE(s.Days.empty());
     Answers answers;
     answers.confirmations = {true};
-    EXPECT_EQ(StoreCardImport(s, options, answers).outcome, CardStoreOutcome::NoActivities);
+    EXPECT_EQ(store(answers).outcome, CardStoreOutcome::NoActivities);
     EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS") + count("SELECT COUNT(*) FROM DJELATNICI"), 0);
 }
 

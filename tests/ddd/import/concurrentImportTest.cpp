@@ -7,6 +7,7 @@
 #include "platform/fb/fbTransaction.h"
 #include "shell/core/DBModule.h"
 #include "tests/ddd/import/cardDownloads.h"
+#include "tests/ddd/cardDayLines.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
@@ -81,12 +82,20 @@ protected:
         s = CardImport();
         s.Zone = options.zone;
         EXPECT_TRUE(LoadCardFile(s, file, options));
+        shown += dddtest::textsOf(s.Messages);
         Yes yes;
-        return StoreCardImport(s, options, yes);
+        return store(yes);
+    }
+    CardStoreResult store(CardStoreQuestions &answers)
+    {
+        const CardStoreResult result = StoreCardImport(*DataModule1, s, options, answers);
+        shown += dddtest::textsOf(result.notes);
+        return result;
     }
     int count(const QString &sql) { return DataModule1->QueryInt(sql); }
 
     ScriptedPrompts prompts;
+    QStringList shown; // the import's messages, as the window shows them
     TempDatabase db;
     QTemporaryDir work;
     QString file;
@@ -109,11 +118,11 @@ TEST_F(ConcurrentImportTest, ASecondStoreOfTheDriverWaitsAndStoresNothingTwice)
     other.exec("UPDATE UNOS SET IDVOZAC=" + driver);
     other.commitLater(800);
 
-    prompts.messages.clear();
+    shown.clear();
     const CardStoreResult again = importCard();
-    EXPECT_EQ(again.outcome, CardStoreOutcome::NothingNew) << prompts.messages.join("\n").toStdString();
+    EXPECT_EQ(again.outcome, CardStoreOutcome::NothingNew) << shown.join("\n").toStdString();
     EXPECT_EQ(again.message, "Identični podaci su već uneseni u sustavu!");
-    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS"), days);
     EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS"), 1);
 }
@@ -128,12 +137,12 @@ TEST_F(ConcurrentImportTest, AStoreHeldTooLongIsReportedNotStored)
     other.exec("SELECT IDDJ FROM DJELATNICI WHERE IDDJ=" + QString::number(s.DriverId) + " WITH LOCK");
 
     options.busyWaitMs = 300;
-    prompts.messages.clear();
+    shown.clear();
     EXPECT_EQ(importCard().outcome, CardStoreOutcome::Failed);
-    ASSERT_EQ(prompts.messages.size(), 1);
-    EXPECT_TRUE(prompts.messages.first().startsWith("Podatke istog vozača ili ista vozila upravo pohranjuje drugi "
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith("Podatke istog vozača ili ista vozila upravo pohranjuje drugi "
                                                     "korisnik! Ništa nije pohranjeno"))
-        << prompts.messages.first().toStdString();
+        << shown.first().toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS"), 0);
     other.transaction.rollback();
@@ -155,8 +164,8 @@ TEST_F(ConcurrentImportTest, DriversAndVehiclesAreNotRegisteredTwice)
     other.commitLater(800);
 
     Yes yes;
-    ASSERT_EQ(StoreCardImport(s, options, yes).outcome, CardStoreOutcome::Stored)
-        << prompts.messages.join("\n").toStdString();
+    ASSERT_EQ(store(yes).outcome, CardStoreOutcome::Stored)
+        << shown.join("\n").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM DJELATNICI"), 1);
     EXPECT_EQ(count("SELECT MAX(IDVOZAC) FROM UNOS"), 500);
     EXPECT_EQ(count("SELECT COUNT(*) FROM VOZILO WHERE OZNAKA='ZG200BB'"), 1);
@@ -181,8 +190,8 @@ TEST_F(ConcurrentImportTest, AVehicleRegisteredMeanwhileIsTaken)
     other.commitLater(800);
 
     Yes yes;
-    ASSERT_EQ(StoreCardImport(s, options, yes).outcome, CardStoreOutcome::Stored)
-        << prompts.messages.join("\n").toStdString();
+    ASSERT_EQ(store(yes).outcome, CardStoreOutcome::Stored)
+        << shown.join("\n").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM VOZILO WHERE OZNAKA='RI300CC'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM KVOZILO WHERE REG='RI300CC' AND IDV=701"), 1);
 }

@@ -11,6 +11,7 @@
 #include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/testPaths.h"
+#include "tests/ddd/cardDayLines.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -92,7 +93,7 @@ TEST_F(ImportWindowTest, ChoosesShowsAndStoresACardFile)
     // Local days with their intervals, sums and vehicles; UTC days likewise.
     ASSERT_GT(w.aDatumi2->count(), 20);
     EXPECT_EQ(w.aDatumi2->count(), w.Import.LocalDayList.size());
-    EXPECT_EQ(w.aDatumi->count(), w.Import.UtcDays.size());
+    EXPECT_EQ(w.aDatumi->count(), qsizetype(w.Import.Days.size()));
     EXPECT_GT(w.aGrid2->model()->rowCount(), 0);
     EXPECT_EQ(w.SumGrid2->model()->rowCount(), 8);
     EXPECT_EQ(w.SumGrid->model()->rowCount(), 4);
@@ -100,7 +101,8 @@ TEST_F(ImportWindowTest, ChoosesShowsAndStoresACardFile)
     EXPECT_EQ(w.vGrid->model()->rowCount(), w.Import.VehiclesUsed.size());
     EXPECT_EQ(w.vGrid2->model()->rowCount(), w.Import.LocalVehicles.size());
     w.aDatumi2->setCurrentIndex(1);
-    const QString second = w.Import.LocalDays.at(w.Import.LocalDays.indexOf(
+    const QStringList localLines = dddtest::localDayLinesOf(w.Import);
+    const QString second = localLines.at(localLines.indexOf(
         QRegularExpression("^0\\|\\|" + QString::number(w.Import.LocalDayList.at(1)) + "\\|\\|.*")));
     EXPECT_EQ(w.SumGrid2->model()->index(3, 2).data().toString(), second.split("||").at(6)); // driving minutes
     // Every line shows its vehicle: time entered by hand with the card out has none, and the last local day
@@ -266,7 +268,7 @@ TEST_F(ImportWindowTest, MissingDatesShowEmptyAndDoubleDatesAreNamed)
     // One day from the newer record (zone +1: its last hour is the next local day's first).
     EXPECT_EQ(w.aDatumi->count(), 1);
     ASSERT_EQ(w.aDatumi2->count(), 2);
-    EXPECT_EQ(w.Import.LocalDays.first().split("||").mid(2, 5), QStringList({"20", "700", "0", "0", "680"}));
+    EXPECT_EQ(dddtest::localDayLinesOf(w.Import).first().split("||").mid(2, 5), QStringList({"20", "700", "0", "0", "680"}));
 }
 
 // A card whose identification cannot be read is refused with a message naming what is wrong; one whose birth date
@@ -358,7 +360,8 @@ TEST_F(ImportWindowTest, SeveralMatchingDriversArePickedFromAList)
         prompts.paths << file;
         QTest::mouseClick(first.BitBtn3, Qt::LeftButton);
         prompts.answers << true;
-        first.Import.LocalDays = first.Import.LocalDays.mid(0, 2); // one day is enough here
+        first.Import.LocalDays.resize(1); // one day is enough here
+        first.Import.LocalDays.front().intervals.resize(1);
         QTest::mouseClick(first.BitBtn2, Qt::LeftButton);
         ASSERT_EQ(first.result(), 1);
     }

@@ -2,6 +2,7 @@
 #include "ddd/core/cardImport.h"
 #include "ddd/core/dddFunctions.h"
 #include "platform/text/dayNumber.h"
+#include "tests/ddd/cardDayLines.h"
 #include "tests/support/scriptedPrompts.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ QString vehicle(const QString &registration, double first, double last)
 QStringList summary(const CardImport &s)
 {
     QStringList out;
-    for (const QString &line : s.LocalDays) {
+    for (const QString &line : dddtest::localDayLinesOf(s)) {
         const QStringList f = line.split("||");
         if (f[0] == "0")
             out << text::dateOfDay(f[1].toInt()).toString("dd.MM.") + " km " + f[2] + " sums " + f.mid(3, 8).join(",")
@@ -50,6 +51,13 @@ class LocalDaysTest : public ::testing::Test
 protected:
     CardImport s;
     ScriptedPrompts prompts;
+    QStringList dayLines; // the decoder's UTC days as lines
+    void build(bool linkVehicles)
+    {
+        s.Days = dddtest::cardDaysOf(dayLines);
+        BuildLocalDays(s, linkVehicles);
+    }
+    QStringList local() const { return dddtest::localDayLinesOf(s); }
     void SetUp() override
     {
         s.Zone = 1;
@@ -63,12 +71,12 @@ const QDate kWinter(2024, 1, 10);
 
 TEST_F(LocalDaysTest, SummerTimeMovesLateIntervalIntoNextLocalDay)
 {
-    s.DayLines << header(kSummer, 150) << interval(kSummer, 3, 1350, 1440);
-    BuildLocalDays(s, false);
+    dayLines << header(kSummer, 150) << interval(kSummer, 3, 1350, 1440);
+    build(false);
     EXPECT_EQ(summary(s), QStringList({"11.07. km 0 sums 0,0,0,90,90,90,90,0 zone 2", "30-120 a3 N/A z2"}));
     EXPECT_EQ(s.LocalDayList, QList<int>({text::dayNumber(kSummer.addDays(1))}));
     // The local date-times moved with the minutes.
-    const QStringList f = s.LocalDays.at(1).split("||");
+    const QStringList f = local().at(1).split("||");
     EXPECT_NEAR(ReadFieldNumber(f[7]), at(kSummer.addDays(1), 30), 1e-6);
     EXPECT_NEAR(ReadFieldNumber(f[8]), at(kSummer.addDays(1), 120), 1e-6);
 }
@@ -80,10 +88,10 @@ TEST_F(LocalDaysTest, SummerTimeMovesLateIntervalIntoNextLocalDay)
 TEST_F(LocalDaysTest, RepeatedHourAtTheEndOfSummerTimeKeepsBothOffsets)
 {
     const QDate saturday(2015, 10, 24), sunday(2015, 10, 25);
-    s.DayLines << header(saturday, 0) << interval(saturday, 0, 0, 1380) << interval(saturday, 3, 1380, 1410)
+    dayLines << header(saturday, 0) << interval(saturday, 0, 0, 1380) << interval(saturday, 3, 1380, 1410)
                << interval(saturday, 2, 1410, 1440) << header(sunday, 0) << interval(sunday, 0, 0, 600)
                << interval(sunday, 3, 600, 1440);
-    BuildLocalDays(s, false);
+    build(false);
     EXPECT_EQ(summary(s).join("\n").toStdString(),
               QStringList({"24.10. km 0 sums 1320,0,0,0,0,180,0,0 zone 2", "120-1440 a0 N/A z2",
                            "25.10. km 0 sums 660,0,30,810,60,360,30,30 zone 1", "0-60 a0 N/A z2",
@@ -93,7 +101,7 @@ TEST_F(LocalDaysTest, RepeatedHourAtTheEndOfSummerTimeKeepsBothOffsets)
                   .join("\n")
                   .toStdString());
     // The date-times agree with the minutes: the Saturday's last line ends at 02:00 on the summer clock.
-    const QStringList f = s.LocalDays.at(5).split("||");
+    const QStringList f = local().at(5).split("||");
     EXPECT_NEAR(ReadFieldNumber(f[7]), at(sunday, 90), 1e-6);
     EXPECT_NEAR(ReadFieldNumber(f[8]), at(sunday, 120), 1e-6);
 }
@@ -104,8 +112,8 @@ TEST_F(LocalDaysTest, LineAfterSummerTimeEndsWestOfUtcIsCutAtMidnight)
 {
     s.Zone = -12;
     const QDate sunday(2015, 10, 25);
-    s.DayLines << header(sunday, 0) << interval(sunday, 3, 696, 725);
-    BuildLocalDays(s, false);
+    dayLines << header(sunday, 0) << interval(sunday, 3, 696, 725);
+    build(false);
     EXPECT_EQ(summary(s), QStringList({"24.10. km 0 sums 0,0,0,24,0,0,0,0 zone -12", "1416-1440 a3 N/A z-12",
                                        "25.10. km 0 sums 0,0,0,5,5,5,5,0 zone -12", "0-5 a3 N/A z-12"}));
 }
@@ -115,15 +123,15 @@ TEST_F(LocalDaysTest, LineAfterSummerTimeEndsWestOfUtcIsCutAtMidnight)
 TEST_F(LocalDaysTest, TheLocalClockSkipsAnHourWhenSummerTimeBegins)
 {
     const QDate saturday(2015, 3, 28), sunday(2015, 3, 29);
-    s.DayLines << header(saturday, 0) << interval(saturday, 0, 0, 1410) << interval(saturday, 3, 1410, 1440)
+    dayLines << header(saturday, 0) << interval(saturday, 0, 0, 1410) << interval(saturday, 3, 1410, 1440)
                << header(sunday, 0) << interval(sunday, 3, 0, 60) << interval(sunday, 0, 60, 1440);
-    BuildLocalDays(s, false);
+    build(false);
     EXPECT_EQ(summary(s), QStringList({"28.03. km 0 sums 1380,0,0,0,0,240,0,0 zone 1", "60-1440 a0 N/A z1",
                                        "29.03. km 0 sums 1290,0,0,90,90,240,90,0 zone 2", "0-30 a0 N/A z1",
                                        "30-60 a3 N/A z1", "60-120 a3 N/A z1", "180-1440 a0 N/A z2",
                                        "30.03. km 0 sums 120,0,0,0,0,120,0,0 zone 2", "0-120 a0 N/A z2"}));
     // The date-times agree with the minutes: the Saturday's last line ends at 01:00 on the winter clock.
-    const QStringList f = s.LocalDays.at(4).split("||");
+    const QStringList f = local().at(4).split("||");
     EXPECT_NEAR(ReadFieldNumber(f[7]), at(sunday, 30), 1e-6);
     EXPECT_NEAR(ReadFieldNumber(f[8]), at(sunday, 60), 1e-6);
 }
@@ -152,13 +160,14 @@ TEST_F(LocalDaysTest, ClocksChangeAtOneUtcInEveryZone)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sunday.toString(Qt::ISODate).toStdString() + " zone " + std::to_string(c.zone));
         s = CardImport();
+        dayLines.clear();
         s.Zone = c.zone;
-        s.DayLines << header(c.sunday, 100) << interval(c.sunday, 3, 0, 180) << interval(c.sunday, 0, 180, 1440);
+        dayLines << header(c.sunday, 100) << interval(c.sunday, 3, 0, 180) << interval(c.sunday, 0, 180, 1440);
         s.VehiclesUsed << vehicle("ZG1", at(c.sunday, 30), at(c.sunday, 120));
-        BuildLocalDays(s, false);
+        build(false);
         QStringList driving;
         int minutes = 0;
-        for (const QString &line : s.LocalDays) {
+        for (const QString &line : dddtest::localDayLinesOf(s)) {
             const QStringList f = line.split("||");
             if (f[0] == "1" && f[1] == "3") {
                 driving << f[2] + "-" + f[3] + " z" + f[10];
@@ -178,8 +187,8 @@ TEST_F(LocalDaysTest, ClocksChangeAtOneUtcInEveryZone)
 
 TEST_F(LocalDaysTest, IntervalPassingLocalMidnightIsCutInTwo)
 {
-    s.DayLines << header(kSummer, 150) << interval(kSummer, 2, 0, 1260) << interval(kSummer, 3, 1260, 1410);
-    BuildLocalDays(s, false);
+    dayLines << header(kSummer, 150) << interval(kSummer, 2, 0, 1260) << interval(kSummer, 3, 1260, 1410);
+    build(false);
     EXPECT_EQ(summary(s), QStringList({"10.07. km 150 sums 0,0,1260,60,180,180,0,180 zone 2", "120-1380 a2 N/A z2",
                                        "1380-1440 a3 N/A z2", "11.07. km 0 sums 0,0,0,90,90,90,90,0 zone 2",
                                        "0-90 a3 N/A z2"}));
@@ -187,8 +196,8 @@ TEST_F(LocalDaysTest, IntervalPassingLocalMidnightIsCutInTwo)
 
 TEST_F(LocalDaysTest, WinterIntervalEndingAtLocalMidnightStaysWhole)
 {
-    s.DayLines << header(kWinter, 10) << interval(kWinter, 0, 0, 1380) << interval(kWinter, 1, 1380, 1440);
-    BuildLocalDays(s, false);
+    dayLines << header(kWinter, 10) << interval(kWinter, 0, 0, 1380) << interval(kWinter, 1, 1380, 1440);
+    build(false);
     // 23:00-24:00 UTC is 00:00-01:00 of the next local day; 22:00 UTC ends the first local day at 1440.
     EXPECT_EQ(summary(s), QStringList({"10.01. km 10 sums 1380,0,0,0,0,240,0,0 zone 1", "60-1440 a0 N/A z1",
                                        "11.01. km 0 sums 0,60,0,0,60,60,0,0 zone 1", "0-60 a1 N/A z1"}));
@@ -197,26 +206,27 @@ TEST_F(LocalDaysTest, WinterIntervalEndingAtLocalMidnightStaysWhole)
 TEST_F(LocalDaysTest, RestOnlyLastDayKeepsItsHeaderAndNoEmptyDayIsMade)
 {
     s.Zone = 0;
-    s.DayLines << header(kWinter, 0) << interval(kWinter, 0, 0, 1440);
-    BuildLocalDays(s, false);
-    ASSERT_EQ(s.LocalDays.size(), 2);
-    EXPECT_EQ(s.LocalDays.first(), "0||" + QString::number(text::dayNumber(kWinter))
+    dayLines << header(kWinter, 0) << interval(kWinter, 0, 0, 1440);
+    build(false);
+    ASSERT_EQ(local().size(), 2);
+    EXPECT_EQ(local().first(), "0||" + QString::number(text::dayNumber(kWinter))
                                        + "||0||1440||0||0||0||0||300||0||0||0");
     // A day with no lines at all gets no header, so no day of 30.12.1899 can appear.
-    s.DayLines = {header(kWinter, 0)};
-    BuildLocalDays(s, false);
-    EXPECT_TRUE(s.LocalDays.isEmpty());
+    dayLines = {header(kWinter, 0)};
+    build(false);
+    EXPECT_TRUE(local().isEmpty());
     EXPECT_TRUE(s.LocalDayList.isEmpty());
 }
 
 TEST_F(LocalDaysTest, WrongZoneLeavesTheTablesAndSaysSo)
 {
-    s.DayLines << header(kWinter, 0) << interval(kWinter, 0, 0, 1440);
-    s.LocalDays = {"kept"};
+    dayLines << header(kWinter, 0) << interval(kWinter, 0, 0, 1440);
+    s.LocalDays.resize(1); // a day built before
+    const QStringList kept = local();
     s.Zone = -200;
-    BuildLocalDays(s, false);
-    EXPECT_EQ(s.LocalDays, QStringList({"kept"}));
-    EXPECT_EQ(prompts.messages, QStringList({"Pogrešno definirana vremenska zona!"}));
+    build(false);
+    EXPECT_EQ(local(), kept);
+    EXPECT_EQ(dddtest::textsOf(s.Messages), QStringList({"Pogrešno definirana vremenska zona!"}));
 }
 
 TEST_F(LocalDaysTest, IntervalsAreTiedToTheUseThatContainsThemAcrossMidnight)
@@ -226,29 +236,29 @@ TEST_F(LocalDaysTest, IntervalsAreTiedToTheUseThatContainsThemAcrossMidnight)
     // The first use runs over midnight; an interval after midnight belongs to it, not to the later use.
     s.VehiclesUsed << vehicle("ZG1234AB", at(d, 1320), at(d.addDays(1), 120))
                    << vehicle("RI555CC", at(d.addDays(1), 600), at(d.addDays(1), 700));
-    s.DayLines << header(d, 0) << interval(d, 3, 1320, 1440) << header(d.addDays(1), 0)
+    dayLines << header(d, 0) << interval(d, 3, 1320, 1440) << header(d.addDays(1), 0)
                << interval(d.addDays(1), 3, 0, 120) << interval(d.addDays(1), 2, 600, 700);
-    BuildLocalDays(s, true);
+    build(true);
     EXPECT_EQ(summary(s), QStringList({"10.01. km 0 sums 0,0,0,120,0,0,0,0 zone 0", "1320-1440 a3 ZG1234AB z0",
                                        "11.01. km 0 sums 0,0,100,120,120,120,120,0 zone 0",
                                        "0-120 a3 ZG1234AB z0", "600-700 a2 RI555CC z0"}));
     EXPECT_EQ(s.Registrations, QStringList({"ZG1234AB", "RI555CC"}));
-    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_TRUE(s.Messages.isEmpty());
 
     // A use that ends in the day's last minute holds the interval that ends at midnight.
     s.VehiclesUsed = {vehicle("ZG9", at(d, 1200), at(d, 1439.5)), vehicle("RI1", at(d, 10), at(d, 20))};
-    s.DayLines = {header(d, 0), interval(d, 3, 1320, 1440)};
-    BuildLocalDays(s, true);
-    EXPECT_TRUE(s.LocalDays.at(1).contains("||ZG9||"));
-    EXPECT_TRUE(prompts.messages.isEmpty());
+    dayLines = {header(d, 0), interval(d, 3, 1320, 1440)};
+    build(true);
+    EXPECT_TRUE(local().at(1).contains("||ZG9||"));
+    EXPECT_TRUE(s.Messages.isEmpty());
 
     // One registration in the whole file holds only the intervals within its uses.
     s.VehiclesUsed = {vehicle("ZG1234AB", at(d, 0), at(d, 1))};
-    s.DayLines << header(d.addDays(1), 0) << interval(d.addDays(1), 2, 600, 700);
-    BuildLocalDays(s, true);
-    EXPECT_TRUE(s.LocalDays.at(1).contains("||N/A||"));
-    EXPECT_TRUE(s.LocalDays.last().contains("||N/A||"));
-    EXPECT_TRUE(prompts.messages.isEmpty());
+    dayLines << header(d.addDays(1), 0) << interval(d.addDays(1), 2, 600, 700);
+    build(true);
+    EXPECT_TRUE(local().at(1).contains("||N/A||"));
+    EXPECT_TRUE(local().last().contains("||N/A||"));
+    EXPECT_TRUE(s.Messages.isEmpty());
 }
 
 // Intervals no vehicle use holds (days before the oldest use record) keep "N/A" quietly, and so does time
@@ -258,10 +268,10 @@ TEST_F(LocalDaysTest, IntervalsNoUseHoldsHaveNoVehicle)
     s.Zone = 0;
     const QDate d = kWinter;
     s.VehiclesUsed << vehicle("ZG1", at(d, 300), at(d, 700)) << vehicle("RI2", at(d, 800), at(d, 900));
-    s.DayLines << header(d, 0) << interval(d, 3, 100, 200) << interval(d, 3, 600, 700)
+    dayLines << header(d, 0) << interval(d, 3, 100, 200) << interval(d, 3, 600, 700)
                << interval(d, 2, 300, 400, "0||1||1") << interval(d, 0, 800, 901);
-    BuildLocalDays(s, true);
-    EXPECT_TRUE(prompts.messages.isEmpty());
+    build(true);
+    EXPECT_TRUE(s.Messages.isEmpty());
     EXPECT_EQ(summary(s), QStringList({"10.01. km 0 sums 101,0,100,200,100,100,100,0 zone 0", "100-200 a3 N/A z0",
                                        "600-700 a3 ZG1 z0", "300-400 a2 N/A z0", "800-901 a0 N/A z0"}));
 }
@@ -274,18 +284,18 @@ TEST_F(LocalDaysTest, AnOpenUseTiesIntervalsUpToItsEnd)
     s.VehiclesUsed << "ZG1||25||" + FormatFieldNumber(at(d, 480)) + "||||1000||"
                    << vehicle("RI2", at(d.addDays(2), 600), at(d.addDays(2), 700));
     s.VehicleUseEnds = {at(d, 1000), at(d.addDays(2), 700)};
-    s.DayLines << header(d, 0) << interval(d, 3, 480, 1000) << header(d.addDays(1), 0)
+    dayLines << header(d, 0) << interval(d, 3, 480, 1000) << header(d.addDays(1), 0)
                << interval(d.addDays(1), 0, 0, 1440);
-    BuildLocalDays(s, true);
-    EXPECT_EQ(s.LocalDays.at(1).split("||").at(9), "ZG1");
-    EXPECT_EQ(s.LocalDays.last().split("||").at(9), "N/A");
+    build(true);
+    EXPECT_EQ(local().at(1).split("||").at(9), "ZG1");
+    EXPECT_EQ(local().last().split("||").at(9), "N/A");
     EXPECT_EQ(s.LocalVehicles.first(), "ZG1||25||" + FormatFieldNumber(at(d, 480)) + "||||1000||");
 }
 
 TEST_F(LocalDaysTest, VehicleTimesMoveToLocalTime)
 {
     s.VehiclesUsed << vehicle(" ZG1 ", at(kSummer, 600), at(kWinter, 600));
-    BuildLocalDays(s, true);
+    build(true);
     const QStringList f = s.LocalVehicles.first().split("||");
     EXPECT_EQ(f[0], "ZG1");
     EXPECT_NEAR(ReadFieldNumber(f[2]), at(kSummer, 720), 1e-6); // +1 zone, +1 summer

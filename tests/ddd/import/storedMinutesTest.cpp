@@ -9,6 +9,7 @@
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 #include "tests/support/testPaths.h"
+#include "tests/ddd/cardDayLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,14 +55,14 @@ struct StoredCard {
         if (!LoadCardFile(import, file, options))
             return;
         AddingDriver answers;
-        outcome = StoreCardImport(import, options, answers).outcome;
+        outcome = StoreCardImport(*DataModule1, import, options, answers).outcome;
     }
 
     // The card's own day sums, over all its UTC days.
     Minutes cardSums() const
     {
         Minutes sums{};
-        for (const QString &line : import.DayLines)
+        for (const QString &line : dddtest::dayLinesOf(import))
             if (line.startsWith("0||"))
                 for (int a = 0; a < 4; ++a)
                     sums[a] += line.split("||").at(3 + a).toLongLong();

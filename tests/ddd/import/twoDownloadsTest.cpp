@@ -81,7 +81,7 @@ protected:
         s.NightFrom = options.nightFrom;
         s.NightTo = options.nightTo;
         EXPECT_TRUE(LoadCardFile(s, file, options)) << prompts.messages.join("\n").toStdString();
-        return StoreCardImport(s, options, answers);
+        return StoreCardImport(*DataModule1, s, options, answers);
     }
     int count(const QString &sql) { return DataModule1->QueryInt(sql); }
     QStringList rows(const QString &sql)
