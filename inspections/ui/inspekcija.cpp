@@ -145,7 +145,7 @@ QStringList companyDriversOfMainWindow(int companyId)
 {
     if (!Form1)
         return {};
-    if (CurrentSettings().flag(QStringLiteral("Tvrtka"), QStringLiteral("InspektOnline")))
+    if (CurrentSettings().flag(settings::Setting::Tvrtka_InspektOnline))
         Form1->LoadCompanyDrivers(companyId);
     else
         Form1->FilterCompanyDrivers(companyId);

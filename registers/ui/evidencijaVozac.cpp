@@ -488,9 +488,9 @@ void TVozacEvidencija::LoadDriverSummary()
         return;
     const settings::Values values = CurrentSettings();
     try {
-        const registers::HubIdentity id = registers::LoadHubIdentity(
-            *DataModule1, m_driver, values.text(QStringLiteral("Tvrtka"), QStringLiteral("Naziv")),
-            values.text(QStringLiteral("Tvrtka"), QStringLiteral("OIB")));
+        const registers::HubIdentity id =
+            registers::LoadHubIdentity(*DataModule1, m_driver, values.text(settings::Setting::Tvrtka_Naziv),
+                                       values.text(settings::Setting::Tvrtka_OIB));
         VIme->setText(id.name);
         VOIB->setText(id.oib);
         VKartica->setText(id.card);
