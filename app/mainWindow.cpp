@@ -112,14 +112,7 @@ QToolButton *bigButton(const QString &name, const QString &caption, const QStrin
 
 } // namespace
 
-bool SettingChecked(const char *control)
-{
-    const settings::Values values = CurrentSettings();
-    for (const settings::Key &key : settings::Keys())
-        if (key.control == QLatin1String(control))
-            return values.flag(key.section, key.name);
-    return false;
-}
+bool SettingChecked(settings::Setting key) { return CurrentSettings().flag(key); }
 
 TForm1::TForm1(QWidget *parent)
     : QMainWindow(parent)
@@ -441,7 +434,8 @@ void TForm1::FormShow()
         load([] { session().LoadPlaces(); });
         load([] { session().LoadSessionLists(); });
         load([this] {
-            if (FirstShow && SettingChecked("AutoStatus") && StartupExpiryCheck && StartupExpiryCheck())
+            if (FirstShow && SettingChecked(settings::Setting::Signal_AutoStatus) && StartupExpiryCheck
+                && StartupExpiryCheck())
                 IstekPanel->setVisible(true);
         });
     }
@@ -599,7 +593,7 @@ void TForm1::Action30Execute()
 
 void TForm1::Action12Execute(QObject *sender)
 {
-    if (sender == AdvGlowButton1 && SettingChecked("ButtonMulti")) {
+    if (sender == AdvGlowButton1 && SettingChecked(settings::Setting::Postavke_ButtonMulti)) {
         Action15Execute();
         return;
     }

@@ -109,5 +109,8 @@ private:
 
 extern TForm1 *Form1;
 
-// Whether a check box of the settings window is ticked (false while that window is not built).
-bool SettingChecked(const char *name);
+namespace settings {
+enum class Setting;
+}
+// Whether a yes/no setting is on (CurrentSettings()).
+bool SettingChecked(settings::Setting key);

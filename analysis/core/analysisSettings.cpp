@@ -6,19 +6,16 @@ namespace analysis {
 
 AnalysisOptions AnalysisOptionsFrom(const settings::Values &values)
 {
-    const auto flag = [&](const char *section, const char *name) {
-        return values.flag(QLatin1String(section), QLatin1String(name));
-    };
+    using settings::Setting;
     AnalysisOptions o;
-    o.SkipNocno2016 = flag("Prekrsaji", "SkipNocno");
-    o.DnevniSljedeci = flag("Prekrsaji", "DnevniSljedeci");
-    o.Posada9 = flag("Prekrsaji", "Posada9");
-    o.AnalizaNeSve = flag("Obracun", "AnalizaNeSve");
-    o.DVoznjaObracun = values.integer(QStringLiteral("Obracun"), QStringLiteral("VoznjaObracun"));
-    o.DOdmorObracun = values.integer(QStringLiteral("Obracun"), QStringLiteral("OdmorObracun"));
-    settings::NightWindow(values.text(QStringLiteral("Obracun"), QStringLiteral("NocniOd")),
-                          values.text(QStringLiteral("Obracun"), QStringLiteral("NocniDo")), o.NightWindowStart,
-                          o.NightWindowEnd);
+    o.SkipNocno2016 = values.flag(Setting::Prekrsaji_SkipNocno);
+    o.DnevniSljedeci = values.flag(Setting::Prekrsaji_DnevniSljedeci);
+    o.Posada9 = values.flag(Setting::Prekrsaji_Posada9);
+    o.AnalizaNeSve = values.flag(Setting::Obracun_AnalizaNeSve);
+    o.DVoznjaObracun = values.integer(Setting::Obracun_VoznjaObracun);
+    o.DOdmorObracun = values.integer(Setting::Obracun_OdmorObracun);
+    settings::NightWindow(values.text(Setting::Obracun_NocniOd), values.text(Setting::Obracun_NocniDo),
+                          o.NightWindowStart, o.NightWindowEnd);
     return o;
 }
 

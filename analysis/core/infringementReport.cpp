@@ -60,9 +60,9 @@ double wrappedHeight(const QString &text, const ReportFont &f, double width)
     return QFontMetricsF(measured).boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
 }
 
-QString memo(const settings::Values &values, const QString &name)
+QString memo(const settings::Values &values, settings::Setting key)
 {
-    const QVariant v = values.value(QStringLiteral("Prekrsaji"), name);
+    const QVariant v = values.value(key);
     return v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char('\n')) : v.toString();
 }
 
@@ -208,20 +208,19 @@ void setUpFooter(report::BandReport &report, const InfringementReportInputs &in)
 InfringementReportInputs InfringementReportInputsFrom(const settings::Values &values)
 {
     InfringementReportInputs in;
-    const QString company = QStringLiteral("Tvrtka");
-    const QString section = QStringLiteral("Prekrsaji");
-    in.companyName = values.text(company, QStringLiteral("Naziv"));
-    in.companyOib = values.text(company, QStringLiteral("OIB"));
-    in.companyAddress = values.text(company, QStringLiteral("Adresa"));
-    in.title = values.text(section, QStringLiteral("Naslov"));
-    in.introduction = memo(values, QStringLiteral("Uvod"));
-    in.closing = memo(values, QStringLiteral("Zavrsni"));
-    in.printCreationDate = values.flag(section, QStringLiteral("IspisiDatum"));
-    in.askCreationDate = in.printCreationDate && values.flag(section, QStringLiteral("PitajDatum"));
-    in.printSignature = values.flag(section, QStringLiteral("VozacC"));
-    in.signatureCaption = values.text(section, QStringLiteral("Vozac"));
-    in.printTimestamp = !values.flag(section, QStringLiteral("DV"));
-    in.footerText = values.text(QStringLiteral("Ispis"), QStringLiteral("Foot2"));
+    using settings::Setting;
+    in.companyName = values.text(Setting::Tvrtka_Naziv);
+    in.companyOib = values.text(Setting::Tvrtka_OIB);
+    in.companyAddress = values.text(Setting::Tvrtka_Adresa);
+    in.title = values.text(Setting::Prekrsaji_Naslov);
+    in.introduction = memo(values, Setting::Prekrsaji_Uvod);
+    in.closing = memo(values, Setting::Prekrsaji_Zavrsni);
+    in.printCreationDate = values.flag(Setting::Prekrsaji_IspisiDatum);
+    in.askCreationDate = in.printCreationDate && values.flag(Setting::Prekrsaji_PitajDatum);
+    in.printSignature = values.flag(Setting::Prekrsaji_VozacC);
+    in.signatureCaption = values.text(Setting::Prekrsaji_Vozac);
+    in.printTimestamp = !values.flag(Setting::Prekrsaji_DV);
+    in.footerText = values.text(Setting::Ispis_Foot2);
     return in;
 }
 

@@ -10,7 +10,7 @@
 
 void OpenAnalysisForDriver(int driverId)
 {
-    AnalysisWindow *analysis = CurrentSettings().flag(QStringLiteral("Prekrsaji"), QStringLiteral("NewAlgorithm"))
+    AnalysisWindow *analysis = CurrentSettings().flag(settings::Setting::Prekrsaji_NewAlgorithm)
                                    ? static_cast<AnalysisWindow *>(Analiza2015Form)
                                    : AnalizaForm;
     if (!analysis)

@@ -481,7 +481,7 @@ void AnalysisWindow::showEvent(QShowEvent *event)
         VIme->clear();
     const AnalysisSource source{DataModule1->DB, DataModule1->Read};
     VIme->setText(LoadDriverFacts(source, DriverId).name);
-    if (CurrentSettings().flag(QStringLiteral("Prekrsaji"), QStringLiteral("AnalizaDateCheck"))) {
+    if (CurrentSettings().flag(settings::Setting::Prekrsaji_AnalizaDateCheck)) {
         // A driver without day rows keeps the chosen period.
         const std::optional<RecordRange> range = LoadRecordRange(source, DriverId);
         FirstRecordDate = range ? range->first : 0;

@@ -58,7 +58,7 @@ bool AnalysisWindow::PrintInfringementReport(report::Document *into)
         *into = document;
         return true;
     }
-    const QString printer = CurrentSettings().text(QStringLiteral("Ispis"), QStringLiteral("Printer"));
+    const QString printer = CurrentSettings().text(settings::Setting::Ispis_Printer);
     ui::ShowReportPreview(document, printer, this);
     return true;
 }
@@ -125,6 +125,6 @@ bool AnalysisWindow::PrintActiveTab(report::Document *into)
         *into = document;
         return true;
     }
-    ui::ShowReportPreview(document, CurrentSettings().text(QStringLiteral("Ispis"), QStringLiteral("Printer")), this);
+    ui::ShowReportPreview(document, CurrentSettings().text(settings::Setting::Ispis_Printer), this);
     return true;
 }

@@ -13,30 +13,30 @@
 
 AttestationOptions AttestationOptionsFrom(const settings::Values &v)
 {
-    const QString company = QStringLiteral("Tvrtka"), print = QStringLiteral("Ispis"), form = QStringLiteral("Potvrda");
+    using settings::Setting;
     AttestationOptions o;
-    o.fillLastSignatory = v.flag(form, QStringLiteral("PopuniZadnji"));
-    o.rememberDriver = v.flag(form, QStringLiteral("PamtiDjelatnik"));
-    o.rememberKind = v.flag(form, QStringLiteral("PamtiAktivnost"));
-    o.rememberPeriod = v.flag(form, QStringLiteral("PamtiRazdoblje"));
-    o.printMidnight = v.flag(form, QStringLiteral("Print0000"));
-    o.driverRequired = v.flag(form, QStringLiteral("Driver"));
-    o.formType = v.integer(form, QStringLiteral("IspisTip"));
-    o.region = v.integer(form, QStringLiteral("Lokal"));
-    o.formCountry = v.text(form, QStringLiteral("Drzava"));
-    o.unofficialAllowed = v.flag(form, QStringLiteral("Nesluzbene"));
-    o.printer = v.text(print, QStringLiteral("Printer"));
-    o.previewFirst = v.flag(print, QStringLiteral("Preview"));
-    o.autoPrint = v.flag(print, QStringLiteral("Auto"));
-    o.companyName = v.text(company, QStringLiteral("Naziv"));
-    o.companyAddress = v.text(company, QStringLiteral("Adresa"));
-    o.companyTown = v.text(company, QStringLiteral("Sjediste"));
-    o.companyPost = v.text(company, QStringLiteral("Posta"));
-    o.companyCountry = v.text(company, QStringLiteral("Drzava"));
-    o.phone = v.text(company, QStringLiteral("Telefon"));
-    o.fax = v.text(company, QStringLiteral("Faks"));
-    o.mail = v.text(company, QStringLiteral("EMail"));
-    o.signPlace = v.text(company, QStringLiteral("MjPotpisa"));
+    o.fillLastSignatory = v.flag(Setting::Potvrda_PopuniZadnji);
+    o.rememberDriver = v.flag(Setting::Potvrda_PamtiDjelatnik);
+    o.rememberKind = v.flag(Setting::Potvrda_PamtiAktivnost);
+    o.rememberPeriod = v.flag(Setting::Potvrda_PamtiRazdoblje);
+    o.printMidnight = v.flag(Setting::Potvrda_Print0000);
+    o.driverRequired = v.flag(Setting::Potvrda_Driver);
+    o.formType = v.integer(Setting::Potvrda_IspisTip);
+    o.region = v.integer(Setting::Potvrda_Lokal);
+    o.formCountry = v.text(Setting::Potvrda_Drzava);
+    o.unofficialAllowed = v.flag(Setting::Potvrda_Nesluzbene);
+    o.printer = v.text(Setting::Ispis_Printer);
+    o.previewFirst = v.flag(Setting::Ispis_Preview);
+    o.autoPrint = v.flag(Setting::Ispis_Auto);
+    o.companyName = v.text(Setting::Tvrtka_Naziv);
+    o.companyAddress = v.text(Setting::Tvrtka_Adresa);
+    o.companyTown = v.text(Setting::Tvrtka_Sjediste);
+    o.companyPost = v.text(Setting::Tvrtka_Posta);
+    o.companyCountry = v.text(Setting::Tvrtka_Drzava);
+    o.phone = v.text(Setting::Tvrtka_Telefon);
+    o.fax = v.text(Setting::Tvrtka_Faks);
+    o.mail = v.text(Setting::Tvrtka_EMail);
+    o.signPlace = v.text(Setting::Tvrtka_MjPotpisa);
     return o;
 }
 

@@ -20,11 +20,11 @@ QImage stretched(const QImage &source, const QRect &from, const QSize &to)
 
 CutOutOptions CutOutOptionsFrom(const settings::Values &v)
 {
-    const QString atr = QStringLiteral("ATR");
+    using settings::Setting;
     CutOutOptions o;
-    o.NoCheckVeci = v.flag(atr, QStringLiteral("NoCheckVeci"));
-    o.PovecajManji = v.flag(atr, QStringLiteral("PovecajManji"));
-    o.SmanjiVeci = v.flag(atr, QStringLiteral("SmanjiVeci"));
+    o.NoCheckVeci = v.flag(Setting::ATR_NoCheckVeci);
+    o.PovecajManji = v.flag(Setting::ATR_PovecajManji);
+    o.SmanjiVeci = v.flag(Setting::ATR_SmanjiVeci);
     return o;
 }
 

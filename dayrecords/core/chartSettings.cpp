@@ -48,28 +48,27 @@ QString ChartSettingsPath() { return QDir(SettingsFolder()).filePath(QStringLite
 
 ChartReadingOptions ChartReadingOptionsFrom(const settings::Values &v)
 {
-    const QString atr = QStringLiteral("ATR");
+    using settings::Setting;
     ChartReadingOptions o;
-    o.trace.Min1 = v.flag(atr, QStringLiteral("Min1"));
-    o.trace.MinVoznja = v.flag(atr, QStringLiteral("MinVoznja"));
-    o.trace.NeminVoznja = v.flag(atr, QStringLiteral("NeminVoznja"));
-    o.trace.NeminOdmor = v.flag(atr, QStringLiteral("NeminOdmor"));
-    o.trace.Odmor15 = v.flag(atr, QStringLiteral("Odmor15"));
-    o.trace.SpecKorekt = v.flag(atr, QStringLiteral("SpecKorekt"));
-    o.trace.MinKorekt = SensitivityValue(v.text(atr, QStringLiteral("MinKorekt")), 2);
-    o.CentarRadijus = v.flag(atr, QStringLiteral("CentarRadijus"));
-    o.DefaultIgnoreDrugi = v.flag(atr, QStringLiteral("IgnoreDrugi"));
-    o.IgnoreOdmorZadnje = v.flag(atr, QStringLiteral("IgnoreOdmorZadnje"));
-    o.RoundKmFloat = v.flag(atr, QStringLiteral("RoundKMFloat"));
-    o.CListic = v.flag(atr, QStringLiteral("CListic"));
-    o.GUIPlus = v.flag(atr, QStringLiteral("GUIPlus"));
-    o.GUINoLines = v.flag(atr, QStringLiteral("GUINoLines"));
-    o.Rotiraj = v.flag(atr, QStringLiteral("Rotiraj"));
-    o.Dimenzije = v.integer(atr, QStringLiteral("Dimenzije"));
-    const QString colours = QStringLiteral("Boje");
-    o.T1Boja = quint32(v.integer(colours, QStringLiteral("T1")));
-    o.T2Boja = quint32(v.integer(colours, QStringLiteral("T2")));
-    o.T3Boja = quint32(v.integer(colours, QStringLiteral("T3")));
+    o.trace.Min1 = v.flag(Setting::ATR_Min1);
+    o.trace.MinVoznja = v.flag(Setting::ATR_MinVoznja);
+    o.trace.NeminVoznja = v.flag(Setting::ATR_NeminVoznja);
+    o.trace.NeminOdmor = v.flag(Setting::ATR_NeminOdmor);
+    o.trace.Odmor15 = v.flag(Setting::ATR_Odmor15);
+    o.trace.SpecKorekt = v.flag(Setting::ATR_SpecKorekt);
+    o.trace.MinKorekt = SensitivityValue(v.text(Setting::ATR_MinKorekt), 2);
+    o.CentarRadijus = v.flag(Setting::ATR_CentarRadijus);
+    o.DefaultIgnoreDrugi = v.flag(Setting::ATR_IgnoreDrugi);
+    o.IgnoreOdmorZadnje = v.flag(Setting::ATR_IgnoreOdmorZadnje);
+    o.RoundKmFloat = v.flag(Setting::ATR_RoundKMFloat);
+    o.CListic = v.flag(Setting::ATR_CListic);
+    o.GUIPlus = v.flag(Setting::ATR_GUIPlus);
+    o.GUINoLines = v.flag(Setting::ATR_GUINoLines);
+    o.Rotiraj = v.flag(Setting::ATR_Rotiraj);
+    o.Dimenzije = v.integer(Setting::ATR_Dimenzije);
+    o.T1Boja = quint32(v.integer(Setting::Boje_T1));
+    o.T2Boja = quint32(v.integer(Setting::Boje_T2));
+    o.T3Boja = quint32(v.integer(Setting::Boje_T3));
     return o;
 }
 

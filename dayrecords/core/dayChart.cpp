@@ -103,10 +103,10 @@ void drawBracket(QPainter &p, int x, int top, int bottom, int serif)
 DayChartColors ChartColorsFromSettings(const settings::Values &values)
 {
     DayChartColors c;
-    c.rest = bgrToColor(quint32(values.integer(QStringLiteral("Boje"), QStringLiteral("T0"))));
-    c.availability = bgrToColor(quint32(values.integer(QStringLiteral("Boje"), QStringLiteral("T1"))));
-    c.work = bgrToColor(quint32(values.integer(QStringLiteral("Boje"), QStringLiteral("T2"))));
-    c.driving = bgrToColor(quint32(values.integer(QStringLiteral("Boje"), QStringLiteral("T3"))));
+    c.rest = bgrToColor(quint32(values.integer(settings::Setting::Boje_T0)));
+    c.availability = bgrToColor(quint32(values.integer(settings::Setting::Boje_T1)));
+    c.work = bgrToColor(quint32(values.integer(settings::Setting::Boje_T2)));
+    c.driving = bgrToColor(quint32(values.integer(settings::Setting::Boje_T3)));
     return c;
 }
 

@@ -213,8 +213,8 @@ void TfrmARucniUnos::LoadDay(int dayId)
     if (none) {
         int from = 0, to = 0;
         const settings::Values values = CurrentSettings();
-        settings::NightWindow(values.text(QStringLiteral("Obracun"), QStringLiteral("NocniOd")),
-                              values.text(QStringLiteral("Obracun"), QStringLiteral("NocniDo")), from, to);
+        settings::NightWindow(values.text(settings::Setting::Obracun_NocniOd),
+                              values.text(settings::Setting::Obracun_NocniDo), from, to);
         Nocna->setStyleSheet(QStringLiteral("color: red"));
         Nocna->setToolTip(nightWindowText(from, to));
     } else {

@@ -339,7 +339,7 @@ void TfrmAETROverview::CopyToClipboard() { QApplication::clipboard()->setText(At
 void TfrmAETROverview::PrintList()
 {
     AttestationListTitles titles;
-    titles.head = CurrentSettings().text(QStringLiteral("Tvrtka"), QStringLiteral("Naziv"));
+    titles.head = CurrentSettings().text(settings::Setting::Tvrtka_Naziv);
     if (DjPopis->currentIndex() >= 2)
         titles.driver = DjPopis->currentText();
     titles.period = QStringLiteral("Razdoblje od %1 do %2")
@@ -348,7 +348,7 @@ void TfrmAETROverview::PrintList()
     titles.showModel = unofficialAllowed();
     report::Document document;
     PrepareAttestationListReport(document, rows_, titles, QDateTime::currentDateTime());
-    PreviewReport(document, CurrentSettings().text(QStringLiteral("Ispis"), QStringLiteral("Printer")), this);
+    PreviewReport(document, CurrentSettings().text(settings::Setting::Ispis_Printer), this);
 }
 
 void TfrmAETROverview::NewAttestation() { TPAktivnostiForm::Open(this, AttestationRequest{}); }

@@ -528,9 +528,8 @@ void TATRUnos::SetGeometry(const ChartGeometry &g)
 void TATRUnos::FormShow()
 {
     GUIPlus->setChecked(Options.GUIPlus);
-    settings::NightWindow(CurrentSettings().text(QStringLiteral("Obracun"), QStringLiteral("NocniOd")),
-                          CurrentSettings().text(QStringLiteral("Obracun"), QStringLiteral("NocniDo")), NightFrom,
-                          NightTo);
+    settings::NightWindow(CurrentSettings().text(settings::Setting::Obracun_NocniOd),
+                          CurrentSettings().text(settings::Setting::Obracun_NocniDo), NightFrom, NightTo);
     if (MultiScan && ChartDate.isValid() && !m_chartDateShown) {
         Datum->setDate(ChartDate);
         m_chartDateShown = true;

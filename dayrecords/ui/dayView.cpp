@@ -16,7 +16,6 @@
 #include "reports/ui/frmPrintPreview.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
-#include "shell/core/settingsFile.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/windowOpening.h"
@@ -45,11 +44,6 @@ enum TableColumn {
     ColActivity = 0, ColFrom, ColTo, ColDuration, ColCrewList, ColKm, ColLitres, ColNightFrom, ColNightTo, ColScp,
     ColDriver, ColCrew, ColCard, ColVehicle, TableColumns
 };
-
-settings::Values currentSettings()
-{
-    return opcijeForm ? opcijeForm->CurrentValues() : settings::Defaults(SettingsFolder());
-}
 
 QTableWidget *makeGrid(QWidget *parent, const char *name, const QStringList &captions)
 {
@@ -412,10 +406,7 @@ void TDayForm::RecalcDaySums()
     RazlikaAkt->setText(m_totals.difference);
 }
 
-DayChartColors TDayForm::chartColors() const
-{
-    return ChartColorsFromSettings(currentSettings());
-}
+DayChartColors TDayForm::chartColors() const { return ChartColorsFromSettings(CurrentSettings()); }
 
 std::pair<int, int> TDayForm::Selection() const
 {
@@ -539,7 +530,7 @@ void TDayForm::BuildPrintScript()
     TuplatnicePrintPreview *preview = EnsureUplatnicePrintPreview();
     if (!preview)
         return;
-    const settings::Values values = currentSettings();
+    const settings::Values values = CurrentSettings();
     preview->PrinterChoice = 1;
     preview->ResetPage();
     preview->ProgramJobTitle = DayPrintJobTitle(VIme->text(), Day, QDateTime::currentDateTime());
@@ -561,8 +552,8 @@ void TDayForm::BuildPrintScript()
         print.entries.push_back({text(0), text(1), text(2), text(4)});
     }
     print.colors = ChartColorsFromSettings(values);
-    print.sums2x2 = values.flag(QStringLiteral("Print"), QStringLiteral("Sumarno2x2"));
-    print.printerName = values.text(QStringLiteral("Ispis"), QStringLiteral("GRPrinter"));
+    print.sums2x2 = values.flag(settings::Setting::Print_Sumarno2x2);
+    print.printerName = values.text(settings::Setting::Ispis_GRPrinter);
     BuildDayPrint(*Printer, print);
     Printer->PreviewTarget = &preview->PP->document();
     Printer->Render();

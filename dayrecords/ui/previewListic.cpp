@@ -33,9 +33,8 @@ void LoadScanPreview(TpicPreview *preview, const QString &fileName, const QStrin
                      int &right, int &bottom)
 {
     const settings::Values values = CurrentSettings();
-    const QStringList candidates =
-        ScanCandidateFolders(folder, values.text(QStringLiteral("Postavke"), QStringLiteral("SkenFolder")),
-                             values.list(QStringLiteral("Postavke"), QStringLiteral("Arhiva")));
+    const QStringList candidates = ScanCandidateFolders(folder, values.text(settings::Setting::Postavke_SkenFolder),
+                                                        values.list(settings::Setting::Postavke_Arhiva));
     preview->Image321->clear();
     preview->ImageLoaded = false;
     const QString path = FindScanFile(fileName, candidates);

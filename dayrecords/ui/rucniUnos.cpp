@@ -87,8 +87,8 @@ void refill(QComboBox *box, const QStringList &rows)
 void settingsNightWindow(int &from, int &to)
 {
     const settings::Values values = CurrentSettings();
-    settings::NightWindow(values.text(QStringLiteral("Obracun"), QStringLiteral("NocniOd")),
-                          values.text(QStringLiteral("Obracun"), QStringLiteral("NocniDo")), from, to);
+    settings::NightWindow(values.text(settings::Setting::Obracun_NocniOd),
+                          values.text(settings::Setting::Obracun_NocniDo), from, to);
 }
 
 QLineEdit *amountEdit(QWidget *parent, const char *name)

@@ -43,7 +43,7 @@ QString chartListText(QWidget *chart)
     return chart->windowTitle() + QStringLiteral("||1||1");
 }
 
-QString scanFolder() { return CurrentSettings().text(QStringLiteral("Postavke"), QStringLiteral("SkenFolder")); }
+QString scanFolder() { return CurrentSettings().text(settings::Setting::Postavke_SkenFolder); }
 
 QLabel *titles(QVBoxLayout *layout, QWidget *parent, const QString &subtitle)
 {

@@ -5,13 +5,11 @@
 
 CardImportOptions CardImportOptionsFrom(const settings::Values &values)
 {
-    const auto flag = [&](const char *section, const char *name) {
-        return values.flag(QLatin1String(section), QLatin1String(name));
-    };
+    using settings::Setting;
     CardImportOptions o;
     // The zone setting is the index of an entry "hours||caption"; an index outside the list chooses none.
     const QStringList zones = settings::TimeZoneEntries();
-    const int index = values.integer(QStringLiteral("Zona"), QStringLiteral("Vrijeme"));
+    const int index = values.integer(Setting::Zona_Vrijeme);
     o.zone = -200;
     if (index >= 0 && index < zones.size()) {
         bool ok = false;
@@ -19,13 +17,13 @@ CardImportOptions CardImportOptionsFrom(const settings::Values &values)
         if (ok)
             o.zone = hours;
     }
-    settings::NightWindow(values.text(QStringLiteral("Obracun"), QStringLiteral("NocniOd")),
-                          values.text(QStringLiteral("Obracun"), QStringLiteral("NocniDo")), o.nightFrom, o.nightTo);
-    o.linkVehicles = flag("Zona", "Vozilo");
-    o.fromLastStored = flag("Zona", "OdZadnjeg");
-    o.replaceLastDay = flag("Zona", "AutoZadnji");
-    o.keepOriginals = flag("Zona", "SnimiOriginal");
-    o.moveFile = flag("Postavke", "Move");
-    o.folder = values.text(QStringLiteral("Postavke"), QStringLiteral("DDDFolder"));
+    settings::NightWindow(values.text(Setting::Obracun_NocniOd), values.text(Setting::Obracun_NocniDo), o.nightFrom,
+                          o.nightTo);
+    o.linkVehicles = values.flag(Setting::Zona_Vozilo);
+    o.fromLastStored = values.flag(Setting::Zona_OdZadnjeg);
+    o.replaceLastDay = values.flag(Setting::Zona_AutoZadnji);
+    o.keepOriginals = values.flag(Setting::Zona_SnimiOriginal);
+    o.moveFile = values.flag(Setting::Postavke_Move);
+    o.folder = values.text(Setting::Postavke_DDDFolder);
     return o;
 }

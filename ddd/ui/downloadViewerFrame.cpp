@@ -93,10 +93,7 @@ QListWidget *MakeFieldList(const char *name, QWidget *parent)
     return list;
 }
 
-QString DownloadViewerFolder()
-{
-    return CurrentSettings().text(QStringLiteral("Postavke"), QStringLiteral("VUFolder"));
-}
+QString DownloadViewerFolder() { return CurrentSettings().text(settings::Setting::Postavke_VUFolder); }
 
 QString ChooseDddFile(const QString &title, const QString &folder)
 {

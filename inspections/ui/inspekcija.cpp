@@ -144,7 +144,7 @@ int fieldNumber(const QString &row, int field) { return text::parseIntegerDef(Ge
 
 QStringList companyDriversOfSession(int companyId)
 {
-    if (CurrentSettings().flag(QStringLiteral("Tvrtka"), QStringLiteral("InspektOnline")))
+    if (CurrentSettings().flag(settings::Setting::Tvrtka_InspektOnline))
         session().LoadCompanyDrivers(companyId);
     else
         session().FilterCompanyDrivers(companyId);

@@ -115,8 +115,7 @@ bool TKaznaDefForm::EditDefinition(int id)
     m_id = id;
     inspections::FineDefinitionRecord r;
     if (id == -1) {
-        r.currency = inspections::RegionalCurrency(
-            CurrentSettings().integer(QStringLiteral("Potvrda"), QStringLiteral("Lokal")));
+        r.currency = inspections::RegionalCurrency(CurrentSettings().integer(settings::Setting::Potvrda_Lokal));
     } else {
         try {
             if (!inspections::LoadFineDefinitionRecord(*DataModule1, id, r)) {

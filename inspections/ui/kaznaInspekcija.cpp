@@ -392,8 +392,7 @@ void TKaznaInspekcijaForm::ResetFields()
     GdjeCombo->setCurrentIndex(0);
     PlacenoCombo->setCurrentIndex(0);
     ZalbaCombo->setCurrentIndex(0);
-    const QString currency =
-        RegionalCurrency(CurrentSettings().integer(QStringLiteral("Potvrda"), QStringLiteral("Lokal")));
+    const QString currency = RegionalCurrency(CurrentSettings().integer(settings::Setting::Potvrda_Lokal));
     Valuta->setText(currency);
     Valuta0->setText(currency);
     DatKontrola->setDate(QDate::currentDate());

@@ -17,13 +17,10 @@ namespace registers {
 
 namespace {
 
-const QString kSignal = QStringLiteral("Signal");
-
 // A setting read within its range: a hand-edited file may hold any integer, and dates are counted from it.
-int setting(const settings::Values &values, const char *name, int fallback, int highest)
+int setting(const settings::Values &values, settings::Setting key, int fallback, int highest)
 {
-    return std::clamp(settings::IntegerOrDefault(values.text(kSignal, QString::fromLatin1(name)), fallback), 0,
-                      highest);
+    return std::clamp(settings::IntegerOrDefault(values.text(key), fallback), 0, highest);
 }
 
 constexpr int kMostDays = 3660;     // ten years ahead
@@ -112,10 +109,11 @@ int ExpirySettings::listedDaysFor(int kind) const { return std::max(daysDelta, d
 ExpirySettings ExpirySettingsFrom(const settings::Values &values)
 {
     ExpirySettings s;
-    s.daysDelta = setting(values, "BrojDanaDelta", 7, kMostDays);
-    s.daysService = setting(values, "BrojDanaServis", 7, kMostDays);
-    s.daysOther = setting(values, "BrojDanaOstalo", 7, kMostDays);
-    s.kmDelta = setting(values, "BrojKmDelta", 500, kMostKm);
+    using settings::Setting;
+    s.daysDelta = setting(values, Setting::Signal_BrojDanaDelta, 7, kMostDays);
+    s.daysService = setting(values, Setting::Signal_BrojDanaServis, 7, kMostDays);
+    s.daysOther = setting(values, Setting::Signal_BrojDanaOstalo, 7, kMostDays);
+    s.kmDelta = setting(values, Setting::Signal_BrojKmDelta, 500, kMostKm);
     return s;
 }
 

@@ -198,10 +198,9 @@ void TDjelatniciForm::BitBtn5Click()
     const settings::Values values = CurrentSettings();
     report::Document document;
     registers::PrepareDriverListReport(
-        document, lines,
-        {QStringLiteral("Popis djelatnika"), QString(), values.text(QStringLiteral("Tvrtka"), QStringLiteral("Naziv"))},
+        document, lines, {QStringLiteral("Popis djelatnika"), QString(), values.text(settings::Setting::Tvrtka_Naziv)},
         QDateTime::currentDateTime());
-    PreviewReport(document, values.text(QStringLiteral("Ispis"), QStringLiteral("Printer")), this);
+    PreviewReport(document, values.text(settings::Setting::Ispis_Printer), this);
 }
 
 QString TDjelatniciForm::Kopirajtablicu2Click() { return CopyDBGridToClipboard(std::as_const(*DBGrid1->rows())); }

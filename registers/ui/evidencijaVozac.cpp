@@ -492,9 +492,8 @@ void TVozacEvidencija::LoadDriverSummary()
     registers::HubIdentity id;
     registers::HubSummary s;
     try {
-        id = registers::LoadHubIdentity(*DataModule1, m_driver,
-                                        values.text(QStringLiteral("Tvrtka"), QStringLiteral("Naziv")),
-                                        values.text(QStringLiteral("Tvrtka"), QStringLiteral("OIB")));
+        id = registers::LoadHubIdentity(*DataModule1, m_driver, values.text(settings::Setting::Tvrtka_Naziv),
+                                        values.text(settings::Setting::Tvrtka_OIB));
         // Counts and dates at step 3 too, so a direct opening shows this driver's, not the previous one's.
         s = registers::LoadHubSummary(*DataModule1, m_driver);
     } catch (const fb::Error &e) {

@@ -502,5 +502,5 @@ void TFleetListForm::BitBtn4Click()
     const settings::Values values = CurrentSettings();
     report::Document document;
     PrepareRecapitulation(document, Kind, m_list, titles, Clock());
-    PreviewReport(document, values.text(QStringLiteral("Ispis"), QStringLiteral("Printer")), this);
+    PreviewReport(document, values.text(settings::Setting::Ispis_Printer), this);
 }

@@ -241,5 +241,5 @@ void TStatusProvjeraForm::BitBtn2Click()
                                       : QStringLiteral(" - samo neriješene/neobavljene stavke");
     report::Document document;
     PrepareDueItemsReport(document, items, period, Now());
-    PreviewReport(document, CurrentSettings().text(QStringLiteral("Ispis"), QStringLiteral("Printer")), this);
+    PreviewReport(document, CurrentSettings().text(settings::Setting::Ispis_Printer), this);
 }

@@ -15,10 +15,10 @@ namespace reports {
 BarColors BarColorsFromSettings(const settings::Values &values)
 {
     BarColors c;
-    const QString section = QStringLiteral("Boje");
-    c.driving = bgrToColor(quint32(values.integer(section, QStringLiteral("T3"))));
-    c.availability = bgrToColor(quint32(values.integer(section, QStringLiteral("T1"))));
-    c.work = bgrToColor(quint32(values.integer(section, QStringLiteral("T2"))));
+    using settings::Setting;
+    c.driving = bgrToColor(quint32(values.integer(Setting::Boje_T3)));
+    c.availability = bgrToColor(quint32(values.integer(Setting::Boje_T1)));
+    c.work = bgrToColor(quint32(values.integer(Setting::Boje_T2)));
     return c;
 }
 

@@ -58,9 +58,9 @@ GroupDriverHeader LoadGroupDriverHeader(fb::Database &database, fb::Transaction 
         h.driverName = q.field(1).asString().trimmed();
     }
     q.close();
-    h.companyName = values.text(QStringLiteral("Tvrtka"), QStringLiteral("Naziv"));
-    h.companyOib = values.text(QStringLiteral("Tvrtka"), QStringLiteral("OIB"));
-    h.companyAddress = values.text(QStringLiteral("Tvrtka"), QStringLiteral("Adresa"));
+    h.companyName = values.text(settings::Setting::Tvrtka_Naziv);
+    h.companyOib = values.text(settings::Setting::Tvrtka_OIB);
+    h.companyAddress = values.text(settings::Setting::Tvrtka_Adresa);
     return h;
 }
 

@@ -75,11 +75,11 @@ IsoWeek isoWeekOf(QDate date)
 
 OverviewLineOptions OverviewLineOptionsFrom(const settings::Values &values)
 {
-    const QString section = QStringLiteral("Ispis");
+    using settings::Setting;
     OverviewLineOptions o;
-    o.fillDays = values.flag(section, QStringLiteral("BezAktivnosti"));
-    o.fillWeekDays = values.flag(section, QStringLiteral("BezAktivnostiTjedni"));
-    o.dropEmptyWeeks = values.flag(section, QStringLiteral("NeIspisujPrazne"));
+    o.fillDays = values.flag(Setting::Ispis_BezAktivnosti);
+    o.fillWeekDays = values.flag(Setting::Ispis_BezAktivnostiTjedni);
+    o.dropEmptyWeeks = values.flag(Setting::Ispis_NeIspisujPrazne);
     return o;
 }
 

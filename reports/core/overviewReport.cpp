@@ -210,14 +210,14 @@ QString OverviewReportJobTitle() { return QStringLiteral("Dravex - evidencija ra
 
 OverviewReportInputs OverviewReportInputsFrom(const settings::Values &values)
 {
-    const QString print = QStringLiteral("Ispis");
+    using settings::Setting;
     OverviewReportInputs in;
-    in.companyName = values.text(QStringLiteral("Tvrtka"), QStringLiteral("Naziv"));
-    in.companyOib = values.text(QStringLiteral("Tvrtka"), QStringLiteral("OIB"));
-    in.hideSpeed = values.flag(print, QStringLiteral("KmHSakrij"));
-    in.zigZag = values.flag(print, QStringLiteral("CikCak"));
-    in.footLeft = values.text(print, QStringLiteral("Foot1"));
-    in.footRight = values.text(print, QStringLiteral("Foot2"));
+    in.companyName = values.text(settings::Setting::Tvrtka_Naziv);
+    in.companyOib = values.text(settings::Setting::Tvrtka_OIB);
+    in.hideSpeed = values.flag(Setting::Ispis_KmHSakrij);
+    in.zigZag = values.flag(Setting::Ispis_CikCak);
+    in.footLeft = values.text(Setting::Ispis_Foot1);
+    in.footRight = values.text(Setting::Ispis_Foot2);
     return in;
 }
 

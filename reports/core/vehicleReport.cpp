@@ -107,11 +107,11 @@ VehicleReportLines BuildVehicleReportLines(const VehicleUsage &usage, const QHas
 VehicleReportInputs VehicleReportInputsFrom(const settings::Values &values)
 {
     VehicleReportInputs in;
-    const QString print = QStringLiteral("Ispis");
-    in.zigZag = values.flag(print, QStringLiteral("CikCak"));
-    in.askPrintDate = values.flag(print, QStringLiteral("IspisUpitDatum"));
-    in.footerLeft = values.text(print, QStringLiteral("Foot1"));
-    in.footerRight = values.text(print, QStringLiteral("Foot2"));
+    using settings::Setting;
+    in.zigZag = values.flag(Setting::Ispis_CikCak);
+    in.askPrintDate = values.flag(Setting::Ispis_IspisUpitDatum);
+    in.footerLeft = values.text(Setting::Ispis_Foot1);
+    in.footerRight = values.text(Setting::Ispis_Foot2);
     return in;
 }
 

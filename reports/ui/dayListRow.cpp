@@ -51,7 +51,7 @@ void DayListRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     colors.back = back;
     DayChartLayout layout;
     layout.showSums = true;
-    layout.sums2x2 = values.flag(QStringLiteral("Print"), QStringLiteral("Sumarno2x2"));
+    layout.sums2x2 = values.flag(settings::Setting::Print_Sumarno2x2);
     const DayChartScale scale =
         DrawDayChart(*painter, QRect(r.left() + kDateWidth, r.top(), r.width() - kDateWidth, r.height()),
                      index.data(chartRole_).toStringList(), colors, layout);

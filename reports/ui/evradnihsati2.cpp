@@ -514,8 +514,8 @@ bool TERSatiForma2::BuildReport(report::Document &document, const QDate &printDa
     const settings::Values values = CurrentSettings();
     reports::RegisterReportInput in;
     in.lines = reports::RegisterPrintLines(Rows);
-    in.companyName = values.text(QStringLiteral("Tvrtka"), QStringLiteral("Naziv"));
-    in.companyOib = values.text(QStringLiteral("Tvrtka"), QStringLiteral("OIB"));
+    in.companyName = values.text(settings::Setting::Tvrtka_Naziv);
+    in.companyOib = values.text(settings::Setting::Tvrtka_OIB);
     const QString driver = DjPopis->currentData(Qt::UserRole).toString();
     in.driverName = GetField(driver, 1).trimmed();
     in.driverOib = GetField(driver, 3).trimmed();
@@ -523,8 +523,8 @@ bool TERSatiForma2::BuildReport(report::Document &document, const QDate &printDa
     in.period = QStringLiteral("za razdoblje od ") + Dat1->date().toString(format) + QStringLiteral(" do ")
                 + Dat2->date().toString(format);
     in.printedAt = reports::RegisterPrintMoment(printDate, QDateTime::currentDateTime());
-    in.footerLeft = values.text(QStringLiteral("Ispis"), QStringLiteral("Foot1"));
-    in.footerRight = values.text(QStringLiteral("Ispis"), QStringLiteral("Foot2"));
+    in.footerLeft = values.text(settings::Setting::Ispis_Foot1);
+    in.footerRight = values.text(settings::Setting::Ispis_Foot2);
     reports::TrptRS report;
     report.Prepare(document, in);
     return true;
@@ -535,7 +535,7 @@ void TERSatiForma2::BitBtn7Click()
     if (PageControl1->currentWidget() != TabSheet1 || Rows.empty())
         return;
     QDate printDate;
-    if (CurrentSettings().flag(QStringLiteral("Ispis"), QStringLiteral("IspisUpitDatum"))) {
+    if (CurrentSettings().flag(settings::Setting::Ispis_IspisUpitDatum)) {
         TizborDatum own(this);
         TizborDatum &dialog = izborDatum ? *izborDatum : own;
         printDate = dialog.Ask(QStringLiteral("Datum izrade izvještaja"),
@@ -547,7 +547,7 @@ void TERSatiForma2::BitBtn7Click()
     report::Document document;
     if (!BuildReport(document, printDate))
         return;
-    ui::ShowReportPreview(document, CurrentSettings().text(QStringLiteral("Ispis"), QStringLiteral("Printer")), this);
+    ui::ShowReportPreview(document, CurrentSettings().text(settings::Setting::Ispis_Printer), this);
 }
 
 bool TERSatiForma2::eventFilter(QObject *watched, QEvent *event)

@@ -359,6 +359,6 @@ bool TVStatistikaForm::BitBtn2Click(report::Document *into)
         *into = document;
         return true;
     }
-    ui::ShowReportPreview(document, CurrentSettings().text(QStringLiteral("Ispis"), QStringLiteral("Printer")), this);
+    ui::ShowReportPreview(document, CurrentSettings().text(settings::Setting::Ispis_Printer), this);
     return true;
 }

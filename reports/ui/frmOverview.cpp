@@ -410,7 +410,7 @@ void TfrmOverview::showEvent(QShowEvent *event)
         return;
     Tvrtka->hide();
     TvrtkaCaption->hide();
-    ChangeDateItem->setVisible(CurrentSettings().flag(QStringLiteral("Tvrtka"), QStringLiteral("DatumUnosa")));
+    ChangeDateItem->setVisible(CurrentSettings().flag(settings::Setting::Tvrtka_DatumUnosa));
     const QDate today = QDate::currentDate();
     Unos1->setDate(today.addDays(-7));
     Unos2->setDate(today);
@@ -829,7 +829,7 @@ void TfrmOverview::ChangeEntryDate()
     const int r = DBGrid1->currentRow();
     if (r < 0 || r >= int(m_entries.size()))
         return;
-    if (!CurrentSettings().flag(QStringLiteral("Tvrtka"), QStringLiteral("DatumUnosa")))
+    if (!CurrentSettings().flag(settings::Setting::Tvrtka_DatumUnosa))
         return;
     const OverviewEntry e = m_entries[std::size_t(r)];
     TizborDatum own(this);

@@ -23,10 +23,7 @@ namespace {
 // The printer the settings name for a choice (0 reports, 1 graphic print); empty when none is stored.
 QString settingsPrinter(int choice)
 {
-    if (!opcijeForm)
-        return {};
-    const settings::Values values = opcijeForm->CurrentValues();
-    return values.text(QStringLiteral("Ispis"), choice == 0 ? QStringLiteral("Printer") : QStringLiteral("GRPrinter"));
+    return CurrentSettings().text(choice == 0 ? settings::Setting::Ispis_Printer : settings::Setting::Ispis_GRPrinter);
 }
 
 } // namespace

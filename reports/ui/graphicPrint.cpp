@@ -13,12 +13,12 @@ void PrintOnGraphicPrinter(const std::function<void(report::Document &document)>
         return;
     preview->PrinterChoice = 1;
     // The settings' graphic printer, not whichever printer an earlier print left behind.
-    preview->ProgramPrinter = CurrentSettings().text(QStringLiteral("Ispis"), QStringLiteral("GRPrinter"));
+    preview->ProgramPrinter = CurrentSettings().text(settings::Setting::Ispis_GRPrinter);
     preview->ResetPage();
     draw(preview->PP->document());
     preview->ProgramJobTitle = jobTitle;
     preview->PP->documentChanged();
-    if (CurrentSettings().flag(QStringLiteral("Ispis"), QStringLiteral("GRPreview")))
+    if (CurrentSettings().flag(settings::Setting::Ispis_GRPreview))
         showModeless(preview);
     else
         preview->BitBtn2Click();

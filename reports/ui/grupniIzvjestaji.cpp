@@ -159,8 +159,7 @@ void TgrupniIzvjestaji::showEvent(QShowEvent *event)
     LoadDrivers();
     if (Printeri->currentIndex() >= 0)
         m_printer = Printeri->currentText();
-    const QString wanted =
-        m_shownOnce ? m_printer : CurrentSettings().text(QStringLiteral("Ispis"), QStringLiteral("Printer"));
+    const QString wanted = m_shownOnce ? m_printer : CurrentSettings().text(settings::Setting::Ispis_Printer);
     Printeri->clear();
     Printeri->addItems(QPrinterInfo::availablePrinterNames());
     Printeri->setCurrentIndex(Printeri->findText(wanted));
@@ -212,7 +211,7 @@ GroupRoutine TgrupniIzvjestaji::analysisRoutine(double d1, double d2)
 {
     return [d1, d2](int driverId) {
         GroupRoutineResult r;
-        if (CurrentSettings().flag(QStringLiteral("Prekrsaji"), QStringLiteral("NewAlgorithm"))) {
+        if (CurrentSettings().flag(settings::Setting::Prekrsaji_NewAlgorithm)) {
             if (Analiza2015Form) {
                 Analiza2015Form->RunAnalysis(driverId, true, d1, d2, r.lines);
                 r.baseDay = Analiza2015Form->State.analizaBoxTag;
@@ -241,9 +240,8 @@ bool TgrupniIzvjestaji::BitBtn1Click(report::Document *into)
     const auto kind = GroupReportKind(ComboBox1->currentIndex());
     const settings::Values values = CurrentSettings();
     QDate reportDate = QDate::currentDate();
-    if (kind == GroupReportKind::Infringements
-        && values.flag(QStringLiteral("Prekrsaji"), QStringLiteral("IspisiDatum"))
-        && values.flag(QStringLiteral("Prekrsaji"), QStringLiteral("PitajDatum"))) {
+    if (kind == GroupReportKind::Infringements && values.flag(settings::Setting::Prekrsaji_IspisiDatum)
+        && values.flag(settings::Setting::Prekrsaji_PitajDatum)) {
         TizborDatum own(this);
         TizborDatum &dialog = izborDatum ? *izborDatum : own;
         reportDate = dialog.Ask(QStringLiteral("Datum izrade"),
@@ -300,7 +298,7 @@ bool TgrupniIzvjestaji::BitBtn1Click(report::Document *into)
     } else {
         ui::ReportPreviewDialog preview(this);
         preview.setDocument(document, Printeri->currentText());
-        if (values.flag(QStringLiteral("Ispis"), QStringLiteral("Preview"))) {
+        if (values.flag(settings::Setting::Ispis_Preview)) {
             preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
             preview.exec();
         } else {

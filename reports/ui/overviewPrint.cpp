@@ -93,7 +93,7 @@ bool TfrmOverview::IspisButtonClick(bool weekly, report::Document *into)
     const settings::Values values = CurrentSettings();
     OverviewReportInputs in = OverviewReportInputsFrom(values);
     in.printedAt = QDateTime::currentDateTime();
-    if (values.flag(QStringLiteral("Ispis"), QStringLiteral("IspisUpitDatum"))) {
+    if (values.flag(settings::Setting::Ispis_IspisUpitDatum)) {
         TizborDatum own(this);
         TizborDatum &dialog = izborDatum ? *izborDatum : own;
         const QDate chosen =
@@ -134,7 +134,7 @@ bool TfrmOverview::IspisButtonClick(bool weekly, report::Document *into)
         return true;
     }
     ui::ReportPreviewDialog preview(this);
-    preview.setDocument(document, values.text(QStringLiteral("Ispis"), QStringLiteral("Printer")));
+    preview.setDocument(document, values.text(settings::Setting::Ispis_Printer));
     preview.Zoom->setCurrentIndex(0); // the whole page
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     preview.exec();

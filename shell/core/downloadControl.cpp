@@ -22,9 +22,9 @@ struct Known {
 
 Limits LimitsFrom(const settings::Values &values)
 {
-    const QString section = QStringLiteral("Signal");
-    return {values.integer(section, QStringLiteral("DanaPrije")), values.integer(section, QStringLiteral("VozacDani")),
-            values.integer(section, QStringLiteral("VoziloDani"))};
+    using settings::Setting;
+    return {values.integer(Setting::Signal_DanaPrije), values.integer(Setting::Signal_VozacDani),
+            values.integer(Setting::Signal_VoziloDani)};
 }
 
 QString Row::hint() const

@@ -11,192 +11,197 @@ namespace settings {
 
 namespace {
 
-QString slot(const QString &section, const QString &name)
+Key other(Setting id, const char *section, const char *name, Kind kind, const QVariant &def, const char *control)
 {
-    return section + QLatin1Char('/') + name;
+    return {id, QString::fromLatin1(section), QString::fromLatin1(name), kind, def, QString::fromLatin1(control)};
+}
+Key str(Setting id, const char *section, const char *name, const QString &def, const char *control)
+{
+    return other(id, section, name, Kind::String, def, control);
+}
+Key flag(Setting id, const char *section, const char *name, bool def, const char *control)
+{
+    return other(id, section, name, Kind::Bool, def, control);
+}
+Key integer(Setting id, const char *section, const char *name, int def, const char *control)
+{
+    return other(id, section, name, Kind::Integer, def, control);
+}
+Key real(Setting id, const char *section, const char *name, double def)
+{
+    return other(id, section, name, Kind::Float, def, "");
 }
 
-Key str(const char *section, const char *name, const QString &def, const char *control)
-{
-    return {QString::fromLatin1(section), QString::fromLatin1(name), Kind::String, def, QString::fromLatin1(control)};
-}
-Key flag(const char *section, const char *name, bool def, const char *control)
-{
-    return {QString::fromLatin1(section), QString::fromLatin1(name), Kind::Bool, def, QString::fromLatin1(control)};
-}
-Key integer(const char *section, const char *name, int def, const char *control)
-{
-    return {QString::fromLatin1(section), QString::fromLatin1(name), Kind::Integer, def,
-            QString::fromLatin1(control)};
-}
-Key real(const char *section, const char *name, double def)
-{
-    return {QString::fromLatin1(section), QString::fromLatin1(name), Kind::Float, def, QString()};
-}
+// The entry's name and the file's section and key, written once.
+#define KEY(section, name) Setting::section##_##name, #section, #name
 
 QList<Key> buildKeys()
 {
     const QString empty;
     return {
-        str("Tvrtka", "Naziv", empty, "TvNaziv"),
-        str("Tvrtka", "Adresa", empty, "TvAdresa"),
-        str("Tvrtka", "Sjediste", empty, "Sjediste"),
-        str("Tvrtka", "Drzava", QStringLiteral("Hrvatska / Croatia"), "Drzava"),
-        str("Tvrtka", "MjObracuna", empty, "MjObracun"),
-        str("Tvrtka", "MjPotpisa", empty, "MPotpisa"),
-        str("Tvrtka", "Posta", empty, "Posta"),
-        str("Tvrtka", "MBR", empty, "TvMBR"),
-        str("Tvrtka", "OIB", empty, "TvOIB"),
-        str("Tvrtka", "Telefon", empty, "Telefon"),
-        str("Tvrtka", "Faks", empty, "Faks"),
-        str("Tvrtka", "EMail", empty, "email"),
-        flag("Tvrtka", "DatumUnosa", false, "chkDatumUnosa"),
-        str("Tvrtka", "Default", empty, ""),
-        flag("Tvrtka", "InspektTvrtke", true, "InspektTvrtke"),
-        flag("Tvrtka", "InspektOnline", false, "InspektOnline"),
+        str(KEY(Tvrtka, Naziv), empty, "TvNaziv"),
+        str(KEY(Tvrtka, Adresa), empty, "TvAdresa"),
+        str(KEY(Tvrtka, Sjediste), empty, "Sjediste"),
+        str(KEY(Tvrtka, Drzava), QStringLiteral("Hrvatska / Croatia"), "Drzava"),
+        str(KEY(Tvrtka, MjObracuna), empty, "MjObracun"),
+        str(KEY(Tvrtka, MjPotpisa), empty, "MPotpisa"),
+        str(KEY(Tvrtka, Posta), empty, "Posta"),
+        str(KEY(Tvrtka, MBR), empty, "TvMBR"),
+        str(KEY(Tvrtka, OIB), empty, "TvOIB"),
+        str(KEY(Tvrtka, Telefon), empty, "Telefon"),
+        str(KEY(Tvrtka, Faks), empty, "Faks"),
+        str(KEY(Tvrtka, EMail), empty, "email"),
+        flag(KEY(Tvrtka, DatumUnosa), false, "chkDatumUnosa"),
+        str(KEY(Tvrtka, Default), empty, ""),
+        flag(KEY(Tvrtka, InspektTvrtke), true, "InspektTvrtke"),
+        flag(KEY(Tvrtka, InspektOnline), false, "InspektOnline"),
 
-        str("Postavke", "DDDFolder", empty, "Folder"),
-        str("Postavke", "VUFolder", empty, "VUFolder"),
-        flag("Postavke", "Move", true, "MoveFile"),
-        str("Postavke", "SkenFolder", empty, "SkenFolder"),
-        flag("Postavke", "SkenMove", false, "SkenMove"),
-        flag("Postavke", "SkenGroup", true, "SkenGroup"),
-        {QStringLiteral("Postavke"), QStringLiteral("Arhiva"), Kind::CommaText, QStringList(),
-         QStringLiteral("SkenArhiva")},
-        flag("Postavke", "ButtonMulti", false, "ButtonMulti"),
+        str(KEY(Postavke, DDDFolder), empty, "Folder"),
+        str(KEY(Postavke, VUFolder), empty, "VUFolder"),
+        flag(KEY(Postavke, Move), true, "MoveFile"),
+        str(KEY(Postavke, SkenFolder), empty, "SkenFolder"),
+        flag(KEY(Postavke, SkenMove), false, "SkenMove"),
+        flag(KEY(Postavke, SkenGroup), true, "SkenGroup"),
+        other(KEY(Postavke, Arhiva), Kind::CommaText, QStringList(), "SkenArhiva"),
+        flag(KEY(Postavke, ButtonMulti), false, "ButtonMulti"),
 
-        str("Ispis", "Printer", empty, "EVPrinter"),
-        flag("Ispis", "Preview", true, "ShowBeforeEvIspis"),
-        flag("Ispis", "Auto", false, "autoIspis"),
-        flag("Ispis", "CikCak", true, "cikcakprint"),
-        str("Ispis", "GRPrinter", empty, "GRPrinter"),
-        flag("Ispis", "GRPreview", true, "ShowBeforeGR"),
-        flag("Ispis", "BezAktivnostiTjedni", false, "BezAktivnostiTjedni"),
-        flag("Ispis", "BezAktivnosti", false, "BezAktivnosti"),
-        flag("Ispis", "NeIspisujPrazne", true, "NeIspisujPrazne"),
-        flag("Ispis", "IspisUpitDatum", false, "IspisUpitDatum"),
-        flag("Ispis", "AETRDisablePrint", false, "AETRDisablePrint"),
-        flag("Ispis", "AETRPoruka", true, "AETRPoruka"),
-        flag("Ispis", "KmHSakrij", false, "KmHSakrij"),
-        str("Ispis", "Foot1", QStringLiteral("Obradio:"), "footLijevo"),
-        str("Ispis", "Foot2", QStringLiteral("DRAVEX"), "footDesno"),
+        str(KEY(Ispis, Printer), empty, "EVPrinter"),
+        flag(KEY(Ispis, Preview), true, "ShowBeforeEvIspis"),
+        flag(KEY(Ispis, Auto), false, "autoIspis"),
+        flag(KEY(Ispis, CikCak), true, "cikcakprint"),
+        str(KEY(Ispis, GRPrinter), empty, "GRPrinter"),
+        flag(KEY(Ispis, GRPreview), true, "ShowBeforeGR"),
+        flag(KEY(Ispis, BezAktivnostiTjedni), false, "BezAktivnostiTjedni"),
+        flag(KEY(Ispis, BezAktivnosti), false, "BezAktivnosti"),
+        flag(KEY(Ispis, NeIspisujPrazne), true, "NeIspisujPrazne"),
+        flag(KEY(Ispis, IspisUpitDatum), false, "IspisUpitDatum"),
+        flag(KEY(Ispis, AETRDisablePrint), false, "AETRDisablePrint"),
+        flag(KEY(Ispis, AETRPoruka), true, "AETRPoruka"),
+        flag(KEY(Ispis, KmHSakrij), false, "KmHSakrij"),
+        str(KEY(Ispis, Foot1), QStringLiteral("Obradio:"), "footLijevo"),
+        str(KEY(Ispis, Foot2), QStringLiteral("DRAVEX"), "footDesno"),
 
-        integer("Zona", "Vrijeme", kDefaultTimeZoneIndex, "zona"),
-        flag("Zona", "Vozilo", true, "VoziloConnect"),
-        flag("Zona", "OdZadnjeg", true, "OdZadnjeg"),
-        flag("Zona", "AutoZadnji", false, "AutoZadnji"),
-        flag("Zona", "SnimiOriginal", false, "SnimiOriginal"),
+        integer(KEY(Zona, Vrijeme), kDefaultTimeZoneIndex, "zona"),
+        flag(KEY(Zona, Vozilo), true, "VoziloConnect"),
+        flag(KEY(Zona, OdZadnjeg), true, "OdZadnjeg"),
+        flag(KEY(Zona, AutoZadnji), false, "AutoZadnji"),
+        flag(KEY(Zona, SnimiOriginal), false, "SnimiOriginal"),
 
-        str("Obracun", "NocniOd", QStringLiteral("00:00"), "NocniOd"),
-        str("Obracun", "NocniDo", QStringLiteral("05:00"), "NocniDo"),
-        flag("Obracun", "AnalizaNeSve", true, "AnalizaNeSve"),
-        integer("Obracun", "OdmorObracun", 2, "DOdmorObracun"),
-        integer("Obracun", "VoznjaObracun", 2, "DVoznjaObracun"),
+        str(KEY(Obracun, NocniOd), QStringLiteral("00:00"), "NocniOd"),
+        str(KEY(Obracun, NocniDo), QStringLiteral("05:00"), "NocniDo"),
+        flag(KEY(Obracun, AnalizaNeSve), true, "AnalizaNeSve"),
+        integer(KEY(Obracun, OdmorObracun), 2, "DOdmorObracun"),
+        integer(KEY(Obracun, VoznjaObracun), 2, "DVoznjaObracun"),
 
-        integer("Boje", "T0", 8421504, "T0Boja"),
-        integer("Boje", "T1", 65535, "T1Boja"),
-        integer("Boje", "T2", 16776960, "T2Boja"),
-        integer("Boje", "T3", 255, "T3Boja"),
+        integer(KEY(Boje, T0), 8421504, "T0Boja"),
+        integer(KEY(Boje, T1), 65535, "T1Boja"),
+        integer(KEY(Boje, T2), 16776960, "T2Boja"),
+        integer(KEY(Boje, T3), 255, "T3Boja"),
 
-        flag("Print", "Sumarno2x2", true, "Sumarno2x2"),
+        flag(KEY(Print, Sumarno2x2), true, "Sumarno2x2"),
 
-        str("Prekrsaji", "Naslov", QStringLiteral("Analiza prekršaja djelatnika"), "PrNaslov"),
-        {QStringLiteral("Prekrsaji"), QStringLiteral("Uvod"), Kind::Memo, QString(), QStringLiteral("PrUvod")},
-        {QStringLiteral("Prekrsaji"), QStringLiteral("Zavrsni"), Kind::Memo, QString(), QStringLiteral("PrKraj")},
-        str("Prekrsaji", "Vozac", QStringLiteral("Vozač primio:"), "PrVozacPrimio"),
-        flag("Prekrsaji", "VozacC", false, "prVozacPrimioCheck"),
-        flag("Prekrsaji", "IspisiDatum", false, "PrIspisiDatum"),
-        flag("Prekrsaji", "PitajDatum", false, "PrPitajDatum"),
-        flag("Prekrsaji", "DV", false, "PrNeDV"),
-        flag("Prekrsaji", "SkipNocno", false, "SkipNocno2016"),
-        flag("Prekrsaji", "DnevniSljedeci", true, "DnevniSljedeci"),
-        flag("Prekrsaji", "AnalizaDateCheck", false, "AnalizaDateCheck"),
-        flag("Prekrsaji", "Posada9", true, "Posada9"),
-        flag("Prekrsaji", "NewAlgorithm", false, "Analiza2015"),
+        str(KEY(Prekrsaji, Naslov), QStringLiteral("Analiza prekršaja djelatnika"), "PrNaslov"),
+        other(KEY(Prekrsaji, Uvod), Kind::Memo, QString(), "PrUvod"),
+        other(KEY(Prekrsaji, Zavrsni), Kind::Memo, QString(), "PrKraj"),
+        str(KEY(Prekrsaji, Vozac), QStringLiteral("Vozač primio:"), "PrVozacPrimio"),
+        flag(KEY(Prekrsaji, VozacC), false, "prVozacPrimioCheck"),
+        flag(KEY(Prekrsaji, IspisiDatum), false, "PrIspisiDatum"),
+        flag(KEY(Prekrsaji, PitajDatum), false, "PrPitajDatum"),
+        flag(KEY(Prekrsaji, DV), false, "PrNeDV"),
+        flag(KEY(Prekrsaji, SkipNocno), false, "SkipNocno2016"),
+        flag(KEY(Prekrsaji, DnevniSljedeci), true, "DnevniSljedeci"),
+        flag(KEY(Prekrsaji, AnalizaDateCheck), false, "AnalizaDateCheck"),
+        flag(KEY(Prekrsaji, Posada9), true, "Posada9"),
+        flag(KEY(Prekrsaji, NewAlgorithm), false, "Analiza2015"),
 
-        real("ATR", "R1", 10),
-        real("ATR", "R2", 20),
-        real("ATR", "Pos0", 180),
-        real("ATR", "CX", 0),
-        real("ATR", "CY", 0),
-        integer("ATR", "Dimenzije", 2, "ATRDimenzije"),
-        flag("ATR", "Min1", true, "Min1"),
-        flag("ATR", "MinVoznja", true, "minVoznja"),
-        flag("ATR", "NeminVoznja", true, "neminVoznja"),
-        flag("ATR", "NeminOdmor", true, "neminOdmor"),
-        flag("ATR", "SpecKorekt", false, "specialKorekcija"),
-        integer("ATR", "MinKorekt", 2, "specialMin"),
-        flag("ATR", "Odmor15", false, "odmor"),
-        flag("ATR", "CentarRadijus", true, "CentarRadijus"),
-        flag("ATR", "IgnoreDrugi", false, "DefaultIgnoreDrugi"),
-        flag("ATR", "IgnoreOdmorZadnje", true, "IgnoreOdmorZadnje"),
-        flag("ATR", "RoundKMFloat", true, "RoundKmFloat"),
-        flag("ATR", "CListic", true, "CListic"),
-        flag("ATR", "GUIPlus", true, "GUIPlus"),
-        flag("ATR", "GUINoLines", false, "GUINoLines"),
-        flag("ATR", "PovecajManji", false, "ATRPovecajManji"),
-        flag("ATR", "NoCheckVeci", true, "ATRNoCheckVeci"),
-        flag("ATR", "SmanjiVeci", false, "ATRSmanjiVeci"),
-        flag("ATR", "Brze", false, "ATRBrze"),
-        flag("ATR", "Rotiraj", true, "ATRRotiraj"),
+        real(KEY(ATR, R1), 10),
+        real(KEY(ATR, R2), 20),
+        real(KEY(ATR, Pos0), 180),
+        real(KEY(ATR, CX), 0),
+        real(KEY(ATR, CY), 0),
+        integer(KEY(ATR, Dimenzije), 2, "ATRDimenzije"),
+        flag(KEY(ATR, Min1), true, "Min1"),
+        flag(KEY(ATR, MinVoznja), true, "minVoznja"),
+        flag(KEY(ATR, NeminVoznja), true, "neminVoznja"),
+        flag(KEY(ATR, NeminOdmor), true, "neminOdmor"),
+        flag(KEY(ATR, SpecKorekt), false, "specialKorekcija"),
+        integer(KEY(ATR, MinKorekt), 2, "specialMin"),
+        flag(KEY(ATR, Odmor15), false, "odmor"),
+        flag(KEY(ATR, CentarRadijus), true, "CentarRadijus"),
+        flag(KEY(ATR, IgnoreDrugi), false, "DefaultIgnoreDrugi"),
+        flag(KEY(ATR, IgnoreOdmorZadnje), true, "IgnoreOdmorZadnje"),
+        flag(KEY(ATR, RoundKMFloat), true, "RoundKmFloat"),
+        flag(KEY(ATR, CListic), true, "CListic"),
+        flag(KEY(ATR, GUIPlus), true, "GUIPlus"),
+        flag(KEY(ATR, GUINoLines), false, "GUINoLines"),
+        flag(KEY(ATR, PovecajManji), false, "ATRPovecajManji"),
+        flag(KEY(ATR, NoCheckVeci), true, "ATRNoCheckVeci"),
+        flag(KEY(ATR, SmanjiVeci), false, "ATRSmanjiVeci"),
+        flag(KEY(ATR, Brze), false, "ATRBrze"),
+        flag(KEY(ATR, Rotiraj), true, "ATRRotiraj"),
 
-        flag("Potvrda", "PopuniZadnji", true, "PopuniZadnji"),
-        flag("Potvrda", "PamtiDjelatnik", false, "PamtiDjelatnik"),
-        flag("Potvrda", "PamtiAktivnost", true, "pamtiAktivnost"),
-        flag("Potvrda", "PamtiRazdoblje", false, "pamtiRazdoblje"),
-        flag("Potvrda", "Print0000", true, "Print0000"),
-        flag("Potvrda", "Driver", true, "AETRDriver"),
-        integer("Potvrda", "IspisTip", 0, "AETRTip"),
-        integer("Potvrda", "Lokal", 0, "AETRLokal"),
-        str("Potvrda", "Drzava", empty, "potvrdaDrzava"),
-        flag("Potvrda", "Nesluzbene", false, "NesluzbenePotvrde"),
+        flag(KEY(Potvrda, PopuniZadnji), true, "PopuniZadnji"),
+        flag(KEY(Potvrda, PamtiDjelatnik), false, "PamtiDjelatnik"),
+        flag(KEY(Potvrda, PamtiAktivnost), true, "pamtiAktivnost"),
+        flag(KEY(Potvrda, PamtiRazdoblje), false, "pamtiRazdoblje"),
+        flag(KEY(Potvrda, Print0000), true, "Print0000"),
+        flag(KEY(Potvrda, Driver), true, "AETRDriver"),
+        integer(KEY(Potvrda, IspisTip), 0, "AETRTip"),
+        integer(KEY(Potvrda, Lokal), 0, "AETRLokal"),
+        str(KEY(Potvrda, Drzava), empty, "potvrdaDrzava"),
+        flag(KEY(Potvrda, Nesluzbene), false, "NesluzbenePotvrde"),
 
-        integer("Signal", "DanaPrije", 14, "DanaPrije"),
-        integer("Signal", "VozacDani", 35, "VozacDani"),
-        integer("Signal", "VoziloDani", 90, "VoziloDani"),
-        integer("Signal", "BrojDanaDelta", 7, "BrojDanaDelta"),
-        integer("Signal", "BrojDanaServis", 7, "BrojDanaServis"),
-        integer("Signal", "BrojDanaOstalo", 7, "BrojDanaOstalo"),
-        integer("Signal", "BrojKmDelta", 500, "BrojKmDelta"),
-        integer("Signal", "sortVozila", 2, "SortBox"),
-        flag("Signal", "AutoStatus", false, "AutoStatus"),
+        integer(KEY(Signal, DanaPrije), 14, "DanaPrije"),
+        integer(KEY(Signal, VozacDani), 35, "VozacDani"),
+        integer(KEY(Signal, VoziloDani), 90, "VoziloDani"),
+        integer(KEY(Signal, BrojDanaDelta), 7, "BrojDanaDelta"),
+        integer(KEY(Signal, BrojDanaServis), 7, "BrojDanaServis"),
+        integer(KEY(Signal, BrojDanaOstalo), 7, "BrojDanaOstalo"),
+        integer(KEY(Signal, BrojKmDelta), 500, "BrojKmDelta"),
+        integer(KEY(Signal, sortVozila), 2, "SortBox"),
+        flag(KEY(Signal, AutoStatus), false, "AutoStatus"),
     };
 }
 
+#undef KEY
+
 // Chart geometry values that are kept as whole numbers.
-bool readRounded(const Key &key)
-{
-    return key.section == QLatin1String("ATR") && key.name != QLatin1String("Pos0");
-}
+bool readRounded(const Key &key) { return key.kind == Kind::Float && key.id != Setting::ATR_Pos0; }
 
 } // namespace
 
 const QList<Key> &Keys()
 {
-    static const QList<Key> keys = buildKeys();
+    static const QList<Key> keys = [] {
+        QList<Key> built = buildKeys();
+        // Values and KeyOf index the table by Setting.
+        if (built.size() != kSettingCount)
+            qFatal("settings: the table lists %d keys, Setting %d", int(built.size()), kSettingCount);
+        for (int i = 0; i < built.size(); ++i)
+            if (int(built[i].id) != i)
+                qFatal("settings: table row %d is %s/%s, out of Setting's order", i, qPrintable(built[i].section),
+                       qPrintable(built[i].name));
+        return built;
+    }();
     return keys;
 }
 
-QVariant Values::value(const QString &section, const QString &name) const
+void Values::set(Setting id, const QVariant &value)
 {
-    return map_.value(slot(section, name));
-}
-
-void Values::set(const QString &section, const QString &name, const QVariant &value)
-{
-    map_.insert(slot(section, name), value);
+    if (items_.size() < kSettingCount)
+        items_.resize(kSettingCount);
+    items_[int(id)] = value;
 }
 
 Values Defaults(const QString &programFolder)
 {
     Values values;
     for (const Key &key : Keys())
-        values.set(key.section, key.name, key.defaultValue);
+        values.set(key.id, key.defaultValue);
     const QString dddFolder = QDir(programFolder).filePath(QStringLiteral("DravexDDD"));
-    values.set(QStringLiteral("Postavke"), QStringLiteral("DDDFolder"), dddFolder);
-    values.set(QStringLiteral("Postavke"), QStringLiteral("VUFolder"), dddFolder);
-    values.set(QStringLiteral("Postavke"), QStringLiteral("SkenFolder"),
-               QDir(programFolder).filePath(QStringLiteral("DravexScan")));
+    values.set(Setting::Postavke_DDDFolder, dddFolder);
+    values.set(Setting::Postavke_VUFolder, dddFolder);
+    values.set(Setting::Postavke_SkenFolder, QDir(programFolder).filePath(QStringLiteral("DravexScan")));
     return values;
 }
 
@@ -204,7 +209,7 @@ Values Read(const ini::IniFile &file, const QString &programFolder)
 {
     Values values = Defaults(programFolder);
     for (const Key &key : Keys()) {
-        const QVariant def = values.value(key.section, key.name);
+        const QVariant def = values.value(key.id);
         QVariant read;
         switch (key.kind) {
         case Kind::String:
@@ -230,38 +235,35 @@ Values Read(const ini::IniFile &file, const QString &programFolder)
             read = DecodeMemo(file.ReadString(key.section, key.name, EncodeMemo(def.toString())));
             break;
         }
-        values.set(key.section, key.name, read);
+        values.set(key.id, read);
         // The vehicle folder defaults to the driver folder just read.
-        if (key.name == QLatin1String("DDDFolder"))
-            values.set(key.section, QStringLiteral("VUFolder"), read);
+        if (key.id == Setting::Postavke_DDDFolder)
+            values.set(Setting::Postavke_VUFolder, read);
     }
-    for (const char *name : {"NocniOd", "NocniDo"}) {
-        const QString n = QString::fromLatin1(name);
-        const QString def = (n == QLatin1String("NocniOd")) ? QStringLiteral("00:00") : QStringLiteral("05:00");
-        values.set(QStringLiteral("Obracun"), n, NightTimeText(values.text(QStringLiteral("Obracun"), n), def));
-    }
+    for (const Setting id : {Setting::Obracun_NocniOd, Setting::Obracun_NocniDo})
+        values.set(id, NightTimeText(values.text(id), KeyOf(id).defaultValue.toString()));
     ApplyForcedValues(values);
     return values;
 }
 
 void ApplyForcedValues(Values &values)
 {
-    values.set(QStringLiteral("Obracun"), QStringLiteral("AnalizaNeSve"), true);
-    values.set(QStringLiteral("Obracun"), QStringLiteral("OdmorObracun"), 2);
-    values.set(QStringLiteral("Obracun"), QStringLiteral("VoznjaObracun"), 2);
-    values.set(QStringLiteral("Prekrsaji"), QStringLiteral("NewAlgorithm"), true);
+    values.set(Setting::Obracun_AnalizaNeSve, true);
+    values.set(Setting::Obracun_OdmorObracun, 2);
+    values.set(Setting::Obracun_VoznjaObracun, 2);
+    values.set(Setting::Prekrsaji_NewAlgorithm, true);
 }
 
 void Write(ini::IniFile &file, const Values &values)
 {
     for (const Key &key : Keys()) {
-        const QVariant v = values.value(key.section, key.name);
+        const QVariant v = values.value(key.id);
         switch (key.kind) {
         case Kind::String:
             file.WriteString(key.section, key.name, v.toString());
             break;
         case Kind::Bool:
-            if (key.name == QLatin1String("AnalizaNeSve"))
+            if (key.id == Setting::Obracun_AnalizaNeSve)
                 file.WriteBool(key.section, key.name, true);
             else
                 file.WriteBool(key.section, key.name, v.toBool());
@@ -287,12 +289,10 @@ int IntegerOrDefault(const QString &text, int defaultValue)
     return ::text::parseIntegerDef(text.trimmed(), defaultValue);
 }
 
-int IntegerDefault(const QString &section, const QString &name)
+int IntegerDefault(Setting id)
 {
-    for (const Key &key : Keys())
-        if (key.kind == Kind::Integer && key.section == section && key.name == name)
-            return key.defaultValue.toInt();
-    return 0;
+    const Key &key = KeyOf(id);
+    return key.kind == Kind::Integer ? key.defaultValue.toInt() : 0;
 }
 
 bool ParseNightTime(const QString &text, int &minutes)

@@ -24,6 +24,7 @@ void ColorPanel::setColorValue(quint32 bgr)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Color());
     setPalette(pal);
+    emit colorChanged();
 }
 
 void ColorPanel::chooseColor()

@@ -16,6 +16,9 @@ public:
     // Opens the colour dialog (through the dialog seam); a chosen colour becomes the panel's.
     void chooseColor();
 
+signals:
+    void colorChanged();
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 

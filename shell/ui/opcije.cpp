@@ -36,8 +36,8 @@ TopcijeForm *opcijeForm = nullptr;
 settings::Values CurrentSettings()
 {
     if (opcijeForm)
-        return opcijeForm->CurrentValues();
-    return settings::Read(ini::IniFile(SettingsFilePath()), SettingsFolder());
+        return opcijeForm->currentValues();
+    return StoredSettings();
 }
 
 std::function<QStringList()> TopcijeForm::PrinterNames = [] { return QPrinterInfo::availablePrinterNames(); };
@@ -94,6 +94,7 @@ TopcijeForm::TopcijeForm(QWidget *parent)
     buildPages();
     wireHandlers();
     watchKeys(this);
+    watchChanges();
 
     zona->addItems(settings::TimeZoneEntries());
     fillPrinters();
@@ -661,18 +662,53 @@ void TopcijeForm::LoadSettings()
     showValues(settings::Read(file, SettingsFolder()));
 }
 
+void TopcijeForm::watchChanges()
+{
+    m_controls.resize(settings::kSettingCount);
+    for (const settings::Key &key : settings::Keys()) {
+        if (key.control.isEmpty())
+            continue;
+        QObject *control = findChild<QObject *>(key.control);
+        m_controls[int(key.id)] = control;
+        if (auto *box = qobject_cast<QCheckBox *>(control)) {
+            connect(box, &QCheckBox::toggled, this, &TopcijeForm::markChanged);
+        } else if (auto *e = qobject_cast<QLineEdit *>(control)) {
+            connect(e, &QLineEdit::textChanged, this, &TopcijeForm::markChanged);
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
+            connect(memo, &QPlainTextEdit::textChanged, this, &TopcijeForm::markChanged);
+        } else if (auto *list = qobject_cast<QListWidget *>(control)) {
+            QAbstractItemModel *model = list->model();
+            connect(model, &QAbstractItemModel::rowsInserted, this, &TopcijeForm::markChanged);
+            connect(model, &QAbstractItemModel::rowsRemoved, this, &TopcijeForm::markChanged);
+            connect(model, &QAbstractItemModel::rowsMoved, this, &TopcijeForm::markChanged);
+            connect(model, &QAbstractItemModel::dataChanged, this, &TopcijeForm::markChanged);
+            connect(model, &QAbstractItemModel::modelReset, this, &TopcijeForm::markChanged);
+            connect(model, &QAbstractItemModel::layoutChanged, this, &TopcijeForm::markChanged);
+        } else if (auto *panel = qobject_cast<ColorPanel *>(control)) {
+            connect(panel, &ColorPanel::colorChanged, this, &TopcijeForm::markChanged);
+        } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+            connect(combo, &QComboBox::currentIndexChanged, this, &TopcijeForm::markChanged);
+            connect(combo, &QComboBox::currentTextChanged, this, &TopcijeForm::markChanged);
+        }
+    }
+    // The stored default company follows the company box.
+    connect(Tvrtka, &QComboBox::currentIndexChanged, this, &TopcijeForm::markChanged);
+    connect(Tvrtka, &QComboBox::currentTextChanged, this, &TopcijeForm::markChanged);
+}
+
 void TopcijeForm::showValues(const settings::Values &values)
 {
+    markChanged();
     for (const settings::Key &key : settings::Keys()) {
-        const QVariant v = values.value(key.section, key.name);
+        const QVariant v = values.value(key.id);
         if (key.control.isEmpty()) {
-            if (key.name == QLatin1String("Default"))
+            if (key.id == settings::Setting::Tvrtka_Default)
                 m_DefaultCompany = v.toString();
             else
-                m_kept.set(key.section, key.name, v);
+                m_kept.set(key.id, v);
             continue;
         }
-        QObject *control = findChild<QObject *>(key.control);
+        QObject *control = m_controls[int(key.id)];
         if (auto *box = qobject_cast<QCheckBox *>(control)) {
             box->setChecked(v.toBool());
         } else if (auto *e = qobject_cast<QLineEdit *>(control)) {
@@ -701,22 +737,30 @@ void TopcijeForm::showValues(const settings::Values &values)
         e->setProperty("lastValid", e->text());
 }
 
-settings::Values TopcijeForm::CurrentValues() const
+const settings::Values &TopcijeForm::currentValues() const
+{
+    if (m_changed) {
+        m_current = readControls();
+        m_changed = false;
+    }
+    return m_current;
+}
+
+settings::Values TopcijeForm::readControls() const
 {
     settings::Values values = settings::Defaults(SettingsFolder());
     for (const settings::Key &key : settings::Keys()) {
         if (key.control.isEmpty()) {
             // A box never filled (the main window has not reset it yet) keeps the stored default.
-            if (key.name == QLatin1String("Default"))
-                values.set(key.section, key.name,
-                           Tvrtka->count() == 0         ? m_DefaultCompany
-                           : Tvrtka->currentIndex() >= 0 ? Tvrtka->currentText()
-                                                         : QString());
+            if (key.id == settings::Setting::Tvrtka_Default)
+                values.set(key.id, Tvrtka->count() == 0          ? m_DefaultCompany
+                                   : Tvrtka->currentIndex() >= 0 ? Tvrtka->currentText()
+                                                                 : QString());
             else
-                values.set(key.section, key.name, m_kept.value(key.section, key.name));
+                values.set(key.id, m_kept.value(key.id));
             continue;
         }
-        QObject *control = findChild<QObject *>(key.control);
+        QObject *control = m_controls[int(key.id)];
         QVariant v;
         if (auto *box = qobject_cast<QCheckBox *>(control)) {
             v = box->isChecked();
@@ -740,14 +784,14 @@ settings::Values TopcijeForm::CurrentValues() const
             else
                 v = combo->currentIndex() >= 0 ? combo->currentText() : QString();
         }
-        values.set(key.section, key.name, v);
+        values.set(key.id, v);
     }
     return values;
 }
 
 bool TopcijeForm::SaveSettings()
 {
-    const settings::Values values = CurrentValues();
+    const settings::Values values = readControls();
     ini::IniFile file(SettingsFilePath());
     if (!file.loadError().isEmpty()) {
         // Writing now would lose what the unreadable file holds.
@@ -763,10 +807,11 @@ bool TopcijeForm::SaveSettings()
     for (QLineEdit *e : {specialMin, DanaPrije, VozacDani, VoziloDani, BrojDanaDelta, BrojDanaServis, BrojDanaOstalo,
                          BrojKmDelta}) {
         for (const settings::Key &key : settings::Keys())
-            if (key.control == e->objectName())
-                e->setText(QString::number(values.integer(key.section, key.name)));
+            if (m_controls[int(key.id)] == e)
+                e->setText(QString::number(values.integer(key.id)));
     }
-    m_DefaultCompany = values.text(QStringLiteral("Tvrtka"), QStringLiteral("Default"));
+    m_DefaultCompany = values.text(settings::Setting::Tvrtka_Default);
+    markChanged();
     emit changes().settingsSaved();
     return true;
 }

@@ -34,9 +34,6 @@ public:
     // The company box with its single entry "Zanemari", the stored default company selected when it holds it.
     void ResetCompanyCombo();
 
-    // The values the controls hold now, as "Zapamti" would store them.
-    settings::Values CurrentValues() const;
-
     QTabWidget *PageControl;
 
     // Tvrtka
@@ -136,6 +133,14 @@ private:
     void wireHandlers();
     void watchKeys(QWidget *root);
 
+    friend settings::Values CurrentSettings();
+    // The values the controls hold now, as "Zapamti" would store them; built again only after a control changed.
+    const settings::Values &currentValues() const;
+    settings::Values readControls() const;
+    // Any change of a key's control makes the values built from the controls stale.
+    void watchChanges();
+    void markChanged() { m_changed = true; }
+
     void showValues(const settings::Values &values);
     void fillPrinters();
     // Rewrites a time edit as "HH:MM"; an unreadable text is reported and the last valid time comes back.
@@ -146,11 +151,15 @@ private:
 
     QString m_DefaultCompany;   // [Tvrtka] Default as read or last saved
     settings::Values m_kept;    // the chart values kept without controls
+    QList<QObject *> m_controls; // each key's control by settings::Setting; null for a key without one
+    mutable settings::Values m_current;
+    mutable bool m_changed = true;
     bool m_reportingTime = false;
 };
 
 extern TopcijeForm *opcijeForm;
 
 // The settings as they stand now: the settings window's values, or, without the window, those of "postavke.dat"
-// (its defaults when there is none).
+// (its defaults when there is none). Kept between calls: taken again from the window after one of its controls
+// changed, from the file after it was saved or changed.
 settings::Values CurrentSettings();

@@ -175,9 +175,11 @@ TEST_F(ChartHeader, ScanPreviewOfAStoredDayFindsAWindowsRecordedScan)
     QImage page(300, 200, QImage::Format_ARGB32);
     page.fill(Qt::white);
     ASSERT_TRUE(page.save(scans.filePath("Obradeno/ZORORE RURI.JPG"), "JPG"));
-    ini::IniFile settings(SettingsFilePath());
-    settings.WriteString("Postavke", "SkenFolder", scans.path());
-    ASSERT_TRUE(settings.save());
+    settings::Values stored = StoredSettings();
+    stored.set(settings::Setting::Postavke_SkenFolder, scans.path());
+    ini::IniFile file(SettingsFilePath());
+    settings::Write(file, stored);
+    ASSERT_TRUE(file.save());
 
     ChartHeaderPanel panel(&chart);
     ChartHeaderPreset preset;

@@ -231,10 +231,10 @@ TEST_F(Fleet, AllActiveVehiclesListsAFleetAboveTheServersLimitOfListedValues)
 TEST_F(Fleet, SignalSettingsAreReadWithinTheirRanges)
 {
     settings::Values values;
-    values.set(QStringLiteral("Signal"), QStringLiteral("BrojDanaDelta"), QStringLiteral("2147483647"));
-    values.set(QStringLiteral("Signal"), QStringLiteral("BrojDanaServis"), QStringLiteral("-2147483648"));
-    values.set(QStringLiteral("Signal"), QStringLiteral("BrojDanaOstalo"), QStringLiteral("30"));
-    values.set(QStringLiteral("Signal"), QStringLiteral("BrojKmDelta"), QStringLiteral("2147483647"));
+    values.set(settings::Setting::Signal_BrojDanaDelta, QStringLiteral("2147483647"));
+    values.set(settings::Setting::Signal_BrojDanaServis, QStringLiteral("-2147483648"));
+    values.set(settings::Setting::Signal_BrojDanaOstalo, QStringLiteral("30"));
+    values.set(settings::Setting::Signal_BrojKmDelta, QStringLiteral("2147483647"));
     const ExpirySettings s = ExpirySettingsFrom(values);
     EXPECT_EQ(QList<int>({s.daysDelta, s.daysService, s.daysOther, s.kmDelta}), QList<int>({3660, 0, 30, 10'000'000}));
 

@@ -234,7 +234,7 @@ TEST_F(OverviewStoreTest, GroupOfThreeDriversGivesTwoCopies)
     records.entry(3); // an entry without days in the period
 
     settings::Values values;
-    values.set(QStringLiteral("Tvrtka"), QStringLiteral("Naziv"), QStringLiteral("Prijevoz d.o.o."));
+    values.set(settings::Setting::Tvrtka_Naziv, QStringLiteral("Prijevoz d.o.o."));
     const QDate from(2024, 3, 1), to(2024, 3, 31);
     QStringList progress;
     const GroupRun run = RunGroupReport(

@@ -129,11 +129,13 @@ TEST_F(ReportWindows, BarsTakeTheColoursSavedInTheSettings)
     const ActivityBarDelegate *vehicleBars = barsOf(vehicles.NG, VcBar);
     ASSERT_TRUE(dayBars && groupBars && vehicleBars);
 
-    ini::IniFile settings(SettingsFilePath());
-    settings.WriteInteger("Boje", "T3", 0x123456); // blue, green, red
-    settings.WriteInteger("Boje", "T1", 0x0000FF);
-    settings.WriteInteger("Boje", "T2", 0x00FF00);
-    ASSERT_TRUE(settings.save());
+    settings::Values stored = StoredSettings();
+    stored.set(settings::Setting::Boje_T3, 0x123456); // blue, green, red
+    stored.set(settings::Setting::Boje_T1, 0x0000FF);
+    stored.set(settings::Setting::Boje_T2, 0x00FF00);
+    ini::IniFile file(SettingsFilePath());
+    settings::Write(file, stored);
+    ASSERT_TRUE(file.save());
     emit changes().settingsSaved();
     for (const ActivityBarDelegate *bars : {dayBars, groupBars, vehicleBars}) {
         EXPECT_EQ(bars->colors.driving, QColor(0x56, 0x34, 0x12));

@@ -9,6 +9,8 @@
 
 namespace {
 
+using settings::Setting;
+
 struct OptionsCase {
     const char *name;
     std::function<void(settings::Values &)> change;
@@ -38,17 +40,17 @@ TEST(OptionsFromSettings, EachSettingReachesItsOption)
          }},
         {"changed",
          [](settings::Values &v) {
-             v.set("Zona", "Vrijeme", 0); // GMT -12
-             v.set("Zona", "Vozilo", false);
-             v.set("Zona", "AutoZadnji", true);
-             v.set("Zona", "SnimiOriginal", true);
-             v.set("Postavke", "Move", false);
-             v.set("Postavke", "DDDFolder", "/srv/ddd");
-             v.set("Obracun", "NocniOd", "22:00");
-             v.set("Obracun", "NocniDo", "06:00");
-             v.set("Obracun", "VoznjaObracun", 1);
-             v.set("Prekrsaji", "SkipNocno", true);
-             v.set("Prekrsaji", "Posada9", false);
+             v.set(Setting::Zona_Vrijeme, 0); // GMT -12
+             v.set(Setting::Zona_Vozilo, false);
+             v.set(Setting::Zona_AutoZadnji, true);
+             v.set(Setting::Zona_SnimiOriginal, true);
+             v.set(Setting::Postavke_Move, false);
+             v.set(Setting::Postavke_DDDFolder, "/srv/ddd");
+             v.set(Setting::Obracun_NocniOd, "22:00");
+             v.set(Setting::Obracun_NocniDo, "06:00");
+             v.set(Setting::Obracun_VoznjaObracun, 1);
+             v.set(Setting::Prekrsaji_SkipNocno, true);
+             v.set(Setting::Prekrsaji_Posada9, false);
          },
          [](const CardImportOptions &c, const analysis::AnalysisOptions &a) {
              EXPECT_EQ(c.zone, -12);
@@ -65,7 +67,7 @@ TEST(OptionsFromSettings, EachSettingReachesItsOption)
              EXPECT_TRUE(a.SkipNocno2016);
              EXPECT_FALSE(a.Posada9);
          }},
-        {"a zone index outside the list chooses none", [](settings::Values &v) { v.set("Zona", "Vrijeme", 99); },
+        {"a zone index outside the list chooses none", [](settings::Values &v) { v.set(Setting::Zona_Vrijeme, 99); },
          [](const CardImportOptions &c, const analysis::AnalysisOptions &) { EXPECT_EQ(c.zone, -200); }},
     };
     for (const OptionsCase &c : cases) {

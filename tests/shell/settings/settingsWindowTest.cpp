@@ -243,8 +243,8 @@ TEST_F(SettingsWindow, OpensFromTheMainWindowAndZapamtiLandsInTheFile)
         TForm1 main;
         opcijeForm->ResetCompanyCombo();
         EXPECT_EQ(opcijeForm->Tvrtka->currentText(), "Zanemari");
-        EXPECT_TRUE(SettingChecked("Analiza2015"));
-        EXPECT_FALSE(SettingChecked("AutoStatus"));
+        EXPECT_TRUE(SettingChecked(settings::Setting::Prekrsaji_NewAlgorithm));
+        EXPECT_FALSE(SettingChecked(settings::Setting::Signal_AutoStatus));
         TfrmExport exportWindow;
         frmExport = &exportWindow;
         bool exportShown = false;
@@ -261,7 +261,7 @@ TEST_F(SettingsWindow, OpensFromTheMainWindowAndZapamtiLandsInTheFile)
         frmExport = nullptr;
         EXPECT_TRUE(exportShown);
         EXPECT_FALSE(opcijeForm->isVisible());
-        EXPECT_TRUE(SettingChecked("AutoStatus"));
+        EXPECT_TRUE(SettingChecked(settings::Setting::Signal_AutoStatus));
     }
     windows().destroyAll();
     opcijeForm = nullptr;
@@ -340,6 +340,62 @@ TEST_F(SettingsWindow, KeysFoldersAndMessages)
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].startsWith("Obzirom da se radi o radnoj verziji algoritma"));
     EXPECT_EQ(prompts.messages[0].count('\n'), 4);
+}
+
+// The settings in use are kept between calls: every change of a key's control reaches them at once (also when the
+// window is then closed with "Otkaži"), and so do the values a load shows.
+TEST_F(SettingsWindow, CurrentSettingsFollowEveryControlAndEveryLoad)
+{
+    printers = QStringList{"Ured", "Skladište"};
+    auto w = start();
+    opcijeForm = w.get();
+    struct Forget {
+        ~Forget() { opcijeForm = nullptr; }
+    } forget;
+    for (const settings::Key &key : settings::Keys()) {
+        if (key.control.isEmpty())
+            continue;
+        SCOPED_TRACE(qPrintable(key.section + "/" + key.name));
+        const QVariant before = CurrentSettings().value(key.id);
+        QObject *control = w->findChild<QObject *>(key.control);
+        QVariant expected;
+        if (auto *box = qobject_cast<QCheckBox *>(control)) {
+            box->setChecked(!box->isChecked());
+            expected = box->isChecked();
+        } else if (auto *e = qobject_cast<QLineEdit *>(control)) {
+            e->setText(key.kind == settings::Kind::Integer ? QStringLiteral("77") : QStringLiteral("nešto"));
+            expected = key.kind == settings::Kind::Integer ? QVariant(77) : QVariant(QStringLiteral("nešto"));
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(control)) {
+            memo->setPlainText(QStringLiteral("prvi\ndrugi"));
+            expected = QStringLiteral("prvi\ndrugi");
+        } else if (auto *list = qobject_cast<QListWidget *>(control)) {
+            list->addItem(QStringLiteral("/novo"));
+            expected = before.toStringList() << QStringLiteral("/novo");
+        } else if (auto *panel = qobject_cast<ColorPanel *>(control)) {
+            panel->setColorValue(0x010203);
+            expected = 0x010203;
+        } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+            combo->setCurrentIndex(combo->currentIndex() == 1 ? 0 : 1);
+            expected =
+                key.kind == settings::Kind::Integer ? QVariant(combo->currentIndex()) : QVariant(combo->currentText());
+        }
+        ASSERT_TRUE(expected.isValid()) << "a control of a kind the window does not read";
+        ASSERT_NE(expected, before);
+        EXPECT_EQ(CurrentSettings().value(key.id), expected);
+    }
+    w->ResetCompanyCombo();
+    EXPECT_EQ(CurrentSettings().text(settings::Setting::Tvrtka_Default), "Zanemari");
+    // Cancelled, the window's changes stay in effect; they are not in the file.
+    w->CancelButton->click();
+    EXPECT_EQ(CurrentSettings().integer(settings::Setting::Signal_BrojKmDelta), 77);
+    EXPECT_FALSE(QFile::exists(SettingsFilePath()));
+
+    writeSettings("[Signal]\r\nBrojKmDelta=640\r\n[Boje]\r\nT3=255\r\n[Postavke]\r\nArhiva=C:\\A,D:\\B\r\n");
+    w->LoadSettings();
+    const settings::Values loaded = CurrentSettings();
+    EXPECT_EQ(loaded.integer(settings::Setting::Signal_BrojKmDelta), 640);
+    EXPECT_EQ(loaded.integer(settings::Setting::Boje_T3), 255);
+    EXPECT_EQ(loaded.list(settings::Setting::Postavke_Arhiva), QStringList({"C:\\A", "D:\\B"}));
 }
 
 TEST_F(SettingsWindow, AFileThatCannotBeWrittenKeepsTheWindowOpen)
