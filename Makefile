@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test kartiva bench asan clean
+.PHONY: all deps configure build run test kartiva bench asan check-format clean
 
 all: build
 
@@ -34,6 +34,10 @@ asan: deps
 	cmake -S . -B build-asan $$(command -v ninja >/dev/null && echo -G Ninja) -DDRAVEX_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS) -E '^cardreader'
+
+# The C++ files as the project's .clang-format lays them out (CI runs it; `tools/check-format --fix` lays them out).
+check-format: deps
+	tools/check-format
 
 clean:
 	rm -rf $(BUILD)

@@ -2,53 +2,53 @@
 
 #include "analysis/ui/analiza2015Form.h"
 #include "dayrecords/core/chartSettings.h"
+#include "dayrecords/ui/aetrOverview.h"
 #include "dayrecords/ui/chartIntake.h"
 #include "dayrecords/ui/chartWindows.h"
-#include "platform/ui/prompts.h"
-#include "platform/ui/windowShow.h"
-#include "shell/core/appInfo.h"
-#include "shell/core/changeNotifier.h"
-#include "shell/core/bgrColor.h"
-#include "shell/core/commonFunctions.h"
-#include "shell/core/DBModule.h"
-#include "shell/core/openDatabase.h"
-#include "shell/core/schemaUpgrade.h"
-#include "shell/core/session.h"
-#include "shell/core/settingsFile.h"
-#include "registers/ui/fleetListForm.h"
-#include "reports/ui/formaVStatistika.h"
-#include "registers/ui/statusProvjera.h"
-#include "shell/ui/about.h"
-#include "dayrecords/ui/aetrOverview.h"
 #include "dayrecords/ui/pAktivnosti.h"
 #include "dayrecords/ui/rucniUnos.h"
 #include "ddd/ui/ccRead.h"
 #include "ddd/ui/dddOpen.h"
 #include "ddd/ui/vuRead.h"
 #include "inspections/ui/inspekcija.h"
-#include "inspections/ui/inspektorPodaci.h"
 #include "inspections/ui/inspekcijaPopis.h"
+#include "inspections/ui/inspektorPodaci.h"
 #include "inspections/ui/kaznaDefList.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/windowShow.h"
+#include "registers/ui/evidencijaVozac.h"
+#include "registers/ui/fleetListForm.h"
+#include "registers/ui/statusProvjera.h"
+#include "reports/ui/formaVStatistika.h"
+#include "reports/ui/frmOverview.h"
+#include "reports/ui/grupniIzvjestaji.h"
+#include "shell/core/appInfo.h"
+#include "shell/core/bgrColor.h"
+#include "shell/core/changeNotifier.h"
+#include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
+#include "shell/core/openDatabase.h"
+#include "shell/core/schemaUpgrade.h"
+#include "shell/core/session.h"
+#include "shell/core/settingsFile.h"
+#include "shell/ui/about.h"
 #include "shell/ui/drzave.h"
 #include "shell/ui/errorReporting.h"
 #include "shell/ui/findForm.h"
-#include "registers/ui/evidencijaVozac.h"
-#include "reports/ui/frmOverview.h"
-#include "reports/ui/grupniIzvjestaji.h"
-#include "shell/ui/unosControl.h"
 #include "shell/ui/gradovi.h"
 #include "shell/ui/logsplash.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/terminationSignals.h"
+#include "shell/ui/unosControl.h"
 #include "shell/ui/windowOpening.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
-#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -68,10 +68,7 @@ TForm1 *Form1 = nullptr;
 namespace {
 
 // A window that is not built yet, by its instance name; a built window is reached by its typed global.
-QWidget *win(const char *name)
-{
-    return windows().window(QString::fromLatin1(name));
-}
+QWidget *win(const char *name) { return windows().window(QString::fromLatin1(name)); }
 
 QToolButton *bigButton(const QString &name, const QString &caption, const QString &note, QWidget *parent)
 {
@@ -114,8 +111,7 @@ QToolButton *bigButton(const QString &name, const QString &caption, const QStrin
 
 bool SettingChecked(settings::Setting key) { return CurrentSettings().flag(key); }
 
-TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent)
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(AppTitle());
@@ -136,10 +132,7 @@ TForm1::TForm1(QWidget *parent)
     readHostAndAddress();
 }
 
-TForm1::~TForm1()
-{
-    chartWindows().FreeAtrForms();
-}
+TForm1::~TForm1() { chartWindows().FreeAtrForms(); }
 
 // --- Creation ----------------------------------------------------------------------------------
 
@@ -151,10 +144,7 @@ void TForm1::readChartThresholds()
     LoadChartThresholds(ChartSettingsPath(), charts.AtrInt1, charts.AtrInt2);
 }
 
-void TForm1::readHostAndAddress()
-{
-    NameTheComputer(CurrentSession, GetHostNameAndIp, QDateTime::currentDateTime());
-}
+void TForm1::readHostAndAddress() { NameTheComputer(CurrentSession, GetHostNameAndIp, QDateTime::currentDateTime()); }
 
 QAction *TForm1::addAction(const QString &name, const QString &caption, const QKeySequence &shortcut,
                            std::function<void()> handler)
@@ -199,11 +189,10 @@ void TForm1::buildActions()
     // "Kazne" looks after the fine definitions, "Moji podaci" the inspectors (asking for a logon when nobody is
     // logged on). A new inspection takes the logged-on inspector, except the built-in account.
     addAction(QStringLiteral("Action26"), QStringLiteral("Kazne"), {}, [] { EnsureKazneDefForm()->ShowEditor(); });
-    addAction(QStringLiteral("Action24"), QStringLiteral("Nova"), key("Ctrl+I"),
-              [this] {
-                  const int user = CurrentSession.LogonUserId;
-                  TInspekcijaForm::OpenNew(this, -1, user == -1000 ? -1 : user);
-              });
+    addAction(QStringLiteral("Action24"), QStringLiteral("Nova"), key("Ctrl+I"), [this] {
+        const int user = CurrentSession.LogonUserId;
+        TInspekcijaForm::OpenNew(this, -1, user == -1000 ? -1 : user);
+    });
     addAction(QStringLiteral("Action25"), QStringLiteral("Pregled i obrada"), key("Ctrl+Alt+I"),
               [this] { TInspekcijaPopisForm::ChooseAndOpen(this); });
     addAction(QStringLiteral("Action28"), QStringLiteral("Čitanje kontrolnog .ddd"), {}, [this] { Action28Execute(); });
@@ -217,30 +206,37 @@ void TForm1::buildActions()
               [this] { Action1Execute(); });
 
     addAction(QStringLiteral("BitBtn1"), QStringLiteral("Pregled"), key("F6"), [this] { BitBtn1Click(); });
-    addAction(QStringLiteral("BitBtn4"), QStringLiteral("Pregled po vozačima"), key("Ctrl+F6"), [this] { BitBtn4Click(); });
+    addAction(QStringLiteral("BitBtn4"), QStringLiteral("Pregled po vozačima"), key("Ctrl+F6"),
+              [this] { BitBtn4Click(); });
     addAction(QStringLiteral("Action18"), QStringLiteral("Aktivnosti po vozilu"), key("Shift+F12"),
               [this] { Action18Execute(); });
     addAction(QStringLiteral("BitBtn2"), QStringLiteral("Ručni unos"), {}, [this] { BitBtn2Click(); });
-    addAction(QStringLiteral("Action12"), QStringLiteral("Ručni unos - sken"), key("F9"), [this] { Action12Execute(); });
-    addAction(QStringLiteral("Action15"), QStringLiteral("Unos više skenova"), key("Ctrl+F9"), [this] { Action15Execute(); });
-    addAction(QStringLiteral("BitBtn3"), QStringLiteral("Unos iz .ddd zapisa"), key("Ctrl+F8"), [this] { BitBtn3Click(); });
+    addAction(QStringLiteral("Action12"), QStringLiteral("Ručni unos - sken"), key("F9"),
+              [this] { Action12Execute(); });
+    addAction(QStringLiteral("Action15"), QStringLiteral("Unos više skenova"), key("Ctrl+F9"),
+              [this] { Action15Execute(); });
+    addAction(QStringLiteral("BitBtn3"), QStringLiteral("Unos iz .ddd zapisa"), key("Ctrl+F8"),
+              [this] { BitBtn3Click(); });
     addAction(QStringLiteral("Action17"), QStringLiteral("Čitanje ddd zapisa vozila"), key("Ctrl+F7"),
               [this] { Action17Execute(); });
     addAction(QStringLiteral("Action13"), QStringLiteral("Unos"), key("Ctrl+A"), [this] { Action13Execute(); });
     addAction(QStringLiteral("Action14"), QStringLiteral("Pregled"), {}, [this] { Action14Execute(); });
     addAction(QStringLiteral("Action20"), QStringLiteral("Vozači - zadnji unosi"), {}, [this] { Action20Execute(); });
     addAction(QStringLiteral("Action21"), QStringLiteral("Vozila - zadnji unosi"), {}, [this] { Action21Execute(); });
-    addAction(QStringLiteral("Action22"), QStringLiteral("Kontrola isteka"), key("Alt+F2"), [this] { Action22Execute(); });
+    addAction(QStringLiteral("Action22"), QStringLiteral("Kontrola isteka"), key("Alt+F2"),
+              [this] { Action22Execute(); });
     addAction(QStringLiteral("Action23"), QStringLiteral("Kompletna evidencija"), key("Ctrl+F2"),
               [this] { Action23Execute(); });
     addAction(QStringLiteral("Action31"), QStringLiteral("Servisi"), {}, [this] { Action31Execute(); });
     addAction(QStringLiteral("Action32"), QStringLiteral("Osiguranja"), {}, [this] { Action32Execute(); });
     addAction(QStringLiteral("Action33"), QStringLiteral("Registracije"), {}, [this] { Action33Execute(); });
     addAction(QStringLiteral("Action34"), QStringLiteral("Ostalo"), {}, [this] { Action34Execute(); });
-    addAction(QStringLiteral("Action35"), QStringLiteral("Provjera isteka"), key("Alt+F3"), [this] { Action35Execute(); });
+    addAction(QStringLiteral("Action35"), QStringLiteral("Provjera isteka"), key("Alt+F3"),
+              [this] { Action35Execute(); });
     addAction(QStringLiteral("Action6"), QStringLiteral("Evidencija radnog vremena NN 43/09"), {},
               [this] { Action6Execute(); });
-    addAction(QStringLiteral("Action16"), QStringLiteral("Grupna izvješća"), key("Ctrl+F11"), [this] { Action16Execute(); });
+    addAction(QStringLiteral("Action16"), QStringLiteral("Grupna izvješća"), key("Ctrl+F11"),
+              [this] { Action16Execute(); });
     addAction(QStringLiteral("RefreshPopisiAction"), QStringLiteral("Obnovi popise"), key("F5"),
               [this] { RefreshPopisiActionExecute(); });
 }
@@ -483,10 +479,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 // --- Database ----------------------------------------------------------------------------------
 
-bool TForm1::OpenDatabase()
-{
-    return openDatabase(nullptr);
-}
+bool TForm1::OpenDatabase() { return openDatabase(nullptr); }
 
 bool TForm1::openDatabase(QString *failure)
 {
@@ -600,15 +593,9 @@ void TForm1::Action12Execute(QObject *sender)
     RunOneScanIntake(this);
 }
 
-void TForm1::Action15Execute()
-{
-    RunSeveralScansIntake(this);
-}
+void TForm1::Action15Execute() { RunSeveralScansIntake(this); }
 
-void TForm1::Action13Execute()
-{
-    TPAktivnostiForm::Open(this, AttestationRequest{});
-}
+void TForm1::Action13Execute() { TPAktivnostiForm::Open(this, AttestationRequest{}); }
 
 void TForm1::Action14Execute()
 {

@@ -1,9 +1,9 @@
 #pragma once
+#include <functional>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
-#include <functional>
 
 class QAction;
 class QFrame;
@@ -14,8 +14,7 @@ class TfrmRucniUnos;
 
 // The main window of dravex: the first opening of the database, the logon, the session's lists kept loaded
 // (session.h, which other windows read), and the dispatch of every menu entry and big button to its window.
-class TForm1 : public QMainWindow
-{
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);

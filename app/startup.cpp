@@ -14,16 +14,13 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QThread>
 #include <QTime>
+#include <QTranslator>
 
 namespace {
 
-void timingLine(const QString &label)
-{
-    DebugLog(label + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-}
+void timingLine(const QString &label) { DebugLog(label + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); }
 
 } // namespace
 
@@ -78,7 +75,4 @@ void CreateApplicationObjects(int pauseMs, const std::function<void(int number)>
     timingLine(QStringLiteral("Application Run "));
 }
 
-void DestroyApplicationObjects()
-{
-    windows().destroyAll();
-}
+void DestroyApplicationObjects() { windows().destroyAll(); }

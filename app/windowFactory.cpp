@@ -1,15 +1,14 @@
 #include "app/windowFactory.h"
 
-#include "app/mainWindow.h"
 #include "analysis/ui/analiza2015Form.h"
 #include "analysis/ui/analizaForm.h"
 #include "analysis/ui/izborDatum.h"
+#include "app/mainWindow.h"
 #include "dayrecords/ui/aetrOverview.h"
+#include "dayrecords/ui/aRucniUnos.h"
 #include "dayrecords/ui/atrUnos.h"
 #include "dayrecords/ui/dayView.h"
 #include "dayrecords/ui/pAktivnosti.h"
-#include "dayrecords/ui/aRucniUnos.h"
-#include "dayrecords/ui/dayView.h"
 #include "dayrecords/ui/previewListic.h"
 #include "dayrecords/ui/rucniUnos.h"
 #include "dayrecords/ui/scanChoice.h"
@@ -20,21 +19,21 @@
 #include "inspections/ui/inspekcija.h"
 #include "registers/ui/companyLinksWindow.h"
 #include "registers/ui/djelatnici.h"
-#include "registers/ui/fleetListForm.h"
-#include "registers/ui/fleetRecordForm.h"
 #include "registers/ui/djelatnik.h"
 #include "registers/ui/evidencijaVozac.h"
+#include "registers/ui/fleetListForm.h"
+#include "registers/ui/fleetRecordForm.h"
 #include "registers/ui/grupa.h"
 #include "registers/ui/statusProvjera.h"
 #include "registers/ui/vozila.h"
 #include "registers/ui/vozilo.h"
 #include "reports/ui/djelatnikRazdobljeForma.h"
 #include "reports/ui/evradnihsati2.h"
-#include "reports/ui/formaKalendar.h"
-#include "reports/ui/frmOverview.h"
 #include "reports/ui/formaDijagram.h"
+#include "reports/ui/formaKalendar.h"
 #include "reports/ui/formaStatistika.h"
 #include "reports/ui/formaVStatistika.h"
+#include "reports/ui/frmOverview.h"
 #include "reports/ui/frmPrintPreview.h"
 #include "reports/ui/grupniIzvjestaji.h"
 #include "shell/core/DBModule.h"
@@ -53,8 +52,8 @@
 #include "shell/ui/unosControl.h"
 #include "shell/ui/windowRegistry.h"
 
-#include <QHash>
 #include <functional>
+#include <QHash>
 
 namespace {
 
@@ -78,7 +77,8 @@ const QHash<QString, WindowMaker> &makers()
     static const QHash<QString, WindowMaker> table = {
         {QStringLiteral("TForm1"), [](QWidget *) { return keep(Form1, new TForm1); }},
         {QStringLiteral("TAboutForm"), [](QWidget *) { return keep(AboutForm, new TAboutForm); }},
-        {QStringLiteral("Tprogress"), [](QWidget *owner) -> QWidget * {
+        {QStringLiteral("Tprogress"),
+         [](QWidget *owner) -> QWidget * {
              // The start-up's global instance has no owner; callers' own instances are not global.
              return owner ? new Tprogress(owner) : keep(progress, new Tprogress);
          }},
@@ -93,7 +93,8 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TfrmCCRead"), [](QWidget *) { return keep(frmCCRead, new TfrmCCRead); }},
         {QStringLiteral("TFixWin"), [](QWidget *) { return keep(FixWin, new TFixWin); }},
         {QStringLiteral("TcheckerForma"), [](QWidget *) { return keep(checkerForma, new TcheckerForma); }},
-        {QStringLiteral("TDayForm"), [](QWidget *owner) -> QWidget * { return owner ? new TDayForm(owner) : keep(DayForm, new TDayForm); }},
+        {QStringLiteral("TDayForm"),
+         [](QWidget *owner) -> QWidget * { return owner ? new TDayForm(owner) : keep(DayForm, new TDayForm); }},
         {QStringLiteral("TDjelatniciForm"), [](QWidget *) { return keep(DjelatniciForm, new TDjelatniciForm); }},
         {QStringLiteral("TDjelatnikForm"), [](QWidget *) { return keep(DjelatnikForm, new TDjelatnikForm); }},
         {QStringLiteral("TVozilaForm"), [](QWidget *) { return keep(VozilaForm, new TVozilaForm); }},
@@ -104,7 +105,10 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TAnalizaForm"), [](QWidget *) { return keep(AnalizaForm, new TAnalizaForm); }},
         {QStringLiteral("TAnaliza2015Form"), [](QWidget *) { return keep(Analiza2015Form, new TAnaliza2015Form); }},
         {QStringLiteral("TizborDatum"), [](QWidget *) { return keep(izborDatum, new TizborDatum); }},
-        {QStringLiteral("TPAktivnostiForm"), [](QWidget *owner) -> QWidget * { return owner ? new TPAktivnostiForm(owner) : keep(PAktivnostiForm, new TPAktivnostiForm); }},
+        {QStringLiteral("TPAktivnostiForm"),
+         [](QWidget *owner) -> QWidget * {
+             return owner ? new TPAktivnostiForm(owner) : keep(PAktivnostiForm, new TPAktivnostiForm);
+         }},
         {QStringLiteral("TfrmAETROverview"), [](QWidget *) { return keep(frmAETROverview, new TfrmAETROverview); }},
         {QStringLiteral("TServisForm"), [](QWidget *) { return keep(ServisForm, new TServisForm); }},
         {QStringLiteral("TOsiguranjeForm"), [](QWidget *) { return keep(OsiguranjeForm, new TOsiguranjeForm); }},
@@ -114,11 +118,17 @@ const QHash<QString, WindowMaker> &makers()
         {QStringLiteral("TOsiguranjaForm"), [](QWidget *) { return keep(OsiguranjaForm, new TOsiguranjaForm); }},
         {QStringLiteral("TRegistracijeForm"), [](QWidget *) { return keep(RegistracijeForm, new TRegistracijeForm); }},
         {QStringLiteral("TPeriodicneForm"), [](QWidget *) { return keep(PeriodicneForm, new TPeriodicneForm); }},
-        {QStringLiteral("TStatusProvjeraForm"), [](QWidget *) { return keep(StatusProvjeraForm, new TStatusProvjeraForm); }},
-        {QStringLiteral("TfrmRucniUnos"), [](QWidget *owner) -> QWidget * { return owner ? new TfrmRucniUnos(owner) : keep(frmRucniUnos, new TfrmRucniUnos); }},
-        {QStringLiteral("TATRUnos"), [](QWidget *owner) -> QWidget * { return owner ? new TATRUnos(owner) : keep(ATRUnos, new TATRUnos); }},
+        {QStringLiteral("TStatusProvjeraForm"),
+         [](QWidget *) { return keep(StatusProvjeraForm, new TStatusProvjeraForm); }},
+        {QStringLiteral("TfrmRucniUnos"),
+         [](QWidget *owner) -> QWidget * {
+             return owner ? new TfrmRucniUnos(owner) : keep(frmRucniUnos, new TfrmRucniUnos);
+         }},
+        {QStringLiteral("TATRUnos"),
+         [](QWidget *owner) -> QWidget * { return owner ? new TATRUnos(owner) : keep(ATRUnos, new TATRUnos); }},
         {QStringLiteral("TfrmARucniUnos"), [](QWidget *) { return keep(frmARucniUnos, new TfrmARucniUnos); }},
-        {QStringLiteral("TuplatnicePrintPreview"), [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
+        {QStringLiteral("TuplatnicePrintPreview"),
+         [](QWidget *) { return keep(uplatnicePrintPreview, new TuplatnicePrintPreview); }},
         {QStringLiteral("TCalendarForm"), [](QWidget *) { return keep(CalendarForm, new TCalendarForm); }},
         {QStringLiteral("TRazdobljeForm"), [](QWidget *) { return keep(RazdobljeForm, new TRazdobljeForm); }},
         {QStringLiteral("TERSatiForma2"), [](QWidget *) { return keep(ERSatiForma2, new TERSatiForma2); }},

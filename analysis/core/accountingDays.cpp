@@ -41,8 +41,8 @@ void foldRestRun(DayStatistics &s, qint64 run, qint64 start, qint64 end)
 
 QString DayPieceText(const DayPiece &piece)
 {
-    QString text = number(piece.start) + kFieldSeparator + number(piece.end) + kFieldSeparator +
-                   number(piece.activity) + kFieldSeparator + number(piece.status);
+    QString text = number(piece.start) + kFieldSeparator + number(piece.end) + kFieldSeparator + number(piece.activity)
+                   + kFieldSeparator + number(piece.status);
     if (piece.fifth)
         text += kFieldSeparator + number(*piece.fifth);
     return text;
@@ -62,10 +62,17 @@ DayStatistics ComputeDayStatistics(std::span<const DayPiece> pieces, qint64 dayS
             continue;
         const qint64 length = piece.end - piece.start;
         switch (piece.activity) {
-        case Driving: s.driving += length; break;
-        case OtherWork: s.otherWork += length; break;
-        case Availability: s.availability += length; break;
-        default: break;
+        case Driving:
+            s.driving += length;
+            break;
+        case OtherWork:
+            s.otherWork += length;
+            break;
+        case Availability:
+            s.availability += length;
+            break;
+        default:
+            break;
         }
         if (piece.activity != Rest) {
             s.lastNonRestEnd = piece.end;
@@ -121,9 +128,9 @@ void FillFromStatistics(DayLine &line, const DayStatistics &s, const QString &pr
     line.earlierRest = s.earlierRest;
     line.restAtStart = s.restAtStart;
     line.restAtEnd = s.restAtEnd;
-    line.diagnostic = prefix + QStringLiteral("   ") + number(s.secondRest) + u' ' + number(s.earlierRest) +
-                      QStringLiteral("--") + number(s.longestRestStart) + u'-' + number(s.secondRestStart) + u'-' +
-                      number(s.earlierRestStart);
+    line.diagnostic = prefix + QStringLiteral("   ") + number(s.secondRest) + u' ' + number(s.earlierRest)
+                      + QStringLiteral("--") + number(s.longestRestStart) + u'-' + number(s.secondRestStart) + u'-'
+                      + number(s.earlierRestStart);
     line.longestDrivingStart = s.longestDrivingStart;
     line.longestDrivingEnd = s.longestDrivingEnd;
     line.longestRestEnd = s.longestRestEnd;
@@ -132,11 +139,25 @@ void FillFromStatistics(DayLine &line, const DayStatistics &s, const QString &pr
 
 QString DayLineText(const DayLine &l, int fieldCount)
 {
-    QStringList fields{number(l.day), number(l.driving), number(l.otherWork), number(l.availability),
-                       number(l.longestDriving), number(l.longestRest), number(l.earlierRest), number(l.restAtStart),
-                       number(l.restAtEnd), l.diagnostic, number(l.longestDrivingStart), number(l.longestDrivingEnd),
-                       number(l.longestRestEnd), number(l.secondRestEnd), number(l.start), number(l.end),
-                       number(l.continuation), number(l.restAfterWork), number(l.crewNext)};
+    QStringList fields{number(l.day),
+                       number(l.driving),
+                       number(l.otherWork),
+                       number(l.availability),
+                       number(l.longestDriving),
+                       number(l.longestRest),
+                       number(l.earlierRest),
+                       number(l.restAtStart),
+                       number(l.restAtEnd),
+                       l.diagnostic,
+                       number(l.longestDrivingStart),
+                       number(l.longestDrivingEnd),
+                       number(l.longestRestEnd),
+                       number(l.secondRestEnd),
+                       number(l.start),
+                       number(l.end),
+                       number(l.continuation),
+                       number(l.restAfterWork),
+                       number(l.crewNext)};
     return fields.mid(0, fieldCount).join(kFieldSeparator);
 }
 
@@ -221,7 +242,8 @@ qint64 CrewRestWithin30Hours(const DayLine &line)
     const qint64 inDay = std::max(line.restAfterWork, line.longestRestEnd == line.end ? line.longestRest : 0);
     if (inDay <= 0)
         return 0;
-    const qint64 after = line.continuation > 0 ? std::min(line.following, std::max<qint64>(windowEnd - line.end, 0)) : 0;
+    const qint64 after =
+        line.continuation > 0 ? std::min(line.following, std::max<qint64>(windowEnd - line.end, 0)) : 0;
     return std::min(inDay + after, windowEnd - (line.end - inDay));
 }
 
@@ -268,8 +290,8 @@ NextAccountingDay FindNextAccountingDay(const std::vector<Interval> &intervals, 
 QString PeriodMomentText(int baseDay, qint64 minute)
 {
     const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
-    return QStringLiteral("%1.%2. ").arg(date.day(), 2, 10, QChar(u'0')).arg(date.month(), 2, 10, QChar(u'0')) +
-           hourMinuteText(minute);
+    return QStringLiteral("%1.%2. ").arg(date.day(), 2, 10, QChar(u'0')).arg(date.month(), 2, 10, QChar(u'0'))
+           + hourMinuteText(minute);
 }
 
 void FillDayCells(QStringList &row, const DayLine &line, int baseDay)

@@ -4,9 +4,9 @@
 // rules by which accounting days begin (each begins with the first activity after the previous one ended).
 #include "analysis/core/intervalLines.h"
 
+#include <optional>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -37,8 +37,8 @@ struct DayStatistics {
     qint64 earlierRest = 0, earlierRestStart = 0; // the second-longest when it started before the longest
     qint64 restAtStart = 0;
     qint64 restAtEnd = 0;
-    qint64 lastDrivingEnd = 0;      // 0 when the day holds no driving
-    qint64 lastWorkEnd = 0;         // last driving or other work; 0 when none
+    qint64 lastDrivingEnd = 0; // 0 when the day holds no driving
+    qint64 lastWorkEnd = 0;    // last driving or other work; 0 when none
     std::optional<qint64> lastNonRestEnd;
     qint64 continuation = 0; // the fifth field of the last rest piece that ends at the day end (0 when none)
 };

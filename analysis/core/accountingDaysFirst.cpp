@@ -120,8 +120,8 @@ std::vector<DayLine> BuildDaysV1(const std::vector<Interval> &intervals, int sta
     return lines;
 }
 
-std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int startIndex,
-                                 const DaysV2Settings &settings, QStringList *trace)
+std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int startIndex, const DaysV2Settings &settings,
+                                 QStringList *trace)
 {
     std::vector<DayLine> lines;
     const int n = int(intervals.size());
@@ -156,8 +156,8 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
             }
             // A rest of 9 hours or more that has ended is a daily rest (a reduced one under 11 hours): the day
             // ends with it and the work after it begins the next day, so its driving is not summed with this day's.
-            if (settings.korekt2013 && interval.activity != Rest && stretchOpen && stretchLength >= 540 &&
-                s == stretchEnd) {
+            if (settings.korekt2013 && interval.activity != Rest && stretchOpen && stretchLength >= 540
+                && s == stretchEnd) {
                 E = stretchEnd;
                 stretchOpen = false;
                 stretchLength = 0;

@@ -28,7 +28,7 @@ struct DaysV2Settings {
     double D2 = 0;          // days that start at 00:00 of D2 or later are dropped
     bool korekt2013 = true; // KorektObracunskiDan2013: a day closes once 11 hours of rest are complete
 };
-std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int startIndex,
-                                 const DaysV2Settings &settings, QStringList *trace);
+std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int startIndex, const DaysV2Settings &settings,
+                                 QStringList *trace);
 
 } // namespace analysis::first

@@ -38,9 +38,16 @@ QStringList DayTableCaptions()
 
 QStringList NightTableCaptions()
 {
-    return QStringList{QStringLiteral("Datum"), QStringLiteral("Definiran noćni"), QString(),
-                       QStringLiteral("Prva aktivnost"), QString(), QStringLiteral("Zadnja aktivnost"), QString(),
-                       QStringLiteral("Razlika"), QString(), QStringLiteral("Obračunato r.v.")};
+    return QStringList{QStringLiteral("Datum"),
+                       QStringLiteral("Definiran noćni"),
+                       QString(),
+                       QStringLiteral("Prva aktivnost"),
+                       QString(),
+                       QStringLiteral("Zadnja aktivnost"),
+                       QString(),
+                       QStringLiteral("Razlika"),
+                       QString(),
+                       QStringLiteral("Obračunato r.v.")};
 }
 
 AnalysisStages Stages(WindowLists &lists)

@@ -15,20 +15,20 @@ using TableRow = QStringList;
 // What the 2015 window keeps of its runs besides AnalysisWindowState. Every run empties and refills it.
 struct WindowLists {
     // Result lines, one list per kind (NightWorkResults lives in AnalysisWindowState).
-    QStringList DailyDrivingResults; // 400, 410, 411, 412
-    QStringList DailyRestResults;    // 500 to 503, 521, 550 to 553, 571
-    QStringList BreakResults;        // 300, 301, 351
-    QStringList DailyWorkResults;    // 600, 601
+    QStringList DailyDrivingResults;  // 400, 410, 411, 412
+    QStringList DailyRestResults;     // 500 to 503, 521, 550 to 553, 571
+    QStringList BreakResults;         // 300, 301, 351
+    QStringList DailyWorkResults;     // 600, 601
     QStringList WeeklyDrivingResults; // 800, 801
     QStringList WeeklyWorkResults;    // 810, 820
     QStringList WeeklyRestResults;    // 901, 902, 903, 910, 920
 
-    QStringList DayLines;              // one line of 19 fields per accounting day
-    std::vector<TableRow> obTablica2;  // "Obračunski dani (radne aktivnosti vozača)", 24 columns
+    QStringList DayLines;                  // one line of 19 fields per accounting day
+    std::vector<TableRow> obTablica2;      // "Obračunski dani (radne aktivnosti vozača)", 24 columns
     bool obTablica2KorekcijaShown = false; // column 17 "korekcija" is shown only with korektSljedeci
-    QString VoznjaUk2;                 // driving of all examined accounting days, "HH:MM"
-    std::vector<TableRow> nocTablica;  // "Prema datumu (radno vrijeme)", 10 columns
-    QStringList TjPregled;             // diagnostic trace
+    QString VoznjaUk2;                     // driving of all examined accounting days, "HH:MM"
+    std::vector<TableRow> nocTablica;      // "Prema datumu (radno vrijeme)", 10 columns
+    QStringList TjPregled;                 // diagnostic trace
 
     void clearDaily();
 };

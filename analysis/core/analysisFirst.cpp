@@ -17,20 +17,41 @@ void WindowLists::clearResults()
 
 QStringList CalendarTableCaptions()
 {
-    return {QStringLiteral("Datum"), QStringLiteral("Uk. vožnja"), QStringLiteral("Neprekidna"),
-            QStringLiteral("Uk. ostali rad"), QStringLiteral("Uk. spremnost"), QStringLiteral("Uk. odmor"),
-            QStringLiteral("max 1"), QStringLiteral("max 2"), QStringLiteral("Uk.r.vrijeme"),
-            QStringLiteral("R.Vrijeme 30min"), QString(), QStringLiteral("R.vrijeme45min"),
+    return {QStringLiteral("Datum"),
+            QStringLiteral("Uk. vožnja"),
+            QStringLiteral("Neprekidna"),
+            QStringLiteral("Uk. ostali rad"),
+            QStringLiteral("Uk. spremnost"),
+            QStringLiteral("Uk. odmor"),
+            QStringLiteral("max 1"),
+            QStringLiteral("max 2"),
+            QStringLiteral("Uk.r.vrijeme"),
+            QStringLiteral("R.Vrijeme 30min"),
+            QString(),
+            QStringLiteral("R.vrijeme45min"),
             QStringLiteral("Noćni i rad.vri.")};
 }
 
 QStringList AccountingTableCaptions()
 {
-    return {QStringLiteral("Razdoblje"), QStringLiteral("Uk. vožnja"), QStringLiteral("Neprekidna"),
-            QStringLiteral("Uk. ostali rad"), QStringLiteral("Uk. spremnost"), QStringLiteral("Uk. odmor"),
-            QStringLiteral("max 1"), QStringLiteral("max 2"), QString(), QString(), QString(), QString(),
-            QStringLiteral("odmor kraj"), QStringLiteral("slijedi"), QStringLiteral("last"),
-            QStringLiteral("original"), QString(), QStringLiteral("korekcija")};
+    return {QStringLiteral("Razdoblje"),
+            QStringLiteral("Uk. vožnja"),
+            QStringLiteral("Neprekidna"),
+            QStringLiteral("Uk. ostali rad"),
+            QStringLiteral("Uk. spremnost"),
+            QStringLiteral("Uk. odmor"),
+            QStringLiteral("max 1"),
+            QStringLiteral("max 2"),
+            QString(),
+            QString(),
+            QString(),
+            QString(),
+            QStringLiteral("odmor kraj"),
+            QStringLiteral("slijedi"),
+            QStringLiteral("last"),
+            QStringLiteral("original"),
+            QString(),
+            QStringLiteral("korekcija")};
 }
 
 AnalysisStages Stages(WindowLists &lists)

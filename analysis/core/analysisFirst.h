@@ -32,12 +32,12 @@ struct WindowLists {
     // accounting days and leaves the v2 lines (19 fields) in it.
     QStringList CalendarDayLines;
 
-    std::vector<TableRow> dnTablica;   // "Prema datumu": calendar days, 13 columns
-    std::vector<TableRow> obTablica;   // "Obračunski dani (kontinuirano)": v1 days, 18 columns
-    std::vector<TableRow> obTablica2;  // "Obračunski dani v2": v2 days, 18 columns
+    std::vector<TableRow> dnTablica;       // "Prema datumu": calendar days, 13 columns
+    std::vector<TableRow> obTablica;       // "Obračunski dani (kontinuirano)": v1 days, 18 columns
+    std::vector<TableRow> obTablica2;      // "Obračunski dani v2": v2 days, 18 columns
     bool obTablica2KorekcijaShown = false; // column 17 "korekcija" is shown only with DnevniSljedeci
-    QString VoznjaUk1;                 // driving of all v1 days, "HH:MM"
-    QString VoznjaUk2;                 // driving of all v2 days
+    QString VoznjaUk1;                     // driving of all v1 days, "HH:MM"
+    QString VoznjaUk2;                     // driving of all v2 days
 
     // Diagnostic traces of the hidden tab (tmpDnevna lives in AnalysisWindowState).
     QStringList test1;

@@ -12,20 +12,14 @@ namespace {
 
 const QChar kTab(9);
 
-QString msText(qint64 ms)
-{
-    return QString::number(ms) + QStringLiteral("ms");
-}
+QString msText(qint64 ms) { return QString::number(ms) + QStringLiteral("ms"); }
 
 QString secondsAndMsText(qint64 ms)
 {
     return QString::number(ms / 1000) + QStringLiteral("s ") + QString::number(ms % 1000) + QStringLiteral("ms");
 }
 
-bool is2015(const AnalysisRunContext &context)
-{
-    return context.generation == Generation::Y2015;
-}
+bool is2015(const AnalysisRunContext &context) { return context.generation == Generation::Y2015; }
 
 } // namespace
 
@@ -43,9 +37,11 @@ void StartRun(AnalysisRunContext &context, int DriverId, bool Flag, double D1, d
         window.PerfInfo.clear();
         context.D2Plus2 = D2 + 2;
         const int d2Plus2 = wholeDay(context.D2Plus2);
-        window.PerfInfo.append(QStringLiteral("d2Dnevni=") + dayText(d2Plus2, true) + u' ' + QString::number(dayOfWeek(d2Plus2)));
+        window.PerfInfo.append(QStringLiteral("d2Dnevni=") + dayText(d2Plus2, true) + u' '
+                               + QString::number(dayOfWeek(d2Plus2)));
         context.H = horizonDay(D2);
-        window.PerfInfo.append(QStringLiteral("d2(Tjedni)=") + dayText(context.H, true) + u' ' + QString::number(dayOfWeek(context.H)));
+        window.PerfInfo.append(QStringLiteral("d2(Tjedni)=") + dayText(context.H, true) + u' '
+                               + QString::number(dayOfWeek(context.H)));
         // A value left by an earlier run must not hide rows of this one.
         window.FirstAccountingDayStart = 0;
     }
@@ -175,7 +171,8 @@ int RunAnalysis(AnalysisWindowState &window, const AnalysisSource &source, const
         window.PerfInfo.append(QStringLiteral("DoAnaliza .. ") + msText(stagesMs));
         window.PerfInfo.append(QStringLiteral("Nakon toga filter vizualizacije"));
         if (window.FirstAccountingDayStart > 0) {
-            const qint64 minute = text::daysToMinutes(window.FirstAccountingDayStart) - qint64(context.B) * kMinutesPerDay;
+            const qint64 minute =
+                text::daysToMinutes(window.FirstAccountingDayStart) - qint64(context.B) * kMinutesPerDay;
             window.obrTablicaHiddenRows = RowsBefore(window.obrTablica, minute);
             window.orgTablicaHiddenRows = RowsBefore(window.orgTablica, minute);
         }

@@ -8,9 +8,9 @@
 #include "analysis/core/intervalLoading.h"
 #include "analysis/core/intervalRows.h"
 
+#include <functional>
 #include <QElapsedTimer>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 namespace analysis {
@@ -28,9 +28,9 @@ struct AnalysisWindowState {
 
     QStringList obradaBox; // "Tijek obrade"
     QStringList tmpDnevna;
-    QStringList PerfInfo;  // 2015: time of each phase
-    QStringList TjObracun; // 2015
-    QStringList test3;     // 2015
+    QStringList PerfInfo;         // 2015: time of each phase
+    QStringList TjObracun;        // 2015
+    QStringList test3;            // 2015
     QStringList NightWorkResults; // 2015: emptied by the run before its stages
 
     int analizaBoxTag = 0;              // day number of the time base of the last run (analizaBox.Tag)
@@ -68,8 +68,8 @@ struct AnalysisRunContext {
     double D2Plus2 = 0;      // 2015 run: D2 + 2, not moved
     int H = 0;               // 2015 run: horizon day (the Sunday on or after D2 + 2)
     qint64 HorizonMinute = 0;
-    qint64 RecordsEnd = -1;  // end of the last day with records (the 2015 run fills rest after it); -1: unknown
-    int L = 0;               // 2015 run: load start (B - 112)
+    qint64 RecordsEnd = -1;   // end of the last day with records (the 2015 run fills rest after it); -1: unknown
+    int L = 0;                // 2015 run: load start (B - 112)
     QStringList NightWindows; // 2015 run
 
     // The interval being handled; the stages use these as their own working variables.

@@ -41,10 +41,7 @@ const WindowOptionKey kWindowOptionKeys[] = {
 
 } // namespace
 
-std::span<const WindowOptionKey> WindowOptionKeys()
-{
-    return kWindowOptionKeys;
-}
+std::span<const WindowOptionKey> WindowOptionKeys() { return kWindowOptionKeys; }
 
 AnalysisOptions FreshWindowOptions(const settings::Values &values, Generation generation)
 {

@@ -20,14 +20,11 @@ struct Slot {
 QString breakStartText(int baseDay, qint64 minute)
 {
     const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
-    return QString::number(date.day()) + u'.' + QString::number(date.month()) + QStringLiteral(". ") +
-           hourMinuteText(minute);
+    return QString::number(date.day()) + u'.' + QString::number(date.month()) + QStringLiteral(". ")
+           + hourMinuteText(minute);
 }
 
-QString blockTrace(const std::vector<Interval> &block)
-{
-    return intervalLine(block.front(), Generation::Y2015);
-}
+QString blockTrace(const std::vector<Interval> &block) { return intervalLine(block.front(), Generation::Y2015); }
 
 } // namespace
 
@@ -120,10 +117,11 @@ void CheckDrivingBreaks(AnalysisRunContext &context, WindowLists &lists, int sta
             }
         }
         if (trace) {
-            lists.TjPregled.append(QStringLiteral("---") + QString::number(block.front().start) + QStringLiteral("||") +
-                                   QString::number(block.back().end) + QStringLiteral("||voznja=") + QString::number(D) +
-                                   QStringLiteral("||oSve=") + QString::number(O) + QStringLiteral(",oLast=") +
-                                   QString::number(Q) + QStringLiteral("||") + blockTrace(block));
+            lists.TjPregled.append(QStringLiteral("---") + QString::number(block.front().start) + QStringLiteral("||")
+                                   + QString::number(block.back().end) + QStringLiteral("||voznja=")
+                                   + QString::number(D) + QStringLiteral("||oSve=") + QString::number(O)
+                                   + QStringLiteral(",oLast=") + QString::number(Q) + QStringLiteral("||")
+                                   + blockTrace(block));
             for (const Interval &line : block)
                 lists.TjPregled.append(intervalLine(line, Generation::Y2015));
             if (block.back().end - block.front().start <= kMinutesPerDay && D > 540)
@@ -178,8 +176,8 @@ void CheckDrivingBreaks(AnalysisRunContext &context, WindowLists &lists, int sta
             if (sum < 45) {
                 lists.BreakResults.append(ResultLine(300, day, M, ResultCodeText(300), sum, QStringList{classicList}));
                 if (trace) {
-                    lists.TjPregled.append(QStringLiteral("Imamo ") + QString::number(sum) +
-                                           QStringLiteral(" odmora unutar 4.5h voznje"));
+                    lists.TjPregled.append(QStringLiteral("Imamo ") + QString::number(sum)
+                                           + QStringLiteral(" odmora unutar 4.5h voznje"));
                     lists.TjPregled.append(momentText(context.B, M) + QStringLiteral(" Prekrsaj "));
                 }
             }
@@ -192,22 +190,22 @@ void CheckDrivingBreaks(AnalysisRunContext &context, WindowLists &lists, int sta
                 code = sum < 45 ? 300 : 301;
                 text = sum < 45 ? ResultCodeText(300, true) : ResultCodeText(301);
                 if (trace) {
-                    lists.TjPregled.append(QStringLiteral(" o15=") + QString::number(slot15.start) +
-                                           QStringLiteral(",o30=") + QString::number(slot30.start) +
-                                           QStringLiteral(",o45=") + QString::number(slot45.start));
-                    lists.TjPregled.append(momentText(context.B, M) +
-                                           QStringLiteral(" Prekrsaj - PREKIDI VOŽNJE o15,o30=-1 (2634) "));
+                    lists.TjPregled.append(QStringLiteral(" o15=") + QString::number(slot15.start)
+                                           + QStringLiteral(",o30=") + QString::number(slot30.start)
+                                           + QStringLiteral(",o45=") + QString::number(slot45.start));
+                    lists.TjPregled.append(momentText(context.B, M)
+                                           + QStringLiteral(" Prekrsaj - PREKIDI VOŽNJE o15,o30=-1 (2634) "));
                 }
             } else {
                 text = ResultCodeText(351, true);
             }
         }
         const QString list = lengths.join(QStringLiteral(" + ")) + QStringLiteral(" | ") + starts.join(u' ');
-        lists.BreakResults.append(ResultLine(
-            code, day, M, text, sum,
-            QStringList{list, QString::number(slot15.start), QString::number(slot30.start),
-                        QString::number(slot45.start), QString::number(slot15.length),
-                        QString::number(slot30.length), QString::number(slot45.length)}));
+        lists.BreakResults.append(
+            ResultLine(code, day, M, text, sum,
+                       QStringList{list, QString::number(slot15.start), QString::number(slot30.start),
+                                   QString::number(slot45.start), QString::number(slot15.length),
+                                   QString::number(slot30.length), QString::number(slot45.length)}));
     }
 }
 

@@ -25,8 +25,8 @@ DayLine accountingDay(const std::vector<DayPiece> &pieces, qint64 S, qint64 E, i
 {
     DayLine day = AccountingDayOf(pieces, S, E, baseDay, korekt);
     const qint64 length = day.end - day.start;
-    if (day.driving == 0 && day.otherWork == 0 && day.availability == 0 &&
-        (length > day.longestRest || length > day.restAtStart))
+    if (day.driving == 0 && day.otherWork == 0 && day.availability == 0
+        && (length > day.longestRest || length > day.restAtStart))
         day.longestRest = day.restAtStart = day.restAtEnd = length;
     return day;
 }
@@ -124,9 +124,9 @@ std::vector<DayLine> BuildAccountingDays(const std::vector<Interval> &intervals,
         previousStop = stop;
 
         if (trace) // S, E and S as "dd.mm HH:MM"
-            log(number(S) + u' ' + number(E) + QStringLiteral("  ") +
-                PeriodMomentText(settings.baseDay, S).replace(QStringLiteral(". "), QStringLiteral(" ")) +
-                QStringLiteral("**v2**"));
+            log(number(S) + u' ' + number(E) + QStringLiteral("  ")
+                + PeriodMomentText(settings.baseDay, S).replace(QStringLiteral(". "), QStringLiteral(" "))
+                + QStringLiteral("**v2**"));
         if (S > lastStartMinute) {
             L.clear();
             log(QStringLiteral("16.2.2012 - obrisano jer je pocetak iza krajnjeg datuma!"));
@@ -155,8 +155,8 @@ std::vector<DayLine> BuildAccountingDays(const std::vector<Interval> &intervals,
             trimmed.push_back(piece);
         }
         if (trace) {
-            log(QStringLiteral("FINALNI tmpD ") + number(S) + u'-' + number(E) + QStringLiteral(" (nDanOd=") +
-                number(nextStart) + u')');
+            log(QStringLiteral("FINALNI tmpD ") + number(S) + u'-' + number(E) + QStringLiteral(" (nDanOd=")
+                + number(nextStart) + u')');
             for (const DayPiece &piece : trimmed)
                 log(DayPieceText(piece));
         }
@@ -197,9 +197,8 @@ public:
             lists_.DailyDrivingResults.append(ResultLine(400, d.day, d.longestDrivingStart, ResultCodeText(400),
                                                          d.longestDriving, {d.longestDrivingEnd}));
         if (d.driving > 540 && d.driving <= 600) {
-            const int count = countInWeek(k, false, [](const DayLine &o) {
-                return o.driving > 540 && o.driving <= 600;
-            });
+            const int count =
+                countInWeek(k, false, [](const DayLine &o) { return o.driving > 540 && o.driving <= 600; });
             if (count > 1)
                 lists_.DailyDrivingResults.append(ResultLine(410, d.day, 0, ResultCodeText(410), d.driving, {0}));
             else
@@ -334,13 +333,13 @@ private:
             if (other.day >= monday + 7)
                 continue;
             if (trace)
-                lists_.TjPregled.append(QStringLiteral(" - datum - ") + number(other.day) + QStringLiteral("  ") +
-                                        number(other.longestRest) + QStringLiteral(" (maxOdmor)"));
+                lists_.TjPregled.append(QStringLiteral(" - datum - ") + number(other.day) + QStringLiteral("  ")
+                                        + number(other.longestRest) + QStringLiteral(" (maxOdmor)"));
             if (match(other)) {
                 ++count;
                 if (trace)
-                    lists_.TjPregled.append(QStringLiteral(" tjcnt = ") + number(count) + QStringLiteral("  ") +
-                                            dayText(other.day));
+                    lists_.TjPregled.append(QStringLiteral(" tjcnt = ") + number(count) + QStringLiteral("  ")
+                                            + dayText(other.day));
             }
         }
         return count;
@@ -350,9 +349,10 @@ private:
     {
         const DayLine &d = days_[k];
         if (traceOn_)
-            lists_.TjPregled.append(QStringLiteral("Obrada datum od - ") + number(d.day) + u' ' + dayText(d.day) +
-                                    QStringLiteral("  - dan = ") + number(dayOfWeek(d.day)));
-        return countInWeek(k, true, [](const DayLine &o) { return IsReducedDailyRest(o); }, traceOn_);
+            lists_.TjPregled.append(QStringLiteral("Obrada datum od - ") + number(d.day) + u' ' + dayText(d.day)
+                                    + QStringLiteral("  - dan = ") + number(dayOfWeek(d.day)));
+        return countInWeek(
+            k, true, [](const DayLine &o) { return IsReducedDailyRest(o); }, traceOn_);
     }
 
     const std::vector<DayLine> &days_;

@@ -16,16 +16,16 @@ namespace {
 // Start, end and activity of an interval, its start as "dd.mm.yyyy HH:MM:SS" and the time base.
 QString startTrace(const Interval &interval, int baseDay)
 {
-    return number(interval.start) + u' ' + number(interval.end) + u' ' + number(interval.activity) + u' ' +
-           momentText(baseDay, interval.start) + QStringLiteral(":00  (prvi=") + dayText(baseDay, true) + u')';
+    return number(interval.start) + u' ' + number(interval.end) + u' ' + number(interval.activity) + u' '
+           + momentText(baseDay, interval.start) + QStringLiteral(":00  (prvi=") + dayText(baseDay, true) + u')';
 }
 
 // "d.m.yy hh:mm".
 QString compactMoment(int baseDay, qint64 minute)
 {
     const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
-    return QString::number(date.day()) + u'.' + QString::number(date.month()) + u'.' +
-           QStringLiteral("%1").arg(date.year() % 100, 2, 10, QChar(u'0')) + u' ' + hourMinuteText(minute);
+    return QString::number(date.day()) + u'.' + QString::number(date.month()) + u'.'
+           + QStringLiteral("%1").arg(date.year() % 100, 2, 10, QChar(u'0')) + u' ' + hourMinuteText(minute);
 }
 
 // Per-activity sums in consecutive 24-hour windows from the start interval (diagnostic only).
@@ -45,13 +45,14 @@ void traceFixedWindows(const std::vector<Interval> &intervals, int startIndex, i
             if (overlap > 0 && intervals[j].activity >= 0 && intervals[j].activity <= 3)
                 sums[intervals[j].activity] += overlap;
         }
-        trace.append(compactMoment(baseDay, ws) + u' ' + compactMoment(baseDay, we) + kFieldSeparator +
-                     QStringList{number(ws), number(we), number(sums[Driving]), number(sums[Rest]),
-                                 number(sums[Availability]), number(sums[OtherWork])}
-                         .join(kFieldSeparator));
+        trace.append(compactMoment(baseDay, ws) + u' ' + compactMoment(baseDay, we) + kFieldSeparator
+                     + QStringList{number(ws), number(we), number(sums[Driving]), number(sums[Rest]),
+                                   number(sums[Availability]), number(sums[OtherWork])}
+                           .join(kFieldSeparator));
         ws = we;
     }
-    trace.append(number(lastEnd) + QStringLiteral("  ") + number(ws - kMinutesPerDay) + QStringLiteral("  ") + number(ws));
+    trace.append(number(lastEnd) + QStringLiteral("  ") + number(ws - kMinutesPerDay) + QStringLiteral("  ")
+                 + number(ws));
 }
 
 constexpr int kDayTableColumns = 18;
@@ -116,8 +117,8 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     lists.VoznjaUk1 = hhmm(total);
 
     // Variant v2.
-    const std::vector<DayLine> v2 =
-        BuildDaysV2(intervals, startIndex, DaysV2Settings{base, context.D2, options.KorektObracunskiDan2013}, &tmpDnevna);
+    const std::vector<DayLine> v2 = BuildDaysV2(
+        intervals, startIndex, DaysV2Settings{base, context.D2, options.KorektObracunskiDan2013}, &tmpDnevna);
     lists.test3.clear();
     lists.CalendarDayLines.clear();
     lists.TjPregled.clear();

@@ -9,11 +9,7 @@ namespace analysis::first {
 
 namespace {
 
-bool isExtendedDriving(const DayLine &line)
-{
-    return line.driving > 540 && line.driving <= 600;
-}
-
+bool isExtendedDriving(const DayLine &line) { return line.driving > 540 && line.driving <= 600; }
 
 } // namespace
 
@@ -52,8 +48,8 @@ void CheckDailyRestV1(const std::vector<DayLine> &lines, int k, int base, QStrin
         out.append(ResultLine(base + 1, l.day, l.longestRestEnd, ResultCodeText(base + 1), Lr, {0}));
 }
 
-void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOptions &options,
-                      QStringList &out, QString *korekcija, QStringList *trace)
+void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOptions &options, QStringList &out,
+                      QString *korekcija, QStringList *trace)
 {
     // The verdict is the rest inside the accounting day alone (Art 8(2): the daily rest is taken within 24
     // hours; 9 to 11 hours of it inside the 24 hours is a reduced rest however long it goes on): what goes on
@@ -131,20 +127,20 @@ void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOp
     const qint64 monday = day - (dayOfWeek(day) - 1);
     const int weekday = dayOfWeek(day);
     if (trace)
-        trace->append(QStringLiteral("Obrada datum od - ") + QString::number(day) + dayText(day, true) +
-                      QStringLiteral("  - dan = ") + QString::number(weekday));
+        trace->append(QStringLiteral("Obrada datum od - ") + QString::number(day) + dayText(day, true)
+                      + QStringLiteral("  - dan = ") + QString::number(weekday));
     // This day's rest is one of the reduced rests counted.
     int count = 0;
     for (int p = k; p >= 0 && lines[size_t(p)].day >= monday; --p) {
         const DayLine &other = lines[size_t(p)];
         if (trace)
-            trace->append(QStringLiteral(" - datum - ") + QString::number(other.day) + QStringLiteral("  ") +
-                          QString::number(other.longestRest) + QStringLiteral(" (maxOdmor)"));
+            trace->append(QStringLiteral(" - datum - ") + QString::number(other.day) + QStringLiteral("  ")
+                          + QString::number(other.longestRest) + QStringLiteral(" (maxOdmor)"));
         if (other.day < monday + 7 && IsReducedDailyRest(other)) {
             ++count;
             if (trace)
-                trace->append(QStringLiteral(" tjcnt = ") + QString::number(count) + QStringLiteral("  ") +
-                              dayText(other.day, true));
+                trace->append(QStringLiteral(" tjcnt = ") + QString::number(count) + QStringLiteral("  ")
+                              + dayText(other.day, true));
         }
     }
     if (count <= 3) {

@@ -35,7 +35,7 @@ void CheckDailyRestV1(const std::vector<DayLine> &lines, int k, int base, QStrin
 
 // v2: 500 to 503, 521, 550 to 553, 571. korekcija receives the cell of the "korekcija" column; the weekly
 // count is traced to trace when given.
-void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOptions &options,
-                      QStringList &out, QString *korekcija, QStringList *trace);
+void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOptions &options, QStringList &out,
+                      QString *korekcija, QStringList *trace);
 
 } // namespace analysis::first

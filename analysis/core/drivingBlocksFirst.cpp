@@ -13,8 +13,8 @@ namespace {
 QString breakStartText(int baseDay, qint64 minute)
 {
     const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
-    return QString::number(date.day()) + u'.' + QString::number(date.month()) + QStringLiteral(". ") +
-           hourMinuteText(minute);
+    return QString::number(date.day()) + u'.' + QString::number(date.month()) + QStringLiteral(". ")
+           + hourMinuteText(minute);
 }
 
 struct Slot {
@@ -25,9 +25,9 @@ struct Slot {
 
 struct Block {
     std::vector<Interval> elements;
-    qint64 driving = 0;     // D
-    qint64 breaks = 0;      // O
-    qint64 counted = 0;     // Q
+    qint64 driving = 0; // D
+    qint64 breaks = 0;  // O
+    qint64 counted = 0; // Q
 };
 
 // The breaks before the 4.5-hour point M of a block.
@@ -90,8 +90,8 @@ void checkBreaks(AnalysisRunContext &context, WindowLists &lists, const Block &b
         code = 351;
         text = ResultCodeText(351);
     } else if (s15.empty() || s30.empty()) {
-        trace.append(QStringLiteral(" o15=") + number(s15.start) + QStringLiteral(",o30=") + number(s30.start) +
-                     QStringLiteral(",o45=") + number(s45.start));
+        trace.append(QStringLiteral(" o15=") + number(s15.start) + QStringLiteral(",o30=") + number(s30.start)
+                     + QStringLiteral(",o45=") + number(s45.start));
         trace.append(QStringLiteral(" Prekrsaj - PREKIDI VOŽNJE o15,o30=-1 (2634) ") + momentText(base, M));
         if (sum < 45) {
             code = 300;
@@ -204,8 +204,8 @@ void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int sta
             const qint64 length = e.end - e.start;
             const qint64 before = T;
             if (T + length > 540 && T < 540) {
-                context.window.tmpDnevna.append(QStringLiteral("Više od 9h vožnje u obračunskom danu - ") + number(e.start) +
-                                                u'-' + number(e.end));
+                context.window.tmpDnevna.append(QStringLiteral("Više od 9h vožnje u obračunskom danu - ")
+                                                + number(e.start) + u'-' + number(e.end));
                 lists.DailyDrivingResultsV1.append(
                     ResultLine(1420, base + dayOfMinute(e.start), e.start, text1420, T + length, {e.end, 0}));
             }
@@ -213,8 +213,8 @@ void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int sta
             if (i == 0 || block.elements[i - 1].activity == Driving) {
                 S += length;
                 if (S > 270) {
-                    context.window.tmpDnevna.append(QStringLiteral("Blok vožnje dulji od 4.5h ") + number(e.start) + u'-' +
-                                                    number(e.end));
+                    context.window.tmpDnevna.append(QStringLiteral("Blok vožnje dulji od 4.5h ") + number(e.start)
+                                                    + u'-' + number(e.end));
                     lists.DailyDrivingResultsV1.append(
                         ResultLine(1400, base + dayOfMinute(e.end - S), e.end - S, text1400, S, {e.end, 0}));
                 }
@@ -228,9 +228,10 @@ void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int sta
         // Trace of the block.
         QStringList &trace = lists.TjPregled;
         const qint64 blockStart = block.elements.front().start, blockEnd = block.elements.back().end;
-        trace.append(QStringLiteral("---") + number(blockStart) + kFieldSeparator + number(blockEnd) + QStringLiteral("||voznja=") +
-                     number(block.driving) + QStringLiteral("||oSve=") + number(block.breaks) + QStringLiteral(",oLast=") +
-                     number(block.counted) + kFieldSeparator + intervalLine(first, Generation::First));
+        trace.append(QStringLiteral("---") + number(blockStart) + kFieldSeparator + number(blockEnd)
+                     + QStringLiteral("||voznja=") + number(block.driving) + QStringLiteral("||oSve=")
+                     + number(block.breaks) + QStringLiteral(",oLast=") + number(block.counted) + kFieldSeparator
+                     + intervalLine(first, Generation::First));
         for (const Interval &e : block.elements)
             trace.append(intervalLine(e, Generation::First));
         if (blockEnd - blockStart <= 1440 && block.driving > 540)

@@ -8,15 +8,9 @@ namespace analysis {
 
 inline const QString kFieldSeparator = QStringLiteral("||");
 
-inline QString number(qint64 value)
-{
-    return QString::number(value);
-}
+inline QString number(qint64 value) { return QString::number(value); }
 
 // Minutes as "HH:MM" (MinutesToHHMM).
-inline QString hhmm(qint64 minutes)
-{
-    return MinutesToHHMM(int(minutes));
-}
+inline QString hhmm(qint64 minutes) { return MinutesToHHMM(int(minutes)); }
 
 } // namespace analysis

@@ -54,9 +54,7 @@ Interval parseIntervalLine(const QString &line)
 {
     Interval interval;
     const QList<QStringView> fields = QStringView(line).split(QStringLiteral("||"));
-    auto number = [&](int index) -> qint64 {
-        return index < fields.size() ? fields[index].toLongLong() : 0;
-    };
+    auto number = [&](int index) -> qint64 { return index < fields.size() ? fields[index].toLongLong() : 0; };
     interval.start = number(0);
     interval.end = number(1);
     interval.activity = int(number(2));

@@ -16,10 +16,7 @@ enum class Generation {
 enum Activity : int { Rest = 0, Availability = 1, OtherWork = 2, Driving = 3 };
 
 // Other work and driving: the activities that open a work run and an accounting day's search for work.
-constexpr bool IsWork(int activity)
-{
-    return activity == OtherWork || activity == Driving;
-}
+constexpr bool IsWork(int activity) { return activity == OtherWork || activity == Driving; }
 
 // Bits of SATIUNOS.SCP.
 enum CardStatusBit : int { CardNotInserted = 1, Crew = 2, CoDriver = 4 };

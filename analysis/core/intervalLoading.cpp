@@ -12,24 +12,21 @@ namespace {
 // drops every row an outer join would add, and a day is DATUM from its 00:00 to the next day's 00:00. Inner
 // joins let the engine start from the driver (UNOS.IDVOZAC, SATIUNOS.IDVOZAC); "DATUM+0" keeps it from
 // starting at the DATUM index instead, which reads every driver's days of the range.
-const char *const kFirstIntervalsSql =
-    "SELECT TOD,TDO,TAKT,SCP,DATUM FROM SATIUNOS"
-    " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
-    " JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
-    " WHERE DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END AND UNOS.IDVOZAC=:IDVOZAC"
-    " ORDER BY DATUM,TOD,TDO";
+const char *const kFirstIntervalsSql = "SELECT TOD,TDO,TAKT,SCP,DATUM FROM SATIUNOS"
+                                       " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
+                                       " JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
+                                       " WHERE DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END AND UNOS.IDVOZAC=:IDVOZAC"
+                                       " ORDER BY DATUM,TOD,TDO";
 
-const char *const k2015IntervalsSql =
-    "SELECT TOD,TDO,TAKT,SCP,DATUM,DUNOS.O AS OUTO FROM SATIUNOS"
-    " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
-    " WHERE DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END"
-    " AND SATIUNOS.IDVOZAC=:IDVOZAC"
-    " ORDER BY DATUM,TOD,TDO";
+const char *const k2015IntervalsSql = "SELECT TOD,TDO,TAKT,SCP,DATUM,DUNOS.O AS OUTO FROM SATIUNOS"
+                                      " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
+                                      " WHERE DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END"
+                                      " AND SATIUNOS.IDVOZAC=:IDVOZAC"
+                                      " ORDER BY DATUM,TOD,TDO";
 
-const char *const kNightWindowsSql =
-    "SELECT DISTINCT DNOD,DNDO FROM DUNOS JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
-    " WHERE UNOS.IDVOZAC=:IDVOZAC"
-    " AND DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END";
+const char *const kNightWindowsSql = "SELECT DISTINCT DNOD,DNDO FROM DUNOS JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
+                                     " WHERE UNOS.IDVOZAC=:IDVOZAC"
+                                     " AND DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END";
 
 const char *const kNightWindowDaysSql =
     "SELECT DISTINCT DUNOS.DATUM,DNOD,DNDO FROM DUNOS JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"

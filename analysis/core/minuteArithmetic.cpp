@@ -2,8 +2,8 @@
 
 #include "platform/text/dayNumber.h"
 
-#include <QTime>
 #include <cmath>
+#include <QTime>
 
 namespace analysis {
 

@@ -16,10 +16,7 @@ constexpr qint64 floorDiv(qint64 value, qint64 divisor)
     return (value % divisor != 0 && ((value < 0) != (divisor < 0))) ? q - 1 : q;
 }
 
-constexpr qint64 floorMod(qint64 value, qint64 divisor)
-{
-    return value - floorDiv(value, divisor) * divisor;
-}
+constexpr qint64 floorMod(qint64 value, qint64 divisor) { return value - floorDiv(value, divisor) * divisor; }
 
 // Day index of a minute (0 is the day of the time base) and its minute of the day (0 to 1439).
 constexpr qint64 dayOfMinute(qint64 minute) { return floorDiv(minute, kMinutesPerDay); }

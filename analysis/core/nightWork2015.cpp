@@ -27,8 +27,8 @@ NightWindow windowOfLine(const QString &line)
 }
 
 struct DayGroup {
-    qint64 day = 0;         // day index
-    qint64 firstStart = 0;  // minutes of the day
+    qint64 day = 0;        // day index
+    qint64 firstStart = 0; // minutes of the day
     qint64 lastStart = 0;
     qint64 lastEnd = 0;
     qint64 nightStart = -1;
@@ -59,21 +59,30 @@ bool InNightWindow(int minute, const NightWindow &window)
 QString ActivityName(int activity)
 {
     switch (activity) {
-    case Rest: return QStringLiteral("odmor");
-    case Availability: return QStringLiteral("spremnost");
-    case OtherWork: return QStringLiteral("ostali rad");
-    case Driving: return QStringLiteral("vožnja");
-    default: return QStringLiteral("?");
+    case Rest:
+        return QStringLiteral("odmor");
+    case Availability:
+        return QStringLiteral("spremnost");
+    case OtherWork:
+        return QStringLiteral("ostali rad");
+    case Driving:
+        return QStringLiteral("vožnja");
+    default:
+        return QStringLiteral("?");
     }
 }
 
 bool CountsAsWorkingTime(int activity, const AnalysisOptions &options)
 {
     switch (activity) {
-    case Driving: return true;
-    case Availability: return !options.RVSpremnostNe;
-    case OtherWork: return !options.RVOstaloNe;
-    default: return false;
+    case Driving:
+        return true;
+    case Availability:
+        return !options.RVSpremnostNe;
+    case OtherWork:
+        return !options.RVOstaloNe;
+    default:
+        return false;
     }
 }
 
@@ -108,25 +117,24 @@ int CheckNightWork(AnalysisRunContext &context, WindowLists &lists)
         const qint64 span = group.lastEnd - group.firstStart;
         bool found = false;
         if (options.RVDirekt) {
-            found = (group.lastStart - group.firstStart > kWorkingTimeLimit || span > kWorkingTimeLimit) &&
-                    group.nightStart != -1;
+            found = (group.lastStart - group.firstStart > kWorkingTimeLimit || span > kWorkingTimeLimit)
+                    && group.nightStart != -1;
         } else {
             found = summed > kWorkingTimeLimit && group.nightStart != -1;
         }
         if (found) {
-            window.test3.append(dayText(dayNumber) + QStringLiteral(" - ") + hhmm(group.nightStart) +
-                                QStringLiteral(", radno vrijeme od ") + hhmm(group.firstStart) + QStringLiteral(" do ") +
-                                hhmm(group.lastStart) + u'(' + hhmm(group.lastEnd) + u')');
-            window.test3.append(QStringLiteral("Radno vrijeme = ") + hhmm(group.lastStart - group.firstStart) +
-                                QStringLiteral("  ") + hhmm(span));
+            window.test3.append(dayText(dayNumber) + QStringLiteral(" - ") + hhmm(group.nightStart)
+                                + QStringLiteral(", radno vrijeme od ") + hhmm(group.firstStart)
+                                + QStringLiteral(" do ") + hhmm(group.lastStart) + u'(' + hhmm(group.lastEnd) + u')');
+            window.test3.append(QStringLiteral("Radno vrijeme = ") + hhmm(group.lastStart - group.firstStart)
+                                + QStringLiteral("  ") + hhmm(span));
             if (options.RVDirekt) {
-                const qint64 w = group.lastStart - group.firstStart > kWorkingTimeLimit
-                                     ? group.lastStart - group.firstStart
-                                     : span;
-                window.NightWorkResults.append(ResultLine(
-                    660, dayNumber, group.day * kMinutesPerDay + w,
-                    NightWorkSpanText(int(group.firstStart), int(group.firstStart + w)), group.nightStart,
-                    {group.lastEnd, span}));
+                const qint64 w =
+                    group.lastStart - group.firstStart > kWorkingTimeLimit ? group.lastStart - group.firstStart : span;
+                window.NightWorkResults.append(
+                    ResultLine(660, dayNumber, group.day * kMinutesPerDay + w,
+                               NightWorkSpanText(int(group.firstStart), int(group.firstStart + w)), group.nightStart,
+                               {group.lastEnd, span}));
             } else {
                 window.NightWorkResults.append(ResultLine(661, dayNumber, limitMoment, NightWorkTotalText(int(summed)),
                                                           group.nightStart, {group.lastEnd, summed}));

@@ -37,10 +37,7 @@ constexpr std::array<SectionInfo, 14> kSections{{
     {Section::WeeklyRest, u"TJEDNI ODMOR", true, true},
 }};
 
-const SectionInfo &sectionInfo(Section section)
-{
-    return kSections[size_t(section)];
-}
+const SectionInfo &sectionInfo(Section section) { return kSections[size_t(section)]; }
 
 // Texts shared by several codes.
 constexpr const char16_t *kContinuousDriving = u"Neprekidno vrijeme voznje vece od 4.5h";
@@ -113,10 +110,7 @@ constexpr ResultCodeInfo kCodes[] = {
     {1420, true, false, S::DailyDrivingV1, D::DayOfMoment, u"Više od 9h vožnje u obračunskom danu", nullptr},
 };
 
-QString codeText(int code)
-{
-    return QString::fromUtf16(FindResultCode(code)->text);
-}
+QString codeText(int code) { return QString::fromUtf16(FindResultCode(code)->text); }
 
 qint64 numberOrZero(const QString &text)
 {
@@ -137,41 +131,26 @@ QString cleanText(const QString &text)
 
 QString resultHead(int code, qint64 day, qint64 moment, const QString &text, qint64 minutes)
 {
-    return QString::number(code) + kSeparator + QString::number(day) + kSeparator + QString::number(moment) +
-           kSeparator + cleanText(text) + kSeparator + QString::number(minutes);
+    return QString::number(code) + kSeparator + QString::number(day) + kSeparator + QString::number(moment) + kSeparator
+           + cleanText(text) + kSeparator + QString::number(minutes);
 }
 
 } // namespace
 
-QString SectionTitle(Section section)
-{
-    return QString::fromUtf16(sectionInfo(section).title);
-}
+QString SectionTitle(Section section) { return QString::fromUtf16(sectionInfo(section).title); }
 
-bool SectionOfFirst(Section section)
-{
-    return sectionInfo(section).first;
-}
+bool SectionOfFirst(Section section) { return sectionInfo(section).first; }
 
-bool SectionOf2015(Section section)
-{
-    return sectionInfo(section).y2015;
-}
+bool SectionOf2015(Section section) { return sectionInfo(section).y2015; }
 
 QString HeaderLine(const QString &title, int count)
 {
     return kHeaderMarker + kSeparator + title + kSeparator + QString::number(count);
 }
 
-QString HeaderLine(Section section, int count)
-{
-    return HeaderLine(SectionTitle(section), count);
-}
+QString HeaderLine(Section section, int count) { return HeaderLine(SectionTitle(section), count); }
 
-QString NoFindingsLine()
-{
-    return HeaderLine(QStringLiteral("NISU PRONAĐENI PREKRŠAJI"), 0);
-}
+QString NoFindingsLine() { return HeaderLine(QStringLiteral("NISU PRONAĐENI PREKRŠAJI"), 0); }
 
 void AppendSection(QStringList &output, Section section, const QStringList &lines)
 {
@@ -190,8 +169,7 @@ QString ResultLine(int code, qint64 day, qint64 moment, const QString &text, qin
     return line;
 }
 
-QString ResultLine(int code, qint64 day, qint64 moment, const QString &text, qint64 minutes,
-                   const QStringList &further)
+QString ResultLine(int code, qint64 day, qint64 moment, const QString &text, qint64 minutes, const QStringList &further)
 {
     QString line = resultHead(code, day, moment, text, minutes);
     for (const QString &value : further)
@@ -199,10 +177,7 @@ QString ResultLine(int code, qint64 day, qint64 moment, const QString &text, qin
     return line;
 }
 
-bool IsHeaderLine(const QString &line)
-{
-    return GetField(line, 1) == kHeaderMarker;
-}
+bool IsHeaderLine(const QString &line) { return GetField(line, 1) == kHeaderMarker; }
 
 HeaderFields ReadHeaderLine(const QString &line)
 {
@@ -239,10 +214,7 @@ bool IsInformationCode(int code)
     return (code >= 350 && code <= 399) || (code >= 550 && code <= 599) || (code >= 902 && code <= 905);
 }
 
-bool IsInformationRow(const QString &line)
-{
-    return !IsHeaderLine(line) && IsInformationCode(ResultCode(line));
-}
+bool IsInformationRow(const QString &line) { return !IsHeaderLine(line) && IsInformationCode(ResultCode(line)); }
 
 const ResultCodeInfo *FindResultCode(int code)
 {
@@ -252,10 +224,7 @@ const ResultCodeInfo *FindResultCode(int code)
     return nullptr;
 }
 
-std::span<const ResultCodeInfo> ResultCodes()
-{
-    return kCodes;
-}
+std::span<const ResultCodeInfo> ResultCodes() { return kCodes; }
 
 QString ResultCodeText(int code, bool other)
 {
@@ -266,70 +235,37 @@ QString ResultCodeText(int code, bool other)
     return text ? QString::fromUtf16(text) : QString();
 }
 
-QString DailyDrivingAllowedText(int count)
-{
-    return codeText(411).arg(count);
-}
+QString DailyDrivingAllowedText(int count) { return codeText(411).arg(count); }
 
-QString ReducedDailyRestAllowedText(int count)
-{
-    return codeText(521).arg(count);
-}
+QString ReducedDailyRestAllowedText(int count) { return codeText(521).arg(count); }
 
-QString WeeklyAverageText(int weeks)
-{
-    return codeText(820).arg(weeks);
-}
+QString WeeklyAverageText(int weeks) { return codeText(820).arg(weeks); }
 
 QString NightWorkSpanText(int startMinute, int endMinute)
 {
     return codeText(660).arg(MinutesToHHMM(startMinute), MinutesToHHMM(endMinute));
 }
 
-QString NightWorkTotalText(int minutes)
-{
-    return codeText(661).arg(MinutesToHHMM(minutes));
-}
+QString NightWorkTotalText(int minutes) { return codeText(661).arg(MinutesToHHMM(minutes)); }
 
-QString FreeDayAfterReturnQuestionSuffix()
-{
-    return QStringLiteral(" - OK? (slobodni dan nakon povratka!)");
-}
+QString FreeDayAfterReturnQuestionSuffix() { return QStringLiteral(" - OK? (slobodni dan nakon povratka!)"); }
 
-QString FreeDayAfterReturnSuffix()
-{
-    return QStringLiteral(" - OK (slobodni dan nakon povratka!)");
-}
+QString FreeDayAfterReturnSuffix() { return QStringLiteral(" - OK (slobodni dan nakon povratka!)"); }
 
-QString NoNextDayDataSuffix()
-{
-    return QStringLiteral(" (nema podataka o sljedećem danu)");
-}
+QString NoNextDayDataSuffix() { return QStringLiteral(" (nema podataka o sljedećem danu)"); }
 
-QString FreeNextDaySuffix()
-{
-    return QStringLiteral(" (slobodan sljedeći dan)");
-}
+QString FreeNextDaySuffix() { return QStringLiteral(" (slobodan sljedeći dan)"); }
 
 QString ContinuedNextDaySuffix(int minutes)
 {
     return QStringLiteral(" - OK (nastavak sljedeći dan - ukupno ") + MinutesToHHMM(minutes) + u')';
 }
 
-QString CrewRestOver9Suffix()
-{
-    return QStringLiteral(" - OK (posada - odmor >9h)");
-}
+QString CrewRestOver9Suffix() { return QStringLiteral(" - OK (posada - odmor >9h)"); }
 
-QString CrewRestAtLeast9Suffix()
-{
-    return QStringLiteral(" - OK (posada - odmor >=9h)");
-}
+QString CrewRestAtLeast9Suffix() { return QStringLiteral(" - OK (posada - odmor >=9h)"); }
 
-QString ResultDayText(const QString &line)
-{
-    return dayText(numberOrZero(GetField(line, 2)));
-}
+QString ResultDayText(const QString &line) { return dayText(numberOrZero(GetField(line, 2))); }
 
 QString ResultMomentText(const QString &line, int baseDay)
 {
@@ -345,10 +281,11 @@ QString ResultDetailText(const QString &line, ResultView view)
     auto minutesOf = [&](int n) { return MinutesToHHMM(int(numberOrZero(GetField(line, n)))); };
     if (code >= 300 && code <= 399)
         return QStringLiteral("Prekidi: ") + minutesOf(5) + QStringLiteral(" (") + GetField(line, 6) + u')';
-    const bool nightValues = (view == ResultView::Window2015 && (code == 660 || code == 661)) ||
-                             (view == ResultView::Report && code == 660);
+    const bool nightValues =
+        (view == ResultView::Window2015 && (code == 660 || code == 661)) || (view == ResultView::Report && code == 660);
     if (nightValues)
-        return QStringLiteral("Noćni rad: ") + minutesOf(5) + QStringLiteral("   Zadnji rad: ") + minutesOf(6) + QStringLiteral("   Radno vrijeme: ") + minutesOf(7);
+        return QStringLiteral("Noćni rad: ") + minutesOf(5) + QStringLiteral("   Zadnji rad: ") + minutesOf(6)
+               + QStringLiteral("   Radno vrijeme: ") + minutesOf(7);
     // The working-time break lines hold the block's start minute in field 5, not a length.
     if (code == 600 || code == 601)
         return QString();
@@ -363,9 +300,6 @@ QString HeaderCountText(const QString &line, ResultView view)
     return QStringLiteral("Broj stavki: ") + GetField(line, 3);
 }
 
-QString InformationMarkText()
-{
-    return QStringLiteral(" i ");
-}
+QString InformationMarkText() { return QStringLiteral(" i "); }
 
 } // namespace analysis

@@ -2,9 +2,9 @@
 // Result lines of an analysis run: section headers "HHH" "||" title "||" count, and result lines
 // code "||" day "||" moment "||" text "||" minutes ["||" further values]. The moment is in minutes from the
 // time base of the run; the day is a day number.
+#include <initializer_list>
 #include <QString>
 #include <QStringList>
-#include <initializer_list>
 #include <span>
 
 namespace analysis {
@@ -75,21 +75,21 @@ bool IsInformationRow(const QString &line);
 enum class ResultDay {
     CalendarDay,
     AccountingDay,
-    DayOfMoment,        // the day of field 3
-    PeriodDay,          // night work: the day of the 24-hour period
-    LastDayOfWeek,      // the last day of the week with records
+    DayOfMoment,   // the day of field 3
+    PeriodDay,     // night work: the day of the 24-hour period
+    LastDayOfWeek, // the last day of the week with records
     MondayOfWeek,
     MondayOfCompensatingWeek,
 };
 
 struct ResultCodeInfo {
     int code;
-    bool first;         // written by the first analysis
-    bool y2015;         // written by the 2015 analysis
-    Section section;    // 600 and 601: the first analysis; the 2015 analysis writes them under DailyWork2015
+    bool first;      // written by the first analysis
+    bool y2015;      // written by the 2015 analysis
+    Section section; // 600 and 601: the first analysis; the 2015 analysis writes them under DailyWork2015
     ResultDay day;
-    const char16_t *text;        // field 4; "%1" (and "%2") where the builders below put a count or a time
-    const char16_t *otherText;   // the second wording of the code, or nullptr
+    const char16_t *text;      // field 4; "%1" (and "%2") where the builders below put a count or a time
+    const char16_t *otherText; // the second wording of the code, or nullptr
 };
 
 // The code table; nullptr for an unknown code.
@@ -99,20 +99,20 @@ std::span<const ResultCodeInfo> ResultCodes();
 QString ResultCodeText(int code, bool other = false);
 
 // Texts with a count or a time in them.
-QString DailyDrivingAllowedText(int count);      // 111, 411: n of 2 extensions this week
-QString ReducedDailyRestAllowedText(int count);  // 521: n of 3 reduced rests this week
-QString WeeklyAverageText(int weeks);            // 820
+QString DailyDrivingAllowedText(int count);                // 111, 411: n of 2 extensions this week
+QString ReducedDailyRestAllowedText(int count);            // 521: n of 3 reduced rests this week
+QString WeeklyAverageText(int weeks);                      // 820
 QString NightWorkSpanText(int startMinute, int endMinute); // 660
-QString NightWorkTotalText(int minutes);         // 661
+QString NightWorkTotalText(int minutes);                   // 661
 
 // Suffixes of the daily-rest lines.
-QString FreeDayAfterReturnQuestionSuffix(); // " - OK? (slobodni dan nakon povratka!)"
-QString FreeDayAfterReturnSuffix();         // " - OK (slobodni dan nakon povratka!)"
-QString NoNextDayDataSuffix();              // " (nema podataka o sljedećem danu)"
-QString FreeNextDaySuffix();                // " (slobodan sljedeći dan)"
-QString ContinuedNextDaySuffix(int minutes);// " - OK (nastavak sljedeći dan - ukupno HH:MM)"
-QString CrewRestOver9Suffix();              // " - OK (posada - odmor >9h)"
-QString CrewRestAtLeast9Suffix();           // " - OK (posada - odmor >=9h)"
+QString FreeDayAfterReturnQuestionSuffix();  // " - OK? (slobodni dan nakon povratka!)"
+QString FreeDayAfterReturnSuffix();          // " - OK (slobodni dan nakon povratka!)"
+QString NoNextDayDataSuffix();               // " (nema podataka o sljedećem danu)"
+QString FreeNextDaySuffix();                 // " (slobodan sljedeći dan)"
+QString ContinuedNextDaySuffix(int minutes); // " - OK (nastavak sljedeći dan - ukupno HH:MM)"
+QString CrewRestOver9Suffix();               // " - OK (posada - odmor >9h)"
+QString CrewRestAtLeast9Suffix();            // " - OK (posada - odmor >=9h)"
 
 // What the result list and the report draw.
 enum class ResultView { FirstWindow, Window2015, Report };

@@ -5,16 +5,10 @@
 namespace analysis {
 
 namespace {
-int backToMonday(int day)
-{
-    return day - (dayOfWeek(day) - 1);
-}
+int backToMonday(int day) { return day - (dayOfWeek(day) - 1); }
 } // namespace
 
-int timeBaseDay(double d1)
-{
-    return backToMonday(wholeDay(d1) - 14);
-}
+int timeBaseDay(double d1) { return backToMonday(wholeDay(d1) - 14); }
 
 int horizonDay(double d2)
 {
@@ -22,14 +16,8 @@ int horizonDay(double d2)
     return day + (7 - dayOfWeek(day));
 }
 
-qint64 horizonMinute(int baseDay, int horizonDay)
-{
-    return qint64(horizonDay - baseDay) * kMinutesPerDay;
-}
+qint64 horizonMinute(int baseDay, int horizonDay) { return qint64(horizonDay - baseDay) * kMinutesPerDay; }
 
-int loadStartDay(int baseDay)
-{
-    return backToMonday(baseDay - 120 + 14);
-}
+int loadStartDay(int baseDay) { return backToMonday(baseDay - 120 + 14); }
 
 } // namespace analysis

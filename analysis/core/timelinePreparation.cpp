@@ -68,8 +68,8 @@ private:
                 // An interval without an activity cannot be placed on the timeline; it is left out, not fatal.
                 if (log_) {
                     const qint64 d = dayOfMinute(interval.start);
-                    log(now_ + kTab + QStringLiteral("Preskočen interval bez aktivnosti - ") + date(d) + QStringLiteral("  ") +
-                        hourMinuteText(interval.start) + u'-' + hourMinuteText(interval.end));
+                    log(now_ + kTab + QStringLiteral("Preskočen interval bez aktivnosti - ") + date(d)
+                        + QStringLiteral("  ") + hourMinuteText(interval.start) + u'-' + hourMinuteText(interval.end));
                 }
                 continue;
             }
@@ -82,12 +82,15 @@ private:
             if (interval.activity == Availability && availabilityAsRest) {
                 bool crew = false, coDriver = false;
                 DecodeCardStatus(row.SCP, crew, coDriver);
-                if (o.SpremnostOdmorUvijek || (o.SpremnostOdmorPosada && crew) || (o.SpremnostOdmorSuvozac && coDriver)) {
+                if (o.SpremnostOdmorUvijek || (o.SpremnostOdmorPosada && crew)
+                    || (o.SpremnostOdmorSuvozac && coDriver)) {
                     interval.activity = Rest;
                     if (log_)
-                        log(QStringLiteral("--- Spremnost --> Odmor    ") + momentText(settings_.baseDay, interval.start) + u'-' +
-                            hourMinuteText(interval.end) + QStringLiteral("  ") + QString::number(BoolToInt(crew)) + u' ' +
-                            QString::number(BoolToInt(coDriver)) + QStringLiteral("  scp=") + QString::number(row.SCP));
+                        log(QStringLiteral("--- Spremnost --> Odmor    ")
+                            + momentText(settings_.baseDay, interval.start) + u'-' + hourMinuteText(interval.end)
+                            + QStringLiteral("  ") + QString::number(BoolToInt(crew)) + u' '
+                            + QString::number(BoolToInt(coDriver)) + QStringLiteral("  scp=")
+                            + QString::number(row.SCP));
                 }
             }
             if (y2015 && o.ExcludeOUT && row.OUT)
@@ -121,8 +124,9 @@ private:
                 if (lastActivity() != Rest && next != Rest) {
                     out.push_back(Interval{s, t, OtherWork, w.status, 0});
                     if (log_)
-                        log(QString::fromLatin1(label) + kTab + QStringLiteral("Odmor u ostali rad - ") + date(d) + QStringLiteral("  ") +
-                            hourMinuteText(s - d * kMinutesPerDay) + u'-' + hourMinuteText(t - d * kMinutesPerDay));
+                        log(QString::fromLatin1(label) + kTab + QStringLiteral("Odmor u ostali rad - ") + date(d)
+                            + QStringLiteral("  ") + hourMinuteText(s - d * kMinutesPerDay) + u'-'
+                            + hourMinuteText(t - d * kMinutesPerDay));
                 } else {
                     out.push_back(w);
                 }
@@ -132,14 +136,14 @@ private:
                 if (p != -1 && e < (p + 1) * kMinutesPerDay) {
                     addRest(e, (p + 1) * kMinutesPerDay);
                     if (log_)
-                        log(now_ + kTab + QStringLiteral("Odmor do kraja dana - ") + date(p) + QStringLiteral("  ") +
-                            hourMinuteText(e - p * kMinutesPerDay));
+                        log(now_ + kTab + QStringLiteral("Odmor do kraja dana - ") + date(p) + QStringLiteral("  ")
+                            + hourMinuteText(e - p * kMinutesPerDay));
                 }
                 if (d * kMinutesPerDay < s) {
                     addRest(d * kMinutesPerDay, s);
                     if (log_)
-                        log(now_ + kTab + QStringLiteral("Odmor na početku dana - ") + date(d) + QStringLiteral("  ") +
-                            hourMinuteText(s - d * kMinutesPerDay));
+                        log(now_ + kTab + QStringLiteral("Odmor na početku dana - ") + date(d) + QStringLiteral("  ")
+                            + hourMinuteText(s - d * kMinutesPerDay));
                 }
                 shortRestRule("X1");
             } else if (d > p + 1) {
@@ -160,13 +164,14 @@ private:
                 if (s - e <= 15) {
                     out.push_back(Interval{e, s, Availability, w.status, 0});
                     if (log_)
-                        log(now_ + kTab + QStringLiteral("Spremnost \"rupa\" - ") + date(d) + QStringLiteral("  ") +
-                            hourMinuteText(e - d * kMinutesPerDay) + u'-' + hourMinuteText(s - d * kMinutesPerDay));
+                        log(now_ + kTab + QStringLiteral("Spremnost \"rupa\" - ") + date(d) + QStringLiteral("  ")
+                            + hourMinuteText(e - d * kMinutesPerDay) + u'-' + hourMinuteText(s - d * kMinutesPerDay));
                 } else {
                     out.push_back(Interval{e, s, Rest, w.status, 0});
                     if (log_)
-                        log(QStringLiteral("XX") + QString(kTab) + QStringLiteral("Odmor \"rupa\" - ") + date(d) + QStringLiteral("  ") +
-                            hourMinuteText(e - d * kMinutesPerDay) + u'-' + hourMinuteText(s - d * kMinutesPerDay));
+                        log(QStringLiteral("XX") + QString(kTab) + QStringLiteral("Odmor \"rupa\" - ") + date(d)
+                            + QStringLiteral("  ") + hourMinuteText(e - d * kMinutesPerDay) + u'-'
+                            + hourMinuteText(s - d * kMinutesPerDay));
                 }
                 out.push_back(w);
             } else {
@@ -197,10 +202,10 @@ private:
     {
         const qint64 ds = dayOfMinute(from), de = dayOfMinute(to);
         if (ds == de)
-            return date(ds) + QStringLiteral("  ") + hourMinuteText(from - ds * kMinutesPerDay) + u'-' +
-                   hourMinuteText(to - de * kMinutesPerDay);
-        return date(ds) + u' ' + hourMinuteText(from - ds * kMinutesPerDay) + QStringLiteral(" - ") + date(de) + u' ' +
-               hourMinuteText(to - de * kMinutesPerDay);
+            return date(ds) + QStringLiteral("  ") + hourMinuteText(from - ds * kMinutesPerDay) + u'-'
+                   + hourMinuteText(to - de * kMinutesPerDay);
+        return date(ds) + u' ' + hourMinuteText(from - ds * kMinutesPerDay) + QStringLiteral(" - ") + date(de) + u' '
+               + hourMinuteText(to - de * kMinutesPerDay);
     }
 
     // Following lines of one day with the same activity (and status) grow the first line
@@ -232,8 +237,8 @@ private:
                 merged = true;
                 removed[j] = 1;
                 if (log_)
-                    log(now_ + kBackspace + QStringLiteral("Brisanje aktivnosti (grupirano") + group + QStringLiteral(") - ") +
-                        spanText(next.start, next.end));
+                    log(now_ + kBackspace + QStringLiteral("Brisanje aktivnosti (grupirano") + group
+                        + QStringLiteral(") - ") + spanText(next.start, next.end));
             }
             if (merged) {
                 line.end = x;

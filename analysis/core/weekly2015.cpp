@@ -16,10 +16,7 @@ namespace {
 constexpr qint64 kDaysPerWeek = 7;
 
 // Week 1 is the week of the time base.
-int weekOfDay(int dayNumber, int baseDay)
-{
-    return int(floorDiv(dayNumber - baseDay, kDaysPerWeek)) + 1;
-}
+int weekOfDay(int dayNumber, int baseDay) { return int(floorDiv(dayNumber - baseDay, kDaysPerWeek)) + 1; }
 
 // A value of week w; weeks outside the tables have none.
 qint64 at(const std::vector<qint64> &table, int week)
@@ -39,30 +36,35 @@ void checkWeeklyRest(const AnalysisRunContext &context, WindowLists &lists, QStr
     auto finding = reading.findings.begin();
     for (int w = 1; w <= reading.lastWeek; ++w) {
         const qint64 weekStart = qint64(w - 1) * kMinutesPerWeek;
-        trace.append(QStringLiteral("tjedan ") + number(w) + QStringLiteral("  ") + momentText(context.B, weekStart) +
-                     QStringLiteral("  ") + number(reading.restOf(w)) + QStringLiteral("  ") +
-                     number(reading.restStart[size_t(w - 1)]) + u'-' + number(reading.restEnd[size_t(w - 1)]));
+        trace.append(QStringLiteral("tjedan ") + number(w) + QStringLiteral("  ") + momentText(context.B, weekStart)
+                     + QStringLiteral("  ") + number(reading.restOf(w)) + QStringLiteral("  ")
+                     + number(reading.restStart[size_t(w - 1)]) + u'-' + number(reading.restEnd[size_t(w - 1)]));
         for (; finding != reading.findings.end() && finding->week == w; ++finding) {
             const WeeklyRestFinding &f = *finding;
             const qint64 dated = context.B + (f.dateWeek - 1) * kDaysPerWeek;
             const QString line = ResultLine(f.code, dated, weekStart, ResultCodeText(f.code), f.rest, {f.other, 0});
             lists.WeeklyRestResults.append(line);
             switch (f.code) {
-            case 902: trace.append(ResultLine(902, dated, weekStart, QStringLiteral("Skraćeni INFO"), f.rest, {0, 0})); break;
+            case 902:
+                trace.append(ResultLine(902, dated, weekStart, QStringLiteral("Skraćeni INFO"), f.rest, {0, 0}));
+                break;
             case 903:
-                trace.append(ResultLine(903, dated, weekStart, QStringLiteral("Skraćeni nadoknađen INFO"), f.rest, {0, 0}));
+                trace.append(
+                    ResultLine(903, dated, weekStart, QStringLiteral("Skraćeni nadoknađen INFO"), f.rest, {0, 0}));
                 break;
             case 920:
-                trace.append(ResultLine(910, dated, weekStart, QStringLiteral("Skraćeni nije nadoknađen"), f.rest, {f.other, 0}));
+                trace.append(ResultLine(910, dated, weekStart, QStringLiteral("Skraćeni nije nadoknađen"), f.rest,
+                                        {f.other, 0}));
                 break;
-            default: trace.append(line); break;
+            default:
+                trace.append(line);
+                break;
             }
         }
     }
 }
 
-void checkWeeklySums(const AnalysisRunContext &context, const WeekTables &weeks, WindowLists &lists,
-                     QStringList &trace)
+void checkWeeklySums(const AnalysisRunContext &context, const WeekTables &weeks, WindowLists &lists, QStringList &trace)
 {
     lists.WeeklyDrivingResults.clear();
     lists.WeeklyWorkResults.clear();
@@ -78,11 +80,11 @@ void checkWeeklySums(const AnalysisRunContext &context, const WeekTables &weeks,
         const qint64 work = at(weeks.work, w);
         const qint64 lastWorkEnd = at(weeks.lastWorkEnd, w);
         workSum += work;
-        trace.append(momentText(context.B, lastDayStart).remove(6, 2) + QStringLiteral("   ") + number(lastWorkEnd) +
-                     QStringLiteral("   voznja: ") + number(driving) + QStringLiteral("   rad: ") + number(work));
+        trace.append(momentText(context.B, lastDayStart).remove(6, 2) + QStringLiteral("   ") + number(lastWorkEnd)
+                     + QStringLiteral("   voznja: ") + number(driving) + QStringLiteral("   rad: ") + number(work));
         if (driving > 3360)
-            lists.WeeklyDrivingResults.append(ResultLine(800, day, at(weeks.lastDrivingEnd, w), ResultCodeText(800),
-                                                         driving, {0, 0, 0}));
+            lists.WeeklyDrivingResults.append(
+                ResultLine(800, day, at(weeks.lastDrivingEnd, w), ResultCodeText(800), driving, {0, 0, 0}));
         if (work > 3600)
             lists.WeeklyWorkResults.append(ResultLine(810, day, lastWorkEnd, ResultCodeText(810), work, {0, 0}));
         if (w > 1) {
@@ -91,7 +93,8 @@ void checkWeeklySums(const AnalysisRunContext &context, const WeekTables &weeks,
                 lists.WeeklyDrivingResults.append(ResultLine(801, day, lastWorkEnd, ResultCodeText(801),
                                                              driving + previousDriving, {driving, previousDriving, 0}));
             if (double(workSum) / w > 2880.0)
-                lists.WeeklyWorkResults.append(ResultLine(820, day, lastWorkEnd, WeeklyAverageText(w), workSum, {0, 0}));
+                lists.WeeklyWorkResults.append(
+                    ResultLine(820, day, lastWorkEnd, WeeklyAverageText(w), workSum, {0, 0}));
         }
     }
 }
@@ -127,9 +130,14 @@ WeekTables MeasureWeeks(const std::vector<Interval> &intervals)
                 driving += length;
                 lastDrivingEnd = line.end;
                 break;
-            case OtherWork: otherWork += length; break;
-            case Availability: availability += length; break;
-            default: break;
+            case OtherWork:
+                otherWork += length;
+                break;
+            case Availability:
+                availability += length;
+                break;
+            default:
+                break;
             }
             if (line.activity != Rest)
                 lastWorkEnd = line.end;

@@ -11,7 +11,7 @@ namespace analysis::y2015 {
 // Per-week values; index 0 is week 1 (the week of the time base). They grow with the timeline.
 struct WeekTables {
     std::vector<qint64> driving;
-    std::vector<qint64> work;           // driving, other work and availability
+    std::vector<qint64> work; // driving, other work and availability
     std::vector<qint64> lastDrivingEnd;
     std::vector<qint64> lastWorkEnd;
     std::vector<qint64> lastDayStart;

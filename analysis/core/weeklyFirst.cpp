@@ -10,18 +10,15 @@
 #include "platform/text/dayNumber.h"
 #include "shell/core/commonFunctions.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
+#include <QElapsedTimer>
 
 namespace analysis::first {
 
 namespace {
 
 // Week 1 starts at the time base.
-qint64 weekOf(qint64 minute)
-{
-    return floorDiv(dayOfMinute(minute), 7) + 1;
-}
+qint64 weekOf(qint64 minute) { return floorDiv(dayOfMinute(minute), 7) + 1; }
 
 // The per-week tables, index = week number (0 unused); sized to the period.
 struct WeekTables {
@@ -48,21 +45,28 @@ void checkWeeklyRest(AnalysisRunContext &context, WindowLists &lists)
     for (int w = 1; w <= reading.lastWeek; ++w) {
         const qint64 ws = base + qint64(w - 1) * 7;
         const qint64 start = qint64(w - 1) * kMinutesPerWeek;
-        trace.append(QStringLiteral("tjedan ") + number(w) + QStringLiteral("  ") + dayText(ws) + QStringLiteral(" 00:00  ") +
-                     number(reading.restOf(w)) + QStringLiteral("  ") + number(reading.restStart[size_t(w - 1)]) + u'-' +
-                     number(reading.restEnd[size_t(w - 1)]));
+        trace.append(QStringLiteral("tjedan ") + number(w) + QStringLiteral("  ") + dayText(ws)
+                     + QStringLiteral(" 00:00  ") + number(reading.restOf(w)) + QStringLiteral("  ")
+                     + number(reading.restStart[size_t(w - 1)]) + u'-' + number(reading.restEnd[size_t(w - 1)]));
         for (; finding != reading.findings.end() && finding->week == w; ++finding) {
             const WeeklyRestFinding &f = *finding;
             const qint64 dated = base + qint64(f.dateWeek - 1) * 7;
             const QString line = ResultLine(f.code, dated, start, ResultCodeText(f.code), f.rest, {f.other, 0});
             out.append(line);
             switch (f.code) {
-            case 902: trace.append(QStringLiteral("Skraćeni INFO")); break;
-            case 903: trace.append(QStringLiteral("Skraćeni nadoknađen INFO")); break;
-            case 920:
-                trace.append(ResultLine(910, dated, start, QStringLiteral("Skraćeni nije nadoknađen"), f.rest, {f.other, 0}));
+            case 902:
+                trace.append(QStringLiteral("Skraćeni INFO"));
                 break;
-            default: trace.append(line); break;
+            case 903:
+                trace.append(QStringLiteral("Skraćeni nadoknađen INFO"));
+                break;
+            case 920:
+                trace.append(
+                    ResultLine(910, dated, start, QStringLiteral("Skraćeni nije nadoknađen"), f.rest, {f.other, 0}));
+                break;
+            default:
+                trace.append(line);
+                break;
             }
         }
     }
@@ -93,14 +97,15 @@ void weeklyDrivingAndWork(AnalysisRunContext &context, WindowLists &lists, const
         const size_t i = size_t(w);
         const qint64 day = base + dayOfMinute(t.lastDayStart[i]);
         workSum += t.work[i];
-        context.window.tmpDnevna.append(momentText(base, t.lastDayStart[i]).remove(6, 2) + QStringLiteral("   ") +
-                                        number(t.lastWorkEnd[i]) + QStringLiteral("   voznja: ") + number(t.driving[i]) +
-                                        QStringLiteral("   rad: ") + number(t.work[i]));
+        context.window.tmpDnevna.append(momentText(base, t.lastDayStart[i]).remove(6, 2) + QStringLiteral("   ")
+                                        + number(t.lastWorkEnd[i]) + QStringLiteral("   voznja: ")
+                                        + number(t.driving[i]) + QStringLiteral("   rad: ") + number(t.work[i]));
         if (t.driving[i] > 3360)
             lists.WeeklyDrivingResults.append(
                 ResultLine(800, day, t.lastDrivingEnd[i], ResultCodeText(800), t.driving[i], {0, 0, 0}));
         if (t.work[i] > 3600)
-            lists.WeeklyWorkResults.append(ResultLine(810, day, t.lastWorkEnd[i], ResultCodeText(810), t.work[i], {0, 0}));
+            lists.WeeklyWorkResults.append(
+                ResultLine(810, day, t.lastWorkEnd[i], ResultCodeText(810), t.work[i], {0, 0}));
         if (w > 1) {
             const qint64 two = t.driving[i] + t.driving[i - 1];
             if (two > 5400)
@@ -124,10 +129,14 @@ void removeCodes(QStringList &lines, int from, int to)
 const QStringList *chosenVariant(int index, const QStringList &v0, const QStringList &v1, const QStringList &v2)
 {
     switch (index) {
-    case 0: return &v0;
-    case 1: return &v1;
-    case 2: return &v2;
-    default: return nullptr;
+    case 0:
+        return &v0;
+    case 1:
+        return &v1;
+    case 2:
+        return &v2;
+    default:
+        return nullptr;
     }
 }
 

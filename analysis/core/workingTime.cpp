@@ -16,8 +16,8 @@ struct WorkLimit {
 
 // One walk: blocks opened by work, ended at a line that is no work once ends(W, B) holds.
 template <typename Ends>
-void workWalk(AnalysisRunContext &context, QStringList &out, bool availabilityIsWork, const WorkLimit &limit,
-              Ends ends, bool traceBlocks)
+void workWalk(AnalysisRunContext &context, QStringList &out, bool availabilityIsWork, const WorkLimit &limit, Ends ends,
+              bool traceBlocks)
 {
     const std::vector<Interval> &intervals = context.intervals;
     const int n = int(intervals.size());
@@ -62,10 +62,10 @@ void workWalk(AnalysisRunContext &context, QStringList &out, bool availabilityIs
             }
         }
         if (traceBlocks && context.Flag)
-            context.window.tmpDnevna.append(QStringLiteral("---") + number(blockStart) + kFieldSeparator +
-                                            number(blockEnd) + QStringLiteral("||Rad trajao ") + number(W) +
-                                            QStringLiteral("|| Odmor") + number(B) + kFieldSeparator +
-                                            intervalLine(first, context.generation));
+            context.window.tmpDnevna.append(QStringLiteral("---") + number(blockStart) + kFieldSeparator
+                                            + number(blockEnd) + QStringLiteral("||Rad trajao ") + number(W)
+                                            + QStringLiteral("|| Odmor") + number(B) + kFieldSeparator
+                                            + intervalLine(first, context.generation));
         k = endIndex + 1;
     }
 }
@@ -74,10 +74,11 @@ void workWalk(AnalysisRunContext &context, QStringList &out, bool availabilityIs
 
 void CheckWorkingTimeBreaks(AnalysisRunContext &context, QStringList &out, bool availabilityIsWork)
 {
-    workWalk(context, out, availabilityIsWork, WorkLimit{600, 360, 30},
-             [](qint64 W, qint64 B) { return W > 540 || B >= 30; }, false);
-    workWalk(context, out, availabilityIsWork, WorkLimit{601, 540, 45}, [](qint64, qint64 B) { return B >= 45; },
-             true);
+    workWalk(
+        context, out, availabilityIsWork, WorkLimit{600, 360, 30},
+        [](qint64 W, qint64 B) { return W > 540 || B >= 30; }, false);
+    workWalk(
+        context, out, availabilityIsWork, WorkLimit{601, 540, 45}, [](qint64, qint64 B) { return B >= 45; }, true);
 }
 
 } // namespace analysis

@@ -44,7 +44,7 @@ namespace {
 // The box of each option key (analysisSettings.h).
 QCheckBox *AnalysisWindow::*boxOf(const char *key)
 {
-    static const std::pair<const char *, QCheckBox *AnalysisWindow::*> boxes[] = {
+    static const std::pair<const char *, QCheckBox * AnalysisWindow::*> boxes[] = {
         {"InfoShow", &AnalysisWindow::InfoShow},
         {"SpremnostOdmor", &AnalysisWindow::SpremnostOdmorUvijek},
         {"SpremnostOdmor2", &AnalysisWindow::SpremnostOdmorPosada},

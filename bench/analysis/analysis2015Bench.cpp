@@ -41,7 +41,8 @@ void BM_Analysis2015(benchmark::State &state)
     AnalysisWindowState window(Generation::Y2015);
     y2015::WindowLists lists;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(y2015::RunAnalysis(window, lists, year.source(), options, kDriver, true, kD1, kD2, output));
+        benchmark::DoNotOptimize(
+            y2015::RunAnalysis(window, lists, year.source(), options, kDriver, true, kD1, kD2, output));
         clearTracesUntimed(state, window);
     }
     state.counters["intervals"] = double(window.Intervals.size());

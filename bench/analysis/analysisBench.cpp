@@ -15,10 +15,7 @@ Generation generationOf(const benchmark::State &state)
     return state.range(0) == 0 ? Generation::First : Generation::Y2015;
 }
 
-void setLabel(benchmark::State &state)
-{
-    state.SetLabel(state.range(0) == 0 ? "first" : "2015");
-}
+void setLabel(benchmark::State &state) { state.SetLabel(state.range(0) == 0 ? "first" : "2015"); }
 
 // The load of the run: the queries and the rows.
 void BM_Load(benchmark::State &state)

@@ -21,7 +21,8 @@ void BM_FirstAnalysis(benchmark::State &state)
     first::WindowLists lists;
     QStringList output;
     for (auto _ : state)
-        benchmark::DoNotOptimize(first::RunAnalysis(window, lists, year.source(), options, kDriver, true, kD1, kD2, output));
+        benchmark::DoNotOptimize(
+            first::RunAnalysis(window, lists, year.source(), options, kDriver, true, kD1, kD2, output));
     state.counters["intervals"] = double(window.Intervals.size());
     state.counters["lines"] = double(output.size());
     state.SetLabel(options.AnalizaNeSve ? "chosen variant" : "all variants");

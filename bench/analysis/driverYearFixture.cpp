@@ -20,10 +20,7 @@ DriverYear &workingYear()
     return year;
 }
 
-AnalysisSource DriverYear::source()
-{
-    return AnalysisSource{database_.module().DB, database_.module().Read};
-}
+AnalysisSource DriverYear::source() { return AnalysisSource{database_.module().DB, database_.module().Read}; }
 
 void DriverYear::fill(int driver, std::span<const DayPart> day, Sundays sundays)
 {

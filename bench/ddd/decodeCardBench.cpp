@@ -33,12 +33,23 @@ QByteArray fullCardBytes()
     for (int d = 0; d < kDays; ++d) {
         const QDate day = first.addDays(d);
         const int shift = (d * 7) % 60;
-        std::vector<Change> changes = {
-            {Rest, 0},                {OtherWork, 300 + shift},    {Driving, 330 + shift},  {Availability, 420 + shift},
-            {Driving, 440 + shift},   {OtherWork, 520 + shift},    {Driving, 540 + shift},  {Rest, 600 + shift},
-            {Driving, 645 + shift},   {Availability, 720 + shift}, {Driving, 735 + shift},  {OtherWork, 840 + shift},
-            {Driving, 870 + shift},   {Availability, 930 + shift}, {Driving, 950 + shift},  {OtherWork, 990 + shift},
-            {Rest, 1010 + shift, 1, 0}};
+        std::vector<Change> changes = {{Rest, 0},
+                                       {OtherWork, 300 + shift},
+                                       {Driving, 330 + shift},
+                                       {Availability, 420 + shift},
+                                       {Driving, 440 + shift},
+                                       {OtherWork, 520 + shift},
+                                       {Driving, 540 + shift},
+                                       {Rest, 600 + shift},
+                                       {Driving, 645 + shift},
+                                       {Availability, 720 + shift},
+                                       {Driving, 735 + shift},
+                                       {OtherWork, 840 + shift},
+                                       {Driving, 870 + shift},
+                                       {Availability, 930 + shift},
+                                       {Driving, 950 + shift},
+                                       {OtherWork, 990 + shift},
+                                       {Rest, 1010 + shift, 1, 0}};
         const QByteArray record = dayRecordOf(day, 300 + d % 200, changes, DayStamp{0, static_cast<quint32>(d)});
         if (days.size() + record.size() > kBuffer)
             break;

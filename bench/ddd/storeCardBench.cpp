@@ -11,8 +11,7 @@
 
 namespace {
 
-struct AgreeToEverything : CardStoreQuestions
-{
+struct AgreeToEverything : CardStoreQuestions {
     bool confirm(const QString &) override { return true; }
     int pickDriver(const QStringList &) override { return 0; }
     bool checkDays(const QString &, QStringList &) override { return true; }

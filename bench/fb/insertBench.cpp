@@ -3,10 +3,10 @@
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbTransaction.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 #include <ibase.h>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstring>

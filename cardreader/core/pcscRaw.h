@@ -6,8 +6,7 @@
 
 inline constexpr const char *kPcscLibraryName = "libpcsclite.so.1";
 
-class TPCSCRaw : public PcscBinding
-{
+class TPCSCRaw : public PcscBinding {
 public:
     TPCSCRaw() = default;
     ~TPCSCRaw() override;
@@ -39,8 +38,9 @@ private:
         LONG (*getStatusChange)(SCARDCONTEXT, DWORD, SCARD_READERSTATE *, DWORD) = nullptr;
         LONG (*connect)(SCARDCONTEXT, LPCSTR, DWORD, DWORD, LPSCARDHANDLE, LPDWORD) = nullptr;
         LONG (*disconnect)(SCARDHANDLE, DWORD) = nullptr;
-        LONG (*transmit)(SCARDHANDLE, const SCARD_IO_REQUEST *, LPCBYTE, DWORD, SCARD_IO_REQUEST *, LPBYTE,
-                         LPDWORD) = nullptr;
+        using Transmit = LONG(SCARDHANDLE, const SCARD_IO_REQUEST *, LPCBYTE, DWORD, SCARD_IO_REQUEST *, LPBYTE,
+                              LPDWORD);
+        Transmit *transmit = nullptr;
     };
 
     bool m_loaded = false;

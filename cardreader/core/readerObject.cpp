@@ -28,12 +28,18 @@ quint8 ReaderStateCodeOf(quint32 eventState, qsizetype atrLength)
 QString ReaderStateWord(quint8 code)
 {
     switch (code) {
-    case kStateExclusive: return QStringLiteral("exclusive");
-    case kStateShared: return QStringLiteral("shared");
-    case kStateAvailable: return QStringLiteral("available");
-    case kStateBadCard: return QStringLiteral("bad card");
-    case kStateNoCard: return QStringLiteral("no card");
-    default: return QStringLiteral("unknown");
+    case kStateExclusive:
+        return QStringLiteral("exclusive");
+    case kStateShared:
+        return QStringLiteral("shared");
+    case kStateAvailable:
+        return QStringLiteral("available");
+    case kStateBadCard:
+        return QStringLiteral("bad card");
+    case kStateNoCard:
+        return QStringLiteral("no card");
+    default:
+        return QStringLiteral("unknown");
     }
 }
 
@@ -52,8 +58,7 @@ TReaderObject::TReaderObject(const QString &readerName, PcscBinding &binding, bo
     if (!startWatching)
         return;
     m_thread = std::make_unique<TCardStateThread>(binding, readerName);
-    connect(m_thread.get(), &TCardStateThread::stateReported, this, &TReaderObject::UpdateState,
-            Qt::QueuedConnection);
+    connect(m_thread.get(), &TCardStateThread::stateReported, this, &TReaderObject::UpdateState, Qt::QueuedConnection);
     m_thread->start();
 }
 
@@ -98,10 +103,18 @@ LONG TReaderObject::Connect(SCARDCONTEXT context, DWORD shareMode)
     m_cardHandle = handle;
     m_connected = true;
     switch (active) {
-    case SCARD_PROTOCOL_T0: m_activeProtocol = 1; break;
-    case SCARD_PROTOCOL_T1: m_activeProtocol = 2; break;
-    case SCARD_PROTOCOL_RAW: m_activeProtocol = 4; break;
-    default: m_activeProtocol = 0; break;
+    case SCARD_PROTOCOL_T0:
+        m_activeProtocol = 1;
+        break;
+    case SCARD_PROTOCOL_T1:
+        m_activeProtocol = 2;
+        break;
+    case SCARD_PROTOCOL_RAW:
+        m_activeProtocol = 4;
+        break;
+    default:
+        m_activeProtocol = 0;
+        break;
     }
     return result;
 }
@@ -131,7 +144,8 @@ LONG TReaderObject::Transmit(const QByteArray &command, QByteArray &reply)
     const LONG result = m_binding.Transmit(m_cardHandle, pci, reinterpret_cast<const BYTE *>(command.constData()),
                                            static_cast<DWORD>(command.size()), nullptr, buffer, &length);
     if (result == SCARD_S_SUCCESS)
-        reply = QByteArray(reinterpret_cast<const char *>(buffer), static_cast<qsizetype>(std::min(length, kReplyBufferSize)));
+        reply = QByteArray(reinterpret_cast<const char *>(buffer),
+                           static_cast<qsizetype>(std::min(length, kReplyBufferSize)));
     else
         reply.clear();
     return result;

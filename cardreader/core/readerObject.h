@@ -29,8 +29,7 @@ inline bool IsCardReady(quint8 code)
     return code == kStateExclusive || code == kStateShared || code == kStateAvailable;
 }
 
-class TReaderObject : public QObject
-{
+class TReaderObject : public QObject {
     Q_OBJECT
 public:
     // With startWatching off the object waits for no card (the tests drive UpdateState themselves).

@@ -5,10 +5,7 @@ ReaderRoster::ReaderRoster(PcscBinding &binding, LogSink log, QObject *parent)
 {
 }
 
-ReaderRoster::~ReaderRoster()
-{
-    Clear();
-}
+ReaderRoster::~ReaderRoster() { Clear(); }
 
 QStringList ReaderRoster::ListReaders(SCARDCONTEXT context)
 {

@@ -8,8 +8,7 @@
 
 #include <functional>
 
-class ReaderRoster : public QObject
-{
+class ReaderRoster : public QObject {
     Q_OBJECT
 public:
     using LogSink = std::function<void(const QString &)>;

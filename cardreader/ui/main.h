@@ -17,8 +17,7 @@ class TReaderListThread;
 class TReaderObject;
 
 // The card-reader window: the attached readers, the log and the download of the card in the selected reader.
-class TMainForm : public QMainWindow
-{
+class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     // Without a binding the window loads the system's PC/SC library.

@@ -27,8 +27,9 @@ QString AttestationKindName(int kind)
 
 const QStringList &EntryKindNames()
 {
-    static const QStringList names = {QStringLiteral("Digitalni tahograf"), QStringLiteral("Analogni tahograf (listić)"),
-                                      QStringLiteral("Ručni unos"), QStringLiteral("AETR potvrda")};
+    static const QStringList names = {QStringLiteral("Digitalni tahograf"),
+                                      QStringLiteral("Analogni tahograf (listić)"), QStringLiteral("Ručni unos"),
+                                      QStringLiteral("AETR potvrda")};
     return names;
 }
 
@@ -45,9 +46,9 @@ int EntryKindIndex(int type, int subtype)
 
 const QStringList &DaySumNames()
 {
-    static const QStringList names = {QStringLiteral("Odmor"),      QStringLiteral("Spremnost"),
-                                      QStringLiteral("Ostali rad"), QStringLiteral("Vožnja"),
-                                      QStringLiteral("Noćni rad"),  QStringLiteral("Noć ukupno"),
+    static const QStringList names = {QStringLiteral("Odmor"),        QStringLiteral("Spremnost"),
+                                      QStringLiteral("Ostali rad"),   QStringLiteral("Vožnja"),
+                                      QStringLiteral("Noćni rad"),    QStringLiteral("Noć ukupno"),
                                       QStringLiteral("Noćna vožnja"), QStringLiteral("Noćni ostali rad")};
     return names;
 }

@@ -23,11 +23,11 @@ struct ChartCutOut {
     QImage chart;                      // ChartBitmap: the chart rectangle, workWidth x workHeight
     QImage edges;                      // EdgeBitmap: its edge map, the same size
     int workWidth = 0, workHeight = 0; // odd
-    ChartRect bounds; // the chart rectangle found in the cut-out (a side not found: the cut-out's own side)
+    ChartRect bounds;       // the chart rectangle found in the cut-out (a side not found: the cut-out's own side)
     bool sidesFound = true; // false: a side stands in for one the line search could not confirm
-    bool ok = false;  // false: nothing usable (an empty disc rectangle)
-    QString message;  // why not, in Croatian
-    QStringList log;  // the stage lines of the progress log ("Obrada (n) = ms" ...)
+    bool ok = false;        // false: nothing usable (an empty disc rectangle)
+    QString message;        // why not, in Croatian
+    QStringList log;        // the stage lines of the progress log ("Obrada (n) = ms" ...)
     qint64 milliseconds = 0;
 };
 

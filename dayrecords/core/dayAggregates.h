@@ -13,8 +13,7 @@ class Statement;
 enum DayActivity { ActivityRest = 0, ActivityAvailability = 1, ActivityOtherWork = 2, ActivityDriving = 3 };
 
 // S1 to S6, N1 and N2 of one day, summed interval by interval.
-struct DaySums
-{
+struct DaySums {
     int activity[4] = {0, 0, 0, 0}; // S1 rest, S2 availability, S3 other work, S4 driving
     int nightWork = 0;              // S5: night minutes of every activity but rest
     int nightTotal = 0;             // S6: night minutes of all intervals

@@ -22,8 +22,7 @@ const QColor kSelection(0xE3, 0xE3, 0xE3);
 const QColor kAttestationText(0xAA, 0x00, 0x00);
 
 // Edges as left, top, right, bottom (right and bottom outside the area).
-struct Edges
-{
+struct Edges {
     int l, t, r, b;
     int width() const { return r - l; }
     int height() const { return b - t; }
@@ -75,15 +74,9 @@ void setFontHeight(QPainter &p, int height, bool bold)
     p.setFont(font);
 }
 
-int textWidth(const QPainter &p, const QString &text)
-{
-    return p.fontMetrics().horizontalAdvance(text);
-}
+int textWidth(const QPainter &p, const QString &text) { return p.fontMetrics().horizontalAdvance(text); }
 
-int textHeight(const QPainter &p)
-{
-    return p.fontMetrics().height();
-}
+int textHeight(const QPainter &p) { return p.fontMetrics().height(); }
 
 // The text with its top left corner at (x, y).
 void textOut(QPainter &p, int x, int y, const QString &text)
@@ -292,10 +285,7 @@ DayChartScale DrawOwnDayChart(QPainter &canvas, const QRect &rect, int marginX, 
     return PaintDayChart(canvas, rect, rows, colors, layout, selectionStart, selectionEnd);
 }
 
-QString LegendNames()
-{
-    return QStringLiteral("Odmor||Spremnost za rad||Ostali rad||Vožnja");
-}
+QString LegendNames() { return QStringLiteral("Odmor||Spremnost za rad||Ostali rad||Vožnja"); }
 
 void DrawLegend(QPainter &p, const QRect &rect, const QString &names, const DayChartColors &colors,
                 const QColor &frameColor, int boxHeight, int boxWidth, int penWidth)

@@ -11,8 +11,7 @@ namespace settings {
 class Values;
 }
 
-struct DayChartColors
-{
+struct DayChartColors {
     QColor rest, availability, work, driving;
     QColor outline = Qt::black;
     QColor back = Qt::white;
@@ -22,8 +21,7 @@ struct DayChartColors
 // The four activity colours of the settings (Boje T0..T3), the others at their defaults.
 DayChartColors ChartColorsFromSettings(const settings::Values &values);
 
-struct DayChartLayout
-{
+struct DayChartLayout {
     int marginX = 10;
     int marginY = 10;
     bool showSums = false;
@@ -35,8 +33,7 @@ struct DayChartLayout
 };
 
 // Where minute 0 lies and how many units a minute takes, as the last paint drew them.
-struct DayChartScale
-{
+struct DayChartScale {
     int chartLeft = 0;
     double minuteScale = 0;
     // The minute under x, or -1 outside 0..1440 or on a chart without width.
@@ -59,4 +56,5 @@ QString LegendNames();
 void DrawLegend(QPainter &canvas, const QRect &rect, const QString &names, const DayChartColors &colors,
                 const QColor &frameColor, int boxHeight, int boxWidth, int penWidth);
 // The rectangle's bottom fillHeight units filled, its outline drawn in the frame colour.
-void DrawLevelBox(QPainter &canvas, const QRect &rect, const QColor &frameColor, const QColor &fillColor, int fillHeight);
+void DrawLevelBox(QPainter &canvas, const QRect &rect, const QColor &frameColor, const QColor &fillColor,
+                  int fillHeight);

@@ -6,8 +6,8 @@
 #include "platform/fb/fbStatement.h"
 #include "platform/text/dayNumber.h"
 #include "platform/text/formats.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 
 #include <cmath>
 
@@ -31,15 +31,14 @@ void loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
 {
     fb::Statement q(m.DB, m.Read);
     // An import stores vehicle -1 for time spent in no known vehicle: "N/A", as the import showed it.
-    q.setSql(QStringLiteral(
-        "SELECT TOD,TDO,TAKT,SCP,KM,LIT,DNOD,DNDO,"
-        "CASE WHEN SATIUNOS.IDVOZILO=-1 THEN 'N/A' ELSE VOZILO.OZNAKA END AS OZN,"
-        "UNOS.IDUNOS AS IUNOS,UNOS.TIP AS ITIP,"
-        "UNOS.PODTIP AS IPODTIP,UNOS.DV AS IDV,DUNOS.IDD AS IIDD,DUNOS.O AS OUTO FROM SATIUNOS"
-        " LEFT JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
-        " LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
-        " LEFT JOIN VOZILO ON VOZILO.IDVOZ=SATIUNOS.IDVOZILO"
-        " WHERE DUNOS.DATUM=:D AND SATIUNOS.IDVOZAC=:DRIVER ORDER BY TOD,TDO"));
+    q.setSql(QStringLiteral("SELECT TOD,TDO,TAKT,SCP,KM,LIT,DNOD,DNDO,"
+                            "CASE WHEN SATIUNOS.IDVOZILO=-1 THEN 'N/A' ELSE VOZILO.OZNAKA END AS OZN,"
+                            "UNOS.IDUNOS AS IUNOS,UNOS.TIP AS ITIP,"
+                            "UNOS.PODTIP AS IPODTIP,UNOS.DV AS IDV,DUNOS.IDD AS IIDD,DUNOS.O AS OUTO FROM SATIUNOS"
+                            " LEFT JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
+                            " LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
+                            " LEFT JOIN VOZILO ON VOZILO.IDVOZ=SATIUNOS.IDVOZILO"
+                            " WHERE DUNOS.DATUM=:D AND SATIUNOS.IDVOZAC=:DRIVER ORDER BY TOD,TDO"));
     q.param(QStringLiteral("D")).setDate(date);
     q.param(QStringLiteral("DRIVER")).setInteger(r.driverId);
     for (q.execute(); !q.eof(); q.next()) {
@@ -63,7 +62,8 @@ void loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
                                           TDataModule1::QueryListText(q[QStringLiteral("ITIP")]),
                                           TDataModule1::QueryListText(q[QStringLiteral("IPODTIP")]),
                                           TDataModule1::QueryListText(q[QStringLiteral("IIDD")]),
-                                          MinutesToHHMM(a.nightFrom), MinutesToHHMM(a.nightTo)}
+                                          MinutesToHHMM(a.nightFrom),
+                                          MinutesToHHMM(a.nightTo)}
                                   .join(kSep);
         if (!r.EntryRows.contains(entry))
             r.EntryRows << entry;
@@ -80,9 +80,9 @@ void loadEntriesMade(TDataModule1 &m, DayRecords &r, QDate date)
     q.param(QStringLiteral("D")).setDate(date);
     q.param(QStringLiteral("DRIVER")).setInteger(r.driverId);
     for (q.execute(); !q.eof(); q.next())
-        r.entriesMade.push_back({q[QStringLiteral("IUNOS")].asInteger(), q[QStringLiteral("IDV")].asDayNumber(),
-                                 EntryKindIndex(q[QStringLiteral("ITIP")].asInteger(),
-                                                q[QStringLiteral("IPODTIP")].asInteger())});
+        r.entriesMade.push_back(
+            {q[QStringLiteral("IUNOS")].asInteger(), q[QStringLiteral("IDV")].asDayNumber(),
+             EntryKindIndex(q[QStringLiteral("ITIP")].asInteger(), q[QStringLiteral("IPODTIP")].asInteger())});
 }
 
 void loadKilometres(TDataModule1 &m, DayRecords &r, QDate date)
@@ -120,14 +120,14 @@ void loadAttestations(TDataModule1 &m, DayRecords &r, QDate date)
                                 .join(kSep);
         r.AetrRows << row;
         r.ChartRows << row;
-        const QString entry = QStringList{QString::number(id), text::formatFloat(q[QStringLiteral("DATVRI")].asDayNumber()),
-                                          QStringLiteral("100"), QStringLiteral("0")}
-                                  .join(kSep);
+        const QString entry =
+            QStringList{QString::number(id), text::formatFloat(q[QStringLiteral("DATVRI")].asDayNumber()),
+                        QStringLiteral("100"), QStringLiteral("0")}
+                .join(kSep);
         if (!r.EntryRows.contains(entry))
             r.EntryRows << entry;
-        r.attestations.push_back(
-            {id, dayTime(from, "dd.MM.yyyy. hh:mm") + QStringLiteral(" - ") + dayTime(to, "dd.MM. hh:mm")
-                     + QStringLiteral("  ") + name});
+        r.attestations.push_back({id, dayTime(from, "dd.MM.yyyy. hh:mm") + QStringLiteral(" - ")
+                                          + dayTime(to, "dd.MM. hh:mm") + QStringLiteral("  ") + name});
     }
 }
 
@@ -151,10 +151,12 @@ QString DayIntervalChartRow(const DayInterval &a)
 {
     const QString from = a.hasTimes ? QString::number(a.from) : QString();
     const QString to = a.hasTimes ? QString::number(a.to) : QString();
-    return QStringList{from, to, QString::number(a.activity), QString::number(a.flags), a.km, a.litres,
-                       QString::number(a.nightFrom), QString::number(a.nightTo), a.vehicle}
+    return QStringList{from,     to,       QString::number(a.activity),  QString::number(a.flags),
+                       a.km,     a.litres, QString::number(a.nightFrom), QString::number(a.nightTo),
+                       a.vehicle}
                .join(kSep)
-        + kSection + a.outOfScope + kSection + QString::number(a.entryType) + kSection + QString::number(a.entrySubtype);
+           + kSection + a.outOfScope + kSection + QString::number(a.entryType) + kSection
+           + QString::number(a.entrySubtype);
 }
 
 void AttestationMinutesOnDay(double from, double to, bool hasEnd, int day, int &fromMinute, int &toMinute)

@@ -9,50 +9,45 @@
 
 class TDataModule1;
 
-struct DayInterval
-{
-    int from = 0;           // minutes of the day
+struct DayInterval {
+    int from = 0; // minutes of the day
     int to = 0;
-    bool hasTimes = true;   // TOD and TDO are both set
-    int activity = 0;       // TAKT
-    int flags = 0;          // SCP; NULL reads 0
-    QString km, litres;     // as stored ("12,5"), empty for NULL
+    bool hasTimes = true; // TOD and TDO are both set
+    int activity = 0;     // TAKT
+    int flags = 0;        // SCP; NULL reads 0
+    QString km, litres;   // as stored ("12,5"), empty for NULL
     int nightFrom = 0, nightTo = 0;
-    QString vehicle;        // VOZILO.OZNAKA
-    QString outOfScope;     // DUNOS.O as text
+    QString vehicle;    // VOZILO.OZNAKA
+    QString outOfScope; // DUNOS.O as text
     int entryType = 0, entrySubtype = 0;
 };
 
-struct DayAttestationItem
-{
-    int id = 0;             // AKTPOTVRDA.IDP
-    QString caption;        // "dd.mm.yyyy. hh:mm - dd.mm. hh:mm  kind"
+struct DayAttestationItem {
+    int id = 0;      // AKTPOTVRDA.IDP
+    QString caption; // "dd.mm.yyyy. hh:mm - dd.mm. hh:mm  kind"
 };
 
-struct DayEntryMade
-{
+struct DayEntryMade {
     int id = 0;
-    double enteredAt = 0;   // UNOS.DV as a day number
-    int kind = -1;          // EntryKindIndex
+    double enteredAt = 0; // UNOS.DV as a day number
+    int kind = -1;        // EntryKindIndex
 };
 
-struct DayRecords
-{
+struct DayRecords {
     int driverId = -1;
-    int day = 0;            // day number; 0 none
+    int day = 0; // day number; 0 none
     QString driverName;
     std::vector<DayInterval> activities;
-    QStringList ChartRows;  // activity rows in start order, then the attestation rows
+    QStringList ChartRows; // activity rows in start order, then the attestation rows
     QStringList AetrRows;
-    QStringList EntryRows;  // entry||entered at||type||subtype||day row||night from||night to
+    QStringList EntryRows; // entry||entered at||type||subtype||day row||night from||night to
     std::vector<DayEntryMade> entriesMade;
-    QString kilometres;     // the day's DKM sum in the program's amount format; empty for none
+    QString kilometres; // the day's DKM sum in the program's amount format; empty for none
     std::vector<DayAttestationItem> attestations;
-    QList<int> otherDays;   // day numbers with records within 14 days, ascending
+    QList<int> otherDays; // day numbers with records within 14 days, ascending
 };
 
-struct DayLoadResult
-{
+struct DayLoadResult {
     bool ok = true;
     QString message;
     DayRecords records;

@@ -7,15 +7,9 @@
 
 namespace {
 
-QString item(const QStringList &fields)
-{
-    return fields.join(QStringLiteral("||"));
-}
+QString item(const QStringList &fields) { return fields.join(QStringLiteral("||")); }
 
-QString num(int value)
-{
-    return QString::number(value);
-}
+QString num(int value) { return QString::number(value); }
 
 } // namespace
 
@@ -74,7 +68,8 @@ void BuildDayPrint(TMojPrinter &pr, const DayPrintData &data)
     pr.AddColumn(QStringLiteral("Posada"), 0, 70, 0);
     pr.AddColumn(QStringLiteral("Vozilo"), 0, width(6), 0);
     for (const DayTableRow &r : data.rows)
-        pr.AddRow({ActivityName(r.activity), r.from, r.to, r.duration, r.km, DriverRoleText(r), CrewText(r), r.vehicle});
+        pr.AddRow(
+            {ActivityName(r.activity), r.from, r.to, r.duration, r.km, DriverRoleText(r), CrewText(r), r.vehicle});
 
     // The totals and the entries under the table.
     QStringList script = {
@@ -97,17 +92,24 @@ void BuildDayPrint(TMojPrinter &pr, const DayPrintData &data)
     int n = 0;
     for (const QStringList &row : data.totals.rows) {
         const int y = 4 * ++n + 11;
-        script << item({row.value(0), QStringLiteral("8"), num(y), QStringLiteral("-8"), QStringLiteral("2"), QStringLiteral("0")})
-               << item({row.value(1), QStringLiteral("30"), num(y), QStringLiteral("-8"), QStringLiteral("1"), QStringLiteral("15")})
-               << item({row.value(2), QStringLiteral("54"), num(y), QStringLiteral("-8"), QStringLiteral("0"), QStringLiteral("-1")});
+        script << item(
+            {row.value(0), QStringLiteral("8"), num(y), QStringLiteral("-8"), QStringLiteral("2"), QStringLiteral("0")})
+               << item({row.value(1), QStringLiteral("30"), num(y), QStringLiteral("-8"), QStringLiteral("1"),
+                        QStringLiteral("15")})
+               << item({row.value(2), QStringLiteral("54"), num(y), QStringLiteral("-8"), QStringLiteral("0"),
+                        QStringLiteral("-1")});
     }
     n = 0;
     for (const DayPrintEntry &e : data.entries) {
         const int y = 4 * ++n + 11;
-        script << item({e.id, QStringLiteral("70"), num(y), QStringLiteral("-8"), QStringLiteral("0"), QStringLiteral("10")})
-               << item({e.enteredAt, QStringLiteral("80"), num(y), QStringLiteral("-8"), QStringLiteral("0"), QStringLiteral("30")})
-               << item({e.kind, QStringLiteral("112"), num(y), QStringLiteral("-8"), QStringLiteral("0"), QStringLiteral("0")})
-               << item({e.night, QStringLiteral("130"), num(y), QStringLiteral("-8"), QStringLiteral("0"), QStringLiteral("30")});
+        script << item(
+            {e.id, QStringLiteral("70"), num(y), QStringLiteral("-8"), QStringLiteral("0"), QStringLiteral("10")})
+               << item({e.enteredAt, QStringLiteral("80"), num(y), QStringLiteral("-8"), QStringLiteral("0"),
+                        QStringLiteral("30")})
+               << item({e.kind, QStringLiteral("112"), num(y), QStringLiteral("-8"), QStringLiteral("0"),
+                        QStringLiteral("0")})
+               << item({e.night, QStringLiteral("130"), num(y), QStringLiteral("-8"), QStringLiteral("0"),
+                        QStringLiteral("30")});
     }
     const std::pair<QString, QString> facts[] = {
         {QString(), QString()},
@@ -119,11 +121,15 @@ void BuildDayPrint(TMojPrinter &pr, const DayPrintData &data)
     for (const auto &[label, value] : facts) {
         const int y = 4 * ++n + 11;
         const QString blank = QStringLiteral(" ");
-        script << item({label.isEmpty() ? blank : label, QStringLiteral("75"), num(y), QStringLiteral("-8"), QStringLiteral("0"), QStringLiteral("0")})
-               << item({blank, QStringLiteral("80"), num(y), QStringLiteral("-8"), QStringLiteral("0"), QStringLiteral("0")})
-               << item({blank, QStringLiteral("112"), num(y), QStringLiteral("-8"), QStringLiteral("0"), QStringLiteral("0")});
+        script << item({label.isEmpty() ? blank : label, QStringLiteral("75"), num(y), QStringLiteral("-8"),
+                        QStringLiteral("0"), QStringLiteral("0")})
+               << item({blank, QStringLiteral("80"), num(y), QStringLiteral("-8"), QStringLiteral("0"),
+                        QStringLiteral("0")})
+               << item({blank, QStringLiteral("112"), num(y), QStringLiteral("-8"), QStringLiteral("0"),
+                        QStringLiteral("0")});
         if (!label.isEmpty())
-            script << item({value.isEmpty() ? blank : value, QStringLiteral("155"), num(y), QStringLiteral("-8"), QStringLiteral("1"), QStringLiteral("-1")});
+            script << item({value.isEmpty() ? blank : value, QStringLiteral("155"), num(y), QStringLiteral("-8"),
+                            QStringLiteral("1"), QStringLiteral("-1")});
     }
     pr.BodyBlock = true;
     pr.BodyScript = script;
@@ -131,9 +137,13 @@ void BuildDayPrint(TMojPrinter &pr, const DayPrintData &data)
 
     pr.ChartHeader = true;
     pr.ChartRows = data.chartRows;
-    pr.ChartHeaderText = QStringList{QStringLiteral("Pregled radnih aktivnosti vozača"), QStringLiteral("Datum"),
-                                     data.dateText, QStringLiteral("Vozač"), data.driverName,
-                                     QStringLiteral("Pređeno km"), data.kilometres}
+    pr.ChartHeaderText = QStringList{QStringLiteral("Pregled radnih aktivnosti vozača"),
+                                     QStringLiteral("Datum"),
+                                     data.dateText,
+                                     QStringLiteral("Vozač"),
+                                     data.driverName,
+                                     QStringLiteral("Pređeno km"),
+                                     data.kilometres}
                              .join(QStringLiteral("||"));
     pr.PageFooter = false;
     pr.FooterDate = false;
@@ -147,5 +157,5 @@ void BuildDayPrint(TMojPrinter &pr, const DayPrintData &data)
 QString DayPrintJobTitle(const QString &driverName, int day, const QDateTime &now)
 {
     return driverName + QLatin1Char(' ') + text::dateOfDay(day).toString(QStringLiteral("yyyy-MM-dd"))
-        + now.toString(QStringLiteral("yyyy-MM-dd HH-mm")) + QStringLiteral(" DRAVEX Dnevni izvjestaj");
+           + now.toString(QStringLiteral("yyyy-MM-dd HH-mm")) + QStringLiteral(" DRAVEX Dnevni izvjestaj");
 }

@@ -11,16 +11,14 @@
 
 class TMojPrinter;
 
-struct DayPrintEntry
-{
+struct DayPrintEntry {
     QString id, enteredAt, kind, night; // as the entries grid shows them
 };
 
-struct DayPrintData
-{
-    QString driverName;     // VIme
-    QString dateText;       // VDatumi
-    QString kilometres;     // Predeno
+struct DayPrintData {
+    QString driverName; // VIme
+    QString dateText;   // VDatumi
+    QString kilometres; // Predeno
     QStringList chartRows;
     std::vector<DayTableRow> rows;
     // The table's widths as the day view shows it: Aktivnost, Od, Do, Trajanje, Km, Vozač and Vozilo ("Posada" is
@@ -30,7 +28,7 @@ struct DayPrintData
     std::vector<DayPrintEntry> entries;
     DayChartColors colors;
     bool sums2x2 = true;
-    QString printerName;    // the settings' printer for the graphic print
+    QString printerName; // the settings' printer for the graphic print
 };
 
 // Sets the printer up for the day report (everything a print relies on) with data's table, totals and entries.

@@ -71,10 +71,7 @@ QString DriverRoleText(const DayTableRow &row)
     return row.coDriver ? QStringLiteral("Suvozač") : QStringLiteral("Vozač");
 }
 
-QString CrewText(const DayTableRow &row)
-{
-    return row.crew ? QStringLiteral("Posada") : QStringLiteral("Samostalno");
-}
+QString CrewText(const DayTableRow &row) { return row.crew ? QStringLiteral("Posada") : QStringLiteral("Samostalno"); }
 
 DayTotals RecalcDaySums(const std::vector<DayTableRow> &rows, const QString &kilometres)
 {
@@ -116,8 +113,8 @@ DayTotals RecalcDaySums(const std::vector<DayTableRow> &rows, const QString &kil
         t.last = MinutesToHHMM(t.lastActivity);
         t.difference = MinutesToHHMM(t.lastActivity - t.firstActivity);
     }
-    const int values[8] = {t.sums.activity[0], t.sums.activity[1], t.sums.activity[2], t.sums.activity[3],
-                           t.sums.nightWork, t.sums.nightTotal, t.sums.nightDriving, t.sums.nightOtherWork};
+    const int values[8] = {t.sums.activity[0], t.sums.activity[1], t.sums.activity[2],  t.sums.activity[3],
+                           t.sums.nightWork,   t.sums.nightTotal,  t.sums.nightDriving, t.sums.nightOtherWork};
     for (int i = 0; i < 8; ++i)
         t.rows.push_back({DaySumNames()[i], MinutesToHHMM(values[i]), QString::number(values[i])});
     return t;

@@ -7,20 +7,19 @@
 #include <QStringList>
 #include <vector>
 
-struct DayTableRow
-{
+struct DayTableRow {
     int activity = 0;
-    int start = 0, end = 0; // minutes of the day; end 1440 at midnight
-    bool empty = false;     // start and end both 0: shows no times and counts nothing
-    int minutes = 0;        // duration, end before start taken as passing midnight
+    int start = 0, end = 0;     // minutes of the day; end 1440 at midnight
+    bool empty = false;         // start and end both 0: shows no times and counts nothing
+    int minutes = 0;            // duration, end before start taken as passing midnight
     QString from, to, duration; // "HH:MM"; an end of 1440 shows "24:00"
-    QString km, litres;     // amount texts
+    QString km, litres;         // amount texts
     double kmValue = 0, litresValue = 0;
     int nightFrom = 0, nightTo = 0;
     int flags = 0;
     bool coDriver = false, crew = false, manual = false;
     QString vehicle;
-    QString hint;           // "Kartica"/"Ručno" ... as the driver cells explain the row
+    QString hint; // "Kartica"/"Ručno" ... as the driver cells explain the row
 };
 
 std::vector<DayTableRow> BuildDayTable(const std::vector<DayInterval> &activities);
@@ -29,17 +28,16 @@ std::vector<DayTableRow> BuildDayTable(const std::vector<DayInterval> &activitie
 QString DriverRoleText(const DayTableRow &row);
 QString CrewText(const DayTableRow &row);
 
-struct DayTotals
-{
+struct DayTotals {
     DaySums sums;
-    int overall = 0;        // minutes of all non-empty rows
+    int overall = 0; // minutes of all non-empty rows
     double km = 0, litres = 0;
     int firstActivity = -1, lastActivity = -1; // minutes; -1 when the day has no activity but rest
-    QString total;          // "HH:MM"
+    QString total;                             // "HH:MM"
     bool over24 = false;
-    QString kmText;         // the km sum as a whole number
+    QString kmText; // the km sum as a whole number
     QString litresText;
-    QString averageSpeed;   // "N/A" without driving
+    QString averageSpeed;            // "N/A" without driving
     QString first, last, difference; // empty without activity
     // The eight rows of the totals grid: name, "HH:MM", minutes.
     std::vector<QStringList> rows;

@@ -32,10 +32,7 @@ double ParseScriptNumber(const QString &text)
     return ok ? value : 0;
 }
 
-QString GetScriptField(const QString &line, int n)
-{
-    return GetField(line, n);
-}
+QString GetScriptField(const QString &line, int n) { return GetField(line, n); }
 
 TMojPrinter::TMojPrinter()
 {
@@ -76,19 +73,13 @@ void TMojPrinter::AddColumn(const QString &caption, int x, int width, int alignm
     Columns.push_back(c);
 }
 
-void TMojPrinter::AddRow(const QStringList &cells)
-{
-    Rows.push_back(cells);
-}
+void TMojPrinter::AddRow(const QStringList &cells) { Rows.push_back(cells); }
 
 namespace {
 
 using report::mm;
 
-int mmUnits(double millimetres)
-{
-    return report::mmRound(millimetres);
-}
+int mmUnits(double millimetres) { return report::mmRound(millimetres); }
 
 QFont arial(bool bold = false)
 {
@@ -114,8 +105,7 @@ QFont arialHeight(int units, bool bold = false)
 
 enum class RowKind { Normal, Detail, Total, TotalsTable };
 
-struct Cursor
-{
+struct Cursor {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
 
@@ -123,11 +113,9 @@ enum class ScriptBlock { Body, Text, Bottom };
 
 } // namespace
 
-class TMojPrinter::Layout
-{
+class TMojPrinter::Layout {
 public:
-    Layout(TMojPrinter &printer, report::Document &document)
-        : pr_(printer), out_(document), p_(out_.painter())
+    Layout(TMojPrinter &printer, report::Document &document) : pr_(printer), out_(document), p_(out_.painter())
     {
         const QRectF page = document.pageRect();
         page_ = {int(page.left()), int(page.top()), int(page.right()), int(page.bottom())};
@@ -215,10 +203,7 @@ private:
             rule(cursor_.top, mmUnits(0.5));
     }
 
-    void textAt(int x, int top, const QString &text)
-    {
-        p_.drawText(QPoint(x, top + p_.fontMetrics().ascent()), text);
-    }
+    void textAt(int x, int top, const QString &text) { p_.drawText(QPoint(x, top + p_.fontMetrics().ascent()), text); }
 
     // The table: columns laid out across the narrowed page, rows broken over pages.
     void drawTable()
@@ -426,8 +411,8 @@ private:
         p_.setPen(Qt::black);
         const int y = page_.bottom - mmUnits(pr_.MarginBottom + 1);
         if (pr_.FooterDate) {
-            const QString text =
-                QStringLiteral("Datum i vrijeme ispisa: ") + pr_.RenderTime.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+            const QString text = QStringLiteral("Datum i vrijeme ispisa: ")
+                                 + pr_.RenderTime.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
             textAt(cursor_.right - p_.fontMetrics().horizontalAdvance(text), y, text);
         }
         if (pr_.FooterPageNumber)
@@ -457,8 +442,8 @@ private:
         valueAt(left + mmUnits(41), top + mmUnits(15), GetField(h, 5));
         valueAt(right - mmUnits(49), top + mmUnits(15), GetField(h, 7));
 
-        const QRect chart(left + mmUnits(5), top + int(std::trunc(mm(pr_.ChartTop))),
-                          right - left - mmUnits(10), mmUnits(pr_.ChartHeight));
+        const QRect chart(left + mmUnits(5), top + int(std::trunc(mm(pr_.ChartTop))), right - left - mmUnits(10),
+                          mmUnits(pr_.ChartHeight));
         DayChartLayout layout;
         layout.marginX = layout.marginY = mmUnits(3);
         layout.showSums = true;
@@ -485,8 +470,8 @@ private:
             return;
         double height = mm(pr_.LogoHeaderHeight);
         double width = height * image.width() / image.height();
-        const double maxWidth = pr_.LogoMaxWidth == -1 ? (page_.right - page_.left) - 2 * mm(pr_.LogoLeft)
-                                                       : mm(pr_.LogoMaxWidth);
+        const double maxWidth =
+            pr_.LogoMaxWidth == -1 ? (page_.right - page_.left) - 2 * mm(pr_.LogoLeft) : mm(pr_.LogoMaxWidth);
         if (width > maxWidth) {
             width = maxWidth;
             height = width * image.height() / image.width();
@@ -552,8 +537,7 @@ private:
                 setPen(Qt::black, penWidth, style == 1 ? Qt::DotLine : Qt::SolidLine);
                 p_.drawLine(x(num(4)), y(num(5)), x(num(6)), y(num(7)));
             } else if (block == ScriptBlock::Body && command == QLatin1String("FILLBOX")) {
-                p_.fillRect(QRect(x(num(2)), y(num(3)), mmUnits(num(4)), mmUnits(num(5))),
-                            bgrToColor(quint32(num(6))));
+                p_.fillRect(QRect(x(num(2)), y(num(3)), mmUnits(num(4)), mmUnits(num(5))), bgrToColor(quint32(num(6))));
             } else if (block == ScriptBlock::Body && command == QLatin1String("BOX")) {
                 setPen(bgrToColor(quint32(num(6))), penWidth);
                 p_.setBrush(Qt::NoBrush);

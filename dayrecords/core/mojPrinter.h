@@ -25,24 +25,22 @@ double ParseScriptNumber(const QString &text);
 // Field n (from 1) of a script line; the last field when the line has fewer.
 QString GetScriptField(const QString &line, int n);
 
-struct MojColumn
-{
+struct MojColumn {
     QString caption;
     int x = 0;
-    int width = 0;     // relative; scaled to the table's width
-    int alignment = 0; // 0 centred; n > 0 left n mm in; n < 0 right |n| mm in
+    int width = 0;           // relative; scaled to the table's width
+    int alignment = 0;       // 0 centred; n > 0 left n mm in; n < 0 right |n| mm in
     int left = 0, right = 0; // laid out, in units
 };
 
-class TMojPrinter
-{
+class TMojPrinter {
 public:
     TMojPrinter();
 
     report::Document *PreviewTarget = nullptr;
-    QString PrinterName;      // the system printer by name; empty keeps the current one
+    QString PrinterName; // the system printer by name; empty keeps the current one
     bool ShowPreview = false;
-    int Orientation = 1;      // 0 portrait, 1 landscape
+    int Orientation = 1; // 0 portrait, 1 landscape
     double MarginLeft = 0, MarginRight = 0, MarginTop = 0, MarginBottom = 0;
     int HeadingLines = 1, RowLines = 1;
     double LineFactor = 1.3;
@@ -54,7 +52,7 @@ public:
 
     bool ChartHeader = false;
     QStringList ChartRows;
-    QString ChartHeaderText;  // title||label 1||value 1||label 2||value 2||label 3||value 3
+    QString ChartHeaderText; // title||label 1||value 1||label 2||value 2||label 3||value 3
     double ChartTop = 20, ChartHeight = 30, LegendHeight = 21;
     DayChartColors ChartColors;
     bool ChartSums2x2 = true;

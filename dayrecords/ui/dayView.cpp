@@ -4,8 +4,8 @@
 #include "dayrecords/core/chartRows.h"
 #include "dayrecords/core/dayPrint.h"
 #include "dayrecords/core/mojPrinter.h"
-#include "dayrecords/ui/pAktivnosti.h"
 #include "dayrecords/ui/aRucniUnos.h"
+#include "dayrecords/ui/pAktivnosti.h"
 #include "dayrecords/ui/rucniUnos.h"
 #include "platform/text/dayNumber.h"
 #include "platform/text/formats.h"
@@ -14,16 +14,16 @@
 #include "platform/ui/windowShow.h"
 #include "reports/ui/djelatnikRazdobljeForma.h"
 #include "reports/ui/frmPrintPreview.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/windowOpening.h"
 #include "shell/ui/windowRegistry.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,8 +32,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 TDayForm *DayForm = nullptr;
@@ -41,8 +41,21 @@ TDayForm *DayForm = nullptr;
 namespace {
 
 enum TableColumn {
-    ColActivity = 0, ColFrom, ColTo, ColDuration, ColCrewList, ColKm, ColLitres, ColNightFrom, ColNightTo, ColScp,
-    ColDriver, ColCrew, ColCard, ColVehicle, TableColumns
+    ColActivity = 0,
+    ColFrom,
+    ColTo,
+    ColDuration,
+    ColCrewList,
+    ColKm,
+    ColLitres,
+    ColNightFrom,
+    ColNightTo,
+    ColScp,
+    ColDriver,
+    ColCrew,
+    ColCard,
+    ColVehicle,
+    TableColumns
 };
 
 QTableWidget *makeGrid(QWidget *parent, const char *name, const QStringList &captions)
@@ -150,11 +163,12 @@ void TDayForm::buildLayout()
     Pages = new QTabWidget(this);
     auto *tablePage = new QWidget(Pages);
     aGrid2 = makeGrid(tablePage, "aGrid2",
-                      {QStringLiteral("Aktivnost"), QStringLiteral("Od"), QStringLiteral("Do"), QStringLiteral("Trajanje"),
-                       QStringLiteral("?"), QStringLiteral("Km"), QStringLiteral("L"), QStringLiteral("Nocni od"),
-                       QStringLiteral("Nocni do"), QStringLiteral("SCP"), QStringLiteral("Vozač"), QStringLiteral("?"),
-                       QStringLiteral("K"), QStringLiteral("Vozilo")});
-    aGrid2->horizontalHeaderItem(ColCard)->setToolTip(QStringLiteral("Kartica umetnuta/izvađena (ili ručni unos ili listić)"));
+                      {QStringLiteral("Aktivnost"), QStringLiteral("Od"), QStringLiteral("Do"),
+                       QStringLiteral("Trajanje"), QStringLiteral("?"), QStringLiteral("Km"), QStringLiteral("L"),
+                       QStringLiteral("Nocni od"), QStringLiteral("Nocni do"), QStringLiteral("SCP"),
+                       QStringLiteral("Vozač"), QStringLiteral("?"), QStringLiteral("K"), QStringLiteral("Vozilo")});
+    aGrid2->horizontalHeaderItem(ColCard)->setToolTip(
+        QStringLiteral("Kartica umetnuta/izvađena (ili ručni unos ili listić)"));
     const int widths[TableColumns] = {90, 55, 57, 65, 60, 55, 55, 60, 60, 40, 70, 24, 24, 100};
     for (int c = 0; c < TableColumns; ++c)
         aGrid2->setColumnWidth(c, widths[c]);
@@ -175,7 +189,8 @@ void TDayForm::buildLayout()
     GMTGreska->setAlignment(Qt::AlignCenter);
     GMTGreska->setStyleSheet(QStringLiteral("background:#ff0000;color:white;font-weight:bold;padding:2px 6px"));
     GMTGreska->hide();
-    SumGrid2 = makeGrid(SumGroup, "SumGrid2", {QStringLiteral("Aktivnost"), QStringLiteral("Trajanje"), QStringLiteral("min")});
+    SumGrid2 = makeGrid(SumGroup, "SumGrid2",
+                        {QStringLiteral("Aktivnost"), QStringLiteral("Trajanje"), QStringLiteral("min")});
     SumGrid2->setColumnWidth(0, 120);
     SumGrid2->setColumnWidth(1, 60);
     SumGrid2->setColumnWidth(2, 50);
@@ -187,13 +202,17 @@ void TDayForm::buildLayout()
     AETRPanel = new QLabel(QStringLiteral("AETR"), tablePage);
     AETRPanel->setObjectName(QStringLiteral("AETRPanel"));
     AETRPanel->setAlignment(Qt::AlignCenter);
-    AETRPanel->setStyleSheet(QStringLiteral("background:#ffff00;font-weight:bold;border:1px solid #808080;padding:4px"));
+    AETRPanel->setStyleSheet(
+        QStringLiteral("background:#ffff00;font-weight:bold;border:1px solid #808080;padding:4px"));
     AETRPanel->hide();
 
     auto *sums = new QGridLayout(SumGroup);
-    const std::pair<const char *, QLabel *> facts[] = {
-        {"Ukupno:", UkVrijeme2}, {"Km:", ukKm2}, {"Prosječna brzina:", prosjek2},
-        {"Prva aktivnost u danu:", PrvaAkt}, {"Zadnja aktivnost u danu:", ZadnjaAkt}, {"Razlika:", RazlikaAkt}};
+    const std::pair<const char *, QLabel *> facts[] = {{"Ukupno:", UkVrijeme2},
+                                                       {"Km:", ukKm2},
+                                                       {"Prosječna brzina:", prosjek2},
+                                                       {"Prva aktivnost u danu:", PrvaAkt},
+                                                       {"Zadnja aktivnost u danu:", ZadnjaAkt},
+                                                       {"Razlika:", RazlikaAkt}};
     int r = 0;
     for (const auto &[caption, label] : facts) {
         sums->addWidget(new QLabel(QString::fromUtf8(caption), SumGroup), r, 0);
@@ -214,7 +233,8 @@ void TDayForm::buildLayout()
 
     auto *entriesPage = new QWidget(Pages);
     const QStringList entryCaptions = {QStringLiteral("Identifikator"), QStringLiteral("Datum i vrijeme"),
-                                       QStringLiteral("Tip unosa"), QStringLiteral("Opis"), QStringLiteral("Noćni (od-do)")};
+                                       QStringLiteral("Tip unosa"), QStringLiteral("Opis"),
+                                       QStringLiteral("Noćni (od-do)")};
     UnosiGrid = makeGrid(entriesPage, "UnosiGrid", entryCaptions);
     UnosiGrid->setColumnHidden(3, true);
     DUnosiGrid = makeGrid(entriesPage, "DUnosiGrid", entryCaptions.mid(0, 3));
@@ -373,7 +393,8 @@ void TDayForm::fillTables(const DayRecords &records)
         UnosiGrid->setItem(i, 1, cell(dateTimeText(ParseDecimal(GetField(line, 2)))));
         UnosiGrid->setItem(i, 2, cell(kind >= 0 ? EntryKindNames()[kind] : QString()));
         UnosiGrid->setItem(i, 3, cell(line));
-        UnosiGrid->setItem(i, 4, cell(type > 99 ? QString() : GetField(line, 6) + QStringLiteral(" - ") + GetField(line, 7)));
+        UnosiGrid->setItem(i, 4,
+                           cell(type > 99 ? QString() : GetField(line, 6) + QStringLiteral(" - ") + GetField(line, 7)));
     }
     DUnosiGrid->setRowCount(0);
     DUnosiGrid->setRowCount(int(records.entriesMade.size()));

@@ -5,9 +5,9 @@
 #include "dayrecords/core/dayLoading.h"
 #include "dayrecords/core/daySummary.h"
 
+#include <memory>
 #include <QDialog>
 #include <QStringList>
-#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -20,8 +20,7 @@ class QTableWidget;
 class QTabWidget;
 class TMojPrinter;
 
-class TDayForm : public QDialog
-{
+class TDayForm : public QDialog {
     Q_OBJECT
 public:
     explicit TDayForm(QWidget *parent = nullptr);

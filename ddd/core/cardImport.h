@@ -5,36 +5,33 @@
 // Date-times are day numbers; vehicle rows are field lines written by FormatFieldNumber.
 #include "ddd/core/cardDays.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 
 // The settings the import reads (the settings window's controls).
-struct CardImportOptions
-{
-    int zone = -200;                 // hours from UTC of the chosen time-zone entry; -200 when none is chosen
-    int nightFrom = 0;               // night-work window, minutes of the day
+struct CardImportOptions {
+    int zone = -200;   // hours from UTC of the chosen time-zone entry; -200 when none is chosen
+    int nightFrom = 0; // night-work window, minutes of the day
     int nightTo = 300;
-    bool linkVehicles = true;        // VoziloConnect: tie each interval to its vehicle
-    bool fromLastStored = true;      // OdZadnjeg: ignore days before the last stored card day
-    bool replaceLastDay = false;     // AutoZadnji: replace a differing last stored day without asking
-    bool keepOriginals = false;      // SnimiOriginal: copies into ORGDUNOS/ORGSATIUNOS
-    bool moveFile = true;            // MoveFile: move the file into "Obradeno" after a store
-    QString folder;                  // DDDFolder: where the file dialog starts
-    int busyWaitMs = 30000;          // not a setting: how long a store waits for another program's store
+    bool linkVehicles = true;    // VoziloConnect: tie each interval to its vehicle
+    bool fromLastStored = true;  // OdZadnjeg: ignore days before the last stored card day
+    bool replaceLastDay = false; // AutoZadnji: replace a differing last stored day without asking
+    bool keepOriginals = false;  // SnimiOriginal: copies into ORGDUNOS/ORGSATIUNOS
+    bool moveFile = true;        // MoveFile: move the file into "Obradeno" after a store
+    QString folder;              // DDDFolder: where the file dialog starts
+    int busyWaitMs = 30000;      // not a setting: how long a store waits for another program's store
 };
 
 // A message of the import for the window to show.
-struct CardMessage
-{
+struct CardMessage {
     QString text;
     bool error = false; // shown as an error, else as a notice
 };
 
 class TDataModule1;
 
-struct CardImport
-{
+struct CardImport {
     QString FileName;
     QByteArray FileBytes;
     int DriverId = -1;
@@ -50,11 +47,11 @@ struct CardImport
     QString LicenceNumber = QStringLiteral("N/A"), LicenceAuthority;
     int LicenceNation = -1;
     double FirstActivityDay = 0, LastActivityDay = 0;
-    CardTotals Totals;            // over all days
+    CardTotals Totals; // over all days
     int DayCount = 0;
 
     QStringList Info;             // label||value lines of the summary list
-    std::vector<CardUtcDay> Days;    // the UTC days as the decoder gives them
+    std::vector<CardUtcDay> Days; // the UTC days as the decoder gives them
     QStringList VehiclesUsed;     // registration||nation||first use||last use||km at first||km at last (UTC);
                                   // a use the card never closed has the last use and the km at last empty
     QList<double> VehicleUseEnds; // per row of VehiclesUsed: where the use ended (UTC), also for an open one
@@ -63,9 +60,9 @@ struct CardImport
     QStringList Registrations;    // distinct trimmed registrations; the store makes them registration||IDVOZ
     QStringList KnownVehicles;    // OZNAKA||IDVOZ of every vehicle
     std::vector<LocalDay> LocalDays;
-    QList<int> LocalDayList;      // the local days' dates, in order (the local day list of the window)
-    qint64 LocalDaysMs = 0;       // how long building the local days took
-    QList<CardMessage> Messages;  // what loading and building the local days have to say, in order
+    QList<int> LocalDayList;     // the local days' dates, in order (the local day list of the window)
+    qint64 LocalDaysMs = 0;      // how long building the local days took
+    QList<CardMessage> Messages; // what loading and building the local days have to say, in order
 
     int Zone = -200;
     int NightFrom = 0, NightTo = 300;
@@ -82,8 +79,8 @@ bool LoadCardFile(CardImport &import, const QString &fileName, const CardImportO
 
 // Local days (localDays.cpp). Rebuilds LocalDays, LocalDayList, LocalVehicles and Registrations from
 // Days and VehiclesUsed with import.Zone and the night window. Adds "Pogrešno definirana vremenska
-// zona!" to import.Messages and changes nothing when the zone is outside -12..13. Each interval is tied to the first vehicle use
-// whose window holds it (on any day; an open use up to where it ended); one that no use holds, one with the
+// zona!" to import.Messages and changes nothing when the zone is outside -12..13. Each interval is tied to the first
+// vehicle use whose window holds it (on any day; an open use up to where it ended); one that no use holds, one with the
 // card out, or every one when linkVehicles is off, gets the registration "N/A". Returns the milliseconds taken.
 //
 // Each interval keeps the offset in force while it ran (its zone). When summer time ends the local

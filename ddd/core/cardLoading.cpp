@@ -22,10 +22,7 @@ double timeRealOrMissing(double days)
 }
 
 // A missing date (0) shows empty, never as 30.12.1899.
-QString dateText(double days)
-{
-    return days == 0 ? QString() : text::formatShortDate(text::daysToDate(days));
-}
+QString dateText(double days) { return days == 0 ? QString() : text::formatShortDate(text::daysToDate(days)); }
 
 QString dateTimeText(double days)
 {
@@ -117,16 +114,14 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
     }
 
     s.Info << QStringLiteral("Prezime i ime:||") + s.Surname + QLatin1Char(' ') + s.FirstNames
-           << QStringLiteral("Datum rođenja:||") + dateText(s.BirthDate)
-           << QStringLiteral("Kartica:||") + s.CardNumber
+           << QStringLiteral("Datum rođenja:||") + dateText(s.BirthDate) << QStringLiteral("Kartica:||") + s.CardNumber
            << QStringLiteral("Izdana:||") + (dateText(s.CardIssueDate) + QLatin1Char(' ') + s.CardAuthority).trimmed()
            << QStringLiteral("Vrijedi od-do:||")
                   + (s.CardValidFrom == 0 && s.CardExpiry == 0
                          ? QString()
                          : dateText(s.CardValidFrom) + QLatin1Char('-') + dateText(s.CardExpiry))
            << QStringLiteral("Zadnje preuzimanje:||") + dateTimeText(s.LastDownload)
-           << QStringLiteral("Vozačka:||") + s.LicenceNumber
-           << QStringLiteral("Izdana od:||") + s.LicenceAuthority;
+           << QStringLiteral("Vozačka:||") + s.LicenceNumber << QStringLiteral("Izdana od:||") + s.LicenceAuthority;
 
     if (const auto vehicles = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidVehiclesUsed))) {
         if (ParseVehiclesUsed(*vehicles, s.VehiclesUsed) > 0)
@@ -144,8 +139,8 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
     }
     if (const auto activity = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidDriverActivityData))) {
         ActivityFindings findings;
-        s.DayCount =
-            ParseDriverActivity(*activity, s.FirstActivityDay, s.LastActivityDay, s.VehiclesUsed, s.Totals, s.Days, &findings);
+        s.DayCount = ParseDriverActivity(*activity, s.FirstActivityDay, s.LastActivityDay, s.VehiclesUsed, s.Totals,
+                                         s.Days, &findings);
         s.DuplicateDays = findings.duplicateDays;
         s.VehicleUseEnds = findings.useEnds;
         s.Info << QString();

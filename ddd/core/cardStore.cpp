@@ -670,7 +670,7 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
                 .setInteger(merged->lines.empty() ? local.zone : merged->lines.back().zone);
         } else {
             dayInsert.param(QStringLiteral("DKM")).setDouble(double(local.km));
-            const int values[] = {local.sums[0],  local.sums[1],   local.sums[2],        local.sums[3],
+            const int values[] = {local.sums[0],   local.sums[1],    local.sums[2],      local.sums[3],
                                   local.nightWork, local.nightTotal, local.nightDriving, local.nightOtherWork};
             for (int i = 0; i < 8; ++i)
                 dayInsert.param(QLatin1String(sums[i])).setInteger(values[i]);
@@ -834,8 +834,7 @@ CardStoreResult StoreCardImport(TDataModule1 &dm, CardImport &s, const CardImpor
         return result;
     }
     if (s.LocalDays.empty()) {
-        result.notes.append(
-            {QStringLiteral("Nema dana za pohranu! Provjerite vremensku zonu u postavkama programa.")});
+        result.notes.append({QStringLiteral("Nema dana za pohranu! Provjerite vremensku zonu u postavkama programa.")});
         result.outcome = CardStoreOutcome::NoActivities;
         return result;
     }

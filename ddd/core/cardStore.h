@@ -9,8 +9,7 @@
 #include <QStringList>
 
 // The questions the store asks on its way; the window answers them with its dialogs, tests from a script.
-class CardStoreQuestions
-{
+class CardStoreQuestions {
 public:
     virtual ~CardStoreQuestions() = default;
     // Yes/No questions: adding an unknown driver, linking to the one driver who matches in part.
@@ -24,26 +23,25 @@ public:
 };
 
 enum class CardStoreOutcome {
-    Stored,        // the entry is committed
-    NoActivities,  // nothing to store in the file
-    NoDriver,      // no driver chosen, or adding one failed
-    NothingNew,    // every day is stored already with the same sums
-    Cancelled,     // the checklist was cancelled
-    Failed,        // the entry's transaction failed and was rolled back
+    Stored,       // the entry is committed
+    NoActivities, // nothing to store in the file
+    NoDriver,     // no driver chosen, or adding one failed
+    NothingNew,   // every day is stored already with the same sums
+    Cancelled,    // the checklist was cancelled
+    Failed,       // the entry's transaction failed and was rolled back
 };
 
-struct CardStoreResult
-{
+struct CardStoreResult {
     CardStoreOutcome outcome = CardStoreOutcome::Failed;
-    int entryId = -1;         // UNOS.IDUNOS
-    QList<int> dayIds;        // DUNOS.IDD of the days written
+    int entryId = -1;  // UNOS.IDUNOS
+    QList<int> dayIds; // DUNOS.IDD of the days written
     // Local days (day numbers) by what became of them; days the file holds as they are stored are in none.
     QList<int> newDays;       // stored nowhere before
     QList<int> completedDays; // a stored day the file holds further: stored as the union of both
     QList<int> replacedDays;  // a differing stored day replaced on the checklist or as the last stored day
     QList<int> skippedDays;   // a differing stored day kept as it is
     qint64 elapsedMs = 0;
-    QString movedTo;          // the file's new name when it was moved
+    QString movedTo; // the file's new name when it was moved
     // For the window to show first, in order: errors on the way (a driver or vehicles not added, the entry not
     // written, the file not moved) and why nothing was stored.
     QList<CardMessage> notes;
@@ -56,8 +54,8 @@ struct CardStoreResult
 QString StoreSummary(const CardStoreResult &result);
 
 // The whole store ("Preuzimanje") through the given data module. Questions go to questions; the errors and
-// the closing message come back in the result. A stored day is never replaced by less of it: a day the file holds further is
-// completed without asking, one it holds only in part keeps what only the stored one holds. When an error
+// the closing message come back in the result. A stored day is never replaced by less of it: a day the file holds
+// further is completed without asking, one it holds only in part keeps what only the stored one holds. When an error
 // escapes a write, the entry's transaction is rolled back whole and the error shown.
 CardStoreResult StoreCardImport(TDataModule1 &database, CardImport &import, const CardImportOptions &options,
                                 CardStoreQuestions &questions);

@@ -59,25 +59,19 @@ bool isSecondGenerationOnlyFid(quint16 fid)
     return (fid >= 0x0523 && fid <= 0x0530) || fid == 0xC101 || fid == 0xC109;
 }
 
-QString fidText(quint16 fid)
-{
-    return QStringLiteral("%1").arg(fid, 4, 16, QLatin1Char('0')).toUpper();
-}
+QString fidText(quint16 fid) { return QStringLiteral("%1").arg(fid, 4, 16, QLatin1Char('0')).toUpper(); }
 
 constexpr int kSignatureLength = 128;
 constexpr quint32 kOpenTime = 0xFFFFFFFF;   // a vehicle use not closed on the card
 constexpr quint32 kOpenOdometer = 0xFFFFFF; // its odometer at last use
 
-QString plainCardText(QByteArrayView bytes)
-{
-    return text::fromCp1250(bytes);
-}
+QString plainCardText(QByteArrayView bytes) { return text::fromCp1250(bytes); }
 
 const char *isoPartName(int codePage)
 {
     static const char *const names[] = {
-        "ISO-8859-1", "ISO-8859-2", "ISO-8859-3", "ISO-8859-4", "ISO-8859-5", "ISO-8859-6",
-        "ISO-8859-7", "ISO-8859-8", "ISO-8859-9", "ISO-8859-10", "ISO-8859-11", "ISO-8859-12",
+        "ISO-8859-1",  "ISO-8859-2",  "ISO-8859-3",  "ISO-8859-4",  "ISO-8859-5",  "ISO-8859-6",
+        "ISO-8859-7",  "ISO-8859-8",  "ISO-8859-9",  "ISO-8859-10", "ISO-8859-11", "ISO-8859-12",
         "ISO-8859-13", "ISO-8859-14", "ISO-8859-15", "ISO-8859-16",
     };
     if (codePage < 1 || codePage > 16)
@@ -142,10 +136,7 @@ double bcdDate(QByteArrayView data)
     return text::dayNumber(QDate(year, month, day));
 }
 
-double timeRealAt(QByteArrayView data, qsizetype pos)
-{
-    return timeRealToDays(unsignedAt(data, pos, 4));
-}
+double timeRealAt(QByteArrayView data, qsizetype pos) { return timeRealToDays(unsignedAt(data, pos, 4)); }
 
 } // namespace
 
@@ -153,9 +144,8 @@ QByteArray LoadFileBytes(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw DddFileError(QStringLiteral("Datoteku \"%1\" nije moguće otvoriti: %2")
-                               .arg(fileName, file.errorString())
-                               .toStdString());
+        throw DddFileError(
+            QStringLiteral("Datoteku \"%1\" nije moguće otvoriti: %2").arg(fileName, file.errorString()).toStdString());
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
@@ -284,10 +274,7 @@ QString FormatFieldNumber(double value)
     return QString::fromLatin1(digits, end - digits);
 }
 
-double ReadFieldNumber(const QString &text, double fallback)
-{
-    return ddd_detail::readFieldNumber(text, fallback);
-}
+double ReadFieldNumber(const QString &text, double fallback) { return ddd_detail::readFieldNumber(text, fallback); }
 
 double ddd_detail::readFieldNumber(QStringView text, double fallback)
 {

@@ -67,9 +67,9 @@ std::optional<QByteArray> EfDataOf(const QStringList &index, QByteArrayView byte
 struct CutRecord {
     QString fid;
     QString name;
-    qint64 start = 0;    // its first data byte, 1-based
-    qint64 length = 0;   // as its header declares it
-    qint64 present = 0;  // data bytes the file still holds
+    qint64 start = 0;   // its first data byte, 1-based
+    qint64 length = 0;  // as its header declares it
+    qint64 present = 0; // data bytes the file still holds
 };
 // The first such record of the index, or nothing when every indexed record is whole.
 std::optional<CutRecord> FindCutRecord(const QStringList &index, qsizetype fileSize);

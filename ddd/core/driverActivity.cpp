@@ -126,7 +126,6 @@ private:
     QByteArray m_twice;
 };
 
-
 } // namespace
 
 namespace {

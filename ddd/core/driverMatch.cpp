@@ -4,8 +4,8 @@
 #include "ddd/core/dddFunctions.h"
 #include "platform/fb/fbWriteScope.h"
 #include "platform/text/codePage.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 
 #include <QHash>
 #include <QStringEncoder>
@@ -147,10 +147,7 @@ int DriverMatchScore(const QString &storedName, double storedBirthDate, const QS
     return score;
 }
 
-void CardImport::clear()
-{
-    *this = CardImport();
-}
+void CardImport::clear() { *this = CardImport(); }
 
 void LoadMatchLists(TDataModule1 &dm, CardImport &s)
 {
@@ -169,8 +166,7 @@ void LoadMatchLists(TDataModule1 &dm, CardImport &s)
             const QString name = sql.field(0).asString();
             const double birth = sql.field(1).isNull() ? 0 : sql.field(1).asDayNumber();
             const QString card = sql.field(2).asString();
-            const int score =
-                DriverMatchScore(name, birth, card, surname, firstNames, s.BirthDate, cardNumber);
+            const int score = DriverMatchScore(name, birth, card, surname, firstNames, s.BirthDate, cardNumber);
             if (score >= 2)
                 s.DriverCandidates << QString::number(sql.field(3).asInteger()) + sep + name + sep
                                           + FormatFieldNumber(birth) + sep + card + sep + QString::number(score);

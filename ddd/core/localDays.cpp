@@ -27,15 +27,11 @@ qint64 wholeMinutes(double days)
     return seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60);
 }
 
-int dayOf(double days)
-{
-    return static_cast<int>(std::floor(days + 1e-9));
-}
+int dayOf(double days) { return static_cast<int>(std::floor(days + 1e-9)); }
 
 // Summer time at a UTC moment (it begins and ends at 01:00 UTC), the changes of the last year asked kept
 // between calls, as whole UTC minutes.
-class SummerTime
-{
+class SummerTime {
 public:
     bool at(double days) { return atMinute(wholeMinutes(days)); }
 
@@ -75,8 +71,7 @@ private:
 };
 
 // A vehicle use as minutes, for tying intervals to the use that contains them.
-struct Use
-{
+struct Use {
     qint64 first;
     qint64 last;
     QString registration;

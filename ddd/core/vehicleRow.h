@@ -6,8 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-struct VehicleRow
-{
+struct VehicleRow {
     QString registration; // trimmed
     QString nation;
     double firstUse = 0;

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include <QHBoxLayout>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -10,8 +10,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-class TcheckerForma : public QDialog
-{
+class TcheckerForma : public QDialog {
     Q_OBJECT
 public:
     explicit TcheckerForma(QWidget *parent = nullptr);

@@ -9,8 +9,8 @@
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windowShow.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/selector.h"
@@ -40,10 +40,7 @@
 
 TfrmDDDOpen *frmDDDOpen = nullptr;
 
-CardImportOptions ReadCardImportOptions()
-{
-    return CardImportOptionsFrom(CurrentSettings());
-}
+CardImportOptions ReadCardImportOptions() { return CardImportOptionsFrom(CurrentSettings()); }
 
 namespace {
 
@@ -94,10 +91,7 @@ QIcon crewIcon(bool crew)
 }
 
 // A sum of minutes: exactly a whole day shows "24:00", longer sums wrap.
-QString sumText(int minutes)
-{
-    return minutes == 1440 ? QStringLiteral("24:00") : MinutesToHHMM(minutes % 1440);
-}
+QString sumText(int minutes) { return minutes == 1440 ? QStringLiteral("24:00") : MinutesToHHMM(minutes % 1440); }
 
 // The summary list: label right-aligned up to 130 pixels, the value in bold dark blue from 135. The label
 // column widens when this system's font makes a label longer than that, so no label is cut.
@@ -114,8 +108,7 @@ int infoLabelWidth(const QModelIndex &index, const QFontMetrics &metrics)
     return width;
 }
 
-class InfoDelegate : public QStyledItemDelegate
-{
+class InfoDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -131,7 +124,8 @@ public:
             painter->drawText(r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, line);
         } else {
             const int labelWidth = infoLabelWidth(index, option.fontMetrics);
-            painter->drawText(QRect(r.left(), r.top(), labelWidth, r.height()), Qt::AlignRight | Qt::AlignVCenter, first);
+            painter->drawText(QRect(r.left(), r.top(), labelWidth, r.height()), Qt::AlignRight | Qt::AlignVCenter,
+                              first);
             QFont bold = option.font;
             bold.setBold(true);
             painter->setFont(bold);
@@ -187,8 +181,7 @@ QWidget *daysPage(QComboBox *&days, const char *daysName, TDBGrid *grid, QLabel 
 }
 
 // The store's questions answered by the program's dialogs.
-class WindowQuestions : public CardStoreQuestions
-{
+class WindowQuestions : public CardStoreQuestions {
 public:
     explicit WindowQuestions(QWidget *window) : m_window(window) {}
     bool confirm(const QString &question) override { return ui::askYesNo(question); }
@@ -264,11 +257,11 @@ void TfrmDDDOpen::buildControls()
     PageControl1->addTab(TabSheet1, QStringLiteral("Datoteka s podacima"));
 
     const QStringList activityColumns = {QStringLiteral("Aktivnost"), QStringLiteral("Od"), QStringLiteral("Do"),
-                                         QStringLiteral("Trajanje"), QStringLiteral("Km"), QStringLiteral("L"),
-                                         QStringLiteral("Vozač"), QStringLiteral("?")};
+                                         QStringLiteral("Trajanje"),  QStringLiteral("Km"), QStringLiteral("L"),
+                                         QStringLiteral("Vozač"),     QStringLiteral("?")};
     const QStringList sumColumns = {QStringLiteral("Aktivnost"), QStringLiteral("Trajanje"), QStringLiteral("min")};
-    const QStringList vehicleColumns = {QStringLiteral("Vozilo"), QStringLiteral("Od"), QStringLiteral("Do"),
-                                        QStringLiteral("km"), QStringLiteral("Km od"), QStringLiteral("Km do")};
+    const QStringList vehicleColumns = {QStringLiteral("Vozilo"), QStringLiteral("Od"),    QStringLiteral("Do"),
+                                        QStringLiteral("km"),     QStringLiteral("Km od"), QStringLiteral("Km do")};
 
     // Local days.
     TabSheet5 = new QWidget;
@@ -276,10 +269,9 @@ void TfrmDDDOpen::buildControls()
     details = new QTabWidget(TabSheet5);
     TabSheet6 = new QWidget;
     TabSheet6->setObjectName(QStringLiteral("TabSheet6"));
-    aGrid2 = makeGrid("aGrid2",
-                      activityColumns + QStringList{QStringLiteral("Vozilo"), QStringLiteral("GMT"),
-                                                    QStringLiteral("SCP")},
-                      TabSheet6);
+    aGrid2 = makeGrid(
+        "aGrid2", activityColumns + QStringList{QStringLiteral("Vozilo"), QStringLiteral("GMT"), QStringLiteral("SCP")},
+        TabSheet6);
     SumGrid2 = makeGrid("SumGrid2", sumColumns, TabSheet6);
     UkVrijeme2 = makeLabel("UkVrijeme2", TabSheet6);
     ukKm2 = makeLabel("ukKm2", TabSheet6);
@@ -343,10 +335,7 @@ void TfrmDDDOpen::buildControls()
     connect(aDatumi2, &QComboBox::currentIndexChanged, this, &TfrmDDDOpen::aDatumi2Select);
 }
 
-QStandardItemModel *TfrmDDDOpen::model(TDBGrid *grid) const
-{
-    return static_cast<QStandardItemModel *>(grid->model());
-}
+QStandardItemModel *TfrmDDDOpen::model(TDBGrid *grid) const { return static_cast<QStandardItemModel *>(grid->model()); }
 
 void TfrmDDDOpen::showEvent(QShowEvent *event)
 {
@@ -475,8 +464,8 @@ void TfrmDDDOpen::FillVehicleGrids()
                                    ? QString()
                                    : FormatFieldNumber(ReadFieldNumber(f.at(n - 1)) - ReadFieldNumber(f.at(n - 2)));
             m->appendRow({new QStandardItem(f.mid(0, n - 5).join(kSep)), new QStandardItem(when(f.at(n - 4))),
-                          new QStandardItem(when(f.at(n - 3))), new QStandardItem(km),
-                          new QStandardItem(f.at(n - 2)), new QStandardItem(f.at(n - 1))});
+                          new QStandardItem(when(f.at(n - 3))), new QStandardItem(km), new QStandardItem(f.at(n - 2)),
+                          new QStandardItem(f.at(n - 1))});
         }
     };
     fill(model(vGrid), Import.VehiclesUsed);
@@ -518,8 +507,8 @@ void TfrmDDDOpen::showDay(bool local)
         count = it->intervals.size();
     } else {
         const double day = ReadFieldNumber(chosen.toString());
-        const auto it = std::find_if(Import.Days.cbegin(), Import.Days.cend(),
-                                     [&](const CardUtcDay &d) { return d.day == day; });
+        const auto it =
+            std::find_if(Import.Days.cbegin(), Import.Days.cend(), [&](const CardUtcDay &d) { return d.day == day; });
         if (it == Import.Days.cend())
             return;
         std::copy(it->sums.begin(), it->sums.end(), header.begin());
@@ -554,7 +543,8 @@ void TfrmDDDOpen::showDay(bool local)
                 hint += !l.crew ? QStringLiteral(" Samostalna vožnja") : QStringLiteral(" Posada");
             } else {
                 hint = QStringLiteral("Kartica NIJE u uređaju!\r\n");
-                hint += !l.crew ? QStringLiteral(" Nepoznata aktivnost") : QStringLiteral(" Poznata aktivnost - ručni unos");
+                hint += !l.crew ? QStringLiteral(" Nepoznata aktivnost")
+                                : QStringLiteral(" Poznata aktivnost - ručni unos");
             }
             const int scp = CardIntervalFlags(l.coDriver, l.crew, cardOut);
             row << new QStandardItem(l.registration) << new QStandardItem(QString::number(l.zone))

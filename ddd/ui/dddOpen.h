@@ -17,8 +17,7 @@ class TDBGrid;
 // The settings the import reads, made from the current settings values.
 CardImportOptions ReadCardImportOptions();
 
-class TfrmDDDOpen : public QDialog
-{
+class TfrmDDDOpen : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmDDDOpen(QWidget *parent = nullptr);

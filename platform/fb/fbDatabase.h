@@ -1,14 +1,14 @@
 #pragma once
 // One connection to a Firebird database: a local file through the embedded engine or host:path on a server.
+#include <memory>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 namespace Firebird {
 class IAttachment;
 class IMaster;
 class IUtil;
-}
+} // namespace Firebird
 
 namespace fb {
 

@@ -12,11 +12,8 @@
 namespace fb {
 
 Error::Error(const QString &message, int sqlCode, long gdsCode, bool connectionLost)
-    : std::runtime_error(message.toStdString())
-    , message_(message)
-    , sqlCode_(sqlCode)
-    , gdsCode_(gdsCode)
-    , connectionLost_(connectionLost)
+    : std::runtime_error(message.toStdString()), message_(message), sqlCode_(sqlCode), gdsCode_(gdsCode),
+      connectionLost_(connectionLost)
 {
 }
 

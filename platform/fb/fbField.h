@@ -12,11 +12,11 @@ namespace fb {
 
 // Firebird's SQL type codes (without the "nullable" bit 1).
 enum SqlType : int {
-    SqlText = 452,      // CHAR
-    SqlVarying = 448,   // VARCHAR
-    SqlShort = 500,     // SMALLINT, NUMERIC(4,x)
-    SqlLong = 496,      // INTEGER, NUMERIC(9,x)
-    SqlInt64 = 580,     // BIGINT, NUMERIC(18,x)
+    SqlText = 452,    // CHAR
+    SqlVarying = 448, // VARCHAR
+    SqlShort = 500,   // SMALLINT, NUMERIC(4,x)
+    SqlLong = 496,    // INTEGER, NUMERIC(9,x)
+    SqlInt64 = 580,   // BIGINT, NUMERIC(18,x)
     SqlFloat = 482,
     SqlDouble = 480,
     SqlDFloat = 530,
@@ -29,15 +29,15 @@ enum SqlType : int {
 };
 
 struct Column {
-    QString name;         // the alias, or the field name (what grids show and FieldByName looks up)
-    QString fieldName;    // the underlying field ("" for expressions)
-    QString relation;     // the table ("" for expressions)
-    int sqlType = 0;      // an SqlType
+    QString name;      // the alias, or the field name (what grids show and FieldByName looks up)
+    QString fieldName; // the underlying field ("" for expressions)
+    QString relation;  // the table ("" for expressions)
+    int sqlType = 0;   // an SqlType
     bool nullable = true;
-    int scale = 0;        // 0 or negative: NUMERIC(15,2) has -2
-    int subType = 0;      // BLOB: 1 text; integers: 1 NUMERIC, 2 DECIMAL
-    int length = 0;       // bytes in the message (CHAR/VARCHAR: the declared length)
-    int charSet = 0;      // 0 NONE, 1 OCTETS, ...
+    int scale = 0;   // 0 or negative: NUMERIC(15,2) has -2
+    int subType = 0; // BLOB: 1 text; integers: 1 NUMERIC, 2 DECIMAL
+    int length = 0;  // bytes in the message (CHAR/VARCHAR: the declared length)
+    int charSet = 0; // 0 NONE, 1 OCTETS, ...
 
     // The code as the client library reports it: type plus 1 when NULL is allowed (a nullable DATE is 571).
     int sqlTypeCode() const { return sqlType | (nullable ? 1 : 0); }
@@ -62,11 +62,11 @@ public:
     QString name() const { return column_->name; }
     bool isNull() const;
 
-    int asInteger() const;      // numbers rounded to the nearest; text parsed ("." decimal point); dates their day
+    int asInteger() const; // numbers rounded to the nearest; text parsed ("." decimal point); dates their day
     qint64 asInt64() const;
-    double asDouble() const;    // NUMERIC scaled; DATE/TIMESTAMP their day number
-    bool asBoolean() const;     // not 0
-    QDate asDate() const;       // DATE, TIMESTAMP's date; invalid for NULL
+    double asDouble() const;      // NUMERIC scaled; DATE/TIMESTAMP their day number
+    bool asBoolean() const;       // not 0
+    QDate asDate() const;         // DATE, TIMESTAMP's date; invalid for NULL
     QDateTime asDateTime() const; // TIMESTAMP, DATE at 00:00; invalid for NULL
     QTime asTime() const;
     double asDayNumber() const; // days since 30.12.1899 with the time as the fraction; 0 for NULL

@@ -2,8 +2,8 @@
 // Shared by this layer's sources only: the status wrapper and the calls that turn Firebird failures into fb::Error.
 #include "platform/fb/fbError.h"
 
-#include <QString>
 #include <firebird/Interface.h>
+#include <QString>
 
 namespace fb::detail {
 

@@ -3,10 +3,7 @@
 namespace fb {
 
 namespace {
-bool isNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
-}
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 } // namespace
 
 ParsedSql parseNamedParams(const QString &sql)

@@ -12,7 +12,7 @@ struct Query::Impl {
     bool active = false;
     std::vector<Column> columns;
     std::vector<std::vector<Value>> rows;
-    int current = 0;    // 0-based; == rows.size() past the end
+    int current = 0; // 0-based; == rows.size() past the end
     bool eof = true;
     bool bof = true;
     Formatter formatter;
@@ -161,15 +161,9 @@ void Query::setFormatter(Formatter formatter)
     endResetModel();
 }
 
-int Query::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(d->rows.size());
-}
+int Query::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(d->rows.size()); }
 
-int Query::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(d->columns.size());
-}
+int Query::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(d->columns.size()); }
 
 QVariant Query::data(const QModelIndex &index, int role) const
 {
@@ -186,7 +180,8 @@ QVariant Query::headerData(int section, Qt::Orientation orientation, int role) c
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return section >= 0 && section < int(d->columns.size()) ? QVariant(d->columns[size_t(section)].name) : QVariant();
+        return section >= 0 && section < int(d->columns.size()) ? QVariant(d->columns[size_t(section)].name)
+                                                                : QVariant();
     return section + 1;
 }
 

@@ -3,9 +3,9 @@
 // (like IBX's TIBQuery with a current record).
 #include "platform/fb/fbField.h"
 
-#include <QAbstractTableModel>
 #include <functional>
 #include <memory>
+#include <QAbstractTableModel>
 #include <vector>
 
 namespace fb {
@@ -27,14 +27,14 @@ public:
 
     // Starts the transaction when it is not active, runs the SELECT and fetches every row. Throws fb::Error.
     void open();
-    void close();     // empties the data set
-    void refresh();   // close and open again, keeping the current record number where it still exists
+    void close();   // empties the data set
+    void refresh(); // close and open again, keeping the current record number where it still exists
     bool active() const;
 
     // Current record.
     void first();
     void last();
-    void next();      // past the last record eof() becomes true
+    void next(); // past the last record eof() becomes true
     void prior();
     bool eof() const;
     bool bof() const;
@@ -44,10 +44,10 @@ public:
     int recordCount() const;
 
     const std::vector<Column> &columns() const;
-    int columnIndex(const QString &name) const; // case-insensitive, -1 when absent
+    int columnIndex(const QString &name) const;   // case-insensitive, -1 when absent
     Field fieldByName(const QString &name) const; // of the current record; throws fb::Error
     Field field(int column) const;
-    Field field(int row, int column) const;     // 0-based row
+    Field field(int row, int column) const; // 0-based row
 
     // Cell texts of the model; the default is Field::asString().
     using Formatter = std::function<QString(const Field &)>;

@@ -1,8 +1,8 @@
 #pragma once
 // Runs an SQL script: statements ended by the terminator, "SET TERM" changes it, comments are skipped.
+#include <memory>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 namespace fb {
 

@@ -2,11 +2,11 @@
 // A statement with named parameters on a connection and a transaction (like IBX's TIBSQL).
 #include "platform/fb/fbField.h"
 
+#include <memory>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <vector>
 
 namespace fb {
@@ -21,14 +21,16 @@ public:
     void setInteger(int value);
     void setInt64(qint64 value);
     void setDouble(double value);
-    void setString(const QString &value);     // stored as Windows-1250 bytes
-    void setBytes(const QByteArray &value);   // raw bytes, no conversion
-    void setDate(QDate value);                // invalid gives NULL
-    void setDateTime(const QDateTime &value); // its date() and time() as they stand, to the millisecond; no date gives NULL
-    void setDayNumber(double days);           // days since 30.12.1899, as a TIMESTAMP (a DATE column keeps the day)
-    void setBoolean(bool value);              // 1/0 for number columns, TRUE/FALSE for BOOLEAN
+    void setString(const QString &value);   // stored as Windows-1250 bytes
+    void setBytes(const QByteArray &value); // raw bytes, no conversion
+    void setDate(QDate value);              // invalid gives NULL
+    void
+    setDateTime(const QDateTime &value); // its date() and time() as they stand, to the millisecond; no date gives NULL
+    void setDayNumber(double days);      // days since 30.12.1899, as a TIMESTAMP (a DATE column keeps the day)
+    void setBoolean(bool value);         // 1/0 for number columns, TRUE/FALSE for BOOLEAN
     void setNull();
-    // Any of the above from a variant: int, qint64, double, QString, QByteArray, QDate, QDateTime, bool; invalid is NULL.
+    // Any of the above from a variant: int, qint64, double, QString, QByteArray, QDate, QDateTime, bool; invalid is
+    // NULL.
     void setValue(const QVariant &value);
 
 private:
@@ -46,7 +48,7 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     Database &database() const;
-    Transaction &transaction() const; // throws fb::Error when the transaction no longer exists
+    Transaction &transaction() const;              // throws fb::Error when the transaction no longer exists
     void setTransaction(Transaction &transaction); // closes an open cursor
 
     // Setting a different text closes the statement and drops its preparation and parameter values; the same
@@ -56,14 +58,14 @@ public:
     // Whether ":NAME" is a parameter (default true). Off for PSQL bodies and DDL run as they stand.
     void setParamCheck(bool on);
 
-    void prepare();          // throws fb::Error; needs the transaction active
+    void prepare(); // throws fb::Error; needs the transaction active
     bool prepared() const;
     void unprepare();
 
     Param param(const QString &name); // throws fb::Error for a name the text does not hold
     Param paramByName(const QString &name) { return param(name); }
-    QStringList paramNames() const;   // distinct names in order of first appearance
-    void clearParams();               // every parameter NULL
+    QStringList paramNames() const; // distinct names in order of first appearance
+    void clearParams();             // every parameter NULL
 
     // Runs the statement (preparing when needed). A SELECT opens its cursor and moves to the first row, so
     // eof() tells at once whether there is any; other statements run to completion (a RETURNING or an
@@ -71,10 +73,10 @@ public:
     void execute();
     void execQuery() { execute(); }
 
-    bool next();       // moves to the next row; false (and eof()) after the last one
-    bool eof() const;  // no current row
+    bool next();      // moves to the next row; false (and eof()) after the last one
+    bool eof() const; // no current row
     bool isOpen() const;
-    void close();      // closes an open cursor; keeps the preparation and parameters
+    void close();             // closes an open cursor; keeps the preparation and parameters
     int rowsAffected() const; // of the last INSERT, UPDATE or DELETE; -1 when unknown
 
     // Columns of the result (available once prepared).

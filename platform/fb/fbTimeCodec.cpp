@@ -11,10 +11,7 @@ constexpr qint64 kJulianOfZero = 2400001; // 17.11.1858, day 0 of Firebird's dat
 constexpr qint64 kMsPerDay = 86400000;
 } // namespace
 
-QDateTime wallClock(QDate date, QTime time)
-{
-    return QDateTime(date, time.isValid() ? time : QTime(0, 0));
-}
+QDateTime wallClock(QDate date, QTime time) { return QDateTime(date, time.isValid() ? time : QTime(0, 0)); }
 
 QDateTime storedWallClock(QDate date, QTime time)
 {
@@ -30,18 +27,13 @@ QDateTime dayNumberToWallClock(double days)
         ms -= kMsPerDay;
         ++wholeDays;
     }
-    return storedWallClock(QDate::fromJulianDay(text::kDayZeroJulian + wholeDays), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    return storedWallClock(QDate::fromJulianDay(text::kDayZeroJulian + wholeDays),
+                           QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
-ISC_DATE encodeDate(QDate date)
-{
-    return ISC_DATE(date.toJulianDay() - kJulianOfZero);
-}
+ISC_DATE encodeDate(QDate date) { return ISC_DATE(date.toJulianDay() - kJulianOfZero); }
 
-QDate decodeDate(ISC_DATE date)
-{
-    return QDate::fromJulianDay(qint64(date) + kJulianOfZero);
-}
+QDate decodeDate(ISC_DATE date) { return QDate::fromJulianDay(qint64(date) + kJulianOfZero); }
 
 ISC_TIMESTAMP encodeTimestamp(const QDateTime &dateTime)
 {

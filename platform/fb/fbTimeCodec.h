@@ -3,10 +3,10 @@
 // Date-times are wall-clock values without any time-zone conversion. They are QDateTime in local-time spec, as
 // text::daysToDateTime gives them, so that the two compare; only date() and time() are read and written, so a
 // time inside a daylight-saving gap (an invalid local QDateTime that still holds its date and time) is kept.
+#include <ibase.h>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
-#include <ibase.h>
 
 namespace fb {
 

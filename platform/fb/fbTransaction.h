@@ -1,7 +1,7 @@
 #pragma once
 // A transaction: read committed, record version, no wait; optionally read only.
-#include <QStringList>
 #include <memory>
+#include <QStringList>
 
 namespace Firebird {
 class ITransaction;
@@ -27,7 +27,7 @@ public:
     void setWriteReservations(const QStringList &tables);
 
     // Each throws fb::Error. Open cursors of statements on this transaction are closed first.
-    void start();          // throws when already active
+    void start(); // throws when already active
     void commit();
     void commitRetaining(); // commits and stays active
     void rollback();

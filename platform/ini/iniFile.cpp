@@ -11,10 +11,7 @@ namespace ini {
 
 namespace {
 
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString singleLine(QString value)
 {
@@ -26,8 +23,7 @@ QString singleLine(QString value)
 
 } // namespace
 
-IniFile::IniFile(const QString &path)
-    : path_(path)
+IniFile::IniFile(const QString &path) : path_(path)
 {
     QFile file(path);
     if (!file.exists())
@@ -172,15 +168,9 @@ void IniFile::WriteFloat(const QString &section, const QString &key, double valu
     WriteString(section, key, ::text::formatFloat(value));
 }
 
-bool IniFile::SectionExists(const QString &section) const
-{
-    return findSection(section) >= 0;
-}
+bool IniFile::SectionExists(const QString &section) const { return findSection(section) >= 0; }
 
-bool IniFile::ValueExists(const QString &section, const QString &key) const
-{
-    return findKey(section, key) >= 0;
-}
+bool IniFile::ValueExists(const QString &section, const QString &key) const { return findKey(section, key) >= 0; }
 
 void IniFile::EraseSection(const QString &section)
 {

@@ -10,8 +10,7 @@
 
 namespace ini {
 
-class IniFile
-{
+class IniFile {
 public:
     // Loads the file; a missing or unreadable file gives an empty INI (see loadError()).
     explicit IniFile(const QString &path);
@@ -50,12 +49,11 @@ public:
     const QString &errorText() const { return errorText_; }
 
 private:
-    struct Line
-    {
-        QByteArray raw;   // the bytes as read or as to be written, without the line end
-        QString section;  // for a section header: the section's name
-        QString key;      // for a key line: the key, as written in the file
-        QString value;    // for a key line: the value, blanks removed
+    struct Line {
+        QByteArray raw;  // the bytes as read or as to be written, without the line end
+        QString section; // for a section header: the section's name
+        QString key;     // for a key line: the key, as written in the file
+        QString value;   // for a key line: the value, blanks removed
         bool isSection = false;
         bool isKey = false;
     };

@@ -6,10 +6,7 @@
 
 namespace report {
 
-double TextItem::points() const
-{
-    return toPoints(sizeUnits);
-}
+double TextItem::points() const { return toPoints(sizeUnits); }
 
 namespace {
 
@@ -25,20 +22,11 @@ std::vector<const T *> itemsOf(const Page &page)
 
 } // namespace
 
-std::vector<const TextItem *> Page::texts() const
-{
-    return itemsOf<TextItem>(*this);
-}
+std::vector<const TextItem *> Page::texts() const { return itemsOf<TextItem>(*this); }
 
-std::vector<const LineItem *> Page::lines() const
-{
-    return itemsOf<LineItem>(*this);
-}
+std::vector<const LineItem *> Page::lines() const { return itemsOf<LineItem>(*this); }
 
-std::vector<const RectItem *> Page::rects() const
-{
-    return itemsOf<RectItem>(*this);
-}
+std::vector<const RectItem *> Page::rects() const { return itemsOf<RectItem>(*this); }
 
 std::vector<const TextItem *> Page::find(const QString &text) const
 {
@@ -91,10 +79,7 @@ QStringList Page::textLines() const
     return lines;
 }
 
-void Document::setOrientation(QPageLayout::Orientation orientation)
-{
-    orientation_ = orientation;
-}
+void Document::setOrientation(QPageLayout::Orientation orientation) { orientation_ = orientation; }
 
 QSizeF Document::pageSize() const
 {

@@ -19,12 +19,11 @@
 
 namespace report {
 
-struct TextItem
-{
+struct TextItem {
     QString text;
-    QPointF baseline; // where the text starts, on its baseline
-    QRectF rect;      // the text's box: baseline minus ascent to plus descent, its advance wide
-    QFont font;       // family and style; the size is sizeUnits
+    QPointF baseline;     // where the text starts, on its baseline
+    QRectF rect;          // the text's box: baseline minus ascent to plus descent, its advance wide
+    QFont font;           // family and style; the size is sizeUnits
     double sizeUnits = 0; // the font's em size in units
     QColor color;
     QList<QGlyphRun> glyphs; // the text shaped once when recorded, in units from the baseline; empty: not shaped
@@ -32,8 +31,7 @@ struct TextItem
     bool bold() const { return font.bold(); }
 };
 
-struct LineItem
-{
+struct LineItem {
     QLineF line;
     QColor color;
     double width = 0; // pen width in units; 0 a hairline
@@ -41,8 +39,7 @@ struct LineItem
 };
 
 // A rectangle: filled when fill is valid, outlined when outline is valid.
-struct RectItem
-{
+struct RectItem {
     QRectF rect;
     QColor fill;
     QColor outline;
@@ -52,16 +49,14 @@ struct RectItem
 };
 
 // Any other shape (polygons, ellipses, paths).
-struct PathItem
-{
+struct PathItem {
     QPainterPath path;
     QColor fill;
     QColor outline;
     double width = 0;
 };
 
-struct PictureItem
-{
+struct PictureItem {
     QRectF rect;
     QImage image;
 };
@@ -69,14 +64,12 @@ struct PictureItem
 using Item = std::variant<TextItem, LineItem, RectItem, PathItem, PictureItem>;
 
 // Texts that share a baseline (within half the smaller font), left to right.
-struct TextRow
-{
+struct TextRow {
     double y = 0;
     std::vector<const TextItem *> items;
 };
 
-struct Page
-{
+struct Page {
     std::vector<Item> items;
 
     // Helpers for readers of the lists (exports, tests).
@@ -93,8 +86,7 @@ struct Page
     QStringList textLines() const;
 };
 
-class Document
-{
+class Document {
 public:
     explicit Document(QPageLayout::Orientation orientation = QPageLayout::Portrait) { setOrientation(orientation); }
 

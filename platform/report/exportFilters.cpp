@@ -17,7 +17,7 @@ namespace report {
 
 namespace {
 
-constexpr double kTextColumnUnits = 200; // 2 mm per character of the text export
+constexpr double kTextColumnUnits = 200;        // 2 mm per character of the text export
 constexpr double kSpreadsheetColumnUnits = 300; // texts whose left edges lie closer share a column
 
 bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
@@ -31,10 +31,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString &error)
     return true;
 }
 
-QString htmlEscaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
+QString htmlEscaped(const QString &text) { return text.toHtmlEscaped(); }
 
 QString rtfEscaped(const QString &text)
 {
@@ -51,10 +48,7 @@ QString rtfEscaped(const QString &text)
     return out;
 }
 
-QString colorName(const QColor &c)
-{
-    return c.isValid() ? c.name() : QStringLiteral("#000000");
-}
+QString colorName(const QColor &c) { return c.isValid() ? c.name() : QStringLiteral("#000000"); }
 
 } // namespace
 

@@ -42,9 +42,6 @@ bool Print(const Document &document, const PrintJob &job, QString &error)
     return printFunction()(document, job, error);
 }
 
-QStringList PrinterNames()
-{
-    return QPrinterInfo::availablePrinterNames();
-}
+QStringList PrinterNames() { return QPrinterInfo::availablePrinterNames(); }
 
 } // namespace report

@@ -2,14 +2,13 @@
 // Printing pages on a system printer (CUPS), chosen by name.
 #include "platform/report/document.h"
 
+#include <functional>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace report {
 
-struct PrintJob
-{
+struct PrintJob {
     QString printerName; // empty: the system's default printer
     QString title;
 };

@@ -13,8 +13,7 @@
 namespace report {
 
 // Turns the painter's calls into display-list items of the current page, with the painter's transform applied.
-class RecordingEngine final : public QPaintEngine
-{
+class RecordingEngine final : public QPaintEngine {
 public:
     explicit RecordingEngine(Document &document) : QPaintEngine(QPaintEngine::AllFeatures), document_(document) {}
 
@@ -202,10 +201,7 @@ RecordingDevice::RecordingDevice(Document &document)
 
 RecordingDevice::~RecordingDevice() = default;
 
-QPaintEngine *RecordingDevice::paintEngine() const
-{
-    return engine_.get();
-}
+QPaintEngine *RecordingDevice::paintEngine() const { return engine_.get(); }
 
 void RecordingDevice::startPage()
 {
@@ -213,10 +209,7 @@ void RecordingDevice::startPage()
     engine_->page = document_.pageCount() - 1;
 }
 
-int RecordingDevice::currentPage() const
-{
-    return engine_->page;
-}
+int RecordingDevice::currentPage() const { return engine_->page; }
 
 int RecordingDevice::metric(PaintDeviceMetric metric) const
 {
@@ -268,15 +261,9 @@ DocumentPainter::DocumentPainter(Document &document) : device_(document)
     painter_.begin(&device_);
 }
 
-DocumentPainter::~DocumentPainter()
-{
-    finish();
-}
+DocumentPainter::~DocumentPainter() { finish(); }
 
-void DocumentPainter::newPage()
-{
-    device_.startPage();
-}
+void DocumentPainter::newPage() { device_.startPage(); }
 
 void DocumentPainter::finish()
 {

@@ -9,16 +9,15 @@
 //     out.finish();
 #include "platform/report/document.h"
 
+#include <memory>
 #include <QPaintDevice>
 #include <QPainter>
-#include <memory>
 
 namespace report {
 
 class RecordingEngine;
 
-class RecordingDevice final : public QPaintDevice
-{
+class RecordingDevice final : public QPaintDevice {
 public:
     explicit RecordingDevice(Document &document);
     ~RecordingDevice() override;
@@ -45,8 +44,7 @@ struct ShapedText;
 bool RecordShaped(QPainter &painter, const QPointF &baseline, const ShapedText &shaped);
 
 // A painter on a new or cleared document, with its first page started.
-class DocumentPainter
-{
+class DocumentPainter {
 public:
     explicit DocumentPainter(Document &document);
     ~DocumentPainter();

@@ -2,8 +2,8 @@
 
 #include "platform/report/units.h"
 
-#include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -25,8 +25,7 @@ QPen penOf(const QColor &color, double width, Qt::PenStyle style)
     return pen;
 }
 
-struct Replayer
-{
+struct Replayer {
     QPainter &p;
     int dpi;
 

@@ -22,15 +22,9 @@ void split(double days, qint64 &wholeDays, qint64 &msOfDay)
 }
 } // namespace
 
-int dayNumber(QDate date)
-{
-    return int(date.toJulianDay() - kDayZeroJulian);
-}
+int dayNumber(QDate date) { return int(date.toJulianDay() - kDayZeroJulian); }
 
-QDate dateOfDay(int dayNumber)
-{
-    return QDate::fromJulianDay(kDayZeroJulian + dayNumber);
-}
+QDate dateOfDay(int dayNumber) { return QDate::fromJulianDay(kDayZeroJulian + dayNumber); }
 
 double dateTimeToDays(QDate date, QTime time)
 {
@@ -39,10 +33,7 @@ double dateTimeToDays(QDate date, QTime time)
     return days < 0 ? days - fraction : days + fraction;
 }
 
-double dateTimeToDays(const QDateTime &dateTime)
-{
-    return dateTimeToDays(dateTime.date(), dateTime.time());
-}
+double dateTimeToDays(const QDateTime &dateTime) { return dateTimeToDays(dateTime.date(), dateTime.time()); }
 
 QDateTime daysToDateTime(double days)
 {
@@ -51,15 +42,9 @@ QDateTime daysToDateTime(double days)
     return QDateTime(QDate::fromJulianDay(kDayZeroJulian + wholeDays), QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
-QDate daysToDate(double days)
-{
-    return daysToDateTime(days).date();
-}
+QDate daysToDate(double days) { return daysToDateTime(days).date(); }
 
-QTime daysToTime(double days)
-{
-    return daysToDateTime(days).time();
-}
+QTime daysToTime(double days) { return daysToDateTime(days).time(); }
 
 qint64 daysToMinutes(double days)
 {

@@ -12,10 +12,7 @@ namespace text {
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
 QStringView trimBlanks(QStringView s)
 {
@@ -26,10 +23,7 @@ QStringView trimBlanks(QStringView s)
     return s;
 }
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 QString nonFiniteText(double value)
 {
@@ -91,10 +85,7 @@ bool readNumber(QStringView s, int &value)
 
 } // namespace
 
-void installProcessFormats()
-{
-    QLocale::setDefault(QLocale(QLocale::Croatian, QLocale::Croatia));
-}
+void installProcessFormats() { QLocale::setDefault(QLocale(QLocale::Croatian, QLocale::Croatia)); }
 
 QString formatFloat(double value)
 {
@@ -269,10 +260,7 @@ QString formatShortDate(QDate date)
     return QString::asprintf("%02d.%02d.%04d.", date.day(), date.month(), date.year());
 }
 
-QString formatShortDate(double days)
-{
-    return formatShortDate(daysToDate(days));
-}
+QString formatShortDate(double days) { return formatShortDate(daysToDate(days)); }
 
 QString formatLongDate(QDate date)
 {

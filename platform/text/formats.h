@@ -38,10 +38,10 @@ int parseIntegerDef(QStringView text, int defaultValue);
 
 // Dates and times.
 
-QString formatShortDate(QDate date);              // "05.03.2024."
-QString formatLongDate(QDate date);               // "05.ožujak 2024."
-QString formatTime(QTime time);                   // "08:05:09"
-QString formatShortTime(QTime time);              // "08:05"
+QString formatShortDate(QDate date); // "05.03.2024."
+QString formatLongDate(QDate date);  // "05.ožujak 2024."
+QString formatTime(QTime time);      // "08:05:09"
+QString formatShortTime(QTime time); // "08:05"
 // A date-time as the program shows one: short date, then " " and the time "hh:mm:ss"
 // unless the time is exactly midnight.
 QString formatDateTime(double days);

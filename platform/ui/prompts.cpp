@@ -4,8 +4,7 @@ namespace ui {
 
 namespace {
 
-class SilentPrompts final : public Prompts
-{
+class SilentPrompts final : public Prompts {
 public:
     void message(const QString &, MessageKind) override {}
     bool askYesNo(const QString &) override { return false; }
@@ -22,10 +21,7 @@ Prompts *current = &silent;
 
 } // namespace
 
-Prompts &prompts()
-{
-    return *current;
-}
+Prompts &prompts() { return *current; }
 
 Prompts *setPrompts(Prompts *implementation)
 {

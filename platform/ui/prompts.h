@@ -10,8 +10,7 @@ namespace ui {
 
 enum class MessageKind { Information, Warning, Error };
 
-class Prompts
-{
+class Prompts {
 public:
     virtual ~Prompts() = default;
 

@@ -14,8 +14,7 @@ namespace ui {
 
 namespace {
 
-struct ZoomStep
-{
+struct ZoomStep {
     const char *caption;
     ReportPreviewPane::ZoomMode mode;
     double percent;
@@ -81,7 +80,8 @@ void ReportPreviewDialog::setDocument(const report::Document &document, const QS
     Pane->document() = document;
     Pane->documentChanged();
     printerName_ = printerName;
-    setWindowTitle(QStringLiteral("Pregled ispisa") + (document.title.isEmpty() ? QString() : QStringLiteral(" - ") + document.title));
+    setWindowTitle(QStringLiteral("Pregled ispisa")
+                   + (document.title.isEmpty() ? QString() : QStringLiteral(" - ") + document.title));
 }
 
 bool ReportPreviewDialog::PrintAll()

@@ -14,8 +14,7 @@ namespace ui {
 class ReportPreviewPane;
 class ReportThumbnails;
 
-class ReportPreviewDialog : public QDialog
-{
+class ReportPreviewDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ReportPreviewDialog(QWidget *parent = nullptr);

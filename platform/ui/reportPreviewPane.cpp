@@ -20,8 +20,7 @@ constexpr int kPageGap = 12; // pixels around the page
 }
 
 // The shown page, painted from its display list.
-class ReportPageView : public QWidget
-{
+class ReportPageView : public QWidget {
 public:
     explicit ReportPageView(ReportPreviewPane *pane) : QWidget(pane), pane_(pane) {}
 
@@ -183,8 +182,9 @@ bool SaveDocumentAs(const report::Document &document, report::ExportFormat forma
     for (QChar bad : QStringLiteral("/\\:*?\"<>|"))
         name.replace(bad, QLatin1Char('_'));
     const QString extension = report::ExportExtension(format);
-    QString path = prompts().saveFile(QStringLiteral("Spremi ispis"), QDir::home().filePath(name + QLatin1Char('.') + extension),
-                                      report::ExportFilter(format));
+    QString path =
+        prompts().saveFile(QStringLiteral("Spremi ispis"), QDir::home().filePath(name + QLatin1Char('.') + extension),
+                           report::ExportFilter(format));
     if (path.isEmpty())
         return false;
     if (!path.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
@@ -204,9 +204,8 @@ QWidget *MakeExportButtons(ReportPreviewPane *pane, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *pdf = new QPushButton(QStringLiteral("Spremi kao PDF"), box);
     pdf->setObjectName(QStringLiteral("SavePdfButton"));
-    QObject::connect(pdf, &QPushButton::clicked, pane, [pane] {
-        SaveDocumentAs(pane->document(), report::ExportFormat::Pdf, pane->document().title);
-    });
+    QObject::connect(pdf, &QPushButton::clicked, pane,
+                     [pane] { SaveDocumentAs(pane->document(), report::ExportFormat::Pdf, pane->document().title); });
     auto *exportButton = new QToolButton(box);
     exportButton->setObjectName(QStringLiteral("ExportButton"));
     exportButton->setText(QStringLiteral("Izvoz"));

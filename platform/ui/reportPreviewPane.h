@@ -11,8 +11,7 @@ namespace ui {
 
 class ReportPageView;
 
-class ReportPreviewPane : public QScrollArea
-{
+class ReportPreviewPane : public QScrollArea {
     Q_OBJECT
 public:
     enum class ZoomMode { Free, PageWidth, PageHeight, WholePage };
@@ -54,8 +53,7 @@ private:
 };
 
 // Page thumbnails; a click shows that page in the linked pane.
-class ReportThumbnails : public QListWidget
-{
+class ReportThumbnails : public QListWidget {
     Q_OBJECT
 public:
     explicit ReportThumbnails(QWidget *parent = nullptr);

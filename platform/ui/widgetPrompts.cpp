@@ -11,10 +11,7 @@
 namespace ui {
 
 namespace {
-QWidget *activeParent()
-{
-    return QApplication::activeWindow();
-}
+QWidget *activeParent() { return QApplication::activeWindow(); }
 } // namespace
 
 void WidgetPrompts::message(const QString &text, MessageKind kind)
@@ -62,10 +59,7 @@ QString WidgetPrompts::chooseFolder(const QString &title, const QString &folder)
     return QFileDialog::getExistingDirectory(activeParent(), title, folder);
 }
 
-QColor WidgetPrompts::chooseColor(const QColor &initial)
-{
-    return QColorDialog::getColor(initial, activeParent());
-}
+QColor WidgetPrompts::chooseColor(const QColor &initial) { return QColorDialog::getColor(initial, activeParent()); }
 
 QString WidgetPrompts::choosePrinter(const QString &current)
 {

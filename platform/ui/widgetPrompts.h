@@ -6,8 +6,7 @@ class QWidget;
 namespace ui {
 
 // The real dialogs, with Croatian button texts.
-class WidgetPrompts final : public Prompts
-{
+class WidgetPrompts final : public Prompts {
 public:
     void message(const QString &text, MessageKind kind) override;
     bool askYesNo(const QString &text) override;

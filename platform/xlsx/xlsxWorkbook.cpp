@@ -14,8 +14,7 @@
 
 namespace xlsx {
 
-struct Workbook::Impl
-{
+struct Workbook::Impl {
     QString path;
     QString temporaryPath;
     lxw_workbook *book = nullptr;
@@ -23,7 +22,7 @@ struct Workbook::Impl
     lxw_format *bold = nullptr;
     int sheets = 0;
     QList<QPair<CellStyle, lxw_format *>> styles; // one format per distinct style
-    QHash<int, int> longest;                        // characters of the longest value per column, current sheet
+    QHash<int, int> longest;                      // characters of the longest value per column, current sheet
 
     void noteWidth(int column, int characters)
     {
@@ -148,7 +147,8 @@ void Workbook::fitColumns(int firstColumn, int lastColumn)
 
 bool Workbook::save()
 {
-    const QString failed = QStringLiteral("Datoteku \"%1\" nije moguće zapisati").arg(QDir::toNativeSeparators(d->path));
+    const QString failed =
+        QStringLiteral("Datoteku \"%1\" nije moguće zapisati").arg(QDir::toNativeSeparators(d->path));
     if (!d->book) {
         error_ = failed + QLatin1Char('.');
         return false;

@@ -1,8 +1,8 @@
 #pragma once
 // A new .xlsx workbook written through libxlsxwriter. The file appears whole when save() succeeds and not at
 // all otherwise (it is written beside the target and moved over it).
-#include <QString>
 #include <memory>
+#include <QString>
 
 namespace xlsx {
 
@@ -17,8 +17,7 @@ struct CellStyle {
     bool operator==(const CellStyle &) const = default;
 };
 
-class Workbook
-{
+class Workbook {
 public:
     explicit Workbook(const QString &path);
     ~Workbook();

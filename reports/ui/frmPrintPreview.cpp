@@ -70,10 +70,7 @@ TuplatnicePrintPreview::~TuplatnicePrintPreview()
         uplatnicePrintPreview = nullptr;
 }
 
-void TuplatnicePrintPreview::ResetPage()
-{
-    PP->document().setOrientation(QPageLayout::Portrait);
-}
+void TuplatnicePrintPreview::ResetPage() { PP->document().setOrientation(QPageLayout::Portrait); }
 
 bool TuplatnicePrintPreview::PrintDocument()
 {

@@ -12,8 +12,7 @@ class ReportPreviewPane;
 class ReportThumbnails;
 } // namespace ui
 
-class TuplatnicePrintPreview : public QDialog
-{
+class TuplatnicePrintPreview : public QDialog {
     Q_OBJECT
 public:
     explicit TuplatnicePrintPreview(QWidget *parent = nullptr);

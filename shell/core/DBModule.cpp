@@ -147,27 +147,29 @@ void TDataModule1::LoadVehicles(QStringList &list, bool activeOnly)
     });
 }
 
-void TDataModule1::CopyGridToClipboard(QAbstractItemModel &grid)
-{
-    CopyDBGridToClipboard(grid);
-}
+void TDataModule1::CopyGridToClipboard(QAbstractItemModel &grid) { CopyDBGridToClipboard(grid); }
 
-void TDataModule1::CopyGridToClipboard(const QAbstractItemModel &grid)
-{
-    CopyDBGridToClipboard(grid);
-}
+void TDataModule1::CopyGridToClipboard(const QAbstractItemModel &grid) { CopyDBGridToClipboard(grid); }
 
 QString TDataModule1::LocationText(int code)
 {
     switch (code) {
-    case 1: return QStringLiteral("u firmi");
-    case 2: return QStringLiteral("na putu - gradski");
-    case 3: return QStringLiteral("na putu - regionalni");
-    case 4: return QStringLiteral("na putu - magistralni");
-    case 5: return QStringLiteral("na putu - autocesta");
-    case 6: return QStringLiteral("u radionici");
-    case 7: return QStringLiteral("ostalo");
-    default: return QString();
+    case 1:
+        return QStringLiteral("u firmi");
+    case 2:
+        return QStringLiteral("na putu - gradski");
+    case 3:
+        return QStringLiteral("na putu - regionalni");
+    case 4:
+        return QStringLiteral("na putu - magistralni");
+    case 5:
+        return QStringLiteral("na putu - autocesta");
+    case 6:
+        return QStringLiteral("u radionici");
+    case 7:
+        return QStringLiteral("ostalo");
+    default:
+        return QString();
     }
 }
 

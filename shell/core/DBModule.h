@@ -20,8 +20,7 @@
 
 class QAbstractItemModel;
 
-class TDataModule1
-{
+class TDataModule1 {
 public:
     TDataModule1();
     ~TDataModule1();

@@ -1,6 +1,3 @@
 #include "shell/core/appInfo.h"
 
-QString AppTitle()
-{
-    return QStringLiteral("Dravex");
-}
+QString AppTitle() { return QStringLiteral("Dravex"); }

@@ -1,9 +1,6 @@
 #include "shell/core/bgrColor.h"
 
-QColor bgrToColor(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
+QColor bgrToColor(quint32 bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
 
 quint32 colorToBgr(const QColor &color)
 {

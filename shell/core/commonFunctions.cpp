@@ -20,10 +20,7 @@
 
 #include <cmath>
 
-ConvertError::ConvertError(const QString &message)
-    : std::runtime_error(message.toStdString())
-{
-}
+ConvertError::ConvertError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
 // Field lines and lists.
 
@@ -117,24 +114,15 @@ void CollectField(const QStringList &source, QStringList &dest, int fieldNo)
     dest = fields;
 }
 
-int BoolToInt(bool flag)
-{
-    return flag ? 1 : 0;
-}
+int BoolToInt(bool flag) { return flag ? 1 : 0; }
 
 // Time and dates.
 
 namespace {
 
-QString twoDigits(qint64 value)
-{
-    return value < 10 ? u'0' + QString::number(value) : QString::number(value);
-}
+QString twoDigits(qint64 value) { return value < 10 ? u'0' + QString::number(value) : QString::number(value); }
 
-double timeOfDay(int hours, int minutes)
-{
-    return double(hours * 60 + minutes) / 1440.0;
-}
+double timeOfDay(int hours, int minutes) { return double(hours * 60 + minutes) / 1440.0; }
 
 QDate lastSunday(int year, int month)
 {
@@ -166,9 +154,7 @@ QString DurationToHHMM(double duration)
 
 double ParseTimeText(const QString &text)
 {
-    const auto fail = [&text]() {
-        return ConvertError(QStringLiteral("\"%1\" nije ispravno vrijeme.").arg(text));
-    };
+    const auto fail = [&text]() { return ConvertError(QStringLiteral("\"%1\" nije ispravno vrijeme.").arg(text)); };
 
     double number;
     if (text::parseFloat(text, number) && number != 1 && number != -1 && number < 24) {
@@ -248,10 +234,7 @@ bool IsSummerTime(double &startDay, double &endDay, double day)
     return startDay <= day && day < endDay;
 }
 
-double UnixSecondsToDateTime(qint32 seconds)
-{
-    return 25569.0 + double(seconds) / 86400.0;
-}
+double UnixSecondsToDateTime(qint32 seconds) { return 25569.0 + double(seconds) / 86400.0; }
 
 // Text folding.
 
@@ -260,22 +243,45 @@ namespace {
 QString foldChar(QChar c)
 {
     switch (c.unicode()) {
-    case 0x0106: case 0x0107: case 0x010C: case 0x010D: return QStringLiteral("c"); // Ć ć Č č
-    case 0x0160: case 0x0161: return QStringLiteral("s");                          // Š š
-    case 0x0110: case 0x0111: return QStringLiteral("d");                          // Đ đ
-    case 0x017D: case 0x017E: return QStringLiteral("z");                          // Ž ž
-    case 0x00DC: case 0x00FC: return QStringLiteral("u");                          // Ü ü
-    case 0x00C4: case 0x00E4: return QStringLiteral("a");                          // Ä ä
-    case 0x00D6: case 0x00F6: return QStringLiteral("o");                          // Ö ö
-    case 0x00DF: return QStringLiteral("ss");                                      // ß
-    default: return QString(c);
+    case 0x0106:
+    case 0x0107:
+    case 0x010C:
+    case 0x010D:
+        return QStringLiteral("c"); // Ć ć Č č
+    case 0x0160:
+    case 0x0161:
+        return QStringLiteral("s"); // Š š
+    case 0x0110:
+    case 0x0111:
+        return QStringLiteral("d"); // Đ đ
+    case 0x017D:
+    case 0x017E:
+        return QStringLiteral("z"); // Ž ž
+    case 0x00DC:
+    case 0x00FC:
+        return QStringLiteral("u"); // Ü ü
+    case 0x00C4:
+    case 0x00E4:
+        return QStringLiteral("a"); // Ä ä
+    case 0x00D6:
+    case 0x00F6:
+        return QStringLiteral("o"); // Ö ö
+    case 0x00DF:
+        return QStringLiteral("ss"); // ß
+    default:
+        return QString(c);
     }
 }
 
 bool droppedInCompact(QChar c)
 {
     switch (c.unicode()) {
-    case u' ': case u'-': case u'/': case u'_': case u'(': case u'%':
+    case u' ':
+    case u'-':
+    case u'/':
+    case u'_':
+    case u'(':
+    case u'%':
     case 0x02D9: // ˙, code 255 of Windows-1250
         return true;
     default:
@@ -298,14 +304,30 @@ QString UpperCaseHr(const QString &text)
     QString out = text;
     for (QChar &c : out) {
         switch (c.unicode()) {
-        case 0x0161: c = QChar(0x0160); break; // š
-        case 0x017E: c = QChar(0x017D); break; // ž
-        case 0x00E4: c = QChar(0x00C4); break; // ä
-        case 0x0107: c = QChar(0x0106); break; // ć
-        case 0x010D: c = QChar(0x010C); break; // č
-        case 0x0111: c = QChar(0x0110); break; // đ
-        case 0x00F6: c = QChar(0x00D6); break; // ö
-        case 0x00FC: c = QChar(0x00DC); break; // ü
+        case 0x0161:
+            c = QChar(0x0160);
+            break; // š
+        case 0x017E:
+            c = QChar(0x017D);
+            break; // ž
+        case 0x00E4:
+            c = QChar(0x00C4);
+            break; // ä
+        case 0x0107:
+            c = QChar(0x0106);
+            break; // ć
+        case 0x010D:
+            c = QChar(0x010C);
+            break; // č
+        case 0x0111:
+            c = QChar(0x0110);
+            break; // đ
+        case 0x00F6:
+            c = QChar(0x00D6);
+            break; // ö
+        case 0x00FC:
+            c = QChar(0x00DC);
+            break; // ü
         default:
             if (c >= u'a' && c <= u'z')
                 c = QChar(c.unicode() - 32);
@@ -420,10 +442,7 @@ int ReadFormSetting(const QString &windowName, const QString &key)
     return ini::IniFile(SettingsFilePath()).ReadInteger(windowName, key, -1);
 }
 
-int ReadFormSetting(const QObject *window, const QString &key)
-{
-    return ReadFormSetting(window->objectName(), key);
-}
+int ReadFormSetting(const QObject *window, const QString &key) { return ReadFormSetting(window->objectName(), key); }
 
 bool WriteFormSetting(const QString &windowName, const QString &key, int value, QString *errorText)
 {
@@ -546,10 +565,7 @@ QString ipv4Text(const in_addr &address)
     return QString::fromLatin1(buf);
 }
 
-bool isLoopback(const in_addr &address)
-{
-    return (ntohl(address.s_addr) >> 24) == 127;
-}
+bool isLoopback(const in_addr &address) { return (ntohl(address.s_addr) >> 24) == 127; }
 
 // The first IPv4 address of an interface that is up and not the loopback.
 QString firstInterfaceAddress()
@@ -605,7 +621,4 @@ bool GetHostNameAndIp(QString &hostName, QString &ip, QString &errorText)
     return true;
 }
 
-void DebugLog(const QString &text)
-{
-    Q_UNUSED(text);
-}
+void DebugLog(const QString &text) { Q_UNUSED(text); }

@@ -16,8 +16,7 @@ class QObject;
 
 // A text that does not make the value asked for (a typed time, ...). what() is the Croatian
 // message for the user, in UTF-8; message() gives it as a QString.
-class ConvertError : public std::runtime_error
-{
+class ConvertError : public std::runtime_error {
 public:
     explicit ConvertError(const QString &message);
     QString message() const { return QString::fromUtf8(what()); }

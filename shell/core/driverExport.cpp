@@ -12,12 +12,9 @@ namespace driverExport {
 QByteArray FileContent(const QString &driverName, int driverId, double fromDay, double toDay)
 {
     const QStringList lines = {
-        QStringLiteral("#DJELATNIK"),
-        driverName + QStringLiteral("||") + QString::number(driverId),
-        QStringLiteral("#RAZDOBLJE"),
-        text::formatFloat(fromDay) + QStringLiteral("||") + text::formatFloat(toDay),
-        QStringLiteral("#UNOS"),
-        QStringLiteral("#DUNOS"),
+        QStringLiteral("#DJELATNIK"), driverName + QStringLiteral("||") + QString::number(driverId),
+        QStringLiteral("#RAZDOBLJE"), text::formatFloat(fromDay) + QStringLiteral("||") + text::formatFloat(toDay),
+        QStringLiteral("#UNOS"),      QStringLiteral("#DUNOS"),
         QStringLiteral("#SATIUNOS"),
     };
     QByteArray bytes;
@@ -49,8 +46,8 @@ bool WriteFile(const QString &folder, const QString &driverName, int driverId, d
     if (path)
         *path = filePath;
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(FileContent(driverName, driverId, fromDay, toDay)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(FileContent(driverName, driverId, fromDay, toDay)) < 0
+        || !file.commit())
         return fail(QStringLiteral("Nije moguće spremiti datoteku \"%1\": %2")
                         .arg(QDir::toNativeSeparators(filePath), file.errorString()));
     return true;

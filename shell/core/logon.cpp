@@ -87,8 +87,7 @@ void WriteLogonRecord(TDataModule1 &module, const QString &userName, int userId,
     });
 }
 
-void WriteLogoffRecord(TDataModule1 &module, const QString &userName, int userId, double logonTime,
-                       double logoffTime)
+void WriteLogoffRecord(TDataModule1 &module, const QString &userName, int userId, double logonTime, double logoffTime)
 {
     try {
         writeShared(module, [&](fb::Statement &sql) {
@@ -110,7 +109,8 @@ void WriteFailedLogon(TDataModule1 &module, const QString &userName, const QStri
                       double time)
 {
     writeShared(module, [&](fb::Statement &sql) {
-        sql.setSql(QStringLiteral("INSERT INTO FLOGON (DJELATNIK,PASS,KAD,APP,COD) VALUES (:DJEL,:PASS,:KAD,:APP,:COD)"));
+        sql.setSql(
+            QStringLiteral("INSERT INTO FLOGON (DJELATNIK,PASS,KAD,APP,COD) VALUES (:DJEL,:PASS,:KAD,:APP,:COD)"));
         sql.param(QStringLiteral("DJEL")).setString(userName.left(kUserNameColumn));
         sql.param(QStringLiteral("PASS")).setString(passText.left(16));
         sql.param(QStringLiteral("KAD")).setDayNumber(time);

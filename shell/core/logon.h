@@ -15,8 +15,7 @@ int CheckLogon(TDataModule1 &module, const QString &userName, const QString &pas
 void WriteLogonRecord(TDataModule1 &module, const QString &userName, int userId, double logonTime,
                       const QString &firstName, const QString &surname);
 // Sets the logoff time of that logon's row; never throws (a failure is rolled back and dropped).
-void WriteLogoffRecord(TDataModule1 &module, const QString &userName, int userId, double logonTime,
-                       double logoffTime);
+void WriteLogoffRecord(TDataModule1 &module, const QString &userName, int userId, double logonTime, double logoffTime);
 // passText is what FLOGON.PASS keeps (cut to 16 characters): never the typed password.
 void WriteFailedLogon(TDataModule1 &module, const QString &userName, const QString &passText, const QString &code,
                       double time);

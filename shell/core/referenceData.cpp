@@ -1,10 +1,10 @@
 #include "shell/core/referenceData.h"
 
-#include "platform/text/formats.h"
-#include "shell/core/DBModule.h"
-#include "shell/core/changeNotifier.h"
 #include "platform/fb/fbWriteScope.h"
+#include "platform/text/formats.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 
 namespace reference {
 
@@ -110,8 +110,9 @@ int SavePlace(TDataModule1 &data, int id, const PlaceRecord &record)
             sql.execute();
             savedId = sql.field(0).asInteger();
             sql.close();
-            sql.setSql(QStringLiteral("INSERT INTO DEFPLACE (ID,NAZIV,GCOUNTRY,CCODE,CCID,GLATLONG,GLAT,GLONG,GPOST,AKT)\n"
-                                      "VALUES (:NID,:N,:GC,:CC,:CID,:GG,:LAT,:LONG,:POSTA,:AK)"));
+            sql.setSql(
+                QStringLiteral("INSERT INTO DEFPLACE (ID,NAZIV,GCOUNTRY,CCODE,CCID,GLATLONG,GLAT,GLONG,GPOST,AKT)\n"
+                               "VALUES (:NID,:N,:GC,:CC,:CID,:GG,:LAT,:LONG,:POSTA,:AK)"));
             sql.param(QStringLiteral("NID")).setInteger(savedId);
         } else {
             sql.setSql(QStringLiteral("UPDATE DEFPLACE SET NAZIV=:N, GCOUNTRY=:GC,CCODE=:CC,CCID=:CID,GLATLONG=:GG,"
@@ -172,9 +173,8 @@ bool LoadPlace(TDataModule1 &data, int id, PlaceRecord &record, int &countryId, 
         latitudeText = TDataModule1::QueryListText(sql.fieldByName(QStringLiteral("GLAT")));
         longitudeText = TDataModule1::QueryListText(sql.fieldByName(QStringLiteral("GLONG")));
         record.active = sql.fieldByName(QStringLiteral("AKT")).asInteger() == 1;
-        countryId = sql.fieldByName(QStringLiteral("CCID")).isNull()
-                        ? -1
-                        : sql.fieldByName(QStringLiteral("CCID")).asInteger();
+        countryId =
+            sql.fieldByName(QStringLiteral("CCID")).isNull() ? -1 : sql.fieldByName(QStringLiteral("CCID")).asInteger();
     });
     return found;
 }
@@ -192,8 +192,8 @@ void MarkDeleted(TDataModule1 &data, Table table, int id)
 
 bool PlaceMatchesFilter(const QString &placeRow, const QString &text)
 {
-    const QString haystack = GetField(placeRow, 1) + QLatin1Char(' ') + GetField(placeRow, 9) + QLatin1Char(' ')
-                             + GetField(placeRow, 3);
+    const QString haystack =
+        GetField(placeRow, 1) + QLatin1Char(' ') + GetField(placeRow, 9) + QLatin1Char(' ') + GetField(placeRow, 3);
     return haystack.contains(text, Qt::CaseSensitive);
 }
 

@@ -17,8 +17,7 @@ QString TableName(Table table);
 QString CountryEntry(const QString &countryRow);
 
 // An entry taken apart: the id is what follows the last "||", so a country without a code keeps its id.
-struct CountryChoice
-{
+struct CountryChoice {
     QString nameAndCode; // "Hrvatska|HR"
     QString code;        // the part after "|"
     int id = -1;         // -1 when it is not an integer
@@ -31,13 +30,11 @@ bool ParseCoordinate(const QString &text, double &value);
 // GLATLONG: both values as the program writes numbers, joined by ",".
 QString LatLongText(double latitude, double longitude);
 
-struct CountryRecord
-{
+struct CountryRecord {
     QString name, internationalName, code, tahoId;
     bool active = true;
 };
-struct PlaceRecord
-{
+struct PlaceRecord {
     QString name;
     QString countryEntry; // the chosen entry of the country box
     QString postalCode;

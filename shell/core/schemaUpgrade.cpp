@@ -1,14 +1,14 @@
 #include "shell/core/schemaUpgrade.h"
 
 #include "ddd/core/nations.h"
-#include "platform/ui/prompts.h"
-#include "shell/core/DBModule.h"
 #include "platform/fb/fbWriteScope.h"
+#include "platform/ui/prompts.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 
+#include <exception>
 #include <QList>
 #include <QPair>
-#include <exception>
 
 namespace {
 
@@ -67,19 +67,12 @@ QStringList withTriggers(QStringList statements, const QList<QStringList> &trigg
 QStringList radlogScript()
 {
     return withTriggers(
-        {QStringLiteral("CREATE GENERATOR RADLOG_ID_GEN;"),
-         QStringLiteral("CREATE TABLE RADLOG ("),
-         QStringLiteral("    ID       INTEGER NOT NULL,"),
-         QStringLiteral("    IDDJ     INTEGER,"),
-         QStringLiteral("    IDD      INTEGER,"),
-         QStringLiteral("    IDD2     INTEGER,"),
-         QStringLiteral("    TABLICA  VARCHAR(40),"),
-         QStringLiteral("    DV       TIMESTAMP DEFAULT 'now',"),
-         QStringLiteral("    OP       VARCHAR(20),"),
-         QStringLiteral("    PC       VARCHAR(20),"),
-         QStringLiteral("    IP       VARCHAR(20),"),
-         QStringLiteral("    UNAME    VARCHAR(40)"),
-         QStringLiteral(");"),
+        {QStringLiteral("CREATE GENERATOR RADLOG_ID_GEN;"), QStringLiteral("CREATE TABLE RADLOG ("),
+         QStringLiteral("    ID       INTEGER NOT NULL,"), QStringLiteral("    IDDJ     INTEGER,"),
+         QStringLiteral("    IDD      INTEGER,"), QStringLiteral("    IDD2     INTEGER,"),
+         QStringLiteral("    TABLICA  VARCHAR(40),"), QStringLiteral("    DV       TIMESTAMP DEFAULT 'now',"),
+         QStringLiteral("    OP       VARCHAR(20),"), QStringLiteral("    PC       VARCHAR(20),"),
+         QStringLiteral("    IP       VARCHAR(20),"), QStringLiteral("    UNAME    VARCHAR(40)"), QStringLiteral(");"),
          QStringLiteral("ALTER TABLE RADLOG ADD CONSTRAINT PK_RADLOG PRIMARY KEY (ID);"),
          QStringLiteral("CREATE INDEX RADLOG_1 ON RADLOG (IDDJ);")},
         {keyTrigger(QStringLiteral("AI_RADLOG_ID"), QStringLiteral("RADLOG"), QStringLiteral("ID"),
@@ -88,48 +81,49 @@ QStringList radlogScript()
 
 QStringList kaznadefScript()
 {
-    return withTriggers(
-        {QStringLiteral("CREATE GENERATOR KAZNAD_ID_GEN;"),
-         QStringLiteral("CREATE TABLE KAZNADEF ("),
-         QStringLiteral("    ID         INTEGER NOT NULL,"),
-         QStringLiteral("    IDD        INTEGER,"),
-         QStringLiteral("    CLAN       SMALLINT,"),
-         QStringLiteral("    STAVAK     SMALLINT,"),
-         QStringLiteral("    TOCKA      VARCHAR(8),"),
-         QStringLiteral("    SCLAN      VARCHAR(8),"),
-         QStringLiteral("    VEZA       VARCHAR(40),"),
-         QStringLiteral("    TKO        VARCHAR(20),"),
-         QStringLiteral("    TKODEF     INTEGER,"),
-         QStringLiteral("    KOPIS      VARCHAR(60),"),
-         QStringLiteral("    OPIS       VARCHAR(300),"),
-         QStringLiteral("    OPISFULL   BLOB SUB_TYPE 1 SEGMENT SIZE 512,"),
-         QStringLiteral("    IZNOS      NUMERIC(13,2),"),
-         QStringLiteral("    VALUTA     VARCHAR(10),"),
-         QStringLiteral("    ZAKON      VARCHAR(40),"),
-         QStringLiteral("    VRIJEDIOD  DATE,"),
-         QStringLiteral("    VRIJEDIDO  DATE,"),
-         QStringLiteral("    ZAKONID    INTEGER,"),
-         QStringLiteral("    BOJA       INTEGER,"),
-         QStringLiteral("    BOJA2      INTEGER,"),
-         QStringLiteral("    URGENT     SMALLINT,"),
-         QStringLiteral("    DEF        SMALLINT"),
-         QStringLiteral(");"),
-         QStringLiteral("ALTER TABLE KAZNADEF ADD CONSTRAINT PK_KAZNADEF PRIMARY KEY (ID);"),
-         QStringLiteral("CREATE INDEX KAZNADEF_1 ON KAZNADEF (TKODEF);"),
-         QStringLiteral("CREATE INDEX KAZNADEF_2 ON KAZNADEF (KOPIS);")},
-        {keyTrigger(QStringLiteral("AI_KAZNADEF_ID"), QStringLiteral("KAZNADEF"), QStringLiteral("ID"),
-                    QStringLiteral("KAZNAD_ID_GEN"))});
+    return withTriggers({QStringLiteral("CREATE GENERATOR KAZNAD_ID_GEN;"),
+                         QStringLiteral("CREATE TABLE KAZNADEF ("),
+                         QStringLiteral("    ID         INTEGER NOT NULL,"),
+                         QStringLiteral("    IDD        INTEGER,"),
+                         QStringLiteral("    CLAN       SMALLINT,"),
+                         QStringLiteral("    STAVAK     SMALLINT,"),
+                         QStringLiteral("    TOCKA      VARCHAR(8),"),
+                         QStringLiteral("    SCLAN      VARCHAR(8),"),
+                         QStringLiteral("    VEZA       VARCHAR(40),"),
+                         QStringLiteral("    TKO        VARCHAR(20),"),
+                         QStringLiteral("    TKODEF     INTEGER,"),
+                         QStringLiteral("    KOPIS      VARCHAR(60),"),
+                         QStringLiteral("    OPIS       VARCHAR(300),"),
+                         QStringLiteral("    OPISFULL   BLOB SUB_TYPE 1 SEGMENT SIZE 512,"),
+                         QStringLiteral("    IZNOS      NUMERIC(13,2),"),
+                         QStringLiteral("    VALUTA     VARCHAR(10),"),
+                         QStringLiteral("    ZAKON      VARCHAR(40),"),
+                         QStringLiteral("    VRIJEDIOD  DATE,"),
+                         QStringLiteral("    VRIJEDIDO  DATE,"),
+                         QStringLiteral("    ZAKONID    INTEGER,"),
+                         QStringLiteral("    BOJA       INTEGER,"),
+                         QStringLiteral("    BOJA2      INTEGER,"),
+                         QStringLiteral("    URGENT     SMALLINT,"),
+                         QStringLiteral("    DEF        SMALLINT"),
+                         QStringLiteral(");"),
+                         QStringLiteral("ALTER TABLE KAZNADEF ADD CONSTRAINT PK_KAZNADEF PRIMARY KEY (ID);"),
+                         QStringLiteral("CREATE INDEX KAZNADEF_1 ON KAZNADEF (TKODEF);"),
+                         QStringLiteral("CREATE INDEX KAZNADEF_2 ON KAZNADEF (KOPIS);")},
+                        {keyTrigger(QStringLiteral("AI_KAZNADEF_ID"), QStringLiteral("KAZNADEF"), QStringLiteral("ID"),
+                                    QStringLiteral("KAZNAD_ID_GEN"))});
 }
 
 // The columns of a fine; the history table repeats them with a nullable ID and a DV without default.
 QStringList fineColumns(bool history)
 {
-    return {history ? QStringLiteral("    ID           INTEGER,") : QStringLiteral("    ID           INTEGER NOT NULL,"),
+    return {history ? QStringLiteral("    ID           INTEGER,")
+                    : QStringLiteral("    ID           INTEGER NOT NULL,"),
             QStringLiteral("    IDINSPEKCIJA INTEGER,"),
             QStringLiteral("    IDINSPEKTOR  INTEGER,"),
             QStringLiteral("    UINSPEKTOR   INTEGER,"),
             QStringLiteral("    DATUM        DATE,"),
-            history ? QStringLiteral("    DV           TIMESTAMP,") : QStringLiteral("    DV           TIMESTAMP DEFAULT 'now',"),
+            history ? QStringLiteral("    DV           TIMESTAMP,")
+                    : QStringLiteral("    DV           TIMESTAMP DEFAULT 'now',"),
             QStringLiteral("    TIPVOZILA    SMALLINT,"),
             QStringLiteral("    NAPOMENA     VARCHAR(200),"),
             QStringLiteral("    ITKO         INTEGER,"),
@@ -185,12 +179,13 @@ QStringList fineColumns(bool history)
 
 QStringList ikaznaScript()
 {
-    QStringList lines{QStringLiteral("CREATE GENERATOR IKAZNA_ID_GEN;"), QStringLiteral("CREATE GENERATOR IKAZNAMOD_ID_GEN;"),
-                      QStringLiteral("CREATE TABLE IKAZNA (")};
+    QStringList lines{QStringLiteral("CREATE GENERATOR IKAZNA_ID_GEN;"),
+                      QStringLiteral("CREATE GENERATOR IKAZNAMOD_ID_GEN;"), QStringLiteral("CREATE TABLE IKAZNA (")};
     lines << fineColumns(false) << QStringLiteral(");");
     lines << QStringLiteral("CREATE TABLE IKAZNA_MOD (") << fineColumns(true);
-    lines << QStringLiteral("    MID          INTEGER NOT NULL,") << QStringLiteral("    MDV          TIMESTAMP DEFAULT 'now',")
-          << QStringLiteral("    MUNOS        INTEGER") << QStringLiteral(");");
+    lines << QStringLiteral("    MID          INTEGER NOT NULL,")
+          << QStringLiteral("    MDV          TIMESTAMP DEFAULT 'now',") << QStringLiteral("    MUNOS        INTEGER")
+          << QStringLiteral(");");
     lines << QStringLiteral("ALTER TABLE IKAZNA ADD CONSTRAINT PK_IKAZNA PRIMARY KEY (ID);")
           << QStringLiteral("ALTER TABLE IKAZNA_MOD ADD CONSTRAINT PK_IKAZNAMOD PRIMARY KEY (MID);")
           << QStringLiteral("CREATE INDEX IKAZNA_1 ON IKAZNA (IDINSPEKCIJA);")
@@ -200,148 +195,138 @@ QStringList ikaznaScript()
           << QStringLiteral("CREATE INDEX IKAZNA_5 ON IKAZNA (RBR);")
           << QStringLiteral("CREATE INDEX IKAZNAMOD_1 ON IKAZNA_MOD (IDINSPEKCIJA);")
           << QStringLiteral("CREATE INDEX IKAZNAMOD_2 ON IKAZNA_MOD (ID);");
-    return withTriggers(lines, {keyTrigger(QStringLiteral("AI_IKAZNA_ID"), QStringLiteral("IKAZNA"), QStringLiteral("ID"),
-                                           QStringLiteral("IKAZNA_ID_GEN")),
+    return withTriggers(lines, {keyTrigger(QStringLiteral("AI_IKAZNA_ID"), QStringLiteral("IKAZNA"),
+                                           QStringLiteral("ID"), QStringLiteral("IKAZNA_ID_GEN")),
                                 keyTrigger(QStringLiteral("AI_IKAZNAMOD_ID"), QStringLiteral("IKAZNA_MOD"),
                                            QStringLiteral("MID"), QStringLiteral("IKAZNAMOD_ID_GEN"))});
 }
 
 QStringList placesScript()
 {
-    return withTriggers(
-        {QStringLiteral("CREATE GENERATOR DEFPLACE_ID_GEN;"),
-         QStringLiteral("CREATE GENERATOR DEFSTATE_ID_GEN;"),
-         QStringLiteral("CREATE TABLE DEFPLACE ("),
-         QStringLiteral("    ID        INTEGER NOT NULL,"),
-         QStringLiteral("    NAZIV     VARCHAR(60),"),
-         QStringLiteral("    GCOUNTRY  VARCHAR(60),"),
-         QStringLiteral("    CCODE     VARCHAR(4),"),
-         QStringLiteral("    CCID      INTEGER,"),
-         QStringLiteral("    GLATLONG  VARCHAR(30),"),
-         QStringLiteral("    GLAT      DECIMAL(12,8),"),
-         QStringLiteral("    GLONG     DECIMAL(12,8),"),
-         QStringLiteral("    GPOST     VARCHAR(10),"),
-         QStringLiteral("    AKT       SMALLINT,"),
-         QStringLiteral("    DEL       SMALLINT"),
-         QStringLiteral(");"),
-         QStringLiteral("CREATE TABLE DEFSTATE ("),
-         QStringLiteral("    ID        INTEGER NOT NULL,"),
-         QStringLiteral("    NAZIV     VARCHAR(60),"),
-         QStringLiteral("    NAME      VARCHAR(60),"),
-         QStringLiteral("    CCODE     VARCHAR(4),"),
-         QStringLiteral("    TAHOCCID  INTEGER,"),
-         QStringLiteral("    AKT       SMALLINT,"),
-         QStringLiteral("    DEL       SMALLINT"),
-         QStringLiteral(");"),
-         QStringLiteral("ALTER TABLE DEFPLACE ADD CONSTRAINT PK_DEFPLACE PRIMARY KEY (ID);"),
-         QStringLiteral("ALTER TABLE DEFSTATE ADD CONSTRAINT PK_DEFSTATE PRIMARY KEY (ID);"),
-         QStringLiteral("CREATE INDEX DEFPLACE_1 ON DEFPLACE (CCID);"),
-         QStringLiteral("CREATE INDEX DEFSTATE_1 ON DEFSTATE (TAHOCCID);")},
-        {keyTrigger(QStringLiteral("AI_DEFSTATE_ID"), QStringLiteral("DEFSTATE"), QStringLiteral("ID"),
-                    QStringLiteral("DEFSTATE_ID_GEN")),
-         keyTrigger(QStringLiteral("AI_DEFPLACE_ID"), QStringLiteral("DEFPLACE"), QStringLiteral("ID"),
-                    QStringLiteral("DEFPLACE_ID_GEN"))});
+    return withTriggers({QStringLiteral("CREATE GENERATOR DEFPLACE_ID_GEN;"),
+                         QStringLiteral("CREATE GENERATOR DEFSTATE_ID_GEN;"),
+                         QStringLiteral("CREATE TABLE DEFPLACE ("),
+                         QStringLiteral("    ID        INTEGER NOT NULL,"),
+                         QStringLiteral("    NAZIV     VARCHAR(60),"),
+                         QStringLiteral("    GCOUNTRY  VARCHAR(60),"),
+                         QStringLiteral("    CCODE     VARCHAR(4),"),
+                         QStringLiteral("    CCID      INTEGER,"),
+                         QStringLiteral("    GLATLONG  VARCHAR(30),"),
+                         QStringLiteral("    GLAT      DECIMAL(12,8),"),
+                         QStringLiteral("    GLONG     DECIMAL(12,8),"),
+                         QStringLiteral("    GPOST     VARCHAR(10),"),
+                         QStringLiteral("    AKT       SMALLINT,"),
+                         QStringLiteral("    DEL       SMALLINT"),
+                         QStringLiteral(");"),
+                         QStringLiteral("CREATE TABLE DEFSTATE ("),
+                         QStringLiteral("    ID        INTEGER NOT NULL,"),
+                         QStringLiteral("    NAZIV     VARCHAR(60),"),
+                         QStringLiteral("    NAME      VARCHAR(60),"),
+                         QStringLiteral("    CCODE     VARCHAR(4),"),
+                         QStringLiteral("    TAHOCCID  INTEGER,"),
+                         QStringLiteral("    AKT       SMALLINT,"),
+                         QStringLiteral("    DEL       SMALLINT"),
+                         QStringLiteral(");"),
+                         QStringLiteral("ALTER TABLE DEFPLACE ADD CONSTRAINT PK_DEFPLACE PRIMARY KEY (ID);"),
+                         QStringLiteral("ALTER TABLE DEFSTATE ADD CONSTRAINT PK_DEFSTATE PRIMARY KEY (ID);"),
+                         QStringLiteral("CREATE INDEX DEFPLACE_1 ON DEFPLACE (CCID);"),
+                         QStringLiteral("CREATE INDEX DEFSTATE_1 ON DEFSTATE (TAHOCCID);")},
+                        {keyTrigger(QStringLiteral("AI_DEFSTATE_ID"), QStringLiteral("DEFSTATE"), QStringLiteral("ID"),
+                                    QStringLiteral("DEFSTATE_ID_GEN")),
+                         keyTrigger(QStringLiteral("AI_DEFPLACE_ID"), QStringLiteral("DEFPLACE"), QStringLiteral("ID"),
+                                    QStringLiteral("DEFPLACE_ID_GEN"))});
 }
 
 QStringList fleetScript()
 {
-    return withTriggers(
-        {QStringLiteral("CREATE GENERATOR GEN_VEVID_ID;"),
-         QStringLiteral("CREATE GENERATOR GEN_VZADUZENJA_ID;"),
-         QStringLiteral("CREATE GENERATOR GEN_VPOTROSNJA_ID;"),
-         QStringLiteral("CREATE TABLE VEVID ("),
-         QStringLiteral("    IDEV       INTEGER NOT NULL,"),
-         QStringLiteral("    DATVRI     TIMESTAMP DEFAULT 'NOW',"),
-         QStringLiteral("    DATUM      DATE,"),
-         QStringLiteral("    DOD        TIMESTAMP,"),
-         QStringLiteral("    DDO        TIMESTAMP,"),
-         QStringLiteral("    TIP        SMALLINT,"),
-         QStringLiteral("    STANJEKM   NUMERIC(7,2),"),
-         QStringLiteral("    IZNOS      NUMERIC(7,2),"),
-         QStringLiteral("    RACUN      VARCHAR(20),"),
-         QStringLiteral("    PDV        NUMERIC(7,2),"),
-         QStringLiteral("    SATI       NUMERIC(7,2),"),
-         QStringLiteral("    FIRMA      VARCHAR(50),"),
-         QStringLiteral("    SERVISER   VARCHAR(70),"),
-         QStringLiteral("    DJELATNIK  VARCHAR(70),"),
-         QStringLiteral("    OPIS       VARCHAR(220),"),
-         QStringLiteral("    OPIS2      VARCHAR(80),"),
-         QStringLiteral("    STANJEKM2  NUMERIC(7,2),"),
-         QStringLiteral("    VOZILO     VARCHAR(50),"),
-         QStringLiteral("    REGOZNAKA  VARCHAR(20),"),
-         QStringLiteral("    VOZILOID   INTEGER,"),
-         QStringLiteral("    PODTIP     SMALLINT,"),
-         QStringLiteral("    UNIO       VARCHAR(40),"),
-         QStringLiteral("    RBR        INTEGER,"),
-         QStringLiteral("    ALERT      SMALLINT,"),
-         QStringLiteral("    FINDATUM   TIMESTAMP"),
-         QStringLiteral(");"),
-         QStringLiteral("CREATE TABLE VZADUZENJA ("),
-         QStringLiteral("    IDZ        INTEGER NOT NULL,"),
-         QStringLiteral("    DATVRI     TIMESTAMP DEFAULT 'NOW',"),
-         QStringLiteral("    DATUM      TIMESTAMP,"),
-         QStringLiteral("    VOZILOID   INTEGER,"),
-         QStringLiteral("    OPIS       VARCHAR(200),"),
-         QStringLiteral("    RAZDUZENO  TIMESTAMP,"),
-         QStringLiteral("    RAZOPIS    VARCHAR(200),"),
-         QStringLiteral("    PONOVNO    SMALLINT,"),
-         QStringLiteral("    ZDJELATNIK VARCHAR(40),"),
-         QStringLiteral("    RDJELATNIK VARCHAR(40)"),
-         QStringLiteral(");"),
-         QStringLiteral("CREATE TABLE VPOTROSNJA ("),
-         QStringLiteral("    IDVP       INTEGER NOT NULL,"),
-         QStringLiteral("    DATVRI     TIMESTAMP DEFAULT 'NOW',"),
-         QStringLiteral("    DATUM      TIMESTAMP,"),
-         QStringLiteral("    VOZILOID   INTEGER,"),
-         QStringLiteral("    OPIS       VARCHAR(80),"),
-         QStringLiteral("    TIP        SMALLINT,"),
-         QStringLiteral("    KOLICINA   NUMERIC(7,3),"),
-         QStringLiteral("    UNIO       VARCHAR(40),"),
-         QStringLiteral("    OPIS2      VARCHAR(80)"),
-         QStringLiteral(");"),
-         QStringLiteral("ALTER TABLE VEVID ADD PRIMARY KEY (IDEV);"),
-         QStringLiteral("ALTER TABLE VZADUZENJA ADD PRIMARY KEY (IDZ);"),
-         QStringLiteral("ALTER TABLE VPOTROSNJA ADD PRIMARY KEY (IDVP);"),
-         QStringLiteral("CREATE INDEX VEVID_TIP1 ON VEVID (TIP);"),
-         QStringLiteral("CREATE INDEX VEVID_IDX1 ON VEVID (DATUM);"),
-         QStringLiteral("CREATE INDEX VEVID_IDX2 ON VEVID (VOZILOID);"),
-         QStringLiteral("CREATE INDEX VZADUZENJA_IDX1 ON VZADUZENJA (VOZILOID);"),
-         QStringLiteral("CREATE INDEX VZADUZENJA_IDX2 ON VZADUZENJA (DATUM);"),
-         QStringLiteral("CREATE INDEX VPOTROSNJA_IDX1 ON VPOTROSNJA (VOZILOID);"),
-         QStringLiteral("CREATE INDEX VPOTROSNJA_IDX2 ON VPOTROSNJA (DATUM);"),
-         QStringLiteral("CREATE INDEX VPOTROSNJA_IDX3 ON VPOTROSNJA (TIP);")},
-        {keyTriggerShort(QStringLiteral("VEVID_BI"), QStringLiteral("VEVID"), QStringLiteral("IDEV"),
-                         QStringLiteral("GEN_VEVID_ID")),
-         keyTriggerShort(QStringLiteral("VZADUZENJA_BI"), QStringLiteral("VZADUZENJA"), QStringLiteral("IDZ"),
-                         QStringLiteral("GEN_VZADUZENJA_ID")),
-         keyTriggerShort(QStringLiteral("VPOTROSNJA_BI"), QStringLiteral("VPOTROSNJA"), QStringLiteral("IDVP"),
-                         QStringLiteral("GEN_VPOTROSNJA_ID"))});
+    return withTriggers({QStringLiteral("CREATE GENERATOR GEN_VEVID_ID;"),
+                         QStringLiteral("CREATE GENERATOR GEN_VZADUZENJA_ID;"),
+                         QStringLiteral("CREATE GENERATOR GEN_VPOTROSNJA_ID;"),
+                         QStringLiteral("CREATE TABLE VEVID ("),
+                         QStringLiteral("    IDEV       INTEGER NOT NULL,"),
+                         QStringLiteral("    DATVRI     TIMESTAMP DEFAULT 'NOW',"),
+                         QStringLiteral("    DATUM      DATE,"),
+                         QStringLiteral("    DOD        TIMESTAMP,"),
+                         QStringLiteral("    DDO        TIMESTAMP,"),
+                         QStringLiteral("    TIP        SMALLINT,"),
+                         QStringLiteral("    STANJEKM   NUMERIC(7,2),"),
+                         QStringLiteral("    IZNOS      NUMERIC(7,2),"),
+                         QStringLiteral("    RACUN      VARCHAR(20),"),
+                         QStringLiteral("    PDV        NUMERIC(7,2),"),
+                         QStringLiteral("    SATI       NUMERIC(7,2),"),
+                         QStringLiteral("    FIRMA      VARCHAR(50),"),
+                         QStringLiteral("    SERVISER   VARCHAR(70),"),
+                         QStringLiteral("    DJELATNIK  VARCHAR(70),"),
+                         QStringLiteral("    OPIS       VARCHAR(220),"),
+                         QStringLiteral("    OPIS2      VARCHAR(80),"),
+                         QStringLiteral("    STANJEKM2  NUMERIC(7,2),"),
+                         QStringLiteral("    VOZILO     VARCHAR(50),"),
+                         QStringLiteral("    REGOZNAKA  VARCHAR(20),"),
+                         QStringLiteral("    VOZILOID   INTEGER,"),
+                         QStringLiteral("    PODTIP     SMALLINT,"),
+                         QStringLiteral("    UNIO       VARCHAR(40),"),
+                         QStringLiteral("    RBR        INTEGER,"),
+                         QStringLiteral("    ALERT      SMALLINT,"),
+                         QStringLiteral("    FINDATUM   TIMESTAMP"),
+                         QStringLiteral(");"),
+                         QStringLiteral("CREATE TABLE VZADUZENJA ("),
+                         QStringLiteral("    IDZ        INTEGER NOT NULL,"),
+                         QStringLiteral("    DATVRI     TIMESTAMP DEFAULT 'NOW',"),
+                         QStringLiteral("    DATUM      TIMESTAMP,"),
+                         QStringLiteral("    VOZILOID   INTEGER,"),
+                         QStringLiteral("    OPIS       VARCHAR(200),"),
+                         QStringLiteral("    RAZDUZENO  TIMESTAMP,"),
+                         QStringLiteral("    RAZOPIS    VARCHAR(200),"),
+                         QStringLiteral("    PONOVNO    SMALLINT,"),
+                         QStringLiteral("    ZDJELATNIK VARCHAR(40),"),
+                         QStringLiteral("    RDJELATNIK VARCHAR(40)"),
+                         QStringLiteral(");"),
+                         QStringLiteral("CREATE TABLE VPOTROSNJA ("),
+                         QStringLiteral("    IDVP       INTEGER NOT NULL,"),
+                         QStringLiteral("    DATVRI     TIMESTAMP DEFAULT 'NOW',"),
+                         QStringLiteral("    DATUM      TIMESTAMP,"),
+                         QStringLiteral("    VOZILOID   INTEGER,"),
+                         QStringLiteral("    OPIS       VARCHAR(80),"),
+                         QStringLiteral("    TIP        SMALLINT,"),
+                         QStringLiteral("    KOLICINA   NUMERIC(7,3),"),
+                         QStringLiteral("    UNIO       VARCHAR(40),"),
+                         QStringLiteral("    OPIS2      VARCHAR(80)"),
+                         QStringLiteral(");"),
+                         QStringLiteral("ALTER TABLE VEVID ADD PRIMARY KEY (IDEV);"),
+                         QStringLiteral("ALTER TABLE VZADUZENJA ADD PRIMARY KEY (IDZ);"),
+                         QStringLiteral("ALTER TABLE VPOTROSNJA ADD PRIMARY KEY (IDVP);"),
+                         QStringLiteral("CREATE INDEX VEVID_TIP1 ON VEVID (TIP);"),
+                         QStringLiteral("CREATE INDEX VEVID_IDX1 ON VEVID (DATUM);"),
+                         QStringLiteral("CREATE INDEX VEVID_IDX2 ON VEVID (VOZILOID);"),
+                         QStringLiteral("CREATE INDEX VZADUZENJA_IDX1 ON VZADUZENJA (VOZILOID);"),
+                         QStringLiteral("CREATE INDEX VZADUZENJA_IDX2 ON VZADUZENJA (DATUM);"),
+                         QStringLiteral("CREATE INDEX VPOTROSNJA_IDX1 ON VPOTROSNJA (VOZILOID);"),
+                         QStringLiteral("CREATE INDEX VPOTROSNJA_IDX2 ON VPOTROSNJA (DATUM);"),
+                         QStringLiteral("CREATE INDEX VPOTROSNJA_IDX3 ON VPOTROSNJA (TIP);")},
+                        {keyTriggerShort(QStringLiteral("VEVID_BI"), QStringLiteral("VEVID"), QStringLiteral("IDEV"),
+                                         QStringLiteral("GEN_VEVID_ID")),
+                         keyTriggerShort(QStringLiteral("VZADUZENJA_BI"), QStringLiteral("VZADUZENJA"),
+                                         QStringLiteral("IDZ"), QStringLiteral("GEN_VZADUZENJA_ID")),
+                         keyTriggerShort(QStringLiteral("VPOTROSNJA_BI"), QStringLiteral("VPOTROSNJA"),
+                                         QStringLiteral("IDVP"), QStringLiteral("GEN_VPOTROSNJA_ID"))});
 }
 
 QStringList virkoScript()
 {
-    return withTriggers(
-        {QStringLiteral("CREATE GENERATOR GEN_VGEN_ID;"),
-         QStringLiteral("CREATE TABLE VIRKOGEN ("),
-         QStringLiteral("    IDG       INTEGER NOT NULL,"),
-         QStringLiteral("    DATVRI    TIMESTAMP DEFAULT 'NOW',"),
-         QStringLiteral("    IDVOZAC   INTEGER,"),
-         QStringLiteral("    DOD       TIMESTAMP,"),
-         QStringLiteral("    DDO       TIMESTAMP,"),
-         QStringLiteral("    TIP       SMALLINT,"),
-         QStringLiteral("    FN        VARCHAR(250),"),
-         QStringLiteral("    POSLANO   SMALLINT,"),
-         QStringLiteral("    PDV       TIMESTAMP,"),
-         QStringLiteral("    IDDJ      INTEGER,"),
-         QStringLiteral("    MINAKT    TIMESTAMP,"),
-         QStringLiteral("    MAXAKT    TIMESTAMP"),
-         QStringLiteral(");"),
-         QStringLiteral("ALTER TABLE VIRKOGEN ADD PRIMARY KEY (IDG);"),
-         QStringLiteral("CREATE INDEX VGEN_1 ON VIRKOGEN (IDVOZAC);"),
-         QStringLiteral("CREATE INDEX VGEN_2 ON VIRKOGEN (DOD, DDO, DATVRI);"),
-         QStringLiteral("CREATE INDEX VGEN_3 ON VIRKOGEN (TIP, POSLANO, IDDJ);")},
-        {keyTriggerShort(QStringLiteral("VGEN_BI"), QStringLiteral("VIRKOGEN"), QStringLiteral("IDG"),
-                         QStringLiteral("GEN_VGEN_ID"))});
+    return withTriggers({QStringLiteral("CREATE GENERATOR GEN_VGEN_ID;"), QStringLiteral("CREATE TABLE VIRKOGEN ("),
+                         QStringLiteral("    IDG       INTEGER NOT NULL,"),
+                         QStringLiteral("    DATVRI    TIMESTAMP DEFAULT 'NOW',"),
+                         QStringLiteral("    IDVOZAC   INTEGER,"), QStringLiteral("    DOD       TIMESTAMP,"),
+                         QStringLiteral("    DDO       TIMESTAMP,"), QStringLiteral("    TIP       SMALLINT,"),
+                         QStringLiteral("    FN        VARCHAR(250),"), QStringLiteral("    POSLANO   SMALLINT,"),
+                         QStringLiteral("    PDV       TIMESTAMP,"), QStringLiteral("    IDDJ      INTEGER,"),
+                         QStringLiteral("    MINAKT    TIMESTAMP,"), QStringLiteral("    MAXAKT    TIMESTAMP"),
+                         QStringLiteral(");"), QStringLiteral("ALTER TABLE VIRKOGEN ADD PRIMARY KEY (IDG);"),
+                         QStringLiteral("CREATE INDEX VGEN_1 ON VIRKOGEN (IDVOZAC);"),
+                         QStringLiteral("CREATE INDEX VGEN_2 ON VIRKOGEN (DOD, DDO, DATVRI);"),
+                         QStringLiteral("CREATE INDEX VGEN_3 ON VIRKOGEN (TIP, POSLANO, IDDJ);")},
+                        {keyTriggerShort(QStringLiteral("VGEN_BI"), QStringLiteral("VIRKOGEN"), QStringLiteral("IDG"),
+                                         QStringLiteral("GEN_VGEN_ID"))});
 }
 
 class Upgrader {
@@ -549,13 +534,14 @@ void Upgrader::run()
 
     // 20: days and intervals outside the rules' scope.
     if (lacks(QStringLiteral("O"))) {
-        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - 20.3.2016 upd DUNOS!"), [&](fb::WriteScope &scope) {
-            for (const char *table : {"DUNOS", "ORGDUNOS", "SATIUNOS", "ORGSATIUNOS"})
-                exec(alterTable(QString::fromLatin1(table), QStringLiteral("ADD O SMALLINT")));
-            scope.commitRetaining();
-            exec(QStringLiteral("CREATE INDEX SU2016_1 ON SATIUNOS (O)"));
-            exec(QStringLiteral("CREATE INDEX DU2016_1 ON DUNOS (O)"));
-        });
+        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - 20.3.2016 upd DUNOS!"),
+                [&](fb::WriteScope &scope) {
+                    for (const char *table : {"DUNOS", "ORGDUNOS", "SATIUNOS", "ORGSATIUNOS"})
+                        exec(alterTable(QString::fromLatin1(table), QStringLiteral("ADD O SMALLINT")));
+                    scope.commitRetaining();
+                    exec(QStringLiteral("CREATE INDEX SU2016_1 ON SATIUNOS (O)"));
+                    exec(QStringLiteral("CREATE INDEX DU2016_1 ON DUNOS (O)"));
+                });
     }
 
     // 21: first and last working minute outside the scope.
@@ -564,12 +550,11 @@ void Upgrader::run()
         && addColumns(dunos, QStringLiteral("ADD M100 INTEGER, ADD M200 INTEGER"),
                       QStringLiteral("Pogreška prilikom nadogradnje baze - 30.3.2016 upd DUNOS!"))) {
         fb::WriteScope scope(writes);
-        exec(QStringLiteral(
-            "UPDATE DUNOS A1\n"
-            "    SET A1.M100=(select min(satiunos.tod) from satiunos where satiunos.iddunos=a1.idd and "
-            "satiunos.takt<>0 and satiunos.o=1),\n"
-            "     A1.M200=(select max(satiunos.tdo) from satiunos where satiunos.iddunos=a1.idd and "
-            "satiunos.takt<>0 and satiunos.o=1)"));
+        exec(QStringLiteral("UPDATE DUNOS A1\n"
+                            "    SET A1.M100=(select min(satiunos.tod) from satiunos where satiunos.iddunos=a1.idd and "
+                            "satiunos.takt<>0 and satiunos.o=1),\n"
+                            "     A1.M200=(select max(satiunos.tdo) from satiunos where satiunos.iddunos=a1.idd and "
+                            "satiunos.takt<>0 and satiunos.o=1)"));
         scope.commit();
     }
 
@@ -594,14 +579,15 @@ void Upgrader::run()
         splitEmployeeNames(QStringLiteral("SELECT IDDJ,IMEPREZIME FROM DJELATNICI"));
     }
     if (lacks(QStringLiteral("POT"))) {
-        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - 22.4.2016 upd DJELATNICI!"), [&](fb::WriteScope &scope) {
-            exec(alterTable(QStringLiteral("DJELATNICI"), QStringLiteral("ADD POT SMALLINT")));
-            scope.commitRetaining();
-            exec(QStringLiteral("CREATE INDEX DJ2016_1 ON DJELATNICI (VOZAC)"));
-            exec(QStringLiteral("CREATE INDEX DJ2016_2 ON DJELATNICI (POT)"));
-            scope.commitRetaining();
-            exec(QStringLiteral("UPDATE DJELATNICI SET POT=1 WHERE (NOT RADNOMJESTO CONTAINING ('VOZA'))"));
-        });
+        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - 22.4.2016 upd DJELATNICI!"),
+                [&](fb::WriteScope &scope) {
+                    exec(alterTable(QStringLiteral("DJELATNICI"), QStringLiteral("ADD POT SMALLINT")));
+                    scope.commitRetaining();
+                    exec(QStringLiteral("CREATE INDEX DJ2016_1 ON DJELATNICI (VOZAC)"));
+                    exec(QStringLiteral("CREATE INDEX DJ2016_2 ON DJELATNICI (POT)"));
+                    scope.commitRetaining();
+                    exec(QStringLiteral("UPDATE DJELATNICI SET POT=1 WHERE (NOT RADNOMJESTO CONTAINING ('VOZA'))"));
+                });
     }
 
     // 26: attestation names as written, and the driver's name given names first.
@@ -624,13 +610,14 @@ void Upgrader::run()
         addColumns({QStringLiteral("GRUPE")}, QStringLiteral("ADD TTIP SMALLINT"),
                    QStringLiteral("Pogreška prilikom nadogradnje baze - 29.1.2016 upd GRUPE!"));
     if (lacks(QStringLiteral("KARTICA"))) {
-        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - 30.3.2016 upd GRUPE!"), [&](fb::WriteScope &scope) {
-            exec(alterTable(QStringLiteral("GRUPE"), QStringLiteral("ADD KARTICA VARCHAR(20)")));
-            scope.commitRetaining();
-            exec(QStringLiteral("CREATE INDEX GR_1 ON GRUPE (NAZIV)"));
-            exec(QStringLiteral("CREATE INDEX GR_2 ON GRUPE (OIB)"));
-            exec(QStringLiteral("CREATE INDEX GR_3 ON GRUPE (KARTICA)"));
-        });
+        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - 30.3.2016 upd GRUPE!"),
+                [&](fb::WriteScope &scope) {
+                    exec(alterTable(QStringLiteral("GRUPE"), QStringLiteral("ADD KARTICA VARCHAR(20)")));
+                    scope.commitRetaining();
+                    exec(QStringLiteral("CREATE INDEX GR_1 ON GRUPE (NAZIV)"));
+                    exec(QStringLiteral("CREATE INDEX GR_2 ON GRUPE (OIB)"));
+                    exec(QStringLiteral("CREATE INDEX GR_3 ON GRUPE (KARTICA)"));
+                });
     }
 
     // 30 to 32.
@@ -667,26 +654,25 @@ void Upgrader::run()
     // carry its zone) are rewritten; the program's own entries keep SCP 3.
     fetch(QStringLiteral("SATIUNOS"));
     if (!lacks(QStringLiteral("GMT"))) {
-        guarded(
-            QStringLiteral("Pogreška prilikom nadogradnje baze - ručni unosi na tahografu!"), [&](fb::WriteScope &) {
-                sql.close();
-                sql.setSql(
-                    QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME='GEN_SCP_RUCNO'"));
-                sql.execute();
-                const int done = sql.eof() ? 0 : sql.field(0).asInteger();
-                sql.close();
-                if (done > 0)
-                    return;
-                exec(QStringLiteral(
-                    "UPDATE SATIUNOS S SET S.SCP=IIF(S.SCP=5,1,9) WHERE S.SCP IN (3,5,7) AND S.GMT IS NOT NULL AND EXISTS "
-                    "(SELECT 1 FROM DUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS WHERE D.IDD=S.IDDUNOS "
-                    "AND U.TIP=1 AND U.PODTIP=1)"));
-                exec(QStringLiteral("UPDATE ORGSATIUNOS S SET S.SCP=IIF(S.SCP=5,1,9) WHERE S.SCP IN (3,5,7) AND EXISTS "
-                                    "(SELECT 1 FROM ORGDUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS WHERE D.IDD=S.IDDUNOS "
-                                    "AND U.TIP=1 AND U.PODTIP=1)"));
-                // Made last: a failed rewrite leaves no mark and runs again at the next start.
-                exec(QStringLiteral("CREATE SEQUENCE GEN_SCP_RUCNO"));
-            });
+        guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - ručni unosi na tahografu!"), [&](fb::WriteScope
+                                                                                                          &) {
+            sql.close();
+            sql.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME='GEN_SCP_RUCNO'"));
+            sql.execute();
+            const int done = sql.eof() ? 0 : sql.field(0).asInteger();
+            sql.close();
+            if (done > 0)
+                return;
+            exec(QStringLiteral(
+                "UPDATE SATIUNOS S SET S.SCP=IIF(S.SCP=5,1,9) WHERE S.SCP IN (3,5,7) AND S.GMT IS NOT NULL AND EXISTS "
+                "(SELECT 1 FROM DUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS WHERE D.IDD=S.IDDUNOS "
+                "AND U.TIP=1 AND U.PODTIP=1)"));
+            exec(QStringLiteral("UPDATE ORGSATIUNOS S SET S.SCP=IIF(S.SCP=5,1,9) WHERE S.SCP IN (3,5,7) AND EXISTS "
+                                "(SELECT 1 FROM ORGDUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS WHERE D.IDD=S.IDDUNOS "
+                                "AND U.TIP=1 AND U.PODTIP=1)"));
+            // Made last: a failed rewrite leaves no mark and runs again at the next start.
+            exec(QStringLiteral("CREATE SEQUENCE GEN_SCP_RUCNO"));
+        });
     }
 
     // 33: employees whose names are not split yet (also those entered since). Without the columns (step 24 failed
@@ -725,9 +711,9 @@ void Upgrader::seedCountriesAndPlaces()
     if (m.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DEFPLACE")) == 0) {
         fb::WriteScope scope(writes);
         sql.close();
-        sql.setSql(QStringLiteral(
-            "INSERT INTO DEFPLACE (NAZIV,GCOUNTRY,CCODE,CCID,GLATLONG,GLAT,GLONG,GPOST, AKT,DEL) "
-            "VALUES (:NAZIV,:C,:CC,(SELECT FIRST 1 ID FROM DEFSTATE WHERE CCODE=:CC),:LATLONG,:LAT,:LONG,:POSTA,:AKT,0)"));
+        sql.setSql(QStringLiteral("INSERT INTO DEFPLACE (NAZIV,GCOUNTRY,CCODE,CCID,GLATLONG,GLAT,GLONG,GPOST, AKT,DEL) "
+                                  "VALUES (:NAZIV,:C,:CC,(SELECT FIRST 1 ID FROM DEFSTATE WHERE "
+                                  "CCODE=:CC),:LATLONG,:LAT,:LONG,:POSTA,:AKT,0)"));
         for (const SeedPlace &place : kSeedPlaces) {
             const QString latLong = QString::fromUtf8(place.latLong);
             // The coordinates go in as single-precision values.

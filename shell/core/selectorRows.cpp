@@ -5,10 +5,7 @@
 
 namespace selector {
 
-int RowKey(const QString &row, int keyField)
-{
-    return text::parseIntegerDef(GetField(row, keyField), -1);
-}
+int RowKey(const QString &row, int keyField) { return text::parseIntegerDef(GetField(row, keyField), -1); }
 
 bool RowIsActive(const QString &row, int flagField)
 {

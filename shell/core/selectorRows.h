@@ -18,8 +18,7 @@ bool RowIsActive(const QString &row, int flagField);
 // entry, else 0; when preselectId is above 0, the last entry from 1 on whose key field is that id.
 int LoadedSelection(const QStringList &entries, int defaultIndex, int keyField, int preselectId);
 
-struct FilterResult
-{
+struct FilterResult {
     QStringList items;
     int selected = -1; // -1 only when there are no items
 };
@@ -33,8 +32,7 @@ FilterResult ApplyActiveSwitch(const QStringList &source, int state, int flagFie
 FilterResult ApplyTextFilter(const QStringList &source, const QString &folded, int keyField, int keptKey);
 
 // What one row shows in a draw style.
-struct RowLook
-{
+struct RowLook {
     QString left;
     QString right; // drawn right-aligned, blue unless selected
     bool grey = false;

@@ -23,15 +23,9 @@ QString SettingsFolder()
     return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
 }
 
-void SetSettingsFolder(const QString &folder)
-{
-    folderOverride() = folder;
-}
+void SetSettingsFolder(const QString &folder) { folderOverride() = folder; }
 
-QString SettingsFilePath()
-{
-    return QDir(SettingsFolder()).filePath(QStringLiteral("postavke.dat"));
-}
+QString SettingsFilePath() { return QDir(SettingsFolder()).filePath(QStringLiteral("postavke.dat")); }
 
 namespace {
 struct StoredCache {

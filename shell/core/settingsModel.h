@@ -150,8 +150,7 @@ enum class Kind {
     Memo,      // several lines kept in one value (see EncodeMemo)
 };
 
-struct Key
-{
+struct Key {
     Setting id;
     QString section;
     QString name;
@@ -166,8 +165,7 @@ const QList<Key> &Keys();
 inline const Key &KeyOf(Setting id) { return Keys()[int(id)]; }
 
 // One value per key. A default-made Values holds none (each reads as an empty QVariant).
-class Values
-{
+class Values {
 public:
     QVariant value(Setting id) const { return int(id) < items_.size() ? items_[int(id)] : QVariant(); }
     void set(Setting id, const QVariant &value);
@@ -208,8 +206,8 @@ int IntegerDefault(Setting id);
 bool ParseNightTime(const QString &text, int &minutes);
 // The text as "HH:MM", or fallback when it makes no time.
 QString NightTimeText(const QString &text, const QString &fallback);
-inline constexpr int kNightFromDefault = 0;   // "00:00"
-inline constexpr int kNightToDefault = 300;   // "05:00"
+inline constexpr int kNightFromDefault = 0; // "00:00"
+inline constexpr int kNightToDefault = 300; // "05:00"
 // The night-work window from the two edits' texts; an end that makes no time takes its default.
 void NightWindow(const QString &fromText, const QString &toText, int &from, int &to);
 

@@ -3,8 +3,7 @@
 
 // The start-up progress bar of the splash: a strip of fixed width, a bar that grows by whole steps,
 // wraps to zero when it would reach the strip's end, and brightens a little with every step.
-struct SplashProgress
-{
+struct SplashProgress {
     int stepCount = 67;
     int stepWidth = 0;
     int barWidth = 0;

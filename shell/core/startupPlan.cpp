@@ -80,15 +80,9 @@ const char *const objects[][2] = {
     {"ServRekapitReport", "TServRekapitReport"},
 };
 
-bool hasTimingLine(int n)
-{
-    return n == 1 || n == 2 || (n >= 6 && n <= 39) || (n >= 41 && n <= 52);
-}
+bool hasTimingLine(int n) { return n == 1 || n == 2 || (n >= 6 && n <= 39) || (n >= 41 && n <= 52); }
 
-bool hasProgressStep(int n)
-{
-    return n <= 57 || n == 64 || n == 66 || n == 68 || n == 70;
-}
+bool hasProgressStep(int n) { return n <= 57 || n == 64 || n == 66 || n == 68 || n == 70; }
 
 // A few timing lines carry another class's spelling.
 QString timingLabel(int n, const QString &className)

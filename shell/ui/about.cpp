@@ -22,8 +22,7 @@ const char *const makerBlog = "https://blog.dravex.hr";
 const char *const makerSocial = "https://www.facebook.com/dravex";
 
 // The logo opens the maker's page.
-class LogoLabel : public QLabel
-{
+class LogoLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
@@ -37,8 +36,7 @@ protected:
 
 } // namespace
 
-TAboutForm::TAboutForm(QWidget *parent)
-    : QDialog(parent)
+TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("O programu"));
@@ -68,7 +66,11 @@ TAboutForm::TAboutForm(QWidget *parent)
 
     auto *links = new QGridLayout;
     links->setHorizontalSpacing(12);
-    const struct { const char *name; const char *url; const char *tag; } rows[] = {
+    const struct {
+        const char *name;
+        const char *url;
+        const char *tag;
+    } rows[] = {
         {"Link1", makerPage, "HR"},
         {"Link2", makerBlog, "BLOG"},
         {"Link3", makerSocial, "facebook"},

@@ -4,8 +4,7 @@
 class QLabel;
 
 // "O programu": the version and the maker's links; shown from the menu and on every exit.
-class TAboutForm : public QDialog
-{
+class TAboutForm : public QDialog {
     Q_OBJECT
 public:
     explicit TAboutForm(QWidget *parent = nullptr);

@@ -3,8 +3,7 @@
 #include "platform/ui/prompts.h"
 #include "shell/core/bgrColor.h"
 
-ColorPanel::ColorPanel(QWidget *parent)
-    : QFrame(parent)
+ColorPanel::ColorPanel(QWidget *parent) : QFrame(parent)
 {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
@@ -13,10 +12,7 @@ ColorPanel::ColorPanel(QWidget *parent)
     setColorValue(0);
 }
 
-QColor ColorPanel::Color() const
-{
-    return bgrToColor(m_bgr);
-}
+QColor ColorPanel::Color() const { return bgrToColor(m_bgr); }
 
 void ColorPanel::setColorValue(quint32 bgr)
 {
@@ -34,7 +30,4 @@ void ColorPanel::chooseColor()
         setColorValue(colorToBgr(chosen));
 }
 
-void ColorPanel::mouseDoubleClickEvent(QMouseEvent *)
-{
-    chooseColor();
-}
+void ColorPanel::mouseDoubleClickEvent(QMouseEvent *) { chooseColor(); }

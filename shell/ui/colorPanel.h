@@ -3,8 +3,7 @@
 // another colour.
 #include <QFrame>
 
-class ColorPanel : public QFrame
-{
+class ColorPanel : public QFrame {
     Q_OBJECT
 public:
     explicit ColorPanel(QWidget *parent = nullptr);

@@ -4,8 +4,8 @@
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windowShow.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/driverExport.h"
 #include "shell/core/sessionLists.h"
 #include "shell/ui/ownerDraw.h"
@@ -19,8 +19,7 @@
 
 TfrmExport *frmExport = nullptr;
 
-TfrmExport::TfrmExport(QWidget *parent)
-    : QDialog(parent)
+TfrmExport::TfrmExport(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmExport"));
     setWindowTitle(QStringLiteral("Izvoz podataka"));

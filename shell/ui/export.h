@@ -1,16 +1,15 @@
 #pragma once
 // "Izvoz podataka": writes the driver export file (".dvx") of one driver and period into the folder "exp" of
 // the program's folder.
+#include <functional>
 #include <QDateTime>
 #include <QDialog>
-#include <functional>
 
 class OwnerDrawComboBox;
 class QDateTimeEdit;
 class QPushButton;
 
-class TfrmExport : public QDialog
-{
+class TfrmExport : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmExport(QWidget *parent = nullptr);

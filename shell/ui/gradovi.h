@@ -4,8 +4,7 @@
 
 class QLineEdit;
 
-class TgradoviForm : public ReferenceListWindow
-{
+class TgradoviForm : public ReferenceListWindow {
     Q_OBJECT
 public:
     explicit TgradoviForm(QWidget *parent = nullptr);

@@ -23,8 +23,7 @@
 namespace {
 
 // Typed password characters show as "@".
-class AtPasswordStyle : public QProxyStyle
-{
+class AtPasswordStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override
@@ -54,8 +53,7 @@ QFont pixelFont(const QFont &base, int pixels, bool bold)
 
 } // namespace
 
-TLogSplashForm::TLogSplashForm(QWidget *parent)
-    : QDialog(parent)
+TLogSplashForm::TLogSplashForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("LogSplashForm"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Dialog);
@@ -164,15 +162,9 @@ TLogSplashForm::TLogSplashForm(QWidget *parent)
     resize(640, 360);
 }
 
-int TLogSplashForm::barWidth() const
-{
-    return PB->width();
-}
+int TLogSplashForm::barWidth() const { return PB->width(); }
 
-int TLogSplashForm::stripWidth() const
-{
-    return ProgressPanel->width();
-}
+int TLogSplashForm::stripWidth() const { return ProgressPanel->width(); }
 
 void TLogSplashForm::InitProgress()
 {
@@ -358,8 +350,7 @@ void TLogSplashForm::LozinkaEnter()
     }
 }
 
-WaitingSplash::WaitingSplash(const QString &status)
-    : splash_(std::make_unique<TLogSplashForm>())
+WaitingSplash::WaitingSplash(const QString &status) : splash_(std::make_unique<TLogSplashForm>())
 {
     splash_->Tag = 0;
     splash_->MainCaption->setText(AppTitle());
@@ -376,10 +367,7 @@ WaitingSplash::WaitingSplash(const QString &status)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-WaitingSplash::~WaitingSplash()
-{
-    close();
-}
+WaitingSplash::~WaitingSplash() { close(); }
 
 void WaitingSplash::close()
 {

@@ -10,8 +10,7 @@ class QLabel;
 class QLineEdit;
 
 // The splash: start-up progress (Tag 0), full-screen logon (Tag 1) or windowed logon (Tag 2).
-class TLogSplashForm : public QDialog
-{
+class TLogSplashForm : public QDialog {
     Q_OBJECT
 public:
     explicit TLogSplashForm(QWidget *parent = nullptr);
@@ -62,8 +61,7 @@ private:
 // The start splash with a line saying what the program waits for, on the screen and drawn for as long as it lives:
 // the work that follows blocks the program (a server that does not answer keeps it waiting for its timeout), and
 // with nothing on the screen meanwhile a user would start the program again.
-class WaitingSplash
-{
+class WaitingSplash {
 public:
     explicit WaitingSplash(const QString &status);
     ~WaitingSplash();

@@ -10,8 +10,7 @@
 
 Tprogress *progress = nullptr;
 
-Tprogress::Tprogress(QWidget *owner)
-    : QDialog(owner)
+Tprogress::Tprogress(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("progress"));
     setWindowTitle(QStringLiteral("Analiza u tijeku..."));
@@ -54,10 +53,7 @@ Tprogress::Tprogress(QWidget *owner)
     resize(420, 300);
 }
 
-void Tprogress::StartAutoClose()
-{
-    Timer1->start();
-}
+void Tprogress::StartAutoClose() { Timer1->start(); }
 
 void Tprogress::Timer1Timer()
 {

@@ -9,8 +9,7 @@ class QTimer;
 
 // "Analiza u tijeku...": the steps of a long operation; closes itself two seconds after the
 // operation ends unless the user clicks it to keep reading.
-class Tprogress : public QDialog
-{
+class Tprogress : public QDialog {
     Q_OBJECT
 public:
     explicit Tprogress(QWidget *owner = nullptr);

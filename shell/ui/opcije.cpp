@@ -3,8 +3,8 @@
 #include "platform/ini/iniFile.h"
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
-#include "shell/core/commonFunctions.h"
 #include "shell/core/changeNotifier.h"
+#include "shell/core/commonFunctions.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/colorPanel.h"
 #include "shell/ui/export.h"
@@ -76,18 +76,14 @@ QComboBox *combo(QWidget *parent, const char *name, const QStringList &entries)
     return box;
 }
 
-QGroupBox *group(const QString &title, QWidget *parent)
-{
-    return new QGroupBox(title, parent);
-}
+QGroupBox *group(const QString &title, QWidget *parent) { return new QGroupBox(title, parent); }
 
 const QStringList kAccountingEntries = {QStringLiteral("Datumski dani"), QStringLiteral("Obračunski dani"),
                                         QStringLiteral("Obračunski dani v2")};
 
 } // namespace
 
-TopcijeForm::TopcijeForm(QWidget *parent)
-    : QDialog(parent)
+TopcijeForm::TopcijeForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("opcijeForm"));
     setWindowTitle(QStringLiteral("Postavke"));
@@ -152,8 +148,8 @@ QWidget *TopcijeForm::buildCompanyPage()
     Faks = edit(box, form, "Faks", QStringLiteral("Faks:"));
     email = edit(box, form, "email", QStringLiteral("E-mail:"));
     layout->addWidget(box);
-    chkDatumUnosa = check(page, layout, "chkDatumUnosa",
-                          QStringLiteral("Omogući naknadnu promjenu datuma unosa u evidenciju"));
+    chkDatumUnosa =
+        check(page, layout, "chkDatumUnosa", QStringLiteral("Omogući naknadnu promjenu datuma unosa u evidenciju"));
     chkDatumUnosa->setVisible(false);
     InspektTvrtke = check(page, layout, "InspektTvrtke", QStringLiteral("Inspekcija - izbor tvrtke prije unosa"));
     InspektOnline = check(page, layout, "InspektOnline", QStringLiteral("Inspekcija - online vozači tvrtke"));
@@ -250,10 +246,13 @@ QWidget *TopcijeForm::buildChartPage()
     Min1 = check(minute, minuteLayout, "Min1", QStringLiteral("aktivnost od jedne minute poveži sa prethodnom"));
     minVoznja = check(minute, minuteLayout, "minVoznja",
                       QStringLiteral("poveži s vožnjom ako  je uz vožnju (vožnja prethodi ili slijedi)"));
-    neminVoznja = check(minute, minuteLayout, "neminVoznja", QStringLiteral("ne korigiraj ako je kratka aktivnost vožnja"));
-    neminOdmor = check(minute, minuteLayout, "neminOdmor", QStringLiteral("ne korigiraj ako je kratka aktivnost odmor"));
+    neminVoznja =
+        check(minute, minuteLayout, "neminVoznja", QStringLiteral("ne korigiraj ako je kratka aktivnost vožnja"));
+    neminOdmor =
+        check(minute, minuteLayout, "neminOdmor", QStringLiteral("ne korigiraj ako je kratka aktivnost odmor"));
     auto *special = new QHBoxLayout;
-    specialKorekcija = named(new QCheckBox(QStringLiteral("korekcija i za \"smetnje\" do"), minute), "specialKorekcija");
+    specialKorekcija =
+        named(new QCheckBox(QStringLiteral("korekcija i za \"smetnje\" do"), minute), "specialKorekcija");
     specialMin = named(new QLineEdit(minute), "specialMin");
     specialMin->setMaximumWidth(40);
     special->addWidget(specialKorekcija);
@@ -263,11 +262,12 @@ QWidget *TopcijeForm::buildChartPage()
     minuteLayout->addLayout(special);
     atrLayout->addWidget(minute);
     odmor = check(atr, atrLayout, "odmor", QStringLiteral("odmor kraći od 15 min zamijeni spremnošću za rad"));
-    CentarRadijus = check(atr, atrLayout, "CentarRadijus", QStringLiteral("promjena radijusa uz promjenu centra listića"));
-    DefaultIgnoreDrugi = check(atr, atrLayout, "DefaultIgnoreDrugi",
-                               QStringLiteral("inicijalno - zanemari \"drugi\" dan listića"));
-    IgnoreOdmorZadnje = check(atr, atrLayout, "IgnoreOdmorZadnje",
-                              QStringLiteral("ne bilježi odmor nakon zadnje aktivnosti"));
+    CentarRadijus =
+        check(atr, atrLayout, "CentarRadijus", QStringLiteral("promjena radijusa uz promjenu centra listića"));
+    DefaultIgnoreDrugi =
+        check(atr, atrLayout, "DefaultIgnoreDrugi", QStringLiteral("inicijalno - zanemari \"drugi\" dan listića"));
+    IgnoreOdmorZadnje =
+        check(atr, atrLayout, "IgnoreOdmorZadnje", QStringLiteral("ne bilježi odmor nakon zadnje aktivnosti"));
     layout->addWidget(atr);
     layout->addStretch();
     return page;
@@ -311,15 +311,15 @@ QWidget *TopcijeForm::buildAccountingPage()
     analysisLayout->addWidget(notice);
     layout->addWidget(analysis);
 
-    DnevniSljedeci = check(page, layout, "DnevniSljedeci",
-                           QStringLiteral("Dnevni odmor - nastavak u sljedećem obračunskom danu"));
+    DnevniSljedeci =
+        check(page, layout, "DnevniSljedeci", QStringLiteral("Dnevni odmor - nastavak u sljedećem obračunskom danu"));
     AnalizaDateCheck = check(page, layout, "AnalizaDateCheck",
                              QStringLiteral("Određivanje unesenih datuma kod otvaranja prozora (sporije)"));
     Posada9 = check(page, layout, "Posada9", QStringLiteral("Posada - dnevni odmor >=9h je OK (>=11h van posade)"));
     Analiza2015 = check(page, layout, "Analiza2015",
                         QStringLiteral("Analiza prekršaja - (radna verzija) novi algoritam (brže!)"));
-    RoundKmFloat = check(page, layout, "RoundKmFloat",
-                         QStringLiteral("Zaokruži stanje km kod dvodnevnih listića (cijeli broj)"));
+    RoundKmFloat =
+        check(page, layout, "RoundKmFloat", QStringLiteral("Zaokruži stanje km kod dvodnevnih listića (cijeli broj)"));
 
     auto *test = group(QStringLiteral("Test - noćni"), page);
     auto *testRow = new QHBoxLayout(test);
@@ -360,12 +360,11 @@ QWidget *TopcijeForm::buildDisplayPage()
     footLijevo = edit(page, footers, "footLijevo", QStringLiteral("Footer bold lijevo:"));
     footDesno = edit(page, footers, "footDesno", QStringLiteral("Footer desno:"));
     layout->addLayout(footers);
-    ButtonMulti = check(page, layout, "ButtonMulti",
-                        QStringLiteral("Gumb 'Listići' pokreće obradu za više listića"));
+    ButtonMulti = check(page, layout, "ButtonMulti", QStringLiteral("Gumb 'Listići' pokreće obradu za više listića"));
     CListic = check(page, layout, "CListic", QStringLiteral("Centrirani listići kod digitalizacije "));
     GUIPlus = check(page, layout, "GUIPlus", QStringLiteral("Dodatna vizualizacija kod očitanja listića"));
-    GUINoLines = check(page, layout, "GUINoLines",
-                       QStringLiteral("Ne prikazuj dodatne linije (mogu smetati očitanju brzina)"));
+    GUINoLines =
+        check(page, layout, "GUINoLines", QStringLiteral("Ne prikazuj dodatne linije (mogu smetati očitanju brzina)"));
     layout->addStretch();
     return page;
 }
@@ -396,8 +395,8 @@ QWidget *TopcijeForm::buildPrintPage()
     ShowBeforeGR = check(graphic, graphicLayout, "ShowBeforeGR", QStringLiteral("Prikaži prije ispisa"));
     layout->addWidget(graphic);
 
-    BezAktivnostiTjedni = check(page, layout, "BezAktivnostiTjedni",
-                                QStringLiteral("U tjednom popisu ispisuj dane bez aktivnosti"));
+    BezAktivnostiTjedni =
+        check(page, layout, "BezAktivnostiTjedni", QStringLiteral("U tjednom popisu ispisuj dane bez aktivnosti"));
     BezAktivnosti = check(page, layout, "BezAktivnosti", QStringLiteral("U popisu ispisuj dane bez aktivnosti"));
     NeIspisujPrazne = check(page, layout, "NeIspisujPrazne", QStringLiteral("Ne ispisuj prazne tjedne"));
     IspisUpitDatum = check(page, layout, "IspisUpitDatum", QStringLiteral("Upit o datumu ispisa (vrijeme trenutno)"));
@@ -465,10 +464,10 @@ QWidget *TopcijeForm::buildAttestationPage()
                          QStringLiteral("nova potvrda - popunjava isti djelatnik koji je popunio zadnju "));
     PamtiDjelatnik = check(page, layout, "PamtiDjelatnik",
                            QStringLiteral("nova potvrda - pamti djelatnika za kojeg se izrađuje nova "));
-    pamtiAktivnost = check(page, layout, "pamtiAktivnost",
-                           QStringLiteral("nova potvrda - pamti aktivnost, ista kao na zadnjoj"));
-    pamtiRazdoblje = check(page, layout, "pamtiRazdoblje",
-                           QStringLiteral("nova potvrda - pamti razdoblje, isto kao na zadnjoj"));
+    pamtiAktivnost =
+        check(page, layout, "pamtiAktivnost", QStringLiteral("nova potvrda - pamti aktivnost, ista kao na zadnjoj"));
+    pamtiRazdoblje =
+        check(page, layout, "pamtiRazdoblje", QStringLiteral("nova potvrda - pamti razdoblje, isto kao na zadnjoj"));
     Print0000 = check(page, layout, "Print0000", QStringLiteral("ispisuj 00:00 sate na potvrdi"));
     AETRDriver = check(page, layout, "AETRDriver",
                        QStringLiteral("obavezno definiranje vozača/djelatnika pri izradi AETR potvrde"));
@@ -505,9 +504,9 @@ QWidget *TopcijeForm::buildSignalPage()
         return e;
     };
     auto *first = new QFormLayout;
-    DanaPrije = dayCount(first, "DanaPrije", "DanaPrijeLabel",
-                         QStringLiteral("Signaliziraj N dana prije graničnog datuma! N="), QStringLiteral("14"), 14,
-                         DanaPrijeLabel);
+    DanaPrije =
+        dayCount(first, "DanaPrije", "DanaPrijeLabel", QStringLiteral("Signaliziraj N dana prije graničnog datuma! N="),
+                 QStringLiteral("14"), 14, DanaPrijeLabel);
     layout->addLayout(first);
     auto *drivers = group(QStringLiteral("Aktivnosti vozača"), page);
     auto *driverForm = new QFormLayout(drivers);
@@ -521,12 +520,16 @@ QWidget *TopcijeForm::buildSignalPage()
                           QStringLiteral("Broj dana od zadnje evidentirane aktivnosti:"), QStringLiteral("60"), 90,
                           VoziloDaniLabel);
     layout->addWidget(vehicles);
-    auto *periodic = group(QStringLiteral("Periodički servisi, registracije, osiguranja - kontrola/signalizacija"), page);
+    auto *periodic =
+        group(QStringLiteral("Periodički servisi, registracije, osiguranja - kontrola/signalizacija"), page);
     auto *periodicLayout = new QVBoxLayout(periodic);
     auto *periodicForm = new QFormLayout;
-    BrojDanaDelta = edit(periodic, periodicForm, "BrojDanaDelta", QStringLiteral("Broj dana za signalizaciju (reg, osig):"));
-    BrojDanaServis = edit(periodic, periodicForm, "BrojDanaServis", QStringLiteral("Broj dana za signalizaciju (servis):"));
-    BrojDanaOstalo = edit(periodic, periodicForm, "BrojDanaOstalo", QStringLiteral("Broj dana za signalizaciju (ostalo):"));
+    BrojDanaDelta =
+        edit(periodic, periodicForm, "BrojDanaDelta", QStringLiteral("Broj dana za signalizaciju (reg, osig):"));
+    BrojDanaServis =
+        edit(periodic, periodicForm, "BrojDanaServis", QStringLiteral("Broj dana za signalizaciju (servis):"));
+    BrojDanaOstalo =
+        edit(periodic, periodicForm, "BrojDanaOstalo", QStringLiteral("Broj dana za signalizaciju (ostalo):"));
     BrojKmDelta = edit(periodic, periodicForm, "BrojKmDelta", QStringLiteral("Granice km za signalizaciju:"));
     SortBox = combo(periodic, "SortBox",
                     {QStringLiteral("Rbr"), QStringLiteral("Sjedala"), QStringLiteral("Marka i tip"),
@@ -557,11 +560,11 @@ QWidget *TopcijeForm::buildPrecisionPage()
     ATRNoCheckVeci = check(page, layout, "ATRNoCheckVeci",
                            QStringLiteral("Bez dodatne provjere velikih slikovnih zapisa (moguće usporenje)"));
     ATRSmanjiVeci = check(page, layout, "ATRSmanjiVeci", QStringLiteral("Smanji na traženu dimenziju"));
-    ATRBrze = check(page, layout, "ATRBrze",
-                    QStringLiteral("Brža obrada - ne vodi računa o dimenzijama tijekom obrade"));
+    ATRBrze =
+        check(page, layout, "ATRBrze", QStringLiteral("Brža obrada - ne vodi računa o dimenzijama tijekom obrade"));
     ATRBrze->setVisible(false);
-    ATRRotiraj = check(page, layout, "ATRRotiraj",
-                       QStringLiteral("Rotiraj listić i korigiraj orijentaciju skenirane slike"));
+    ATRRotiraj =
+        check(page, layout, "ATRRotiraj", QStringLiteral("Rotiraj listić i korigiraj orijentaciju skenirane slike"));
     layout->addStretch();
     return page;
 }
@@ -589,13 +592,12 @@ void TopcijeForm::wireHandlers()
     });
     for (QLineEdit *e : {DanaPrije, VozacDani, VoziloDani})
         connect(e, &QLineEdit::editingFinished, this, [this, e] { normaliseDayCount(e); });
-    connect(specialMin, &QLineEdit::editingFinished, this, [this] {
-        specialMin->setText(QString::number(settings::IntegerOrDefault(specialMin->text(), 2)));
-    });
+    connect(specialMin, &QLineEdit::editingFinished, this,
+            [this] { specialMin->setText(QString::number(settings::IntegerOrDefault(specialMin->text(), 2))); });
 
     connect(AnalizaNeSve, &QCheckBox::toggled, this, [this](bool on) {
-        for (QWidget *w : std::initializer_list<QWidget *>{DOdmorObracun, DVoznjaObracun, DOdmorObracunLabel,
-                                                            DVoznjaObracunLabel})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{DOdmorObracun, DVoznjaObracun, DOdmorObracunLabel, DVoznjaObracunLabel})
             w->setEnabled(on);
     });
     connect(Analiza2015, &QCheckBox::toggled, this, [this](bool on) {
@@ -804,8 +806,8 @@ bool TopcijeForm::SaveSettings()
         return false;
     }
     // The edits show what was stored (an unreadable number is stored as its default).
-    for (QLineEdit *e : {specialMin, DanaPrije, VozacDani, VoziloDani, BrojDanaDelta, BrojDanaServis, BrojDanaOstalo,
-                         BrojKmDelta}) {
+    for (QLineEdit *e :
+         {specialMin, DanaPrije, VozacDani, VoziloDani, BrojDanaDelta, BrojDanaServis, BrojDanaOstalo, BrojKmDelta}) {
         for (const settings::Key &key : settings::Keys())
             if (m_controls[int(key.id)] == e)
                 e->setText(QString::number(values.integer(key.id)));
@@ -936,14 +938,12 @@ void TopcijeForm::ArhivaRemoveButtonClick()
 
 void TopcijeForm::IzvozButtonClick()
 {
-    QWidget *exportWindow = frmExport ? static_cast<QWidget *>(frmExport) : windows().window(QStringLiteral("frmExport"));
+    QWidget *exportWindow =
+        frmExport ? static_cast<QWidget *>(frmExport) : windows().window(QStringLiteral("frmExport"));
     if (!exportWindow)
         return;
     MatchOpenerModality(exportWindow);
     showModeless(exportWindow);
 }
 
-void TopcijeForm::FxButtonClick()
-{
-    showModal(windows().window(QStringLiteral("FixWin")));
-}
+void TopcijeForm::FxButtonClick() { showModal(windows().window(QStringLiteral("FixWin"))); }

@@ -6,6 +6,7 @@
 #include "shell/ui/colorPanel.h"
 #include "shell/ui/ownerDraw.h"
 
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -15,10 +16,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <functional>
 
-class TopcijeForm : public QDialog
-{
+class TopcijeForm : public QDialog {
     Q_OBJECT
 public:
     explicit TopcijeForm(QWidget *parent = nullptr);
@@ -37,8 +36,8 @@ public:
     QTabWidget *PageControl;
 
     // Tvrtka
-    QLineEdit *TvNaziv, *TvAdresa, *Sjediste, *Drzava, *MjObracun, *MPotpisa, *Posta, *TvMBR, *TvOIB, *Telefon,
-        *Faks, *email;
+    QLineEdit *TvNaziv, *TvAdresa, *Sjediste, *Drzava, *MjObracun, *MPotpisa, *Posta, *TvMBR, *TvOIB, *Telefon, *Faks,
+        *email;
     QCheckBox *chkDatumUnosa, *InspektTvrtke, *InspektOnline;
     QComboBox *Tvrtka;
     QPushButton *IzvozButton;
@@ -149,8 +148,8 @@ private:
     void restoreDayCountDefault(QLineEdit *edit);
     void addArchiveFolder(const QString &folder);
 
-    QString m_DefaultCompany;   // [Tvrtka] Default as read or last saved
-    settings::Values m_kept;    // the chart values kept without controls
+    QString m_DefaultCompany;    // [Tvrtka] Default as read or last saved
+    settings::Values m_kept;     // the chart values kept without controls
     QList<QObject *> m_controls; // each key's control by settings::Setting; null for a key without one
     mutable settings::Values m_current;
     mutable bool m_changed = true;

@@ -31,8 +31,7 @@ EntryPainter FieldPainter(int field)
 }
 
 OwnerDrawDelegate::OwnerDrawDelegate(EntryPainter painter, QObject *parent)
-    : QStyledItemDelegate(parent)
-    , m_painter(std::move(painter))
+    : QStyledItemDelegate(parent), m_painter(std::move(painter))
 {
 }
 
@@ -59,10 +58,7 @@ void ItemTextsDelegate::drawBackground(QPainter *painter, const QStyleOptionView
     (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &background, painter, view);
 }
 
-OwnerDrawComboBox::OwnerDrawComboBox(QWidget *parent)
-    : QComboBox(parent)
-{
-}
+OwnerDrawComboBox::OwnerDrawComboBox(QWidget *parent) : QComboBox(parent) {}
 
 void OwnerDrawComboBox::setEntryPainter(EntryPainter painter)
 {

@@ -1,9 +1,9 @@
 #pragma once
 // Combo boxes and lists whose entries are field lines drawn by the window that owns them: the entries keep
 // their whole text (callers read it), the painter decides what shows.
+#include <functional>
 #include <QComboBox>
 #include <QStyledItemDelegate>
-#include <functional>
 
 class QAbstractItemView;
 
@@ -19,8 +19,7 @@ void DrawEntryTexts(QPainter *painter, const QRect &rect, const QString &left, c
 // An entry painter that shows one field of the line.
 EntryPainter FieldPainter(int field);
 
-class OwnerDrawDelegate : public QStyledItemDelegate
-{
+class OwnerDrawDelegate : public QStyledItemDelegate {
 public:
     OwnerDrawDelegate(EntryPainter painter, QObject *parent);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -31,8 +30,7 @@ private:
 };
 
 // A cell that draws its own texts over the style's background (and selection) of the view.
-class ItemTextsDelegate : public QStyledItemDelegate
-{
+class ItemTextsDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -40,8 +38,7 @@ protected:
     void drawBackground(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 };
 
-class OwnerDrawComboBox : public QComboBox
-{
+class OwnerDrawComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit OwnerDrawComboBox(QWidget *parent = nullptr);

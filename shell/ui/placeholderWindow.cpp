@@ -5,8 +5,7 @@
 #include <QVBoxLayout>
 
 PlaceholderWindow::PlaceholderWindow(const QString &instanceName, const QString &className, QWidget *owner)
-    : QDialog(owner)
-    , m_className(className)
+    : QDialog(owner), m_className(className)
 {
     setObjectName(instanceName);
     setWindowTitle(className);

@@ -4,8 +4,8 @@
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windowShow.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/referenceData.h"
 #include "shell/ui/referenceLists.h"
 #include "shell/ui/stanica.h"
@@ -17,14 +17,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-ReferenceListWindow::ReferenceListWindow(int tableKind, const QString &addCaption, QList<Column> columns,
-                                         int idField, int activeField, int deletedField, QWidget *parent)
-    : QDialog(parent)
-    , m_tableKind(tableKind)
-    , m_columns(std::move(columns))
-    , m_idField(idField)
-    , m_activeField(activeField)
-    , m_deletedField(deletedField)
+ReferenceListWindow::ReferenceListWindow(int tableKind, const QString &addCaption, QList<Column> columns, int idField,
+                                         int activeField, int deletedField, QWidget *parent)
+    : QDialog(parent), m_tableKind(tableKind), m_columns(std::move(columns)), m_idField(idField),
+      m_activeField(activeField), m_deletedField(deletedField)
 {
     m_layout = new QVBoxLayout(this);
     NG = new QTableWidget(this);
@@ -69,10 +65,7 @@ ReferenceListWindow::ReferenceListWindow(int tableKind, const QString &addCaptio
     resize(620, 520);
 }
 
-QStringList ReferenceListWindow::currentRows() const
-{
-    return m_tableKind == 0 ? CurrentCountries() : CurrentPlaces();
-}
+QStringList ReferenceListWindow::currentRows() const { return m_tableKind == 0 ? CurrentCountries() : CurrentPlaces(); }
 
 void ReferenceListWindow::reload()
 {
@@ -167,8 +160,8 @@ void ReferenceListWindow::DeleteButtonClick()
     if (id <= 0 || !DataModule1)
         return;
     try {
-        reference::MarkDeleted(*DataModule1,
-                               m_tableKind == 0 ? reference::Table::Country : reference::Table::Place, id);
+        reference::MarkDeleted(*DataModule1, m_tableKind == 0 ? reference::Table::Country : reference::Table::Place,
+                               id);
     } catch (const fb::Error &e) {
         ui::showError(QStringLiteral("Brisanje nije uspjelo:\n") + e.message());
         return;

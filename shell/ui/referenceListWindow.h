@@ -8,14 +8,12 @@ class QPushButton;
 class QTableWidget;
 class QVBoxLayout;
 
-class ReferenceListWindow : public QDialog
-{
+class ReferenceListWindow : public QDialog {
     Q_OBJECT
 public:
-    struct Column
-    {
+    struct Column {
         QString title;
-        int field;   // of the in-memory row
+        int field; // of the in-memory row
         bool visible;
     };
 
@@ -32,8 +30,8 @@ public:
     QString rowText(int gridRow) const;
 
 protected:
-    ReferenceListWindow(int tableKind, const QString &addCaption, QList<Column> columns, int idField,
-                        int activeField, int deletedField, QWidget *parent);
+    ReferenceListWindow(int tableKind, const QString &addCaption, QList<Column> columns, int idField, int activeField,
+                        int deletedField, QWidget *parent);
     void showEvent(QShowEvent *event) override;
     QVBoxLayout *m_layout;
 

@@ -2,8 +2,8 @@
 
 #include "platform/ui/prompts.h"
 #include "platform/ui/windowShow.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/selectorRows.h"
 #include "shell/core/sessionLists.h"
 #include "shell/ui/ownerDraw.h"
@@ -34,8 +34,7 @@ void setLabelLook(QLabel *label, bool pointed)
 
 } // namespace
 
-TSelectorForm::TSelectorForm(QWidget *parent)
-    : QDialog(parent)
+TSelectorForm::TSelectorForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("SelectorForm"));
     setWindowTitle(QStringLiteral("Odaberite"));
@@ -47,8 +46,8 @@ TSelectorForm::TSelectorForm(QWidget *parent)
     panelLayout->setContentsMargins(0, 0, 0, 0);
     FilterEdit = new QLineEdit(FPanel);
     FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
-    QAction *filterAction = FilterEdit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                                  QLineEdit::TrailingPosition);
+    QAction *filterAction =
+        FilterEdit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
     filterAction->setObjectName(QStringLiteral("FilterButton"));
     connect(filterAction, &QAction::triggered, this, [this] { ApplyTextFilter(); });
     panelLayout->addWidget(FilterEdit);
@@ -88,8 +87,8 @@ TSelectorForm::TSelectorForm(QWidget *parent)
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // A double click anywhere in the list closes with OK, also on an empty part of it.
     ListSelect->viewport()->installEventFilter(this);
-    for (QWidget *w : std::initializer_list<QWidget *>{FilterEdit, ListSelect, ComboSelect, FilterLabel,
-                                                        FilterStatus, SelectButton, CancelButton, this})
+    for (QWidget *w : std::initializer_list<QWidget *>{FilterEdit, ListSelect, ComboSelect, FilterLabel, FilterStatus,
+                                                       SelectButton, CancelButton, this})
         w->installEventFilter(this);
     FilterLabel->setMouseTracking(true);
 
@@ -97,15 +96,9 @@ TSelectorForm::TSelectorForm(QWidget *parent)
     FilterLabel->setProperty("Tag", ReadFormSetting(kSection, QStringLiteral("FFilterOn")) == 1 ? 1 : 0);
 }
 
-TSelectorForm::~TSelectorForm()
-{
-    WriteFormSetting(kSection, QStringLiteral("FFilterOn"), FilterState());
-}
+TSelectorForm::~TSelectorForm() { WriteFormSetting(kSection, QStringLiteral("FFilterOn"), FilterState()); }
 
-int TSelectorForm::FilterState() const
-{
-    return FilterLabel->property("Tag").toInt();
-}
+int TSelectorForm::FilterState() const { return FilterLabel->property("Tag").toInt(); }
 
 void TSelectorForm::showEvent(QShowEvent *event)
 {

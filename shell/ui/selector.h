@@ -13,8 +13,7 @@
 #include <QPushButton>
 #include <QStringList>
 
-class TSelectorForm : public QDialog
-{
+class TSelectorForm : public QDialog {
     Q_OBJECT
 public:
     explicit TSelectorForm(QWidget *parent = nullptr);
@@ -38,7 +37,7 @@ public:
     QListWidget *ListSelect;
     QFrame *FPanel;
     QLineEdit *FilterEdit;
-    QLabel *FilterLabel;  // its "Tag" is the active-only switch: 0 off, 1 on
+    QLabel *FilterLabel; // its "Tag" is the active-only switch: 0 off, 1 on
     QLabel *FilterStatus;
     QPushButton *SelectButton;
     QPushButton *CancelButton;

@@ -3,8 +3,8 @@
 #include "platform/fb/fbError.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windowShow.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/referenceData.h"
 #include "shell/core/session.h"
 #include "shell/ui/ownerDraw.h"
@@ -42,8 +42,7 @@ void paintCountry(QPainter *painter, const QRect &rect, const QString &entry, bo
 
 } // namespace
 
-TStanicaForm::TStanicaForm(QWidget *parent)
-    : QDialog(parent)
+TStanicaForm::TStanicaForm(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("StanicaForm"));
     auto *layout = new QVBoxLayout(this);
@@ -97,10 +96,7 @@ TStanicaForm::TStanicaForm(QWidget *parent)
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-int TStanicaForm::recordId() const
-{
-    return tag(this);
-}
+int TStanicaForm::recordId() const { return tag(this); }
 
 void TStanicaForm::setPlaceRowsVisible(bool place)
 {

@@ -10,8 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TStanicaForm : public QDialog
-{
+class TStanicaForm : public QDialog {
     Q_OBJECT
 public:
     explicit TStanicaForm(QWidget *parent = nullptr);

@@ -10,12 +10,9 @@
 #include <QWheelEvent>
 
 // The title row: the style's header sections, hot under the mouse and sunken while pressed.
-class TDBGridTitle : public QHeaderView
-{
+class TDBGridTitle : public QHeaderView {
 public:
-    explicit TDBGridTitle(TDBGrid *grid)
-        : QHeaderView(Qt::Horizontal, grid)
-        , m_grid(grid)
+    explicit TDBGridTitle(TDBGrid *grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
     {
         setMouseTracking(true);
         setSectionsClickable(true);
@@ -116,12 +113,9 @@ private:
 
 // The record indicator: an arrow at the current record, an edit mark while it is edited,
 // a dot at the selected records of a multi-select grid.
-class TDBGridIndicator : public QHeaderView
-{
+class TDBGridIndicator : public QHeaderView {
 public:
-    explicit TDBGridIndicator(TDBGrid *grid)
-        : QHeaderView(Qt::Vertical, grid)
-        , m_grid(grid)
+    explicit TDBGridIndicator(TDBGrid *grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid)
     {
         setSectionResizeMode(QHeaderView::Fixed);
         setSectionsClickable(false);
@@ -174,9 +168,7 @@ private:
 };
 
 TDBGrid::TDBGrid(QWidget *parent)
-    : QTableView(parent)
-    , m_title(new TDBGridTitle(this))
-    , m_indicator(new TDBGridIndicator(this))
+    : QTableView(parent), m_title(new TDBGridTitle(this)), m_indicator(new TDBGridIndicator(this))
 {
     setHorizontalHeader(m_title);
     setVerticalHeader(m_indicator);
@@ -196,15 +188,9 @@ TDBGrid::TDBGrid(QWidget *parent)
     });
 }
 
-int TDBGrid::rawColumn(int column) const
-{
-    return column + (verticalHeader()->isVisible() ? 1 : 0);
-}
+int TDBGrid::rawColumn(int column) const { return column + (verticalHeader()->isVisible() ? 1 : 0); }
 
-int TDBGrid::TitleOffset() const
-{
-    return horizontalHeader()->isVisible() ? 1 : 0;
-}
+int TDBGrid::TitleOffset() const { return horizontalHeader()->isVisible() ? 1 : 0; }
 
 int TDBGrid::visibleRowCount() const
 {
@@ -212,10 +198,7 @@ int TDBGrid::visibleRowCount() const
     return rowHeight > 0 ? qMax(1, viewport()->height() / rowHeight) : 1;
 }
 
-bool TDBGrid::isEditing() const
-{
-    return state() == QAbstractItemView::EditingState;
-}
+bool TDBGrid::isEditing() const { return state() == QAbstractItemView::EditingState; }
 
 void TDBGrid::cancelEdit()
 {
@@ -280,7 +263,8 @@ void TDBGrid::setModel(QAbstractItemModel *newModel)
     QTableView::setModel(newModel);
     if (newModel) {
         connect(newModel, &QAbstractItemModel::modelReset, this, &TDBGrid::applyStoredWidths, Qt::UniqueConnection);
-        connect(newModel, &QAbstractItemModel::columnsInserted, this, &TDBGrid::applyStoredWidths, Qt::UniqueConnection);
+        connect(newModel, &QAbstractItemModel::columnsInserted, this, &TDBGrid::applyStoredWidths,
+                Qt::UniqueConnection);
         connect(newModel, &QAbstractItemModel::layoutChanged, this, &TDBGrid::applyStoredWidths, Qt::UniqueConnection);
     }
     applyStoredWidths();

@@ -10,8 +10,7 @@ class TDBGridIndicator;
 // Every data grid of the program: a table view whose title row and record indicator are drawn
 // with the style's header look (hot and pressed titles), whose wheel moves the current record
 // (and cancels an edit first), and whose columns keep their stored widths in step with the view.
-class TDBGrid : public QTableView
-{
+class TDBGrid : public QTableView {
     Q_OBJECT
 public:
     explicit TDBGrid(QWidget *parent = nullptr);

@@ -11,11 +11,9 @@
 namespace {
 
 // Ends a local event loop when the watched window is hidden or destroyed.
-class HideWatcher : public QObject
-{
+class HideWatcher : public QObject {
 public:
-    HideWatcher(QWidget *window, QEventLoop *loop)
-        : m_loop(loop)
+    HideWatcher(QWidget *window, QEventLoop *loop) : m_loop(loop)
     {
         window->installEventFilter(this);
         connect(window, &QObject::destroyed, loop, &QEventLoop::quit);
@@ -98,8 +96,4 @@ void setTag(QObject *window, int tag)
         window->setProperty("Tag", tag);
 }
 
-int tag(const QObject *window)
-{
-    return window ? window->property("Tag").toInt() : 0;
-}
-
+int tag(const QObject *window) { return window ? window->property("Tag").toInt() : 0; }

@@ -1,17 +1,16 @@
 #pragma once
+#include <functional>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 class QWidget;
 
 // The program's long-lived objects in their creation order. The registry owns them and destroys
 // them in reverse order; each window writes its position before it goes.
-class WindowRegistry
-{
+class WindowRegistry {
 public:
     void add(const QString &instanceName, const QString &className, QObject *object);
     // An object that is no QObject (the data module): the registry calls destroy in its turn.
@@ -28,8 +27,7 @@ public:
     std::function<void(const QString &instanceName)> beforeDestroy;
 
 private:
-    struct Entry
-    {
+    struct Entry {
         QString instanceName;
         QString className;
         QPointer<QObject> object;

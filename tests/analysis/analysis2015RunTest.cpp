@@ -1,7 +1,7 @@
 // The whole 2015 analysis of a driver and a period stored in an embedded database.
 #include "analysis/core/analysis2015.h"
-#include "tests/support/analysisDatabaseFixture.h"
 #include "tests/analysis/qtPrinters.h"
+#include "tests/support/analysisDatabaseFixture.h"
 
 #include <array>
 #include <gtest/gtest.h>
@@ -74,22 +74,23 @@ TEST_F(Analysis2015Run, CompleteOutputOfADriversPeriod)
 {
     const int monday = day(2024, 3, 18);
     const QStringList output = analyse(AnalysisOptions{});
-    EXPECT_EQ(output,
-              (QStringList{
-                  "HHH||DNEVNO VRIJEME VOŽNJE||1",
-                  QStringLiteral("400||%1||20520||Neprekidno vrijeme voznje vece od 4.5h||271||20791").arg(monday),
-                  "HHH||PREKIDI VOŽNJE||2",
-                  QStringLiteral("300||%1||20790||Manje od 45 minuta prekida unutar 4.5h vožnje - pogrešna raspodjela "
-                                 "prekida||0|| | ||-1||-1||-1||-1||-1||-1")
-                      .arg(monday),
-                  QStringLiteral("351||%1||22395||Prekidi vožnje unutar 4.5h vožnje - blok iznad 45min - ispravno||45||45 | "
-                                 "19.3. 13:15||-1||-1||22395||-1||-1||45")
-                      .arg(monday + 1),
-                  "HHH||NOĆNI RAD/RADNO VRIJEME||1",
-                  QStringLiteral("661||%1||22530||Noćni rad - obračunato radno vrijeme dulje od 10 sati unutar 24-satnog "
-                                 "razdoblja (ukupno 10:10)||240||940||610")
-                      .arg(monday + 1),
-              }));
+    EXPECT_EQ(
+        output,
+        (QStringList{
+            "HHH||DNEVNO VRIJEME VOŽNJE||1",
+            QStringLiteral("400||%1||20520||Neprekidno vrijeme voznje vece od 4.5h||271||20791").arg(monday),
+            "HHH||PREKIDI VOŽNJE||2",
+            QStringLiteral("300||%1||20790||Manje od 45 minuta prekida unutar 4.5h vožnje - pogrešna raspodjela "
+                           "prekida||0|| | ||-1||-1||-1||-1||-1||-1")
+                .arg(monday),
+            QStringLiteral("351||%1||22395||Prekidi vožnje unutar 4.5h vožnje - blok iznad 45min - ispravno||45||45 | "
+                           "19.3. 13:15||-1||-1||22395||-1||-1||45")
+                .arg(monday + 1),
+            "HHH||NOĆNI RAD/RADNO VRIJEME||1",
+            QStringLiteral("661||%1||22530||Noćni rad - obračunato radno vrijeme dulje od 10 sati unutar 24-satnog "
+                           "razdoblja (ukupno 10:10)||240||940||610")
+                .arg(monday + 1),
+        }));
     EXPECT_EQ(window.analizaBoxTag, day(2024, 3, 4));
     EXPECT_EQ(lists.obTablica2.size(), size_t(3));
     EXPECT_EQ(lists.nocTablica.size(), size_t(3));

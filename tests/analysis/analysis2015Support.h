@@ -7,15 +7,12 @@
 #include "analysis/core/timeBase.h"
 #include "platform/text/dayNumber.h"
 
-#include <QDate>
 #include <memory>
+#include <QDate>
 
 namespace analysis::testing2015 {
 
-inline int dayOf(int y, int m, int d)
-{
-    return text::dayNumber(QDate(y, m, d));
-}
+inline int dayOf(int y, int m, int d) { return text::dayNumber(QDate(y, m, d)); }
 
 // Lines appended one after another from minute 0 of the time base, split at every midnight.
 class Timeline {
@@ -38,7 +35,10 @@ public:
     // Rest up to the given minute from the time base.
     Timeline &restUntil(qint64 minute, int status = 0) { return rest(minute - now_, status); }
     // Rest up to day index d at the given time of day.
-    Timeline &restUntil(qint64 day, int hour, int minute) { return restUntil(day * kMinutesPerDay + hour * 60 + minute); }
+    Timeline &restUntil(qint64 day, int hour, int minute)
+    {
+        return restUntil(day * kMinutesPerDay + hour * 60 + minute);
+    }
     // One week from its Monday 00:00: days of 14 hours of work and 10 hours of rest; with a long rest, Monday's
     // work is followed by that rest and by work up to the next midnight.
     Timeline &week(qint64 longestRest = 0)

@@ -1,7 +1,7 @@
 #include "analysis/core/analysisRun.h"
-#include "tests/support/analysisDatabaseFixture.h"
 #include "tests/analysis/logLines.h"
 #include "tests/analysis/qtPrinters.h"
+#include "tests/support/analysisDatabaseFixture.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -20,14 +20,14 @@ TEST_F(AnalysisRun, BothGenerationsLoadTheirRangeAndDriver)
     const int own = records.entry(7);
     const int other = records.entry(8);
     const int foreign = records.entry(9); // an entry of another driver holding an interval of driver 7
-    records.interval(records.dayRow(own, base - 1), 7, 600, 700, 3);      // before B: 2015 only
-    records.interval(records.dayRow(own, base), 7, 480, 540, 2);          // the base day
+    records.interval(records.dayRow(own, base - 1), 7, 600, 700, 3); // before B: 2015 only
+    records.interval(records.dayRow(own, base), 7, 480, 540, 2);     // the base day
     const int monday = records.dayRow(own, day(2024, 3, 18));
     records.interval(monday, 7, 360, 600, 3, 2);
     records.interval(monday, 7, 600, 1440, 0, 0);
-    records.interval(records.dayRow(own, day(2024, 3, 25)), 7, 0, 60, 3);  // D2 + 1: both
-    records.interval(records.dayRow(own, day(2024, 3, 26)), 7, 0, 60, 2);  // after D2 + 1: 2015 only (H is 31.03)
-    records.interval(records.dayRow(own, day(2024, 4, 1)), 7, 0, 60, 2);   // after H: neither
+    records.interval(records.dayRow(own, day(2024, 3, 25)), 7, 0, 60, 3); // D2 + 1: both
+    records.interval(records.dayRow(own, day(2024, 3, 26)), 7, 0, 60, 2); // after D2 + 1: 2015 only (H is 31.03)
+    records.interval(records.dayRow(own, day(2024, 4, 1)), 7, 0, 60, 2);  // after H: neither
     records.interval(records.dayRow(other, day(2024, 3, 18)), 8, 0, 1440, 3);
     records.interval(records.dayRow(foreign, day(2024, 3, 19)), 7, 0, 30, 1);
     records.commit();
@@ -93,7 +93,8 @@ TEST_F(AnalysisRun, NullStatusReadsAsZeroAndNullActivityIsSkipped)
         RunAnalysis(window, source(), {}, {}, 17, true, d1, d2, output);
         const QString fifth = generation == Generation::Y2015 ? "||0" : "";
         EXPECT_EQ(window.OriginalIntervals, (QStringList{"20160||20760||0||0" + fifth, "20860||21600||3||2" + fifth}));
-        EXPECT_TRUE(window.Intervals.contains("20760||20860||0||2" + fifth)) << window.Intervals.join(u' ').toStdString();
+        EXPECT_TRUE(window.Intervals.contains("20760||20860||0||2" + fifth))
+            << window.Intervals.join(u' ').toStdString();
         EXPECT_TRUE(withoutTime(window.obradaBox)
                         .contains(QStringLiteral("\tPreskočen interval bez aktivnosti - 18.03.2024  10:00-11:40")));
     }
@@ -117,8 +118,8 @@ TEST_F(AnalysisRun, NightWindowsOneSeveralOrFromTheSettings)
     RunAnalysis(window, source(), options, stages, 27, true, d1, d2, output);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen.back(), QStringList{"XXX||1320||360"});
-    EXPECT_EQ(window.test3, (QStringList{"NOC OD-DO DEFINICIJE U RAZODBLJU, ZA VOZACA", "NEDEFINRANO!  - inicijalne postavke!",
-                                         "XXX||1320||360"}));
+    EXPECT_EQ(window.test3, (QStringList{"NOC OD-DO DEFINICIJE U RAZODBLJU, ZA VOZACA",
+                                         "NEDEFINRANO!  - inicijalne postavke!", "XXX||1320||360"}));
 
     // One window for the whole range, on several days.
     Records records(module());
@@ -146,7 +147,10 @@ TEST_F(AnalysisRun, StagesRunAsTheGenerationAndTheOptionsSay)
 {
     std::vector<std::string> calls;
     AnalysisStages stages;
-    stages.CheckNightWork = [&](AnalysisRunContext &) { calls.push_back("night"); return 0; };
+    stages.CheckNightWork = [&](AnalysisRunContext &) {
+        calls.push_back("night");
+        return 0;
+    };
     stages.RunWeeklyChecks = [&](AnalysisRunContext &context) {
         calls.push_back("weekly");
         context.window.FirstAccountingDayStart = d1 + 0.25; // 06:00 of D1

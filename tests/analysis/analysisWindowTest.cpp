@@ -326,7 +326,8 @@ TEST_P(AnalysisWindows, AFreshInstallTakesNoAvailabilityAsRestAndRunsAsTheSample
     EXPECT_FALSE(FreshWindowOptions(CurrentSettings(), GetParam()).SpremnostOdmorUvijek);
     // A stored choice is still the user's.
     window.reset();
-    WriteFormSetting(GetParam() == Generation::First ? QStringLiteral("AnalizaForm") : QStringLiteral("Analiza2015Form"),
+    WriteFormSetting(GetParam() == Generation::First ? QStringLiteral("AnalizaForm")
+                                                     : QStringLiteral("Analiza2015Form"),
                      QStringLiteral("SpremnostOdmor"), 1);
     if (GetParam() == Generation::First)
         window = std::make_unique<TAnalizaForm>();

@@ -34,17 +34,21 @@ TEST(Breaks2015, FourAndAHalfHourPointIn2013Mode)
     };
     const Case cases[] = {
         {"270 and a 45-minute break", [](Timeline &t) { t.drive(270).rest(45).drive(60); },
-         QStringLiteral("351||%1||20790||Prekidi vožnje unutar 4.5h vožnje - blok iznad 45min - ispravno||45||45 | 18.3. "
-                        "10:30||-1||-1||20790||-1||-1||45")},
+         QStringLiteral(
+             "351||%1||20790||Prekidi vožnje unutar 4.5h vožnje - blok iznad 45min - ispravno||45||45 | 18.3. "
+             "10:30||-1||-1||20790||-1||-1||45")},
         {"271 and a 45-minute break", [](Timeline &t) { t.drive(271).rest(45).drive(60); },
-         QStringLiteral("300||%1||20790||Manje od 45 minuta prekida unutar 4.5h vožnje - pogrešna raspodjela prekida||0|| "
-                        "| ||-1||-1||-1||-1||-1||-1")},
+         QStringLiteral(
+             "300||%1||20790||Manje od 45 minuta prekida unutar 4.5h vožnje - pogrešna raspodjela prekida||0|| "
+             "| ||-1||-1||-1||-1||-1||-1")},
         {"20 then 35", [](Timeline &t) { t.drive(100).rest(20).drive(100).rest(10).drive(70).rest(35).drive(60); },
-         QStringLiteral("351||%1||20820||Prekidi vožnje unutar 4.5h vožnje - ispravna raspodjela prekida||55||20 + 35 | "
-                        "18.3. 07:40 18.3. 11:00||20620||20820||-1||20||35||-1")},
+         QStringLiteral(
+             "351||%1||20820||Prekidi vožnje unutar 4.5h vožnje - ispravna raspodjela prekida||55||20 + 35 | "
+             "18.3. 07:40 18.3. 11:00||20620||20820||-1||20||35||-1")},
         {"35 then 20", [](Timeline &t) { t.drive(100).rest(35).drive(100).rest(20).drive(70).work(30).drive(60); },
-         QStringLiteral("301||%1||20845||Prekidi vožnje unutar 4.5h vožnje - pogrešna raspodjela i prekratki prekidi||55||35 "
-                        "+ 20 | 18.3. 07:40 18.3. 09:55||20620||-1||-1||35||-1||-1")},
+         QStringLiteral(
+             "301||%1||20845||Prekidi vožnje unutar 4.5h vožnje - pogrešna raspodjela i prekratki prekidi||55||35 "
+             "+ 20 | 18.3. 07:40 18.3. 09:55||20620||-1||-1||35||-1||-1")},
         {"never 4.5 hours", [](Timeline &t) { t.drive(200).rest(20).drive(69).rest(60); }, QString()},
     };
     for (const Case &c : cases) {
@@ -108,9 +112,10 @@ TEST(Breaks2015, ClassicModeCountsEveryBreak)
     Run2015 run;
     run.options.Prekidi2013 = false;
     runDay(run, [](Timeline &t) { t.drive(100).rest(10).drive(100).rest(10).drive(50).rest(20).drive(40).rest(45); });
-    EXPECT_EQ(run.lists.BreakResults,
-              QStringList{QStringLiteral("300||%1||20830||Manje od 45 minuta prekida unutar 4.5h vožnje||40|| + 10 + 10 + 20")
-                              .arg(run.day(Run2015::kD1))});
+    EXPECT_EQ(
+        run.lists.BreakResults,
+        QStringList{QStringLiteral("300||%1||20830||Manje od 45 minuta prekida unutar 4.5h vožnje||40|| + 10 + 10 + 20")
+                        .arg(run.day(Run2015::kD1))});
 }
 
 TEST(Breaks2015, CardStatusKeepsDrivingLinesApartWithoutChangingThePoint)
@@ -138,12 +143,15 @@ TEST(Breaks2015, WorkingTimeBreaks)
         {"6 hours", [](Timeline &t) { t.work(360); }, {}},
         {"6 hours and a minute", [](Timeline &t) { t.work(361); }, {over6.arg(day).arg(kMorning + 360)}},
         {"a break of exactly 15 minutes does not count",
-         [](Timeline &t) { t.work(300).rest(15).available(120); }, {over6.arg(day).arg(kMorning + 315 + 60)}},
+         [](Timeline &t) { t.work(300).rest(15).available(120); },
+         {over6.arg(day).arg(kMorning + 315 + 60)}},
         {"30 minutes of break", [](Timeline &t) { t.work(300).rest(30).work(120); }, {}},
-        {"over 9 hours with 30 minutes of break", [](Timeline &t) { t.work(300).rest(30).work(241); },
+        {"over 9 hours with 30 minutes of break",
+         [](Timeline &t) { t.work(300).rest(30).work(241); },
          {over9.arg(day).arg(kMorning + 330 + 240)}},
         {"over 9 hours with 45 minutes of break", [](Timeline &t) { t.work(300).rest(45).work(241); }, {}},
-        {"both", [](Timeline &t) { t.work(300).rest(16).work(300); },
+        {"both",
+         [](Timeline &t) { t.work(300).rest(16).work(300); },
          {over6.arg(day).arg(kMorning + 316 + 60), over9.arg(day).arg(kMorning + 316 + 240)}},
     };
     for (const Case &c : cases) {

@@ -21,10 +21,7 @@ Timeline &driveInRuns(Timeline &timeline, qint64 total)
     return timeline.drive(total);
 }
 
-QString field(const QString &line, int n)
-{
-    return line.split(QStringLiteral("||")).value(n - 1);
-}
+QString field(const QString &line, int n) { return line.split(QStringLiteral("||")).value(n - 1); }
 
 TEST(Daily2015, ContinuousAndDailyDrivingLimits)
 {
@@ -38,8 +35,12 @@ TEST(Daily2015, ContinuousAndDailyDrivingLimits)
         {270, 0, {}},
         {271, 0, {QStringLiteral("400||%1||20520||Neprekidno vrijeme voznje vece od 4.5h||271||20791").arg(day)}},
         {0, 540, {}},
-        {0, 541, {QStringLiteral("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, 1/2 tjedno - DOZVOLJENO||541||0").arg(day)}},
-        {0, 600, {QStringLiteral("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, 1/2 tjedno - DOZVOLJENO||600||0").arg(day)}},
+        {0,
+         541,
+         {QStringLiteral("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, 1/2 tjedno - DOZVOLJENO||541||0").arg(day)}},
+        {0,
+         600,
+         {QStringLiteral("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, 1/2 tjedno - DOZVOLJENO||600||0").arg(day)}},
         {0, 601, {QStringLiteral("412||%1||0||Dnevno ukupno vrijeme vožnje veće od 10h||601||0").arg(day)}},
     };
     for (const Case &c : cases) {
@@ -69,12 +70,13 @@ TEST(Daily2015, ExtensionsAreCountedWithinTheWeekOnly)
     }
     run.set(timeline);
     y2015::RunDailyChecks(run.context, run.lists);
-    const QString allowed = QStringLiteral("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, %2/2 tjedno - DOZVOLJENO||570||0");
-    EXPECT_EQ(run.lists.DailyDrivingResults,
-              (QStringList{allowed.arg(run.day(13)).arg(1), allowed.arg(run.day(15)).arg(1),
-                           allowed.arg(run.day(16)).arg(2),
-                           QStringLiteral("410||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, iskoristeno 2x tjedno||570||0")
-                               .arg(run.day(17))}));
+    const QString allowed =
+        QStringLiteral("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, %2/2 tjedno - DOZVOLJENO||570||0");
+    EXPECT_EQ(
+        run.lists.DailyDrivingResults,
+        (QStringList{allowed.arg(run.day(13)).arg(1), allowed.arg(run.day(15)).arg(1), allowed.arg(run.day(16)).arg(2),
+                     QStringLiteral("410||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, iskoristeno 2x tjedno||570||0")
+                         .arg(run.day(17))}));
 }
 
 // Art 4(k): daily driving lies between two daily rests, and a rest of 9 hours or more is one. Monday: 1:09 of
@@ -93,15 +95,16 @@ TEST(Daily2015, ReducedDailyRestEndsTheDrivingDay)
     driveInRuns(timeline, 570);
     run.set(timeline);
     y2015::RunDailyChecks(run.context, run.lists);
-    const QString allowed = QStringLiteral("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, %2/2 tjedno - DOZVOLJENO||567||0");
-    EXPECT_EQ(run.lists.DailyDrivingResults,
-              (QStringList{allowed.arg(run.day(14)).arg(1), allowed.arg(run.day(16)).arg(2),
-                           QStringLiteral("410||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, iskoristeno 2x tjedno||570||0")
-                               .arg(run.day(17))}));
+    const QString allowed =
+        QStringLiteral("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, %2/2 tjedno - DOZVOLJENO||567||0");
+    EXPECT_EQ(
+        run.lists.DailyDrivingResults,
+        (QStringList{allowed.arg(run.day(14)).arg(1), allowed.arg(run.day(16)).arg(2),
+                     QStringLiteral("410||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, iskoristeno 2x tjedno||570||0")
+                         .arg(run.day(17))}));
     const QString reduced = QStringLiteral("521||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - %3/3 u tjednu||621||0");
-    EXPECT_EQ(run.lists.DailyRestResults,
-              (QStringList{reduced.arg(run.day(14)).arg(14 * 1440 + 17 * 60 + 30).arg(1),
-                           reduced.arg(run.day(15)).arg(16 * 1440 + 4 * 60 + 30).arg(2)}));
+    EXPECT_EQ(run.lists.DailyRestResults, (QStringList{reduced.arg(run.day(14)).arg(14 * 1440 + 17 * 60 + 30).arg(1),
+                                                       reduced.arg(run.day(15)).arg(16 * 1440 + 4 * 60 + 30).arg(2)}));
     ASSERT_GE(run.lists.DayLines.size(), 2);
     EXPECT_EQ(field(run.lists.DayLines.at(0), 16), QString::number(14 * 1440 + 17 * 60 + 30));
     EXPECT_EQ(field(run.lists.DayLines.at(0), 17), QStringLiteral("0"));
@@ -120,13 +123,25 @@ TEST(Daily2015, DailyRestLimits)
     const qint64 nextMorning = 15 * 1440 + 360;
     const Case cases[] = {
         {"3 + 9 hours", 180, 21 * 60, {}},
-        {"539 minutes", 180, 21 * 60 + 1,
-         {QStringLiteral("500||%1||%2||Prekratki neprekidni dnevni odmor - kraći od 9h||539||0").arg(day).arg(nextMorning)}},
+        {"539 minutes",
+         180,
+         21 * 60 + 1,
+         {QStringLiteral("500||%1||%2||Prekratki neprekidni dnevni odmor - kraći od 9h||539||0")
+              .arg(day)
+              .arg(nextMorning)}},
         // Art 8(2), 8(4): a reduced rest whatever rest came before it, not an irregular split.
-        {"10 hours after 2:59", 179, 20 * 60,
-         {QStringLiteral("521||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu||600||0").arg(day).arg(nextMorning)}},
-        {"9:45 after 2:15", 135, 20 * 60 + 15,
-         {QStringLiteral("521||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu||585||0").arg(day).arg(nextMorning)}},
+        {"10 hours after 2:59",
+         179,
+         20 * 60,
+         {QStringLiteral("521||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu||600||0")
+              .arg(day)
+              .arg(nextMorning)}},
+        {"9:45 after 2:15",
+         135,
+         20 * 60 + 15,
+         {QStringLiteral("521||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu||585||0")
+              .arg(day)
+              .arg(nextMorning)}},
     };
     for (const Case &c : cases) {
         Run2015 run;
@@ -195,11 +210,12 @@ TEST(Daily2015, RestCutAtTheDayLimitContinuesIntoTheNextDay)
     EXPECT_EQ(row[13], QStringLiteral("02:00")); // "slijedi"
     EXPECT_EQ(row[6], QStringLiteral("10:00"));
     EXPECT_EQ(row[17], QStringLiteral("-"));
-    EXPECT_EQ(withCodes(run.lists.DailyRestResults, {521, 571}),
-              QStringList{QStringLiteral("571||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu - OK (nastavak "
-                                         "sljedeći dan - ukupno 12:00)||600||0")
-                              .arg(run.day(Run2015::kD1))
-                              .arg(limit)});
+    EXPECT_EQ(
+        withCodes(run.lists.DailyRestResults, {521, 571}),
+        QStringList{QStringLiteral("571||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu - OK (nastavak "
+                                   "sljedeći dan - ukupno 12:00)||600||0")
+                        .arg(run.day(Run2015::kD1))
+                        .arg(limit)});
 
     // Without the continuation setting the reduced rest is reported as such.
     Run2015 strict;
@@ -278,11 +294,12 @@ TEST(Daily2015, EndOfDataIsNoted)
     timeline.restUntil(Run2015::kD1, 6, 0).work(960).rest(120);
     run.set(timeline, false);
     y2015::RunDailyChecks(run.context, run.lists);
-    EXPECT_EQ(run.lists.DailyRestResults,
-              QStringList{QStringLiteral("500||%1||%2||Prekratki neprekidni dnevni odmor - kraći od 9h (nema podataka o "
-                                         "sljedećem danu)||120||0")
-                              .arg(run.day(Run2015::kD1))
-                              .arg(15 * 1440)});
+    EXPECT_EQ(
+        run.lists.DailyRestResults,
+        QStringList{QStringLiteral("500||%1||%2||Prekratki neprekidni dnevni odmor - kraći od 9h (nema podataka o "
+                                   "sljedećem danu)||120||0")
+                        .arg(run.day(Run2015::kD1))
+                        .arg(15 * 1440)});
     EXPECT_EQ(run.lists.obTablica2.front()[13], QStringLiteral("??"));
 }
 
@@ -297,8 +314,9 @@ TEST(Daily2015, DaysUpToTheDayAfterThePeriodAreChecked)
     driveInRuns(timeline, 601);
     run.set(timeline);
     y2015::RunDailyChecks(run.context, run.lists);
-    EXPECT_EQ(withCodes(run.lists.DailyDrivingResults, {412}),
-              QStringList{QStringLiteral("412||%1||0||Dnevno ukupno vrijeme vožnje veće od 10h||601||0").arg(run.day(21))});
+    EXPECT_EQ(
+        withCodes(run.lists.DailyDrivingResults, {412}),
+        QStringList{QStringLiteral("412||%1||0||Dnevno ukupno vrijeme vožnje veće od 10h||601||0").arg(run.day(21))});
     ASSERT_EQ(run.lists.DayLines.size(), 3);
     EXPECT_EQ(field(run.lists.DayLines.at(2), 1), QString::number(run.day(22)));
     ASSERT_EQ(run.lists.obTablica2.size(), size_t(2));
@@ -361,8 +379,8 @@ TEST(Daily2015, FreeDayAfterTheDayGivesItsNotes)
              .arg(day)
              .arg(end)
              .arg(freeDay)},
-        {"reduced rest after a short one, up to the free day", [](Timeline &t) { t.work(60).rest(170).work(610).rest(600); },
-         false,
+        {"reduced rest after a short one, up to the free day",
+         [](Timeline &t) { t.work(60).rest(170).work(610).rest(600); }, false,
          QStringLiteral("571||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu%3||600||0")
              .arg(day)
              .arg(end)
@@ -402,16 +420,17 @@ TEST(Daily2015, FourthReducedRestBeforeAFreeDay)
     y2015::RunDailyChecks(run.context, run.lists);
     const qint64 thursday = Run2015::kD1 + 3;
     const QString end = QString::number((thursday + 1) * 1440);
-    EXPECT_EQ(withCodes(run.lists.DailyRestResults, {551, 552}),
-              (QStringList{QStringLiteral("551||%1||%2||Prekratki neprekidni dnevni odmor - već iskorištena 3 skraćena "
-                                          "dnevna odmora u tjednu - OK? (slobodni dan nakon povratka!)||600||0")
-                               .arg(run.day(int(thursday)))
-                               .arg(end),
-                           QStringLiteral("552||%1||%2||Prekratki neprekidni dnevni odmor - najdulji neprekidni kraći od "
-                                          "11h, dva neprekidna (drugi kraći od 9h) - OK? (slobodni dan nakon "
-                                          "povratka!)||600||0||0")
-                               .arg(run.day(int(thursday)))
-                               .arg(end)}));
+    EXPECT_EQ(
+        withCodes(run.lists.DailyRestResults, {551, 552}),
+        (QStringList{QStringLiteral("551||%1||%2||Prekratki neprekidni dnevni odmor - već iskorištena 3 skraćena "
+                                    "dnevna odmora u tjednu - OK? (slobodni dan nakon povratka!)||600||0")
+                         .arg(run.day(int(thursday)))
+                         .arg(end),
+                     QStringLiteral("552||%1||%2||Prekratki neprekidni dnevni odmor - najdulji neprekidni kraći od "
+                                    "11h, dva neprekidna (drugi kraći od 9h) - OK? (slobodni dan nakon "
+                                    "povratka!)||600||0||0")
+                         .arg(run.day(int(thursday)))
+                         .arg(end)}));
     EXPECT_EQ(withCodes(run.lists.DailyRestResults, {521}).size(), 3);
 }
 

@@ -1,7 +1,7 @@
 // The whole first analysis of a driver's records stored in a real embedded database.
 #include "analysis/core/analysisFirst.h"
-#include "tests/support/analysisDatabaseFixture.h"
 #include "tests/analysis/qtPrinters.h"
+#include "tests/support/analysisDatabaseFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +36,12 @@ TEST_F(FirstAnalysisRun, CompleteOutputInEachVariant)
     const QString v0Rest = "200||" + mon + "||21600||Prekratki neprekidni dnevni odmor - kraći od 9h||495||0";
     const QString continuous = "400||" + mon + "||20520||Neprekidno vrijeme voznje vece od 4.5h||300||20820";
     const QString block = "1400||" + mon + "||20520||Neprekidno vrijeme vožnje veće od 4.5h||300||20820||0";
-    const QString breakLate = "300||" + mon + "||20790||Manje od 45 minuta prekida unutar 4.5h vožnje - pogrešna "
-                                              "raspodjela prekida||0|| | ||-1||-1||-1||-1||-1||-1";
-    const QString breakLong = "351||" + tue + "||22230||Prekidi vožnje unutar 4.5h vožnje - blok iznad 45min - "
-                                              "ispravno||810||810 | 19.3. 10:30||-1||-1||22230||-1||-1||810";
+    const QString breakLate = "300||" + mon
+                              + "||20790||Manje od 45 minuta prekida unutar 4.5h vožnje - pogrešna "
+                                "raspodjela prekida||0|| | ||-1||-1||-1||-1||-1||-1";
+    const QString breakLong = "351||" + tue
+                              + "||22230||Prekidi vožnje unutar 4.5h vožnje - blok iznad 45min - "
+                                "ispravno||810||810 | 19.3. 10:30||-1||-1||22230||-1||-1||810";
 
     struct Case {
         const char *name;
@@ -49,16 +51,32 @@ TEST_F(FirstAnalysisRun, CompleteOutputInEachVariant)
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"the settings' defaults: v2 only", true, 2, 2, false,
+        {"the settings' defaults: v2 only",
+         true,
+         2,
+         2,
+         false,
          {"HHH||DNEVNO VRIJEME VOŽNJE||1", continuous, "HHH||PREKIDI VOŽNJE||2", breakLate, breakLong}},
-        {"all variants", false, 2, 2, false,
+        {"all variants",
+         false,
+         2,
+         2,
+         false,
          {"HHH||DNEVNO VRIJEME VOŽNJE v0||1", v0Driving, "HHH||DNEVNO VRIJEME VOŽNJE v1||2", continuous, block,
-          "HHH||DNEVNO VRIJEME VOŽNJE v2||1", continuous, "HHH||DNEVNI ODMOR v0||1", v0Rest,
-          "HHH||PREKIDI VOŽNJE||2", breakLate, breakLong}},
-        {"calendar days", true, 0, 0, false,
+          "HHH||DNEVNO VRIJEME VOŽNJE v2||1", continuous, "HHH||DNEVNI ODMOR v0||1", v0Rest, "HHH||PREKIDI VOŽNJE||2",
+          breakLate, breakLong}},
+        {"calendar days",
+         true,
+         0,
+         0,
+         false,
          {"HHH||DNEVNO VRIJEME VOŽNJE||1", v0Driving, "HHH||DNEVNI ODMOR||1", v0Rest, "HHH||PREKIDI VOŽNJE||2",
           breakLate, breakLong}},
-        {"v1 days without notices", true, 1, 1, true,
+        {"v1 days without notices",
+         true,
+         1,
+         1,
+         true,
          {"HHH||DNEVNO VRIJEME VOŽNJE||2", continuous, block, "HHH||PREKIDI VOŽNJE||1", breakLate}},
     };
     for (const Case &c : cases) {

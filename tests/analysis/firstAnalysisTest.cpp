@@ -22,13 +22,10 @@ namespace {
 
 constexpr qint64 kDay = 1440;
 const int kBase = text::dayNumber(QDate(2024, 3, 4)); // Monday; the time base of the period below
-const double kD1 = kBase + 14;                         // Monday 18.03.2024
-const double kD2 = kBase + 20;                         // Sunday 24.03.2024
+const double kD1 = kBase + 14;                        // Monday 18.03.2024
+const double kD2 = kBase + 20;                        // Sunday 24.03.2024
 
-qint64 at(qint64 day, qint64 hour, qint64 minute = 0)
-{
-    return day * kDay + hour * 60 + minute;
-}
+qint64 at(qint64 day, qint64 hour, qint64 minute = 0) { return day * kDay + hour * 60 + minute; }
 
 // A gap-free timeline as the run prepares it: lines within one calendar day, neighbours of the same activity
 // and status within a day merged.
@@ -39,8 +36,8 @@ public:
         while (at_ < end) {
             const qint64 dayEnd = (dayOfMinute(at_) + 1) * kDay;
             const qint64 pieceEnd = std::min(end, dayEnd);
-            if (!lines_.empty() && lines_.back().end == at_ && lines_.back().activity == activity &&
-                lines_.back().status == status && minuteOfDay(at_) != 0)
+            if (!lines_.empty() && lines_.back().end == at_ && lines_.back().activity == activity
+                && lines_.back().status == status && minuteOfDay(at_) != 0)
                 lines_.back().end = pieceEnd;
             else
                 lines_.push_back(Interval{at_, pieceEnd, activity, status, 0});
@@ -137,7 +134,9 @@ TEST(FirstStartInterval, WorkRunBackwardsOrNextWork)
     const std::vector<Case> cases = {
         {"driving at 00:00 after rest", {{0, 100, Rest, 0}, {100, 200, Driving, 0}}, 1, 1},
         {"driving continued from the day before, other work before it",
-         {{0, 50, Rest, 0}, {50, 1440, OtherWork, 0}, {1440, 1500, Driving, 0}, {1500, 1600, Driving, 2}}, 3, 1},
+         {{0, 50, Rest, 0}, {50, 1440, OtherWork, 0}, {1440, 1500, Driving, 0}, {1500, 1600, Driving, 2}},
+         3,
+         1},
         {"rest first: the next work", {{0, 100, Rest, 0}, {100, 150, Availability, 0}, {150, 200, OtherWork, 0}}, 0, 2},
         {"availability stops the walk back", {{0, 50, Availability, 0}, {50, 100, Driving, 0}}, 1, 1},
         {"no work after it", {{0, 50, Driving, 0}, {50, 100, Rest, 0}, {100, 200, Availability, 0}}, 1, -1},
@@ -155,9 +154,9 @@ TEST(FirstAccountingDays, NoWorkFromTheFirstPeriodDayGivesNoDays)
     run.run(t.lines());
     EXPECT_TRUE(run.lists.obTablica.empty());
     EXPECT_TRUE(run.lists.obTablica2.empty());
-    for (const QStringList *list : {&run.lists.DailyDrivingResultsV1, &run.lists.DailyRestResultsV1,
-                                    &run.lists.DailyDrivingResults, &run.lists.DailyRestResults,
-                                    &run.lists.BreakResults, &run.lists.DailyWorkResults})
+    for (const QStringList *list :
+         {&run.lists.DailyDrivingResultsV1, &run.lists.DailyRestResultsV1, &run.lists.DailyDrivingResults,
+          &run.lists.DailyRestResults, &run.lists.BreakResults, &run.lists.DailyWorkResults})
         EXPECT_TRUE(list->isEmpty());
     // The calendar days are still there and checked: 22 days, a full week of rest gives no daily finding.
     EXPECT_EQ(run.lists.dnTablica.size(), size_t(22));
@@ -180,7 +179,7 @@ TEST(FirstAccountingDays, V1DaysRunFromTheAnchorWhateverTheDriverDoes)
     }
     EXPECT_EQ(days[0].driving, 440);
     EXPECT_EQ(days[0].otherWork, 60 + 240); // the work from 02:00 is cut at 06:00
-    EXPECT_EQ(days[1].driving, 300 + 180); // the drive from 03:00 is cut at 06:00
+    EXPECT_EQ(days[1].driving, 300 + 180);  // the drive from 03:00 is cut at 06:00
     EXPECT_EQ(days[1].longestDriving, 300);
     EXPECT_EQ(days[2].driving, 320);
 }
@@ -229,9 +228,17 @@ TEST(FirstAccountingDays, V1DayCutShortByTheEndOfTheDataIsNotJudgedForItsRest)
 TEST(FirstAccountingDays, V2DrivingAcrossTheLimitBeginsTheNextDay)
 {
     Timeline t;
-    t.to(at(14, 6), Rest).drive(240).rest(60).work(540).to(at(15, 5), Rest).drive(120).rest(600).work(60)
+    t.to(at(14, 6), Rest)
+        .drive(240)
+        .rest(60)
+        .work(540)
+        .to(at(15, 5), Rest)
+        .drive(120)
+        .rest(600)
+        .work(60)
         .to(at(17, 0), Rest);
-    const std::vector<DayLine> days = BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
+    const std::vector<DayLine> days =
+        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[0].start, at(14, 6));
     EXPECT_EQ(days[0].end, at(15, 5));
@@ -245,7 +252,8 @@ TEST(FirstAccountingDays, V2ElevenHourRuleClosesTheDay)
     Timeline t;
     t.to(at(14, 9), Rest).work(600).to(at(15, 8), Rest).drive(120).to(at(16, 0), Rest);
     QStringList trace;
-    const std::vector<DayLine> days = BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, &trace);
+    const std::vector<DayLine> days =
+        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, &trace);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[0].end, at(15, 6));
     EXPECT_EQ(days[0].continuation, 660);
@@ -260,7 +268,8 @@ TEST(FirstAccountingDays, V2CutRestCarriesItsWholeLength)
 {
     Timeline t;
     t.to(at(14, 7), Rest).work(720).to(at(15, 8), Rest).drive(120).to(at(16, 0), Rest);
-    const std::vector<DayLine> days = BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, false}, nullptr);
+    const std::vector<DayLine> days =
+        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, false}, nullptr);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[0].end, at(15, 7));
     EXPECT_EQ(days[0].continuation, 480); // the rest 00:00-08:00 was cut at 07:00
@@ -275,7 +284,8 @@ TEST(FirstAccountingDays, V2DaysFromD2OnAreDropped)
 {
     Timeline t;
     t.to(at(14, 6), Rest).workDaysUntil(22);
-    const std::vector<DayLine> days = BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
+    const std::vector<DayLine> days =
+        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
     ASSERT_FALSE(days.empty());
     EXPECT_EQ(days.back().start, at(19, 6)); // Saturday; the Sunday (D2) day is dropped
 }
@@ -284,7 +294,8 @@ TEST(FirstAccountingDays, V2AvailabilityBeforeTheFirstWorkBelongsToTheDay)
 {
     Timeline t;
     t.to(at(14, 6), Rest).drive(600).to(at(15, 4), Rest).avail(30).to(at(15, 6), Rest).work(120).to(at(16, 0), Rest);
-    const std::vector<DayLine> days = BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
+    const std::vector<DayLine> days =
+        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[1].start, at(15, 4));
     EXPECT_EQ(days[1].availability, 30);
@@ -297,7 +308,8 @@ TEST(FirstAccountingDays, V2CrewFlagOfTheNextDayAndTheEndOfTheData)
     Timeline t;
     t.to(at(14, 6), Rest).drive(240).to(at(15, 6), Rest).work(60, Crew).to(at(17, 6), Rest).drive(60);
     t.to(at(18, 0), Rest);
-    const std::vector<DayLine> days = BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
+    const std::vector<DayLine> days =
+        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
     ASSERT_GE(days.size(), size_t(3));
     EXPECT_EQ(days[0].crewNext, 1);
     EXPECT_EQ(days[1].crewNext, 0);
@@ -375,11 +387,13 @@ TEST(FirstDailyChecks, ReducedDailyRestEndsTheDrivingDay)
     driveInRuns(timeline, 570).to(at(28, 0), Rest);
     FirstRun run;
     run.run(timeline.lines());
-    const QString allowed = QStringLiteral("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, %2/2 tjedno - DOZVOLJENO||567||0");
-    EXPECT_EQ(run.lists.DailyDrivingResults,
-              (QStringList{allowed.arg(kBase + 14).arg(1), allowed.arg(kBase + 16).arg(2),
-                           QStringLiteral("410||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, iskoristeno 2x tjedno||570||0")
-                               .arg(kBase + 17)}));
+    const QString allowed =
+        QStringLiteral("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, %2/2 tjedno - DOZVOLJENO||567||0");
+    EXPECT_EQ(
+        run.lists.DailyDrivingResults,
+        (QStringList{allowed.arg(kBase + 14).arg(1), allowed.arg(kBase + 16).arg(2),
+                     QStringLiteral("410||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, iskoristeno 2x tjedno||570||0")
+                         .arg(kBase + 17)}));
     const QString reduced = QStringLiteral("521||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - %3/3 u tjednu||621||0");
     EXPECT_EQ(run.lists.DailyRestResults, (QStringList{reduced.arg(kBase + 14).arg(at(14, 17, 30)).arg(1),
                                                        reduced.arg(kBase + 15).arg(at(16, 4, 30)).arg(2)}));
@@ -393,11 +407,7 @@ TEST(FirstDailyChecks, DrivingLimitsAndTheWeeklyCountOfLongDays)
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {270, 540, {}},
-        {271, 540, {"400"}},
-        {200, 541, {"411"}},
-        {200, 600, {"411"}},
-        {200, 601, {"412"}},
+        {270, 540, {}}, {271, 540, {"400"}}, {200, 541, {"411"}}, {200, 600, {"411"}}, {200, 601, {"412"}},
     };
     for (const Case &c : cases) {
         std::vector<DayLine> lines{dayLine(14, c.driving)};
@@ -412,17 +422,20 @@ TEST(FirstDailyChecks, DrivingLimitsAndTheWeeklyCountOfLongDays)
     QStringList out;
     for (int k = 0; k < 3; ++k)
         CheckDailyDriving(week, k, 400, out);
-    EXPECT_EQ(out, (QStringList{
-                       QString("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, 1/2 tjedno - DOZVOLJENO||570||0").arg(kBase + 14),
-                       QString("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, 2/2 tjedno - DOZVOLJENO||570||0").arg(kBase + 15),
-                       QString("410||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, iskoristeno 2x tjedno||570||0").arg(kBase + 16)}));
+    EXPECT_EQ(
+        out,
+        (QStringList{
+            QString("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, 1/2 tjedno - DOZVOLJENO||570||0").arg(kBase + 14),
+            QString("411||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, 2/2 tjedno - DOZVOLJENO||570||0").arg(kBase + 15),
+            QString("410||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, iskoristeno 2x tjedno||570||0").arg(kBase + 16)}));
 
     // Long days of the week before do not count, even when days in between are missing from the list.
     const std::vector<DayLine> gap{dayLine(11, 570), dayLine(12, 570), dayLine(16, 570)};
     out.clear();
     CheckDailyDriving(gap, 2, 100, out);
-    EXPECT_EQ(out, QStringList{QString("111||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, 1/2 tjedno - DOZVOLJENO||570||0")
-                                   .arg(kBase + 16)});
+    EXPECT_EQ(out,
+              QStringList{QString("111||%1||0||Dnevno ukupno vrijeme vožnje 9-10h, 1/2 tjedno - DOZVOLJENO||570||0")
+                              .arg(kBase + 16)});
 }
 
 TEST(FirstDailyChecks, RestOfCalendarAndV1Days)
@@ -501,7 +514,9 @@ TEST(FirstDailyChecks, RestOfV2Days)
     }
     const std::vector<DayLine> one{dayLine(16, 0, 600)};
     EXPECT_EQ(v2Rest(one, 0, restOptions()),
-              QString("521||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu||600||0").arg(kBase + 16).arg(at(16, 23)));
+              QString("521||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu||600||0")
+                  .arg(kBase + 16)
+                  .arg(at(16, 23)));
 
     // The fourth reduced rest: 501 and the split-rest line of the same day.
     const std::vector<DayLine> week{dayLine(14, 0, 600), dayLine(15, 0, 600), dayLine(16, 0, 600), dayLine(17, 0, 600)};
@@ -514,12 +529,13 @@ TEST(FirstDailyChecks, RestOfV2Days)
     // Crew work next day.
     std::vector<DayLine> crew{dayLine(16, 0, 540)};
     crew[0].crewNext = 1;
-    EXPECT_EQ(v2Rest(crew, 0, restOptions(false, false, true)),
-              QString("571||%1||%2||Prekratki neprekidni dnevni odmor - najdulji neprekidni kraći od 11h, dva neprekidna "
-                      "(drugi kraći od 9h) - OK (posada - odmor >9h)||540||0||%3")
-                  .arg(kBase + 16)
-                  .arg(at(16, 23))
-                  .arg(at(16, 12)));
+    EXPECT_EQ(
+        v2Rest(crew, 0, restOptions(false, false, true)),
+        QString("571||%1||%2||Prekratki neprekidni dnevni odmor - najdulji neprekidni kraći od 11h, dva neprekidna "
+                "(drugi kraći od 9h) - OK (posada - odmor >9h)||540||0||%3")
+            .arg(kBase + 16)
+            .arg(at(16, 23))
+            .arg(at(16, 12)));
     EXPECT_EQ(v2Rest(crew, 0, restOptions(false, false, false)).left(3), QStringLiteral("521"));
 }
 
@@ -658,15 +674,17 @@ TEST(FirstDrivingBlocks, BreaksInBothModes)
     };
     Timeline exact;
     exact.to(at(14, 6), Rest).drive(270).rest(45).drive(60).rest(600);
-    EXPECT_EQ(breaks(exact, true),
-              QStringList{QString("351||%1||%2||Prekidi vožnje unutar 4.5h vožnje - blok iznad 45min - ispravno||45||45 | "
-                                  "18.3. 10:30||-1||-1||%2||-1||-1||45")
-                              .arg(kBase + 14)
-                              .arg(at(14, 10, 30))});
+    EXPECT_EQ(
+        breaks(exact, true),
+        QStringList{QString("351||%1||%2||Prekidi vožnje unutar 4.5h vožnje - blok iznad 45min - ispravno||45||45 | "
+                            "18.3. 10:30||-1||-1||%2||-1||-1||45")
+                        .arg(kBase + 14)
+                        .arg(at(14, 10, 30))});
     Timeline over;
     over.to(at(14, 6), Rest).drive(271).rest(45).drive(60).rest(600);
     EXPECT_EQ(codes(breaks(over, true)), QStringList{"300"});
-    EXPECT_TRUE(breaks(over, true).value(0).contains(QStringLiteral("pogrešna raspodjela prekida||0|| | ||-1||-1||-1")));
+    EXPECT_TRUE(
+        breaks(over, true).value(0).contains(QStringLiteral("pogrešna raspodjela prekida||0|| | ||-1||-1||-1")));
 
     Timeline pattern;
     pattern.to(at(14, 6), Rest).drive(100).rest(20).drive(100).rest(10).drive(70).rest(35).drive(60).rest(600);
@@ -906,7 +924,8 @@ TEST(FirstWeeklyRest, LimitsCompensationAndDataEnd)
     EXPECT_EQ(codes(weekly(2699, 2699, 22)), (QStringList{"902", "910"}));
     const QStringList compensated = weekly(1440, 3240, 22);
     EXPECT_EQ(compensated.value(1),
-              QString("903||%1||10080||Nadoknađeni skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||3240||0||0").arg(kBase + 14));
+              QString("903||%1||10080||Nadoknađeni skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||3240||0||0")
+                  .arg(kBase + 14));
 }
 
 TEST(FirstWeeklyRest, UncompensatedWithinTheDataGives920)
@@ -947,13 +966,22 @@ TEST(FirstWeeklyDriving, TwoWeeksWorkAndAverageLimits)
     const QString monday = QString::number(kBase + 20); // the week's last calendar day: Sunday
     const std::vector<Case> cases = {
         {"two weeks of exactly 90 hours", {0, 450, 450}, {0, 0, 0}, -1, {}},
-        {"two weeks over 90 hours", {0, 450, 450}, {0, 0, 0}, Driving,
+        {"two weeks over 90 hours",
+         {0, 450, 450},
+         {0, 0, 0},
+         Driving,
          {"801||" + monday + "||0||Dvostruki tjedan vise od 90 sati voznje||5401||2701||2700||0"}},
         {"exactly 60 hours of work", {0, 0, 0}, {0, 0, 600}, -1, {}},
-        {"over 60 hours of work", {0, 0, 0}, {0, 0, 600}, OtherWork,
+        {"over 60 hours of work",
+         {0, 0, 0},
+         {0, 0, 600},
+         OtherWork,
          {"810||" + monday + "||0||Vise od 60 radnih sati u tjednu||3601||0||0"}},
         {"an average of exactly 48 hours", {0, 0, 0}, {480, 480, 480}, -1, {}},
-        {"an average over 48 hours", {0, 0, 0}, {480, 480, 480}, OtherWork,
+        {"an average over 48 hours",
+         {0, 0, 0},
+         {480, 480, 480},
+         OtherWork,
          {"820||" + monday + "||0||Prosjek vise od 48 radnih sati u zadnjih 3 tjedana||8641||0||0"}},
     };
     for (const Case &c : cases) {
@@ -1011,7 +1039,8 @@ TEST(FirstOutput, VariantMatrix)
         if (c.neSve && c.driving >= 0 && c.driving <= 2) {
             const QStringList *chosen[] = {&run.lists.DailyDrivingResultsV0, &run.lists.DailyDrivingResultsV1,
                                            &run.lists.DailyDrivingResults};
-            const int header = int(run.output.indexOf(HeaderLine(Section::DailyDriving, int(chosen[c.driving]->size()))));
+            const int header =
+                int(run.output.indexOf(HeaderLine(Section::DailyDriving, int(chosen[c.driving]->size()))));
             ASSERT_GE(header, 0);
             EXPECT_EQ(run.output.mid(header + 1, chosen[c.driving]->size()), *chosen[c.driving]);
         }

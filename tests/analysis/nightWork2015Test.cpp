@@ -1,6 +1,6 @@
 // Night work and working time of the 2015 analysis.
-#include "analysis/core/nightWindows.h"
 #include "analysis/core/nightWork2015.h"
+#include "analysis/core/nightWindows.h"
 #include "tests/analysis/analysis2015Support.h"
 #include "tests/analysis/qtPrinters.h"
 
@@ -33,9 +33,11 @@ TEST(NightWork2015, SummedWorkingTime)
         QStringList expected;
     };
     const Case cases[] = {
-        {"from 05:00", [](Timeline &t) { t.rest(300).work(601); },
-         {QStringLiteral("661||%1||%2||Noćni rad - obračunato radno vrijeme dulje od 10 sati unutar 24-satnog razdoblja "
-                         "(ukupno 10:01)||300||901||601")
+        {"from 05:00",
+         [](Timeline &t) { t.rest(300).work(601); },
+         {QStringLiteral(
+              "661||%1||%2||Noćni rad - obračunato radno vrijeme dulje od 10 sati unutar 24-satnog razdoblja "
+              "(ukupno 10:01)||300||901||601")
               .arg(day)
               .arg(kMidnight + 900)}},
         {"from 05:01", [](Timeline &t) { t.rest(301).work(601); }, {}},
@@ -66,14 +68,16 @@ TEST(NightWork2015, FirstStartToLastEnd)
         QString expected;
     };
     const Case cases[] = {
-        {870, QStringLiteral("660||%1||%2||Noćni rad - radno vrijeme dulje od 10 sati unutar 24-satnog razdoblja (od 04:00 "
-                             "do 14:30)||240||900||660")
-                  .arg(day)
-                  .arg(kMidnight + 630)},
-        {810, QStringLiteral("660||%1||%2||Noćni rad - radno vrijeme dulje od 10 sati unutar 24-satnog razdoblja (od 04:00 "
-                             "do 15:00)||240||900||660")
-                  .arg(day)
-                  .arg(kMidnight + 660)},
+        {870,
+         QStringLiteral("660||%1||%2||Noćni rad - radno vrijeme dulje od 10 sati unutar 24-satnog razdoblja (od 04:00 "
+                        "do 14:30)||240||900||660")
+             .arg(day)
+             .arg(kMidnight + 630)},
+        {810,
+         QStringLiteral("660||%1||%2||Noćni rad - radno vrijeme dulje od 10 sati unutar 24-satnog razdoblja (od 04:00 "
+                        "do 15:00)||240||900||660")
+             .arg(day)
+             .arg(kMidnight + 660)},
     };
     for (const Case &c : cases) {
         Run2015 run;
@@ -91,8 +95,8 @@ TEST(NightWork2015, AvailabilityOutsideWorkingTime)
         runNight(run, [](Timeline &t) { t.rest(300).available(60).work(601); });
         EXPECT_EQ(run.window.NightWorkResults.size(), excluded ? 0 : 1) << excluded;
         ASSERT_EQ(run.lists.nocTablica.size(), size_t(1));
-        EXPECT_EQ(run.lists.nocTablica.front()[3], excluded ? QStringLiteral("06:00 (ostali rad)")
-                                                            : QStringLiteral("05:00 (spremnost)"));
+        EXPECT_EQ(run.lists.nocTablica.front()[3],
+                  excluded ? QStringLiteral("06:00 (ostali rad)") : QStringLiteral("05:00 (spremnost)"));
     }
 }
 
@@ -103,12 +107,13 @@ TEST(NightWork2015, WindowsPerDayAndAcrossMidnight)
         bool inside;
     };
     const Case cases[] = {
-        {0, 300, 300, true},     {0, 300, 301, false},   {0, 300, 0, true},     {1320, 360, 1320, true},
-        {1320, 360, 1319, false}, {1320, 360, 359, true}, {1320, 360, 360, false}, {1320, 360, 361, false}, {1320, 360, 0, true},
-        {600, 600, 600, false},  {-1, -1, 0, false},
+        {0, 300, 300, true},      {0, 300, 301, false},   {0, 300, 0, true},       {1320, 360, 1320, true},
+        {1320, 360, 1319, false}, {1320, 360, 359, true}, {1320, 360, 360, false}, {1320, 360, 361, false},
+        {1320, 360, 0, true},     {600, 600, 600, false}, {-1, -1, 0, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(y2015::InNightWindow(c.minute, {c.start, c.end}), c.inside) << c.start << "-" << c.end << " " << c.minute;
+        EXPECT_EQ(y2015::InNightWindow(c.minute, {c.start, c.end}), c.inside)
+            << c.start << "-" << c.end << " " << c.minute;
 
     // Each day takes the window of its own day row: 22:00 to 06:00 on the second day.
     Run2015 run;

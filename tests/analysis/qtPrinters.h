@@ -1,13 +1,10 @@
 #pragma once
 // Readable failure messages for Qt texts in the analysis tests.
+#include <ostream>
 #include <QString>
 #include <QStringList>
-#include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 inline void PrintTo(const QStringList &list, std::ostream *out)
 {

@@ -13,14 +13,14 @@ const int kBase = text::dayNumber(QDate(2024, 3, 4));
 TEST(ResultLines, BreakLineWithTwelveFieldsReadsBack)
 {
     const QStringList further = {"15 + 30 | 18.3. 10:15 18.3. 12:00", "1", "2", "3", "4", "5", "6"};
-    const QString line = ResultLine(300, kBase + 14, 14 * 1440 + 480,
-                                    ResultCodeText(300, true), 45, further);
+    const QString line = ResultLine(300, kBase + 14, 14 * 1440 + 480, ResultCodeText(300, true), 45, further);
     EXPECT_EQ(line.split("||").size(), 12);
     const ResultFields fields = ReadResultLine(line);
     EXPECT_EQ(fields.code, 300);
     EXPECT_EQ(fields.day, kBase + 14);
     EXPECT_EQ(fields.moment, 14 * 1440 + 480);
-    EXPECT_EQ(fields.text, QStringLiteral("Manje od 45 minuta prekida unutar 4.5h vožnje - pogrešna raspodjela prekida"));
+    EXPECT_EQ(fields.text,
+              QStringLiteral("Manje od 45 minuta prekida unutar 4.5h vožnje - pogrešna raspodjela prekida"));
     EXPECT_EQ(fields.minutes, 45);
     EXPECT_EQ(fields.further, further);
     EXPECT_FALSE(IsHeaderLine(line));
@@ -110,7 +110,10 @@ TEST(ResultLines, HeadersAndTheEmptyOutput)
 
 TEST(ResultLines, InformationRowBoundaries)
 {
-    struct Case { int code; bool info; };
+    struct Case {
+        int code;
+        bool info;
+    };
     const Case cases[] = {{349, false}, {350, true},  {351, true},  {399, true},  {400, false}, {549, false},
                           {550, true},  {571, true},  {599, true},  {600, false}, {901, false}, {902, true},
                           {905, true},  {906, false}, {111, false}, {411, false}, {521, false}, {-1, false}};
@@ -130,7 +133,8 @@ TEST(ResultLines, CodeTableAndCountedTexts)
     }
     EXPECT_EQ(SectionTitle(FindResultCode(600)->section), QStringLiteral("DNEVNI RAD (obračunski dani)"));
     EXPECT_FALSE(FindResultCode(660)->first);
-    EXPECT_EQ(DailyDrivingAllowedText(2), QStringLiteral("Dnevno ukupno vrijeme vožnje 9-10h, 2/2 tjedno - DOZVOLJENO"));
+    EXPECT_EQ(DailyDrivingAllowedText(2),
+              QStringLiteral("Dnevno ukupno vrijeme vožnje 9-10h, 2/2 tjedno - DOZVOLJENO"));
     EXPECT_EQ(ReducedDailyRestAllowedText(1), QStringLiteral("Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu"));
     EXPECT_EQ(WeeklyAverageText(17), QStringLiteral("Prosjek vise od 48 radnih sati u zadnjih 17 tjedana"));
     EXPECT_EQ(ContinuedNextDaySuffix(700), QStringLiteral(" - OK (nastavak sljedeći dan - ukupno 11:40)"));

@@ -59,10 +59,7 @@ Findings run2015(const Timeline &recorded)
 qint64 at(qint64 day, qint64 hour) { return day * kMinutesPerDay + hour * 60; }
 
 // 15 hours of work from 06:00 and 9 hours of rest, two days running, then an hour of work.
-void longDays(Timeline &t)
-{
-    t.restUntil(Run2015::kD1, 6, 0).work(900).rest(540).work(900).rest(540).work(60);
-}
+void longDays(Timeline &t) { t.restUntil(Run2015::kD1, 6, 0).work(900).rest(540).work(900).rest(540).work(60); }
 
 TEST(SharedRules, BothGenerationsGiveTheSameLines)
 {
@@ -84,18 +81,25 @@ TEST(SharedRules, BothGenerationsGiveTheSameLines)
                  t.available(10).rest(230).work(615).rest(d < 3 ? 585 : 945);
              t.work(60);
          },
-         &Findings::DailyRestResults, {}},
-        {"work 06:00 to 21:00 and a 9-hour rest: daily rest", longDays, &Findings::DailyRestResults,
+         &Findings::DailyRestResults,
+         {}},
+        {"work 06:00 to 21:00 and a 9-hour rest: daily rest",
+         longDays,
+         &Findings::DailyRestResults,
          {reduced.arg(d1).arg(at(15, 6)).arg(1), reduced.arg(d1 + 1).arg(at(16, 6)).arg(2)}},
-        {"work 06:00 to 21:00 and a 9-hour rest: working time", longDays, &Findings::DailyWorkResults,
+        {"work 06:00 to 21:00 and a 9-hour rest: working time",
+         longDays,
+         &Findings::DailyWorkResults,
          {work6.arg(d1).arg(at(14, 12)).arg(at(14, 6)), work6.arg(d1 + 1).arg(at(15, 12)).arg(at(15, 6)),
           work9.arg(d1).arg(at(14, 15)).arg(at(14, 6)), work9.arg(d1 + 1).arg(at(15, 15)).arg(at(15, 6))}},
         {"a working-time breach a week before D1",
          [](Timeline &t) { t.restUntil(Run2015::kD1 - 7, 6, 0).work(400).restUntil(Run2015::kD1, 6, 0).work(60); },
-         &Findings::DailyWorkResults, {work6.arg(d1 - 7).arg(at(7, 12)).arg(at(7, 6))}},
+         &Findings::DailyWorkResults,
+         {work6.arg(d1 - 7).arg(at(7, 12)).arg(at(7, 6))}},
         {"a last week recorded up to Tuesday",
          [](Timeline &t) { t.week(2700).week(2700).work(840).rest(600).work(840).rest(600); },
-         &Findings::WeeklyRestResults, {}},
+         &Findings::WeeklyRestResults,
+         {}},
     };
     for (const Case &c : cases) {
         Timeline recorded;

@@ -1,5 +1,5 @@
-#include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/timeBase.h"
+#include "analysis/core/minuteArithmetic.h"
 #include "platform/text/dayNumber.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +8,7 @@ using namespace analysis;
 
 namespace {
 
-int day(int y, int m, int d)
-{
-    return text::dayNumber(QDate(y, m, d));
-}
+int day(int y, int m, int d) { return text::dayNumber(QDate(y, m, d)); }
 
 TEST(TimeBase, MondayOnOrBeforeFourteenDaysEarlierForEveryWeekday)
 {
@@ -29,7 +26,10 @@ TEST(TimeBase, MondayOnOrBeforeFourteenDaysEarlierForEveryWeekday)
 
 TEST(TimeBase, HorizonIsTheSundayOnOrAfterTwoDaysAfterD2)
 {
-    struct Case { int d2; int horizon; };
+    struct Case {
+        int d2;
+        int horizon;
+    };
     const Case cases[] = {
         {day(2024, 3, 21), day(2024, 3, 24)}, // Thursday: Saturday moved to Sunday
         {day(2024, 3, 22), day(2024, 3, 24)}, // Friday: Sunday itself

@@ -84,94 +84,139 @@ const QString BS = QString(QChar(8));
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, Timeline,
     ::testing::Values(
-        Case{"UnrecordedDayBecomesWholeDayRest", Generation::First, {},
+        Case{"UnrecordedDayBecomesWholeDayRest",
+             Generation::First,
+             {},
              {row(0, 0, 600, 0), row(0, 600, 1440, 2), row(2, 0, 1440, 0)},
              {"0||600||0||0", "600||1440||2||0", "1440||2880||0||1", "2880||4320||0||0"},
              {T + "Neevidentiran dan - cjelodnevni odmor - 05.03.2024"}},
-        Case{"FirstIntervalAtSixOnTheBaseDay", Generation::First, {},
+        Case{"FirstIntervalAtSixOnTheBaseDay",
+             Generation::First,
+             {},
              {row(0, 360, 1440, 3)},
              {"0||360||0||1", "360||1440||3||0"},
              {T + "Odmor na početku dana - 04.03.2024  06:00"}},
-        Case{"FirstIntervalOnDayTwo", Generation::First, {},
+        Case{"FirstIntervalOnDayTwo",
+             Generation::First,
+             {},
              {row(2, 480, 1440, 2)},
              {"0||1440||0||1", "1440||2880||0||1", "2880||3360||0||1", "3360||4320||2||0"},
              {T + "Neevidentiran dan - cjelodnevni odmor - 04.03.2024",
               T + "Neevidentiran dan - cjelodnevni odmor - 05.03.2024"}},
-        Case{"HoleOfTenMinutesIsAvailability", Generation::First, {},
+        Case{"HoleOfTenMinutesIsAvailability",
+             Generation::First,
+             {},
              {row(0, 0, 480, 0), row(0, 480, 600, 3), row(0, 610, 720, 2, 2), row(0, 720, 1440, 0)},
              {"0||480||0||0", "480||600||3||0", "600||610||1||2", "610||720||2||2", "720||1440||0||0"},
              {T + "Spremnost \"rupa\" - 04.03.2024  10:00-10:10"}},
-        Case{"HoleOfSixteenMinutesIsRest", Generation::First, {},
+        Case{"HoleOfSixteenMinutesIsRest",
+             Generation::First,
+             {},
              {row(0, 0, 480, 0), row(0, 480, 600, 3), row(0, 616, 720, 2, 2), row(0, 720, 1440, 0)},
              {"0||480||0||0", "480||600||3||0", "600||616||0||2", "616||720||2||2", "720||1440||0||0"},
              {"XX" + T + "Odmor \"rupa\" - 04.03.2024  10:00-10:16"}},
-        Case{"FourteenMinuteRestBetweenWorkIsOtherWork", Generation::First, {},
-             {row(0, 0, 480, 0), row(0, 480, 600, 3), row(0, 600, 614, 0), row(0, 614, 720, 2, 2), row(0, 720, 1440, 0)},
-             {"0||480||0||0", "480||600||3||0", "600||614||2||0", "614||720||2||2", "720||1440||0||0"},
-             {"X3" + T + "Odmor u ostali rad - 04.03.2024  10:00-10:14"}},
-        Case{"FifteenMinuteRestStaysRest", Generation::First, {},
-             {row(0, 0, 480, 0), row(0, 480, 600, 3), row(0, 600, 615, 0), row(0, 615, 720, 2, 2), row(0, 720, 1440, 0)},
-             {"0||480||0||0", "480||600||3||0", "600||615||0||0", "615||720||2||2", "720||1440||0||0"},
-             {}},
-        Case{"FourteenMinuteRestAfterRestStaysRest", Generation::First, {},
+        Case{
+            "FourteenMinuteRestBetweenWorkIsOtherWork",
+            Generation::First,
+            {},
+            {row(0, 0, 480, 0), row(0, 480, 600, 3), row(0, 600, 614, 0), row(0, 614, 720, 2, 2), row(0, 720, 1440, 0)},
+            {"0||480||0||0", "480||600||3||0", "600||614||2||0", "614||720||2||2", "720||1440||0||0"},
+            {"X3" + T + "Odmor u ostali rad - 04.03.2024  10:00-10:14"}},
+        Case{
+            "FifteenMinuteRestStaysRest",
+            Generation::First,
+            {},
+            {row(0, 0, 480, 0), row(0, 480, 600, 3), row(0, 600, 615, 0), row(0, 615, 720, 2, 2), row(0, 720, 1440, 0)},
+            {"0||480||0||0", "480||600||3||0", "600||615||0||0", "615||720||2||2", "720||1440||0||0"},
+            {}},
+        Case{"FourteenMinuteRestAfterRestStaysRest",
+             Generation::First,
+             {},
              {row(0, 0, 480, 0), row(0, 480, 494, 0, 2), row(0, 494, 600, 3), row(0, 600, 1440, 0)},
              {"0||480||0||0", "480||494||0||2", "494||600||3||0", "600||1440||0||0"},
              {}},
-        Case{"FourteenMinuteRestLastAfterDriving", Generation::First, {},
+        Case{"FourteenMinuteRestLastAfterDriving",
+             Generation::First,
+             {},
              {row(0, 0, 1000, 0), row(0, 1000, 1426, 3), row(0, 1426, 1440, 0)},
              {"0||1000||0||0", "1000||1426||3||0", "1426||1440||2||0"},
              {"X3" + T + "Odmor u ostali rad - 04.03.2024  23:46-00:00"}},
-        Case{"ShortRestAtMidnightAfterDrivingMergesIntoOtherWork", Generation::First, {},
+        Case{"ShortRestAtMidnightAfterDrivingMergesIntoOtherWork",
+             Generation::First,
+             {},
              {row(0, 0, 1000, 0), row(0, 1000, 1440, 3), row(1, 0, 14, 0), row(1, 14, 600, 2), row(1, 600, 1440, 0)},
              {"0||1000||0||0", "1000||1440||3||0", "1440||2040||2||0", "2040||2880||0||0"},
              {"X1" + T + "Odmor u ostali rad - 05.03.2024  00:00-00:14",
               BS + "Brisanje aktivnosti (grupirano) - 05.03.2024  00:14-10:00",
               BS + "Grupirana aktivnost - 05.03.2024  00:00-10:00"}},
-        Case{"DifferentStatusesStayApart", Generation::First, {},
+        Case{"DifferentStatusesStayApart",
+             Generation::First,
+             {},
              {row(0, 0, 480, 0), row(0, 480, 600, 3, 2), row(0, 600, 700, 3, 0), row(0, 700, 1440, 0)},
              {"0||480||0||0", "480||600||3||2", "600||700||3||0", "700||1440||0||0"},
              {}},
-        Case{"SCPGroupMergesRegardlessOfStatus", Generation::First, scpGroup(),
+        Case{"SCPGroupMergesRegardlessOfStatus",
+             Generation::First,
+             scpGroup(),
              {row(0, 0, 480, 0), row(0, 480, 600, 3, 2), row(0, 600, 700, 3, 0), row(0, 700, 1440, 0)},
              {"0||480||0||0", "480||700||3||2", "700||1440||0||0"},
              {BS + "Brisanje aktivnosti (grupirano**SCP) - 04.03.2024  10:00-11:40",
               BS + "Grupirana aktivnost - 04.03.2024  08:00-11:40"}},
-        Case{"LineEndingAtMidnightMergesIntoThePreviousOne", Generation::First, {},
+        Case{"LineEndingAtMidnightMergesIntoThePreviousOne",
+             Generation::First,
+             {},
              {row(0, 0, 1200, 0), row(0, 1200, 1300, 3), row(0, 1300, 1440, 3), row(1, 0, 1440, 0)},
              {"0||1200||0||0", "1200||1440||3||0", "1440||2880||0||0"},
              {BS + "Brisanje aktivnosti (grupirano) - 04.03.2024 21:40 - 05.03.2024 00:00",
               BS + "Grupirana aktivnost - 04.03.2024 20:00 - 05.03.2024 00:00"}},
-        Case{"LineEndingAtMidnightIsNeverGrown", Generation::First, {},
+        Case{"LineEndingAtMidnightIsNeverGrown",
+             Generation::First,
+             {},
              {row(0, 0, 1300, 0), row(0, 1300, 1440, 3), row(1, 0, 100, 3), row(1, 100, 1440, 0)},
              {"0||1300||0||0", "1300||1440||3||0", "1440||1540||3||0", "1540||2880||0||0"},
              {}},
-        Case{"OverlappingAndBackwardRowsStayAsTheyAre", Generation::First, {},
-             {row(0, 0, 600, 0), row(0, 600, 700, 3), row(0, 650, 800, 2), row(0, 800, 790, 3), row(0, 800, 1440, 0)},
-             {"0||600||0||0", "600||700||3||0", "650||800||2||0", "800||790||3||0", "790||800||1||0", "800||1440||0||0"},
-             {}},
-        Case{"RowsBeforeTheBaseAreWalkedThenRemoved", Generation::Y2015, {},
+        Case{
+            "OverlappingAndBackwardRowsStayAsTheyAre",
+            Generation::First,
+            {},
+            {row(0, 0, 600, 0), row(0, 600, 700, 3), row(0, 650, 800, 2), row(0, 800, 790, 3), row(0, 800, 1440, 0)},
+            {"0||600||0||0", "600||700||3||0", "650||800||2||0", "800||790||3||0", "790||800||1||0", "800||1440||0||0"},
+            {}},
+        Case{"RowsBeforeTheBaseAreWalkedThenRemoved",
+             Generation::Y2015,
+             {},
              {row(-3, 0, 600, 3), row(-3, 600, 1440, 0), row(1, 480, 600, 3)},
-             QStringList{"0||1440||0||1||0", "1440||1920||0||1||0", "1920||2040||3||0||0", "2040||2880||0||1||0"} +
-                 wholeDayRests(2, 6, "||0"),
+             QStringList{"0||1440||0||1||0", "1440||1920||0||1||0", "1920||2040||3||0||0", "2040||2880||0||1||0"}
+                 + wholeDayRests(2, 6, "||0"),
              {T + "Neevidentiran dan - cjelodnevni odmor - 04.03.2024",
               T + "Neevidentiran dan - cjelodnevni odmor - 06.03.2024",
               T + "Neevidentiran dan - cjelodnevni odmor - 10.03.2024"}},
-        Case{"ExcludeOUTLeavesAnOutDayAsWholeDayRest", Generation::Y2015, excludeOut(),
+        Case{"ExcludeOUTLeavesAnOutDayAsWholeDayRest",
+             Generation::Y2015,
+             excludeOut(),
              {row(0, 0, 1440, 0), row(1, 0, 600, 3, 0, true), row(1, 600, 1440, 0, 0, true), row(2, 0, 1440, 0)},
              QStringList{"0||1440||0||0||0", "1440||2880||0||1||0", "2880||4320||0||0||0"} + wholeDayRests(3, 6, "||0"),
              {T + "Neevidentiran dan - cjelodnevni odmor - 05.03.2024"}},
-        Case{"OutDaysStayWithoutExcludeOUT", Generation::Y2015, {},
+        Case{"OutDaysStayWithoutExcludeOUT",
+             Generation::Y2015,
+             {},
              {row(0, 0, 1440, 0), row(1, 0, 600, 3, 0, true), row(1, 600, 1440, 0, 0, true), row(2, 0, 1440, 0)},
-             QStringList{"0||1440||0||0||0", "1440||2040||3||0||0", "2040||2880||0||0||0", "2880||4320||0||0||0"} +
-                 wholeDayRests(3, 6, "||0"),
+             QStringList{"0||1440||0||0||0", "1440||2040||3||0||0", "2040||2880||0||0||0", "2880||4320||0||0||0"}
+                 + wholeDayRests(3, 6, "||0"),
              {}},
         Case{"NoIntervalsFirstRun", Generation::First, {}, {}, {}, {}},
-        Case{"NoIntervals2015RunIsWholeDayRestsToTheHorizon", Generation::Y2015, {}, {}, wholeDayRests(0, 6, "||0"), {}}),
+        Case{"NoIntervals2015RunIsWholeDayRestsToTheHorizon",
+             Generation::Y2015,
+             {},
+             {},
+             wholeDayRests(0, 6, "||0"),
+             {}}),
     [](const ::testing::TestParamInfo<Case> &param) { return std::string(param.param.name); });
 
 TEST(Timeline, OriginalAndWorkingListsOf2015KeepTheOutMarkApart)
 {
-    const std::vector<IntervalRow> rows = {row(-1, 1200, 1440, 3), row(1, 0, 600, 3, 0, true), row(1, 600, 1440, 1, 2, true)};
+    const std::vector<IntervalRow> rows = {row(-1, 1200, 1440, 3), row(1, 0, 600, 3, 0, true),
+                                           row(1, 600, 1440, 1, 2, true)};
     AnalysisOptions options;
     options.SpremnostOdmorPosada = true;
     options.ExcludeOUT = true;
@@ -184,12 +229,18 @@ TEST(Timeline, OriginalAndWorkingListsOf2015KeepTheOutMarkApart)
 
 TEST(Timeline, AvailabilityAsRestByOptionAndCardStatus)
 {
-    struct Option { const char *name; bool uvijek, posada, suvozac; };
+    struct Option {
+        const char *name;
+        bool uvijek, posada, suvozac;
+    };
     const Option options[] = {{"none", false, false, false},
                               {"SpremnostOdmorUvijek", true, false, false},
                               {"SpremnostOdmorPosada", false, true, false},
                               {"SpremnostOdmorSuvozac", false, false, true}};
-    struct Expect { int status; bool rest[4]; };
+    struct Expect {
+        int status;
+        bool rest[4];
+    };
     const Expect expects[] = {
         {0, {false, true, false, false}},
         {2, {false, true, true, false}},
@@ -215,10 +266,11 @@ TEST(Timeline, AvailabilityAsRestByOptionAndCardStatus)
             if (e.rest[o]) {
                 bool crew = false, coDriver = false;
                 DecodeCardStatus(e.status, crew, coDriver);
-                EXPECT_TRUE(log.contains(QStringLiteral("--- Spremnost --> Odmor    04.03.2024 08:00-09:00  %1 %2  scp=%3")
-                                             .arg(int(crew))
-                                             .arg(int(coDriver))
-                                             .arg(e.status)))
+                EXPECT_TRUE(
+                    log.contains(QStringLiteral("--- Spremnost --> Odmor    04.03.2024 08:00-09:00  %1 %2  scp=%3")
+                                     .arg(int(crew))
+                                     .arg(int(coDriver))
+                                     .arg(e.status)))
                     << log.join(u'\n').toStdString();
             }
         }
@@ -250,8 +302,8 @@ TEST(Timeline, IntervalWithoutActivityIsSkippedWithALogLine)
 TEST(Timeline, MergedLineStartingAtMidnightOfTheBaseIsRemoved)
 {
     // Two loaded rows both starting at minute 0: the second merges into the first and must go.
-    const PreparedTimeline timeline =
-        PrepareTimeline({row(0, 0, 300, 0), row(0, 0, 480, 0), row(0, 480, 1440, 3)}, settingsFor(Generation::First), nullptr);
+    const PreparedTimeline timeline = PrepareTimeline({row(0, 0, 300, 0), row(0, 0, 480, 0), row(0, 480, 1440, 3)},
+                                                      settingsFor(Generation::First), nullptr);
     EXPECT_EQ(intervalLines(timeline.intervals, Generation::First), (QStringList{"0||480||0||0", "480||1440||3||0"}));
 }
 
@@ -280,23 +332,23 @@ TEST(Timeline, FirstGenerationRoundsTheDayOffsetOf2015TakesWholeDays)
 std::vector<IntervalRow> fixtureWeek()
 {
     return {
-        row(14, 360, 600, 3), row(14, 600, 645, 0), row(14, 645, 900, 3), row(14, 900, 910, 2), row(14, 915, 1000, 2),
-        row(15, 0, 420, 0), row(15, 420, 700, 3, 2), row(15, 700, 710, 0, 2), row(15, 710, 900, 3, 2), row(15, 900, 1440, 0),
-        row(17, 0, 300, 0), row(17, 300, 420, 1), row(17, 420, 800, 3), row(17, 800, 1440, 0),
-        row(18, 0, 1440, 0),
+        row(14, 360, 600, 3),    row(14, 600, 645, 0),  row(14, 645, 900, 3),    row(14, 900, 910, 2),
+        row(14, 915, 1000, 2),   row(15, 0, 420, 0),    row(15, 420, 700, 3, 2), row(15, 700, 710, 0, 2),
+        row(15, 710, 900, 3, 2), row(15, 900, 1440, 0), row(17, 0, 300, 0),      row(17, 300, 420, 1),
+        row(17, 420, 800, 3),    row(17, 800, 1440, 0), row(18, 0, 1440, 0),
     };
 }
 
 QStringList goldenWeek()
 {
-    return wholeDayRests(0, 13) + QStringList{
-        "20160||20520||0||1", "20520||20760||3||0", "20760||20805||0||0", "20805||21060||3||0",
-        "21060||21070||2||0", "21070||21075||1||0", "21075||21160||2||0", "21160||21600||0||1",
-        "21600||22020||0||0", "22020||22300||3||2", "22300||22310||2||2", "22310||22500||3||2", "22500||23040||0||0",
-        "23040||24480||0||1",
-        "24480||24780||0||0", "24780||24900||1||0", "24900||25280||3||0", "25280||25920||0||0",
-        "25920||27360||0||0",
-    };
+    return wholeDayRests(0, 13)
+           + QStringList{
+               "20160||20520||0||1", "20520||20760||3||0", "20760||20805||0||0", "20805||21060||3||0",
+               "21060||21070||2||0", "21070||21075||1||0", "21075||21160||2||0", "21160||21600||0||1",
+               "21600||22020||0||0", "22020||22300||3||2", "22300||22310||2||2", "22310||22500||3||2",
+               "22500||23040||0||0", "23040||24480||0||1", "24480||24780||0||0", "24780||24900||1||0",
+               "24900||25280||3||0", "25280||25920||0||0", "25920||27360||0||0",
+           };
 }
 
 TEST(Timeline, GoldenWeekFirstGeneration)

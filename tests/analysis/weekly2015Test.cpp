@@ -1,6 +1,6 @@
 // Weekly rest, weekly driving and working time, and the assembled output of the 2015 analysis.
-#include "analysis/core/sections2015.h"
 #include "analysis/core/weekly2015.h"
+#include "analysis/core/sections2015.h"
 #include "analysis/core/weeklyRest.h"
 #include "tests/analysis/analysis2015Support.h"
 #include "tests/analysis/qtPrinters.h"
@@ -27,19 +27,23 @@ TEST(Weekly2015, WeeklyRestLimits)
 {
     const qint64 monday = dayOf(2024, 3, 18); // week 3, the period's week
     const QString w3 = QString::number(monday) + QStringLiteral("||20160||");
-    const QString reduced = QStringLiteral("902||") + w3 + QStringLiteral("Skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||%1||0||0");
-    const QString late = QStringLiteral("920||") + w3 + QStringLiteral("Skraćeni odmor nije nadoknađen u roku tri tjedna||%1||%2||0");
+    const QString reduced =
+        QStringLiteral("902||") + w3 + QStringLiteral("Skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||%1||0||0");
+    const QString late =
+        QStringLiteral("920||") + w3 + QStringLiteral("Skraćeni odmor nije nadoknađen u roku tri tjedna||%1||%2||0");
 
     EXPECT_EQ(weeklyRestOf({2700, 2700, 1439, 0, 0, 0, 0}),
-              QStringList{QStringLiteral("901||") + w3 +
-                          QStringLiteral("U tjednu nema redovitog ni skraćenog tjednog odmora (manje od 24 sata!)||1439||0||0")});
+              QStringList{QStringLiteral("901||") + w3
+                          + QStringLiteral(
+                              "U tjednu nema redovitog ni skraćenog tjednog odmora (manje od 24 sata!)||1439||0||0")});
     EXPECT_EQ(weeklyRestOf({2700, 2700, 1440, 0, 0, 0, 0}), (QStringList{reduced.arg(1440), late.arg(1440).arg(2700)}));
     EXPECT_EQ(weeklyRestOf({2700, 2700, 2699, 0, 0, 0, 0}), (QStringList{reduced.arg(2699), late.arg(2699).arg(2700)}));
     EXPECT_EQ(weeklyRestOf({2700, 2700, 2700, 0, 0, 0, 0}), QStringList());
     // Compensated in the second week after: 3239 is not enough, 3240 is.
     EXPECT_EQ(weeklyRestOf({2700, 2700, 1440, 3239, 3240, 0, 0}),
               (QStringList{reduced.arg(1440),
-                           QStringLiteral("903||%1||20160||Nadoknađeni skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||3240||0||0")
+                           QStringLiteral(
+                               "903||%1||20160||Nadoknađeni skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||3240||0||0")
                                .arg(monday + 14)}));
     // Uncompensated is known only once the three weeks are all in the data.
     EXPECT_EQ(weeklyRestOf({2700, 2700, 1440, 0, 0}), QStringList{reduced.arg(1440)});
@@ -48,13 +52,15 @@ TEST(Weekly2015, WeeklyRestLimits)
 TEST(Weekly2015, TwoReducedWeeksInARow)
 {
     const qint64 monday2 = dayOf(2024, 3, 11);
-    EXPECT_EQ(weeklyRestOf({2700, 1440, 1500, 0, 0, 0, 0}),
-              (QStringList{QStringLiteral("902||%1||10080||Skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||1440||0||0").arg(monday2),
-                           QStringLiteral("920||%1||10080||Skraćeni odmor nije nadoknađen u roku tri tjedna||1440||2700||0")
-                               .arg(monday2),
-                           QStringLiteral("910||%1||20160||U dva uzastopna tjedna (aktualni i prethodni) nema 2 redovita ili "
-                                          "jedan redoviti i jedan skraćeni||1500||1440||0")
-                               .arg(monday2 + 7)}));
+    EXPECT_EQ(
+        weeklyRestOf({2700, 1440, 1500, 0, 0, 0, 0}),
+        (QStringList{
+            QStringLiteral("902||%1||10080||Skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||1440||0||0").arg(monday2),
+            QStringLiteral("920||%1||10080||Skraćeni odmor nije nadoknađen u roku tri tjedna||1440||2700||0")
+                .arg(monday2),
+            QStringLiteral("910||%1||20160||U dva uzastopna tjedna (aktualni i prethodni) nema 2 redovita ili "
+                           "jedan redoviti i jedan skraćeni||1500||1440||0")
+                .arg(monday2 + 7)}));
 }
 
 // Days of 14 hours of work and 10 of rest from the timeline's midnight up to the given day index.
@@ -167,8 +173,9 @@ TEST(Weekly2015, WeeklyDrivingAndWorkLimits)
     Days over = full;
     over[6] = {481, 0};
     EXPECT_EQ(weeklySums({none, none, full}), QStringList());
-    EXPECT_EQ(weeklySums({none, none, over}),
-              QStringList{QStringLiteral("800||%1||29641||Vise od 56 sati voznje u tjednu||3361||0||0||0").arg(sunday)});
+    EXPECT_EQ(
+        weeklySums({none, none, over}),
+        QStringList{QStringLiteral("800||%1||29641||Vise od 56 sati voznje u tjednu||3361||0||0||0").arg(sunday)});
 
     Days work = full;
     work[6] = {480, 240};
@@ -182,16 +189,20 @@ TEST(Weekly2015, WeeklyDrivingAndWorkLimits)
     Days week3 = week2;
     week3[4] = {541, 0};
     EXPECT_EQ(weeklySums({none, week2, week2}), QStringList());
-    EXPECT_EQ(weeklySums({none, week2, week3}),
-              QStringList{QStringLiteral("801||%1||0||Dvostruki tjedan vise od 90 sati voznje||5401||2701||2700||0").arg(sunday)});
+    EXPECT_EQ(
+        weeklySums({none, week2, week3}),
+        QStringList{
+            QStringLiteral("801||%1||0||Dvostruki tjedan vise od 90 sati voznje||5401||2701||2700||0").arg(sunday)});
 
     // The average over the weeks from the time base: 48 hours is in order, a minute more is not.
     const Days average(6, {0, 480});
     Days more = average;
     more[5] = {0, 481};
     EXPECT_EQ(weeklySums({average, average, average}), QStringList());
-    EXPECT_EQ(weeklySums({average, average, more}),
-              QStringList{QStringLiteral("820||%1||0||Prosjek vise od 48 radnih sati u zadnjih 3 tjedana||8641||0||0").arg(sunday)});
+    EXPECT_EQ(
+        weeklySums({average, average, more}),
+        QStringList{
+            QStringLiteral("820||%1||0||Prosjek vise od 48 radnih sati u zadnjih 3 tjedana||8641||0||0").arg(sunday)});
 }
 
 TEST(Weekly2015, SectionOrderAndFilters)
@@ -211,13 +222,12 @@ TEST(Weekly2015, SectionOrderAndFilters)
     y2015::WindowLists all = lists;
     y2015::AppendDailySections(output, all, night, options);
     y2015::AppendWeeklySections(output, all, options);
-    EXPECT_EQ(output, (QStringList{"HHH||DNEVNO VRIJEME VOŽNJE||1", "412||1||0||a||601||0",
-                                   "HHH||DNEVNI ODMOR||2", "500||1||0||b||100||0", "550||1||0||c||100||0",
-                                   "HHH||PREKIDI VOŽNJE||1", "351||1||0||d||45||",
-                                   "HHH||DNEVNI RAD/RADNO VRIJEME (obračunski dani)||1", "600||1||0||e||0||0||0",
-                                   "HHH||NOĆNI RAD/RADNO VRIJEME||1", "661||1||0||f||300||900||601",
-                                   "HHH||TJEDNO VRIJEME VOŽNJE||1", "800||1||0||g||3361||0||0||0",
-                                   "HHH||TJEDNI RAD||1", "810||1||0||h||3601||0||0",
+    EXPECT_EQ(output, (QStringList{"HHH||DNEVNO VRIJEME VOŽNJE||1", "412||1||0||a||601||0", "HHH||DNEVNI ODMOR||2",
+                                   "500||1||0||b||100||0", "550||1||0||c||100||0", "HHH||PREKIDI VOŽNJE||1",
+                                   "351||1||0||d||45||", "HHH||DNEVNI RAD/RADNO VRIJEME (obračunski dani)||1",
+                                   "600||1||0||e||0||0||0", "HHH||NOĆNI RAD/RADNO VRIJEME||1",
+                                   "661||1||0||f||300||900||601", "HHH||TJEDNO VRIJEME VOŽNJE||1",
+                                   "800||1||0||g||3361||0||0||0", "HHH||TJEDNI RAD||1", "810||1||0||h||3601||0||0",
                                    "HHH||TJEDNI ODMOR||2", "902||1||0||i||1440||0||0", "920||1||0||j||1440||0||0"}));
 
     // "Ne prikazuj obavijesti" leaves out the information rows; the counts follow.
@@ -225,11 +235,10 @@ TEST(Weekly2015, SectionOrderAndFilters)
     y2015::WindowLists filtered = lists;
     y2015::AppendDailySections(output, filtered, {}, options);
     y2015::AppendWeeklySections(output, filtered, options);
-    EXPECT_EQ(output, (QStringList{"HHH||DNEVNO VRIJEME VOŽNJE||1", "412||1||0||a||601||0",
-                                   "HHH||DNEVNI ODMOR||1", "500||1||0||b||100||0",
-                                   "HHH||DNEVNI RAD/RADNO VRIJEME (obračunski dani)||1", "600||1||0||e||0||0||0",
-                                   "HHH||TJEDNO VRIJEME VOŽNJE||1", "800||1||0||g||3361||0||0||0",
-                                   "HHH||TJEDNI RAD||1", "810||1||0||h||3601||0||0",
+    EXPECT_EQ(output, (QStringList{"HHH||DNEVNO VRIJEME VOŽNJE||1", "412||1||0||a||601||0", "HHH||DNEVNI ODMOR||1",
+                                   "500||1||0||b||100||0", "HHH||DNEVNI RAD/RADNO VRIJEME (obračunski dani)||1",
+                                   "600||1||0||e||0||0||0", "HHH||TJEDNO VRIJEME VOŽNJE||1",
+                                   "800||1||0||g||3361||0||0||0", "HHH||TJEDNI RAD||1", "810||1||0||h||3601||0||0",
                                    "HHH||TJEDNI ODMOR||1", "920||1||0||j||1440||0||0"}));
 
     // Only notices: nothing is found.

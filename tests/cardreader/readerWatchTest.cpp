@@ -69,8 +69,8 @@ TEST(ReaderMonitoring, ReadersArriveAndGoAndCardsChange)
     QStringList log;
     ReaderRoster roster(service, [&log](const QString &line) { log << line; });
     TReaderListThread watcher(service);
-    QObject::connect(&watcher, &TReaderListThread::readersChanged, &roster, [&roster] { roster.Sync(1); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &watcher, &TReaderListThread::readersChanged, &roster, [&roster] { roster.Sync(1); }, Qt::QueuedConnection);
     watcher.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return roster.Find(QStringLiteral("A")); }, 5000));
 

@@ -4,9 +4,9 @@
 #include "cardreader/core/readerObject.h"
 #include "ddd/core/dddFunctions.h"
 #include "tests/cardreader/expectedDownload.h"
-#include "tests/ddd/cardDayLines.h"
 #include "tests/cardreader/pcscdRig.h"
 #include "tests/cardreader/vpcdCard.h"
+#include "tests/ddd/cardDayLines.h"
 #include "tests/support/testPaths.h"
 
 #include <QDir>

@@ -23,18 +23,26 @@ inline QByteArray appId(int events, int faults, int activityLength, int vehicles
 }
 
 // A driver card with every EF the download reads.
-inline QMap<quint16, QByteArray> cardEfs(const dddtest::IdentificationFields &id = {}, int events = 2, int activity = 996)
+inline QMap<quint16, QByteArray> cardEfs(const dddtest::IdentificationFields &id = {}, int events = 2,
+                                         int activity = 996)
 {
     return {
-        {0x0002, bytesOf(25, 'a')},         {0x0005, bytesOf(8, 'b')},
+        {0x0002, bytesOf(25, 'a')},
+        {0x0005, bytesOf(8, 'b')},
         {0x0501, appId(events, 1, activity, 3, 4)},
-        {0xC100, bytesOf(194, 'c')},        {0xC108, bytesOf(194, 'd')},
+        {0xC100, bytesOf(194, 'c')},
+        {0xC108, bytesOf(194, 'd')},
         {0x0520, dddtest::driverIdentification(id)},
-        {0x050E, bytesOf(4, 'e')},          {0x0521, bytesOf(53, 'f')},
-        {0x0507, bytesOf(19, 'g')},         {0x0508, bytesOf(46, 'h')},
-        {0x0522, bytesOf(280, 'i')},        {0x0502, bytesOf(144 * events, 'j')},
-        {0x0503, bytesOf(48, 'k')},         {0x0505, bytesOf(31 * 3 + 2, 'l')},
-        {0x0506, bytesOf(10 * 4 + 1, 'm')}, {0x0504, bytesOf(activity + 4, 'n')},
+        {0x050E, bytesOf(4, 'e')},
+        {0x0521, bytesOf(53, 'f')},
+        {0x0507, bytesOf(19, 'g')},
+        {0x0508, bytesOf(46, 'h')},
+        {0x0522, bytesOf(280, 'i')},
+        {0x0502, bytesOf(144 * events, 'j')},
+        {0x0503, bytesOf(48, 'k')},
+        {0x0505, bytesOf(31 * 3 + 2, 'l')},
+        {0x0506, bytesOf(10 * 4 + 1, 'm')},
+        {0x0504, bytesOf(activity + 4, 'n')},
     };
 }
 

@@ -6,8 +6,7 @@
 #include <mutex>
 #include <thread>
 
-class VpcdCard
-{
+class VpcdCard {
 public:
     static constexpr quint16 kPort = 35963;
     // The ATR the card answers with; without it pcscd takes the card for unusable.

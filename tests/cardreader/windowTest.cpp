@@ -21,7 +21,6 @@ namespace {
 // The watcher threads answer within a few of their 250 ms waits; a loaded machine may starve them much longer.
 constexpr int kWatcherWait = 30000;
 
-
 const QByteArray kAtr = QByteArray::fromHex("3B021450");
 
 struct Window {

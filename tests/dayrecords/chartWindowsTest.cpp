@@ -1,10 +1,10 @@
 // The chart windows around the digitizing: the entry header that archives or skips a sheet, the scan choice
 // dialogs, the list that walks through prepared charts, and the scan preview of a stored chart day.
+#include "dayrecords/ui/chartWindows.h"
 #include "app/mainWindow.h"
 #include "dayrecords/ui/atrUnos.h"
 #include "dayrecords/ui/chartHeader.h"
 #include "dayrecords/ui/chartIntake.h"
-#include "dayrecords/ui/chartWindows.h"
 #include "dayrecords/ui/previewListic.h"
 #include "dayrecords/ui/rucniUnos.h"
 #include "dayrecords/ui/scanChoice.h"

@@ -1,8 +1,8 @@
 // Day sums and the first/last activity minutes of day rows.
 #include "dayrecords/core/dayAggregates.h"
 #include "shell/core/DBModule.h"
-#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@ namespace {
 TEST(DaySums, AddsActivityAndNightMinutes)
 {
     DaySums sums;
-    sums.add(ActivityRest, 0, 240, 1320, 300);       // rest inside the night: night total only
-    sums.add(ActivityDriving, 240, 360, 1320, 300);  // 60 of its minutes are night
+    sums.add(ActivityRest, 0, 240, 1320, 300);      // rest inside the night: night total only
+    sums.add(ActivityDriving, 240, 360, 1320, 300); // 60 of its minutes are night
     sums.add(ActivityOtherWork, 1380, 1440, 1320, 300);
     sums.add(ActivityAvailability, 600, 660, 1320, 300);
-    sums.add(7, 0, 1440, 1320, 300);                 // an unknown code counts nowhere
+    sums.add(7, 0, 1440, 1320, 300); // an unknown code counts nowhere
     EXPECT_EQ(sums.activity[0], 240);
     EXPECT_EQ(sums.activity[1], 60);
     EXPECT_EQ(sums.activity[2], 60);

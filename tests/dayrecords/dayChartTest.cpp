@@ -1,6 +1,6 @@
 // The day chart painter over a recorded page: where bars, marks and brackets land for the kinds of chart rows.
-#include "dayrecords/core/chartRows.h"
 #include "dayrecords/core/dayChart.h"
+#include "dayrecords/core/chartRows.h"
 #include "platform/report/recorder.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,7 @@ DayChartColors colors()
     return c;
 }
 
-struct Bar
-{
+struct Bar {
     int x1, x2;
     QColor fill;
 };
@@ -54,16 +53,13 @@ std::vector<Bar> bars(const report::Page &page)
     return out;
 }
 
-struct ChartCase
-{
+struct ChartCase {
     const char *name;
     QStringList rows;
     std::vector<std::tuple<int, int, QColor>> expected; // x1, x2 in units, fill
 };
 
-class DayChartRows : public ::testing::TestWithParam<ChartCase>
-{
-};
+class DayChartRows : public ::testing::TestWithParam<ChartCase> {};
 
 TEST_P(DayChartRows, BarsWhereTheMinutesAre)
 {
@@ -89,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChartCase{"FourFieldAnalysisRow", {"0||600||2||1"}, {{0, 6000, kWork}}},
         // A day-view row of 1 km: field 5 is the distance, the empty flag after the marker decides.
         ChartCase{"DayViewRowOfOneKm", {"0||600||3||0||1||0||0||0||ZG-123||XIX|||XIX|1||XIX|0"}, {{0, 6000, kDriving}}},
-        ChartCase{"OutOfScopeFlag", {"0||600||3||0||1||0||0||0||ZG-123||XIX|1||XIX|1||XIX|0"}, {{0, 6000, kOutOfScope}}},
+        ChartCase{
+            "OutOfScopeFlag", {"0||600||3||0||1||0||0||0||ZG-123||XIX|1||XIX|1||XIX|0"}, {{0, 6000, kOutOfScope}}},
         ChartCase{"FifthFieldOfAShortRow", {"0||600||1||0||1"}, {{0, 6000, kOutOfScope}}},
         ChartCase{"Crew", {"600||660||3||2"}, {{6000, 6600, kDriving}, {6000, 6600, kNavy}}}),
     [](const auto &paramInfo) { return std::string(paramInfo.param.name); });

@@ -19,8 +19,7 @@ namespace {
 const int kDriver = 7;
 const QDate kDate(2024, 2, 1);
 
-class StoredDay : public ::testing::Test
-{
+class StoredDay : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -31,9 +30,8 @@ protected:
         m.ExecSql("INSERT INTO UNOS (IDUNOS, IDVOZAC, TIP, PODTIP, DV) VALUES (11, 7, 1, 0, '2024-02-03 09:15:00')");
         m.ExecSql("INSERT INTO DUNOS (IDD, IDUNOS, DATUM, DKM, DNOD, DNDO) VALUES (1, 11, '2024-02-01', 350, 0, 300)");
         m.ExecSql("INSERT INTO DUNOS (IDD, IDUNOS, DATUM, DKM) VALUES (2, 11, '2024-02-04', 10)");
-        const char *intervals[] = {
-            "0, 360, 0, 0, NULL", "360, 420, 2, NULL, NULL", "420, 720, 3, 2, 200", "720, 765, 0, 0, NULL",
-            "765, 1000, 3, 0, 150", "1000, 1440, 0, 0, NULL"};
+        const char *intervals[] = {"0, 360, 0, 0, NULL",   "360, 420, 2, NULL, NULL", "420, 720, 3, 2, 200",
+                                   "720, 765, 0, 0, NULL", "765, 1000, 3, 0, 150",    "1000, 1440, 0, 0, NULL"};
         for (const char *values : intervals)
             m.ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS, IDVOZAC, IDVOZILO, TOD, TDO, TAKT, SCP, KM) "
                                      "VALUES (1, 7, 3, %1)")

@@ -7,21 +7,21 @@
 #include "platform/text/dayNumber.h"
 #include "platform/ui/reportPreviewPane.h"
 #include "reports/ui/frmPrintPreview.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/opcije.h"
-#include "tests/support/tempDatabase.h"
 #include "tests/support/modalCloser.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/support/testPaths.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QCheckBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -33,16 +33,14 @@
 
 namespace {
 
-struct TickEverything : CardStoreQuestions
-{
+struct TickEverything : CardStoreQuestions {
     bool confirm(const QString &) override { return true; }
     int pickDriver(const QStringList &candidates) override { return candidates.isEmpty() ? -1 : 0; }
     bool checkDays(const QString &, QStringList &) override { return true; }
 };
 
 // The settings window with two printers, the second one chosen for the graphic print.
-class PrinterSettings
-{
+class PrinterSettings {
 public:
     PrinterSettings()
     {
@@ -67,8 +65,7 @@ private:
 };
 
 // Every print goes into a list instead of to a printer.
-class PrintedJobs
-{
+class PrintedJobs {
 public:
     PrintedJobs()
     {
@@ -93,8 +90,7 @@ QString cellText(const QTableWidget *grid, int row, int column)
     return item ? item->text() : QString();
 }
 
-class DayViewWindow : public ::testing::Test
-{
+class DayViewWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -124,10 +120,11 @@ protected:
         EXPECT_EQ(StoreCardImport(*DataModule1, card, options, answers).outcome, CardStoreOutcome::Stored);
         driver = card.DriverId;
         QStringList rows;
-        DataModule1->QueryList("SELECT FIRST 1 CAST(D.DATUM AS DATE) - CAST('1899-12-30' AS DATE), COUNT(*) FROM SATIUNOS S "
-                               "JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE S.IDVOZAC=" + QString::number(driver)
-                                   + " GROUP BY 1 ORDER BY 2 DESC, 1",
-                               "||", rows);
+        DataModule1->QueryList(
+            "SELECT FIRST 1 CAST(D.DATUM AS DATE) - CAST('1899-12-30' AS DATE), COUNT(*) FROM SATIUNOS S "
+            "JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE S.IDVOZAC="
+                + QString::number(driver) + " GROUP BY 1 ORDER BY 2 DESC, 1",
+            "||", rows);
         if (rows.isEmpty())
             return false;
         day = GetField(rows[0], 1).toInt();
@@ -153,7 +150,8 @@ TEST_F(DayViewWindow, ShowsTheStoredIntervalsAndTheirSums)
 
     QStringList stored;
     DataModule1->QueryList("SELECT S.TOD, S.TDO, S.TAKT FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE "
-                           "S.IDVOZAC=" + QString::number(driver) + " AND CAST(D.DATUM AS DATE)='"
+                           "S.IDVOZAC="
+                               + QString::number(driver) + " AND CAST(D.DATUM AS DATE)='"
                                + text::dateOfDay(day).toString(Qt::ISODate) + "' ORDER BY S.TOD, S.TDO",
                            "||", stored);
     ASSERT_GT(stored.size(), 3);
@@ -174,7 +172,8 @@ TEST_F(DayViewWindow, ShowsTheStoredIntervalsAndTheirSums)
     // The totals grid against the rows and against the day's stored sums.
     QStringList daySums;
     DataModule1->QueryList("SELECT SUM(S1), SUM(S2), SUM(S3), SUM(S4) FROM DUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS "
-                           "WHERE U.IDVOZAC=" + QString::number(driver) + " AND CAST(D.DATUM AS DATE)='"
+                           "WHERE U.IDVOZAC="
+                               + QString::number(driver) + " AND CAST(D.DATUM AS DATE)='"
                                + text::dateOfDay(day).toString(Qt::ISODate) + "'",
                            "||", daySums);
     ASSERT_EQ(form.SumGrid2->rowCount(), 8);

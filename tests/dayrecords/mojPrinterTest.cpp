@@ -10,16 +10,25 @@ namespace {
 TEST(ParseScriptNumber, Table)
 {
     const std::pair<const char *, double> cases[] = {
-        {"1,5", 1.5}, {"1.5", 1.5}, {"1.000,5", 1000.5}, {"1,000.5", 1000.5}, {"-10", -10}, {" 3.5 ", 3.5},
-        {"", 0}, {"abc", 0}, {"-", 0}, {"12x", 0}, {"0", 0}, {"15793151", 15793151},
+        {"1,5", 1.5},
+        {"1.5", 1.5},
+        {"1.000,5", 1000.5},
+        {"1,000.5", 1000.5},
+        {"-10", -10},
+        {" 3.5 ", 3.5},
+        {"", 0},
+        {"abc", 0},
+        {"-", 0},
+        {"12x", 0},
+        {"0", 0},
+        {"15793151", 15793151},
     };
     for (const auto &[text, value] : cases)
         EXPECT_DOUBLE_EQ(ParseScriptNumber(QString::fromUtf8(text)), value) << text;
 }
 
 // A printer with the body script alone: its block starts 4 mm under the top margin (no table).
-struct ScriptPage
-{
+struct ScriptPage {
     report::Document doc;
     report::Page page;
     static constexpr int left = 1000, top = 1500 + 200 + 200;
@@ -65,9 +74,9 @@ TEST(MojPrinterScript, FillBoxAndBoxInWindowsColours)
 TEST(MojPrinterScript, TextItemsPlacedAndSized)
 {
     const ScriptPage s({
-        "Sumarno||5||2||-10||1||0",                // 10 pt bold from x 5
+        "Sumarno||5||2||-10||1||0",                  // 10 pt bold from x 5
         "TXTC||Aktivnost||5||10.5||3.5||1||25||255", // 3.5 mm bold red, centred in 5..30
-        "12:30||54||20||-8||2||-1",                // 8 pt italic ending at 54
+        "12:30||54||20||-8||2||-1",                  // 8 pt italic ending at 54
     });
     ASSERT_EQ(s.page.texts().size(), 3u);
     const auto *sum = s.page.find("Sumarno").front();

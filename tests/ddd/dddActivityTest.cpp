@@ -43,21 +43,29 @@ Walk walk(const QByteArray &data, const QStringList &vehicles = {})
     return w;
 }
 
-QString dayText(QDate date)
-{
-    return QString::number(text::dayNumber(date));
-}
+QString dayText(QDate date) { return QString::number(text::dayNumber(date)); }
 
 QString header(QDate date, int km, int rest, int availability, int work, int driving)
 {
-    return QStringLiteral("0||%1||%2||%3||%4||%5||%6").arg(dayText(date)).arg(km).arg(rest).arg(availability).arg(work).arg(driving);
+    return QStringLiteral("0||%1||%2||%3||%4||%5||%6")
+        .arg(dayText(date))
+        .arg(km)
+        .arg(rest)
+        .arg(availability)
+        .arg(work)
+        .arg(driving);
 }
 
 QString line(QDate date, int activity, int from, int to, int card = 0, int crew = 0, int slot = 0)
 {
     const double day = text::dayNumber(date);
     return QStringLiteral("1||%1||%2||%3||%4||%5||%6||%7||%8")
-        .arg(activity).arg(from).arg(to).arg(slot).arg(crew).arg(card)
+        .arg(activity)
+        .arg(from)
+        .arg(to)
+        .arg(slot)
+        .arg(crew)
+        .arg(card)
         .arg(FormatFieldNumber(day + from / 1440.0), FormatFieldNumber(day + to / 1440.0));
 }
 
@@ -67,10 +75,7 @@ QString vehicleRow(QDateTime first, QDateTime last)
         .arg(FormatFieldNumber(text::dateTimeToDays(first)), FormatFieldNumber(text::dateTimeToDays(last)));
 }
 
-QDateTime at(QDate date, int hour, int minute, int second = 0)
-{
-    return QDateTime(date, QTime(hour, minute, second));
-}
+QDateTime at(QDate date, int hour, int minute, int second = 0) { return QDateTime(date, QTime(hour, minute, second)); }
 
 TEST(DddActivity, WalkCrossesTheEndOfTheBufferFromOldestToNewest)
 {
@@ -110,9 +115,8 @@ TEST(DddActivity, BothPointersZeroYieldNoDay)
 TEST(DddActivity, CardOutWithUnknownActivityCountsOnlyAfterMidnight)
 {
     const QDate next = kDay.addDays(1);
-    const QByteArray records =
-        dayRecord(kDay, 0, {{Rest, 0, 1, 0}, {Driving, 300}, {Rest, 600, 1, 0}})
-        + dayRecord(next, 0, {{Availability, 0, 1, 1}, {Rest, 120}});
+    const QByteArray records = dayRecord(kDay, 0, {{Rest, 0, 1, 0}, {Driving, 300}, {Rest, 600, 1, 0}})
+                               + dayRecord(next, 0, {{Availability, 0, 1, 1}, {Rest, 120}});
     const QStringList vehicles = {vehicleRow(at(kDay, 0, 0), at(next, 23, 59, 59))};
     const Walk w = walk(driverActivity(0, records.size() - 16, cyclicBuffer(200, 0, records)), vehicles);
 
@@ -181,8 +185,7 @@ TEST(DddActivity, ABrokenDayRecordEndsTheWalkAndKeepsWhatCameBefore)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray records = good + c.broken + after;
-        const Walk w =
-            walk(driverActivity(0, good.size() + c.broken.size(), cyclicBuffer(c.bufferSize, 0, records)));
+        const Walk w = walk(driverActivity(0, good.size() + c.broken.size(), cyclicBuffer(c.bufferSize, 0, records)));
         EXPECT_EQ(w.days, 1);
         EXPECT_EQ(w.dayLines, QStringList({header(kDay, 10, 0, 0, 0, 1440), line(kDay, Driving, 0, 1440)}));
         EXPECT_EQ(w.lastDay, text::dayNumber(kDay));
@@ -215,17 +218,22 @@ TEST(DddActivity, DamagedChangeMinutesAreSkipped)
         QByteArray damaged;
         QStringList lines;
     } cases[] = {
-        {"minutes going backwards", dayRecord(kDay, 10, {{Rest, 0}, {Driving, 400}, {OtherWork, 35}, {Rest, 600}}),
+        {"minutes going backwards",
+         dayRecord(kDay, 10, {{Rest, 0}, {Driving, 400}, {OtherWork, 35}, {Rest, 600}}),
          {header(kDay, 10, 1240, 0, 0, 200), line(kDay, Rest, 0, 400), line(kDay, Driving, 400, 600),
           line(kDay, Rest, 600, 1440)}},
-        {"minute above 1440", dayRecord(kDay, 10, {{Rest, 0}, {Driving, 400}, {OtherWork, 1441}, {Rest, 600}}),
+        {"minute above 1440",
+         dayRecord(kDay, 10, {{Rest, 0}, {Driving, 400}, {OtherWork, 1441}, {Rest, 600}}),
          {header(kDay, 10, 1240, 0, 0, 200), line(kDay, Rest, 0, 400), line(kDay, Driving, 400, 600),
           line(kDay, Rest, 600, 1440)}},
-        {"a change after the day's end", dayRecord(kDay, 10, {{Rest, 0}, {Driving, 400}, {OtherWork, 0}, {Rest, 600}}),
+        {"a change after the day's end",
+         dayRecord(kDay, 10, {{Rest, 0}, {Driving, 400}, {OtherWork, 0}, {Rest, 600}}),
          {header(kDay, 10, 400, 0, 0, 1040), line(kDay, Rest, 0, 400), line(kDay, Driving, 400, 1440)}},
-        {"backwards in the first interval", dayRecord(kDay, 10, {{Rest, 300}, {Driving, 200}}),
+        {"backwards in the first interval",
+         dayRecord(kDay, 10, {{Rest, 300}, {Driving, 200}}),
          {header(kDay, 10, 1140, 0, 0, 0), line(kDay, Rest, 300, 1440)}},
-        {"a damaged first word", dayRecord(kDay, 10, {{Driving, 2000}, {Rest, 0}, {Driving, 600}}),
+        {"a damaged first word",
+         dayRecord(kDay, 10, {{Driving, 2000}, {Rest, 0}, {Driving, 600}}),
          {header(kDay, 10, 600, 0, 0, 840), line(kDay, Rest, 0, 600), line(kDay, Driving, 600, 1440)}},
     };
     for (const auto &c : cases) {
@@ -261,18 +269,20 @@ TEST(DddActivity, TwoRecordsOfOneDateMakeOneDayFromTheNewer)
     const QStringList vehicles = {vehicleRow(at(kDay, 0, 0), at(next, 23, 59, 59))};
     ActivityFindings findings;
     Walk w;
-    w.days = parseInto(w, driverActivity(0, older.size() + later.size(), cyclicBuffer(200, 0, records)), vehicles, &findings);
+    w.days = parseInto(w, driverActivity(0, older.size() + later.size(), cyclicBuffer(200, 0, records)), vehicles,
+                       &findings);
     EXPECT_EQ(w.days, 2);
-    EXPECT_EQ(w.dayLines, QStringList({header(kDay, 30, 700, 0, 740, 0), line(kDay, Rest, 0, 700),
-                                       line(kDay, OtherWork, 700, 1440), header(next, 50, 1380, 0, 0, 60),
-                                       line(next, Driving, 0, 60), line(next, Rest, 60, 1440)}));
+    EXPECT_EQ(w.dayLines,
+              QStringList({header(kDay, 30, 700, 0, 740, 0), line(kDay, Rest, 0, 700), line(kDay, OtherWork, 700, 1440),
+                           header(next, 50, 1380, 0, 0, 60), line(next, Driving, 0, 60), line(next, Rest, 60, 1440)}));
     EXPECT_EQ(w.totals, "2080||0||740||60||80");
     EXPECT_EQ(findings.duplicateDays, QStringList({dayText(kDay)}));
     EXPECT_EQ(w.lastDay, text::dayNumber(next));
 
     // The older record read last keeps the newer one.
     const QByteArray reversed = newer + later + older;
-    w.days = parseInto(w, driverActivity(0, newer.size() + later.size(), cyclicBuffer(200, 0, reversed)), vehicles, &findings);
+    w.days = parseInto(w, driverActivity(0, newer.size() + later.size(), cyclicBuffer(200, 0, reversed)), vehicles,
+                       &findings);
     EXPECT_EQ(w.dayLines.first(), header(kDay, 30, 700, 0, 740, 0));
 }
 

@@ -21,7 +21,7 @@ TEST(DddCardData, DriverIdentification)
     f.issue = timeReal(QDate(2020, 1, 2), 3, 4, 5);
     f.validFrom = timeReal(QDate(2020, 1, 3));
     f.expiry = timeReal(QDate(2040, 1, 2), 23, 59, 59); // past 2038: the seconds are unsigned
-    f.surname = "\xA9IMUNI\xC6";                          // ISO 8859-2
+    f.surname = "\xA9IMUNI\xC6";                        // ISO 8859-2
     f.firstNames = "  IVAN ";
     DriverIdentification id;
     ASSERT_TRUE(ParseDriverIdentification(driverIdentification(f), id));
@@ -45,12 +45,24 @@ TEST(DddCardData, NamesAreDecodedByTheirOwnCodePage)
         QByteArray bytes;
         QString expected;
     } cases[] = {
-        {1, "MI\xD1" "ANO", QString::fromUtf8("MIÑANO")},
-        {2, "\xA9" "AFAR\xAE", QString::fromUtf8("ŠAFARŽ")},
+        {1,
+         "MI\xD1"
+         "ANO",
+         QString::fromUtf8("MIÑANO")},
+        {2,
+         "\xA9"
+         "AFAR\xAE",
+         QString::fromUtf8("ŠAFARŽ")},
         {5, "\xB8\xB3\xBE\xC0", QString::fromUtf8("ИГОР")},
         {7, "\xC1\xC8\xC7\xCD\xC1", QString::fromUtf8("ΑΘΗΝΑ")},
-        {16, "\xAA" "ERBAN", QString::fromUtf8(romanianKnown ? "ȘERBAN" : "ŞERBAN")},
-        {0, "\x8A" "IME", QString::fromUtf8("ŠIME")}, // no code page: the program's own
+        {16,
+         "\xAA"
+         "ERBAN",
+         QString::fromUtf8(romanianKnown ? "ȘERBAN" : "ŞERBAN")},
+        {0,
+         "\x8A"
+         "IME",
+         QString::fromUtf8("ŠIME")}, // no code page: the program's own
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.codePage);
@@ -115,7 +127,10 @@ TEST(DddCardData, TruncatedLayoutsCountAsAbsent)
 TEST(DddCardData, ControlCardIdentification)
 {
     QByteArray data = driverIdentification(IdentificationFields()).left(65);
-    data += padded("PU ZAGREB", 36, 2) + padded("Ilica 1", 36, 2) + padded("\xA9" "ARI\xC6", 36, 2)
+    data += padded("PU ZAGREB", 36, 2) + padded("Ilica 1", 36, 2)
+            + padded("\xA9"
+                     "ARI\xC6",
+                     36, 2)
             + padded("MARKO", 36, 2) + "hr";
     ControlCardIdentification id;
     ASSERT_TRUE(ParseControlCardIdentification(data, id));
@@ -172,14 +187,18 @@ TEST(DddCardData, ControllerActivity)
     ParseControllerActivity(data, rows, summary);
     EXPECT_EQ(summary, "1||7");
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.at(0), QStringLiteral("2||%1||1||25||HR00000000001234||25||%2||%3||%4")
-                              .arg(FormatFieldNumber(daysOf(day, 10, 0)), QString::fromLatin1(padded("ZG1234AB", 14, 1)),
-                                   FormatFieldNumber(daysOf(day.addDays(-28))), FormatFieldNumber(daysOf(day))));
+    EXPECT_EQ(rows.at(0),
+              QStringLiteral("2||%1||1||25||HR00000000001234||25||%2||%3||%4")
+                  .arg(FormatFieldNumber(daysOf(day, 10, 0)), QString::fromLatin1(padded("ZG1234AB", 14, 1)),
+                       FormatFieldNumber(daysOf(day.addDays(-28))), FormatFieldNumber(daysOf(day))));
 }
 
 TEST(DddCardData, ExtendedSerialPrintsTheSerialUnsigned)
 {
-    const QByteArray bytes = QByteArray::fromHex("FFFFFFFE" "1209" "06" "A1");
+    const QByteArray bytes = QByteArray::fromHex("FFFFFFFE"
+                                                 "1209"
+                                                 "06"
+                                                 "A1");
     EXPECT_EQ(ExtendedSerialText(bytes), "4294967294-12/09-VU - Vehicle Unit-Siemens VDO");
 }
 

@@ -33,10 +33,7 @@ inline QByteArray record(quint16 fid, int appendix, const QByteArray &data)
 }
 
 // The signature record the card reader writes after a signed EF: 128 blanks.
-inline QByteArray signature(quint16 fid)
-{
-    return record(fid, 1, QByteArray(128, ' '));
-}
+inline QByteArray signature(quint16 fid) { return record(fid, 1, QByteArray(128, ' ')); }
 
 inline QByteArray applicationIdentification(int cardType)
 {
@@ -133,8 +130,8 @@ inline quint16 changeWord(const Change &c)
 
 // What a day record's header may hold besides its date and distance.
 struct DayStamp {
-    int hour = 0;           // the stamp's time of day (a card writes 00:00)
-    quint32 counter = 0;    // daily presence counter, as its two BCD bytes (0x0123 is 123)
+    int hour = 0;        // the stamp's time of day (a card writes 00:00)
+    quint32 counter = 0; // daily presence counter, as its two BCD bytes (0x0123 is 123)
     int lengthOverride = -1;
 };
 

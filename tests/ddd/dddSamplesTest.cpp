@@ -53,10 +53,7 @@ double daysOf(QDate date, int hour = 0, int minute = 0, int second = 0)
     return text::dateTimeToDays(date, QTime(hour, minute, second));
 }
 
-QString fmt(double days)
-{
-    return FormatFieldNumber(days);
-}
+QString fmt(double days) { return FormatFieldNumber(days); }
 
 // The interval lines that follow the header of a day.
 QStringList linesOfDay(const Decoded &d, QDate day)
@@ -119,7 +116,8 @@ TEST(DddSamples, SpanishCard2007)
     EXPECT_EQ(headerOfDay(d, QDate(2006, 9, 22)), "0||38982||349||0||0||696||446");
     const QStringList first = linesOfDay(d, QDate(2006, 9, 22));
     ASSERT_EQ(first.size(), 21);
-    EXPECT_EQ(first.first(), "1||2||298||318||0||0||0||" + fmt(38982 + 298 / 1440.0) + "||" + fmt(38982 + 318 / 1440.0));
+    EXPECT_EQ(first.first(),
+              "1||2||298||318||0||0||0||" + fmt(38982 + 298 / 1440.0) + "||" + fmt(38982 + 318 / 1440.0));
     EXPECT_TRUE(first.last().startsWith("1||2||1197||1203||0||0||0||"));
 }
 

@@ -10,10 +10,7 @@ EmptyDatabase::EmptyDatabase()
     transaction_ = std::make_unique<fb::Transaction>(db_);
 }
 
-QString EmptyDatabase::path() const
-{
-    return dir_.filePath(QStringLiteral("TEST.FDB"));
-}
+QString EmptyDatabase::path() const { return dir_.filePath(QStringLiteral("TEST.FDB")); }
 
 void EmptyDatabase::exec(const QString &sql)
 {

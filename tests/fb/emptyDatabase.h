@@ -4,8 +4,8 @@
 #include "platform/fb/fbDatabase.h"
 #include "platform/fb/fbTransaction.h"
 
-#include <QTemporaryDir>
 #include <memory>
+#include <QTemporaryDir>
 
 class EmptyDatabase {
 public:

@@ -53,11 +53,14 @@ TEST(SplitScript, TerminatorsLiteralsAndComments)
     EXPECT_TRUE(statements[5].contains(QStringLiteral("';^'")));
 
     // A script without SET TERM, blank statements and a trailing statement without terminator.
-    EXPECT_EQ(fb::splitScript(QStringLiteral("SELECT 1 FROM RDB$DATABASE;;\n-- note\n  ;SELECT 2 FROM RDB$DATABASE")),
-              (QStringList{QStringLiteral("SELECT 1 FROM RDB$DATABASE"), QStringLiteral("SELECT 2 FROM RDB$DATABASE")}));
+    EXPECT_EQ(
+        fb::splitScript(QStringLiteral("SELECT 1 FROM RDB$DATABASE;;\n-- note\n  ;SELECT 2 FROM RDB$DATABASE")),
+        (QStringList{QStringLiteral("SELECT 1 FROM RDB$DATABASE"), QStringLiteral("SELECT 2 FROM RDB$DATABASE")}));
     // Trigger terminators as the upgrade writes them: "END^ " and "SET TERM ; ^ ".
-    EXPECT_EQ(fb::splitScript(QStringLiteral("SET TERM ^ ; \nCREATE TRIGGER X FOR Y AS\nBEGIN\n  X = 1; END^ \nSET TERM ; ^ \nSELECT 1 FROM Z;")),
-              (QStringList{QStringLiteral("CREATE TRIGGER X FOR Y AS\nBEGIN\n  X = 1; END"), QStringLiteral("SELECT 1 FROM Z")}));
+    EXPECT_EQ(fb::splitScript(QStringLiteral(
+                  "SET TERM ^ ; \nCREATE TRIGGER X FOR Y AS\nBEGIN\n  X = 1; END^ \nSET TERM ; ^ \nSELECT 1 FROM Z;")),
+              (QStringList{QStringLiteral("CREATE TRIGGER X FOR Y AS\nBEGIN\n  X = 1; END"),
+                           QStringLiteral("SELECT 1 FROM Z")}));
 }
 
 TEST(Script, CreatesTablesIndexesTriggersAndProceduresInOneTransaction)
@@ -103,7 +106,8 @@ TEST(Script, AFailingStatementStopsBeforeAnythingRuns)
     EmptyDatabase temp;
     fb::Transaction tr(temp.db());
     fb::Script script(temp.db(), tr);
-    script.setScript(QStringLiteral("CREATE TABLE A1 (ID INTEGER);\nCREATE TABLE A2 (ID INTEGER,);\nCREATE TABLE A3 (ID INTEGER);"));
+    script.setScript(
+        QStringLiteral("CREATE TABLE A1 (ID INTEGER);\nCREATE TABLE A2 (ID INTEGER,);\nCREATE TABLE A3 (ID INTEGER);"));
     EXPECT_FALSE(script.validate());
     EXPECT_EQ(script.failedStatement(), QStringLiteral("CREATE TABLE A2 (ID INTEGER,)"));
     EXPECT_FALSE(script.errorMessage().isEmpty());

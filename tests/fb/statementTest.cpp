@@ -38,7 +38,8 @@ protected:
 TEST_F(StatementTest, TypesRoundTrip)
 {
     fb::Statement insert(temp.db(), temp.tr());
-    insert.setSql(QStringLiteral("INSERT INTO T (ID,I,B,S,N,D,DT,TS,V,C,M) VALUES (:ID,:I,:B,:S,:N,:D,:DT,:TS,:V,:C,:M)"));
+    insert.setSql(
+        QStringLiteral("INSERT INTO T (ID,I,B,S,N,D,DT,TS,V,C,M) VALUES (:ID,:I,:B,:S,:N,:D,:DT,:TS,:V,:C,:M)"));
     insert.param(QStringLiteral("ID")).setInteger(1);
     insert.param(QStringLiteral("I")).setInteger(-2147483647);
     insert.param(QStringLiteral("B")).setInt64(Q_INT64_C(9007199254740993));
@@ -80,7 +81,8 @@ TEST_F(StatementTest, TypesRoundTrip)
     // The text is stored as Windows-1250 bytes.
     auto raw = row(1, QStringLiteral("CAST(V AS VARCHAR(40) CHARACTER SET OCTETS) AS RAWV, "
                                      "CAST(M AS BLOB SUB_TYPE 0) AS RAWM"));
-    EXPECT_EQ(raw->fieldByName(QStringLiteral("RAWV")).asBytes(), text::toCp1250(QStringLiteral("Čakovec Đurđevac šŽ")));
+    EXPECT_EQ(raw->fieldByName(QStringLiteral("RAWV")).asBytes(),
+              text::toCp1250(QStringLiteral("Čakovec Đurđevac šŽ")));
     EXPECT_EQ(raw->fieldByName(QStringLiteral("RAWV")).asBytes().left(2), QByteArray("\xC8\x61"));
     EXPECT_EQ(raw->fieldByName(QStringLiteral("RAWM")).asBytes(), text::toCp1250(memo));
 }
@@ -195,9 +197,10 @@ TEST_F(StatementTest, WallClockTimesIgnoreDaylightSaving)
 TEST_F(StatementTest, TenThousandthsRoundToMilliseconds)
 {
     fb::Statement s(temp.db(), temp.tr());
-    s.setSql(QStringLiteral("SELECT CAST('2024-01-01 10:00:00.1235' AS TIMESTAMP) A, "
-                            "CAST('2024-01-01 23:59:59.9996' AS TIMESTAMP) B, CAST('1899-12-30 00:00:00' AS TIMESTAMP) C "
-                            "FROM RDB$DATABASE"));
+    s.setSql(
+        QStringLiteral("SELECT CAST('2024-01-01 10:00:00.1235' AS TIMESTAMP) A, "
+                       "CAST('2024-01-01 23:59:59.9996' AS TIMESTAMP) B, CAST('1899-12-30 00:00:00' AS TIMESTAMP) C "
+                       "FROM RDB$DATABASE"));
     s.execute();
     EXPECT_EQ(s.field(0).asDateTime().time(), QTime(10, 0, 0, 124));
     EXPECT_EQ(s.field(1).asDateTime(), QDateTime(QDate(2024, 1, 2), QTime(0, 0)));
@@ -288,7 +291,7 @@ TEST_F(StatementTest, CommitAndRollbackDecideWhatOthersSee)
     temp.tr().start();
     insert.execute();
     temp.tr().commit();
-    EXPECT_EQ(countRows(), 2); // read committed: the open reader sees it
+    EXPECT_EQ(countRows(), 2);                 // read committed: the open reader sees it
     EXPECT_THROW(insert.execute(), fb::Error); // no active transaction
 }
 
@@ -336,7 +339,8 @@ TEST(Database, OpenCloseAndCatalogue)
         temp.exec(QStringLiteral("CREATE TABLE ALPHA (X INTEGER)"));
         temp.exec(QStringLiteral("CREATE VIEW V_ALPHA AS SELECT X FROM ALPHA"));
         EXPECT_EQ(temp.db().tableNames(), (QStringList{QStringLiteral("ALPHA"), QStringLiteral("ZETA")}));
-        EXPECT_EQ(temp.db().columnNames(QStringLiteral("zeta")), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+        EXPECT_EQ(temp.db().columnNames(QStringLiteral("zeta")),
+                  (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
         EXPECT_TRUE(temp.db().columnNames(QStringLiteral("NONE")).isEmpty());
 
         // Statements and transactions outliving the connection's close are harmless.
@@ -382,7 +386,7 @@ TEST(Database, CreatesDialect3WithCharacterSetNone)
     EXPECT_EQ(s.field(0).asInteger(), 16384);
     EXPECT_EQ(s.field(1).asInteger(), 3);
     EXPECT_EQ(s.field(2).asString(), QStringLiteral("NONE"));
-    EXPECT_TRUE(s.field(3).isNull()); // embedded: no network protocol
+    EXPECT_TRUE(s.field(3).isNull());     // embedded: no network protocol
     EXPECT_THROW(db.create(), fb::Error); // already connected
 }
 

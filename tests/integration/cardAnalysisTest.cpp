@@ -13,10 +13,10 @@
 #include "platform/text/dayNumber.h"
 #include "shell/core/commonFunctions.h"
 #include "tests/analysis/qtPrinters.h"
-#include "tests/support/tempDatabase.h"
-#include "tests/support/scriptedPrompts.h"
-#include "tests/support/testPaths.h"
 #include "tests/ddd/cardDayLines.h"
+#include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
+#include "tests/support/testPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,8 +38,7 @@ namespace {
 constexpr int kZone = 1; // hours from UTC the import is made with
 
 // Adds the unknown driver and ticks every day the checklist offers.
-struct TickEverything : CardStoreQuestions
-{
+struct TickEverything : CardStoreQuestions {
     int checklistShown = 0;
     bool confirm(const QString &) override { return true; }
     int pickDriver(const QStringList &candidates) override { return candidates.isEmpty() ? -1 : 0; }
@@ -54,8 +53,7 @@ struct TickEverything : CardStoreQuestions
 };
 
 // One stored interval of the driver, as minutes from a time base.
-struct StoredInterval
-{
+struct StoredInterval {
     qint64 start = 0;
     qint64 end = 0;
     int activity = 0;
@@ -66,16 +64,14 @@ struct StoredInterval
     bool operator==(const StoredInterval &) const = default;
 };
 
-struct Period
-{
+struct Period {
     const char *name;
     int d1;
     int d2;
 };
 
 // Everything one run gives, to compare runs.
-struct RunResult
-{
+struct RunResult {
     QStringList output;
     QStringList original;
     QStringList intervals;
@@ -84,13 +80,9 @@ struct RunResult
     bool operator==(const RunResult &) const = default;
 };
 
-QString iso(int day)
-{
-    return text::dateOfDay(day).toString(Qt::ISODate);
-}
+QString iso(int day) { return text::dateOfDay(day).toString(Qt::ISODate); }
 
-class CardAnalysis : public ::testing::TestWithParam<const char *>
-{
+class CardAnalysis : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override
     {
@@ -267,7 +259,8 @@ protected:
         }
         // The stored intervals of a day do not overlap.
         for (size_t k = 1; k < stored.size(); ++k)
-            EXPECT_LE(stored[k - 1].end, stored[k].start) << "overlapping stored intervals at minute " << stored[k].start;
+            EXPECT_LE(stored[k - 1].end, stored[k].start)
+                << "overlapping stored intervals at minute " << stored[k].start;
 
         // Every line reads back: headers count their lines, result lines have a known code of this
         // generation and a day inside the loaded range.
@@ -312,10 +305,7 @@ protected:
 
 constexpr std::array<Generation, 2> kGenerations{Generation::First, Generation::Y2015};
 
-const char *name(Generation g)
-{
-    return g == Generation::First ? "first" : "2015";
-}
+const char *name(Generation g) { return g == Generation::First ? "first" : "2015"; }
 
 // The store keeps what the analysis relies on: whole days, minutes of the day, the time zone of the import.
 TEST_P(CardAnalysis, StoredDaysAreWholeLocalDays)
@@ -336,9 +326,10 @@ TEST_P(CardAnalysis, StoredDaysAreWholeLocalDays)
     // An interval that runs past local midnight is cut there: its end is 1440, not 0 of the next day.
     EXPECT_GT(count("SELECT COUNT(*) FROM SATIUNOS WHERE TDO=1440"), 0);
     // The local start and end of each interval are its day and minutes.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS "
-                    "WHERE DATEDIFF(MINUTE FROM D.DATUM TO S.DT1)<>S.TOD OR DATEDIFF(MINUTE FROM D.DATUM TO S.DT2)<>S.TDO"),
-              0);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS "
+              "WHERE DATEDIFF(MINUTE FROM D.DATUM TO S.DT1)<>S.TOD OR DATEDIFF(MINUTE FROM D.DATUM TO S.DT2)<>S.TDO"),
+        0);
     // The zone of the import (an hour more in summer time) on the entry, each day and each interval.
     const QString zones = QString(" NOT IN (%1,%2)").arg(kZone).arg(kZone + 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS WHERE GMT IS DISTINCT FROM " + QString::number(kZone)), 0);
@@ -346,8 +337,7 @@ TEST_P(CardAnalysis, StoredDaysAreWholeLocalDays)
     EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS WHERE GMT IS NULL OR GMT" + zones), 0);
 
     // Back in UTC by its zone, every stored interval lies in a card interval of the same activity.
-    struct UtcInterval
-    {
+    struct UtcInterval {
         qint64 from, to;
         int activity;
     };
@@ -355,7 +345,8 @@ TEST_P(CardAnalysis, StoredDaysAreWholeLocalDays)
     for (const QString &line : dddtest::dayLinesOf(card))
         if (line.startsWith("1||"))
             utc.push_back({std::llround(ReadFieldNumber(GetField(line, 8)) * kMinutesPerDay),
-                           std::llround(ReadFieldNumber(GetField(line, 9)) * kMinutesPerDay), GetField(line, 2).toInt()});
+                           std::llround(ReadFieldNumber(GetField(line, 9)) * kMinutesPerDay),
+                           GetField(line, 2).toInt()});
     ASSERT_FALSE(utc.empty());
     QStringList stored;
     DataModule1->QueryList("SELECT DATEDIFF(MINUTE FROM CAST('1899-12-30' AS TIMESTAMP) TO DT1) - GMT*60, "
@@ -389,8 +380,8 @@ TEST_P(CardAnalysis, BothGenerationsAnalyseWhatWasStored)
     ASSERT_NO_FATAL_FAILURE(importAndFindPeriod());
     for (const Period &period : periods())
         for (Generation generation : kGenerations) {
-            SCOPED_TRACE(std::string(name(generation)) + " analysis, " + period.name + " " + iso(period.d1).toStdString()
-                         + " to " + iso(period.d2).toStdString());
+            SCOPED_TRACE(std::string(name(generation)) + " analysis, " + period.name + " "
+                         + iso(period.d1).toStdString() + " to " + iso(period.d2).toStdString());
             const RunResult result = run(generation, period);
             ASSERT_NO_FATAL_FAILURE(checkRun(generation, period, result));
 
@@ -472,8 +463,7 @@ TEST_P(CardAnalysis, ReimportWithEveryDayTickedRestoresAChangedDay)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(DriverCards, CardAnalysis,
-                         ::testing::Values("card-gen1-es-2007.ddd", "card-gen1-ru-2016.ddd"),
+INSTANTIATE_TEST_SUITE_P(DriverCards, CardAnalysis, ::testing::Values("card-gen1-es-2007.ddd", "card-gen1-ru-2016.ddd"),
                          [](const ::testing::TestParamInfo<const char *> &param) {
                              return QString::fromLatin1(param.param).section('.', 0, 0).remove('-').toStdString();
                          });

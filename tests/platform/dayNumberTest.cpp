@@ -6,9 +6,12 @@ namespace {
 
 TEST(DayNumber, KnownDates)
 {
-    struct Case { QDate date; int day; };
+    struct Case {
+        QDate date;
+        int day;
+    };
     const Case cases[] = {
-        {{1899, 12, 30}, 0}, {{1899, 12, 31}, 1}, {{1900, 1, 1}, 2}, {{1970, 1, 1}, 25569},
+        {{1899, 12, 30}, 0},   {{1899, 12, 31}, 1},    {{1900, 1, 1}, 2},    {{1970, 1, 1}, 25569},
         {{2000, 1, 1}, 36526}, {{2024, 2, 29}, 45351}, {{1899, 12, 29}, -1},
     };
     for (const Case &c : cases) {

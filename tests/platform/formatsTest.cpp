@@ -1,5 +1,5 @@
-#include "platform/text/dayNumber.h"
 #include "platform/text/formats.h"
+#include "platform/text/dayNumber.h"
 
 #include <QLocale>
 
@@ -13,9 +13,20 @@ namespace {
 TEST(Formats, FloatTextAsTheProgramWritesIt)
 {
     const std::pair<double, const char *> cases[] = {
-        {0.5, "0,5"}, {100, "100"}, {1e20, "1E20"}, {1.0 / 3, "0,333333333333333"}, {-2.25, "-2,25"},
-        {0, "0"}, {-0.0, "0"}, {1e-4, "0,0001"}, {1e-5, "1E-5"}, {1.5e-7, "1,5E-7"},
-        {123456789012345.0, "123456789012345"}, {1e15, "1E15"}, {0.1 + 0.2, "0,3"}, {2.0 / 3, "0,666666666666667"},
+        {0.5, "0,5"},
+        {100, "100"},
+        {1e20, "1E20"},
+        {1.0 / 3, "0,333333333333333"},
+        {-2.25, "-2,25"},
+        {0, "0"},
+        {-0.0, "0"},
+        {1e-4, "0,0001"},
+        {1e-5, "1E-5"},
+        {1.5e-7, "1,5E-7"},
+        {123456789012345.0, "123456789012345"},
+        {1e15, "1E15"},
+        {0.1 + 0.2, "0,3"},
+        {2.0 / 3, "0,666666666666667"},
         {std::numeric_limits<double>::infinity(), "INF"},
     };
     for (auto [value, expected] : cases)
@@ -24,13 +35,28 @@ TEST(Formats, FloatTextAsTheProgramWritesIt)
 
 TEST(Formats, FixedDecimalsRoundHalfAwayFromZero)
 {
-    struct Case { double value; int decimals; bool thousands; const char *expected; };
+    struct Case {
+        double value;
+        int decimals;
+        bool thousands;
+        const char *expected;
+    };
     const Case cases[] = {
-        {1234567.891, 2, true, "1.234.567,89"}, {1234567.891, 2, false, "1234567,89"},
-        {1234.5, 2, true, "1.234,50"}, {999.996, 2, true, "1.000,00"}, {999.995, 2, true, "1.000,00"}, {1.005, 2, false, "1,00"}, {0.125, 2, false, "0,13"},
-        {-0.125, 2, false, "-0,13"}, {-0.001, 2, false, "0,00"}, {0, 2, true, "0,00"},
-        {123456.785, 2, true, "123.456,79"}, {100000, 0, true, "100.000"}, {-1234567, 2, true, "-1.234.567,00"},
-        {0.05, 1, false, "0,1"}, {12345678901.23, 2, true, "12.345.678.901,23"},
+        {1234567.891, 2, true, "1.234.567,89"},
+        {1234567.891, 2, false, "1234567,89"},
+        {1234.5, 2, true, "1.234,50"},
+        {999.996, 2, true, "1.000,00"},
+        {999.995, 2, true, "1.000,00"},
+        {1.005, 2, false, "1,00"},
+        {0.125, 2, false, "0,13"},
+        {-0.125, 2, false, "-0,13"},
+        {-0.001, 2, false, "0,00"},
+        {0, 2, true, "0,00"},
+        {123456.785, 2, true, "123.456,79"},
+        {100000, 0, true, "100.000"},
+        {-1234567, 2, true, "-1.234.567,00"},
+        {0.05, 1, false, "0,1"},
+        {12345678901.23, 2, true, "12.345.678.901,23"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(text::formatFixed(c.value, c.decimals, c.thousands), QString::fromUtf8(c.expected)) << c.value;
@@ -68,8 +94,16 @@ TEST(Formats, ParseFloatReadsItsOwnOutput)
 TEST(Formats, IntegersAsStoredInSettings)
 {
     const std::pair<const char *, int> good[] = {
-        {"12", 12}, {"-7", -7}, {"+3", 3}, {"  42", 42}, {"$1F", 31}, {"0x10", 16}, {"2147483647", 2147483647},
-        {"-2147483648", std::numeric_limits<int>::min()}, {"$FFFFFFFF", -1}, {"007", 7},
+        {"12", 12},
+        {"-7", -7},
+        {"+3", 3},
+        {"  42", 42},
+        {"$1F", 31},
+        {"0x10", 16},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<int>::min()},
+        {"$FFFFFFFF", -1},
+        {"007", 7},
     };
     for (auto [textValue, expected] : good) {
         int v = 0;
@@ -101,10 +135,13 @@ TEST(Formats, DatesAndTimes)
 TEST(Formats, ParseDates)
 {
     const int thisYear = QDate::currentDate().year();
-    struct Case { const char *text; QDate date; };
+    struct Case {
+        const char *text;
+        QDate date;
+    };
     const Case good[] = {
         {"05.03.2024.", {2024, 3, 5}}, {"5.3.2024", {2024, 3, 5}}, {" 29.02.2024. ", {2024, 2, 29}},
-        {"5.3.", {thisYear, 3, 5}}, {"1.1.1900", {1900, 1, 1}},
+        {"5.3.", {thisYear, 3, 5}},    {"1.1.1900", {1900, 1, 1}},
     };
     for (const Case &c : good) {
         QDate d;

@@ -33,8 +33,7 @@ QByteArray windowsFile()
     return data;
 }
 
-class IniFileTest : public ::testing::Test
-{
+class IniFileTest : public ::testing::Test {
 protected:
     QString path(const QString &name = QStringLiteral("postavke.dat")) const { return dir.filePath(name); }
 

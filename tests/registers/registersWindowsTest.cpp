@@ -1,11 +1,11 @@
 // The register windows opened from the main window's actions on a real database: adding and changing a driver and
 // a vehicle through their editors, the lists reloading at once, a failed save keeping the editor open, the
 // clipboard copy, the printed list, and a company made, linked and deleted with its links.
-#include "app/mainWindow.h"
-#include "app/startup.h"
 #include "analysis/ui/analiza2015Form.h"
 #include "analysis/ui/analizaForm.h"
 #include "analysis/ui/analysisOpener.h"
+#include "app/mainWindow.h"
+#include "app/startup.h"
 #include "dayrecords/core/chartArchive.h"
 #include "platform/ui/reportPreviewDialog.h"
 #include "registers/core/companyRegister.h"

@@ -4,10 +4,7 @@
 
 namespace analysis::testdb {
 
-int day(int y, int m, int d)
-{
-    return text::dayNumber(QDate(y, m, d));
-}
+int day(int y, int m, int d) { return text::dayNumber(QDate(y, m, d)); }
 
 Records::Records(TDataModule1 &module) : module_(module), sql_(module.DB, module.IBTransaction1) {}
 
@@ -21,8 +18,11 @@ int Records::entry(int driver)
 int Records::dayRow(int entry, int dayNumber, std::optional<int> nightFrom, std::optional<int> nightTo, bool out)
 {
     run(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DNOD,DNDO,O) VALUES (:ID,:ENTRY,:DATUM,:NOD,:NDO,:O)"),
-        {{"ID", nextDay_}, {"ENTRY", entry}, {"DATUM", text::dateOfDay(dayNumber)},
-         {"NOD", nightFrom ? QVariant(*nightFrom) : QVariant()}, {"NDO", nightTo ? QVariant(*nightTo) : QVariant()},
+        {{"ID", nextDay_},
+         {"ENTRY", entry},
+         {"DATUM", text::dateOfDay(dayNumber)},
+         {"NOD", nightFrom ? QVariant(*nightFrom) : QVariant()},
+         {"NDO", nightTo ? QVariant(*nightTo) : QVariant()},
          {"O", out ? QVariant(1) : QVariant()}});
     return nextDay_++;
 }
@@ -31,14 +31,15 @@ void Records::interval(int dayRow, int driver, int from, int to, std::optional<i
 {
     run(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,SCP,IDVOZILO) "
                        "VALUES (:DAY,:DRIVER,:TOD,:TDO,:TAKT,:SCP,-1)"),
-        {{"DAY", dayRow}, {"DRIVER", driver}, {"TOD", from}, {"TDO", to},
-         {"TAKT", activity ? QVariant(*activity) : QVariant()}, {"SCP", status ? QVariant(*status) : QVariant()}});
+        {{"DAY", dayRow},
+         {"DRIVER", driver},
+         {"TOD", from},
+         {"TDO", to},
+         {"TAKT", activity ? QVariant(*activity) : QVariant()},
+         {"SCP", status ? QVariant(*status) : QVariant()}});
 }
 
-void Records::commit()
-{
-    module_.IBTransaction1.commit();
-}
+void Records::commit() { module_.IBTransaction1.commit(); }
 
 void Records::run(const QString &sql, const std::vector<std::pair<const char *, QVariant>> &params)
 {
@@ -62,19 +63,10 @@ void AnalysisDatabaseTest::TearDownTestSuite()
     delete prompts;
 }
 
-void AnalysisDatabaseTest::SetUp()
-{
-    ASSERT_TRUE(database->isOpen()) << database->errorText().toStdString();
-}
+void AnalysisDatabaseTest::SetUp() { ASSERT_TRUE(database->isOpen()) << database->errorText().toStdString(); }
 
-AnalysisSource AnalysisDatabaseTest::source()
-{
-    return AnalysisSource{database->module().DB, database->module().Read};
-}
+AnalysisSource AnalysisDatabaseTest::source() { return AnalysisSource{database->module().DB, database->module().Read}; }
 
-TDataModule1 &AnalysisDatabaseTest::module()
-{
-    return database->module();
-}
+TDataModule1 &AnalysisDatabaseTest::module() { return database->module(); }
 
 } // namespace analysis::testdb

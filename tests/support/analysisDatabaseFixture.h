@@ -2,12 +2,12 @@
 // Whole analysis runs against a real upgraded database: one database for a suite, and a driver's records written
 // into it the way the import and the manual entry write them.
 #include "analysis/core/analysisRun.h"
-#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
 
-#include <QVariant>
 #include <gtest/gtest.h>
 #include <optional>
+#include <QVariant>
 #include <utility>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Makes the database refuse inserts (or updates) into one table while the guard lives: a trigger raises an exception, so a
-// save fails half-way exactly as a real database error would. The trigger and its exception go with the guard.
+// Makes the database refuse inserts (or updates) into one table while the guard lives: a trigger raises an exception,
+// so a save fails half-way exactly as a real database error would. The trigger and its exception go with the guard.
 //
 //     InjectedFailure refuse(*DataModule1, "KVOZILO");            // every insert into KVOZILO fails
 //     InjectedFailure some(*DataModule1, "VOZILO", "NEW.IDVOZ > 2"); // only the rows the condition picks

@@ -1,8 +1,8 @@
 #include "platform/ui/appFilters.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QStyleFactory>
-#include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {

@@ -7,8 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class ModalCloser
-{
+class ModalCloser {
 public:
     ModalCloser()
     {

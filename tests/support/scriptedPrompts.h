@@ -4,13 +4,12 @@
 
 #include <QQueue>
 
-struct ScriptedPrompts final : ui::Prompts
-{
-    QStringList messages;      // every message box text, in order
-    QStringList questions;     // every Yes/No question, in order
-    QQueue<bool> answers;      // answers to the questions; "Ne" when empty
-    QQueue<QString> paths;     // answers to file and folder dialogs; cancel when empty
-    QQueue<QColor> colors;     // answers to colour dialogs
+struct ScriptedPrompts final : ui::Prompts {
+    QStringList messages;  // every message box text, in order
+    QStringList questions; // every Yes/No question, in order
+    QQueue<bool> answers;  // answers to the questions; "Ne" when empty
+    QQueue<QString> paths; // answers to file and folder dialogs; cancel when empty
+    QQueue<QColor> colors; // answers to colour dialogs
     ui::Prompts *previous = nullptr;
 
     ScriptedPrompts() { previous = ui::setPrompts(this); }

@@ -10,10 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-QString BaseSchemaPath()
-{
-    return QDir(sourceDir()).filePath(QStringLiteral("shell/core/base-schema.sql"));
-}
+QString BaseSchemaPath() { return QDir(sourceDir()).filePath(QStringLiteral("shell/core/base-schema.sql")); }
 
 void CreateBaseDatabase(const QString &path)
 {
@@ -69,8 +66,8 @@ bool CreateBaseDatabaseWithIsql(const QString &path, QString *errorText)
     if (!create.waitForFinished(60000) || create.exitCode() != 0)
         return fail(QString::fromLocal8Bit(create.readAllStandardError()));
     QProcess schema;
-    schema.start(isql, {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                        QStringLiteral("-i"), BaseSchemaPath(), path});
+    schema.start(isql, {QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-user"),
+                        QStringLiteral("SYSDBA"), QStringLiteral("-i"), BaseSchemaPath(), path});
     if (!schema.waitForFinished(60000) || schema.exitCode() != 0)
         return fail(QString::fromLocal8Bit(schema.readAllStandardError()));
     return true;
@@ -141,20 +138,11 @@ TempDatabase::~TempDatabase()
     DataModule1 = previous_;
 }
 
-bool TempDatabase::isOpen() const
-{
-    return error_.isEmpty() && module_->DB.connected();
-}
+bool TempDatabase::isOpen() const { return error_.isEmpty() && module_->DB.connected(); }
 
-QString TempDatabase::path() const
-{
-    return QDir(dir_.path()).filePath(QStringLiteral("DRAVEX.FDB"));
-}
+QString TempDatabase::path() const { return QDir(dir_.path()).filePath(QStringLiteral("DRAVEX.FDB")); }
 
-bool TempDatabase::upgrade()
-{
-    return UpgradeSchema(*module_);
-}
+bool TempDatabase::upgrade() { return UpgradeSchema(*module_); }
 
 void TempDatabase::reopen()
 {

@@ -9,10 +9,10 @@
 //     DataModule1->QueryInt("SELECT COUNT(*) FROM DEFSTATE");
 #include "shell/core/DBModule.h"
 
+#include <memory>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <memory>
 
 // The base schema script of the sources.
 QString BaseSchemaPath();
@@ -29,8 +29,7 @@ bool CreateBaseDatabaseWithIsql(const QString &path, QString *errorText = nullpt
 // the embedded engine, with no program connection: an older database's layout, say. Throws fb::Error.
 void RunOnDatabaseFile(const QString &path, const QStringList &statements, bool create = false);
 
-class TempDatabase
-{
+class TempDatabase {
 public:
     enum Mode { Upgraded, BaseOnly };
 

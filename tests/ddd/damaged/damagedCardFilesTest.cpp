@@ -5,13 +5,13 @@
 #include "ddd/core/cardImport.h"
 #include "ddd/core/cardStore.h"
 #include "ddd/core/dddFunctions.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
-#include "tests/ddd/dddFileBuilder.h"
-#include "tests/support/tempDatabase.h"
-#include "tests/support/scriptedPrompts.h"
-#include "tests/support/testPaths.h"
+#include "shell/core/DBModule.h"
 #include "tests/ddd/cardDayLines.h"
+#include "tests/ddd/dddFileBuilder.h"
+#include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
+#include "tests/support/testPaths.h"
 
 #include <QDate>
 #include <QDir>
@@ -39,15 +39,13 @@ constexpr int kMaxReportedFaults = 8; // per test, to keep the output readable
 
 // ---- The sample cards and where their EFs lie ----
 
-struct Ef
-{
+struct Ef {
     qsizetype start = -1; // first data byte, 0-based
     qsizetype length = 0;
     bool present() const { return start >= 0; }
 };
 
-struct SampleCard
-{
+struct SampleCard {
     QString name;
     QByteArray bytes;
     Ef activity;
@@ -105,29 +103,37 @@ enum class Damage {
 const char *damageName(Damage d)
 {
     switch (d) {
-    case Damage::None: return "None";
-    case Damage::FlipActivityBytes: return "FlipActivityBytes";
-    case Damage::FlipVehicleBytes: return "FlipVehicleBytes";
-    case Damage::Truncate: return "Truncate";
-    case Damage::CyclicPointers: return "CyclicPointers";
-    case Damage::DayRecordLength: return "DayRecordLength";
-    case Damage::MinuteAbove1440: return "MinuteAbove1440";
-    case Damage::MinutesBackwards: return "MinutesBackwards";
-    case Damage::DuplicateRecord: return "DuplicateRecord";
-    case Damage::Mixed: return "Mixed";
+    case Damage::None:
+        return "None";
+    case Damage::FlipActivityBytes:
+        return "FlipActivityBytes";
+    case Damage::FlipVehicleBytes:
+        return "FlipVehicleBytes";
+    case Damage::Truncate:
+        return "Truncate";
+    case Damage::CyclicPointers:
+        return "CyclicPointers";
+    case Damage::DayRecordLength:
+        return "DayRecordLength";
+    case Damage::MinuteAbove1440:
+        return "MinuteAbove1440";
+    case Damage::MinutesBackwards:
+        return "MinutesBackwards";
+    case Damage::DuplicateRecord:
+        return "DuplicateRecord";
+    case Damage::Mixed:
+        return "Mixed";
     }
     return "?";
 }
 
 // The day records of EF Driver Activity Data as the card's cyclic buffer holds them (positions inside the
 // buffer; a record may wrap round its end).
-class ActivityBuffer
-{
+class ActivityBuffer {
 public:
     ActivityBuffer(QByteArray &file, const Ef &ef) : m_file(file), m_ef(ef), m_size(ef.length - 4) {}
 
-    struct Record
-    {
+    struct Record {
         qsizetype pos;
         int length;
         int words() const { return (length - 12) / 2; }
@@ -184,8 +190,7 @@ private:
     qsizetype m_size;
 };
 
-class Damager
-{
+class Damager {
 public:
     Damager(const SampleCard &card, quint32 seed) : m_card(card), m_random(seed) {}
 
@@ -232,18 +237,33 @@ private:
             return;
         }
         case Damage::CyclicPointers: {
-            static const char *const ways[] = {"both pointers 0", "oldest 0", "newest 0", "oldest past the buffer",
-                                               "newest past the buffer", "pointers swapped"};
+            static const char *const ways[] = {
+                "both pointers 0",        "oldest 0",        "newest 0", "oldest past the buffer",
+                "newest past the buffer", "pointers swapped"};
             const int way = static_cast<int>(below(6));
             const int oldest = buffer.pointer(0), newest = buffer.pointer(1);
             const int past = static_cast<int>(buffer.size() + below(0x10000 - static_cast<quint32>(buffer.size())));
             switch (way) {
-            case 0: buffer.setPointer(0, 0); buffer.setPointer(1, 0); break;
-            case 1: buffer.setPointer(0, 0); break;
-            case 2: buffer.setPointer(1, 0); break;
-            case 3: buffer.setPointer(0, past); break;
-            case 4: buffer.setPointer(1, past); break;
-            default: buffer.setPointer(0, newest); buffer.setPointer(1, oldest); break;
+            case 0:
+                buffer.setPointer(0, 0);
+                buffer.setPointer(1, 0);
+                break;
+            case 1:
+                buffer.setPointer(0, 0);
+                break;
+            case 2:
+                buffer.setPointer(1, 0);
+                break;
+            case 3:
+                buffer.setPointer(0, past);
+                break;
+            case 4:
+                buffer.setPointer(1, past);
+                break;
+            default:
+                buffer.setPointer(0, newest);
+                buffer.setPointer(1, oldest);
+                break;
             }
             what += QLatin1String(ways[way]);
             return;
@@ -282,7 +302,11 @@ private:
             buffer.put(at - 2, 2, (buffer.get(at - 2, 2) & 0xF800) | earlier);
             buffer.put(at, 2, (buffer.get(at, 2) & 0xF800) | later);
             what += QStringLiteral("record at %1 words %2,%3 minutes %4 then %5")
-                        .arg(r->pos).arg(k - 1).arg(k).arg(earlier).arg(later);
+                        .arg(r->pos)
+                        .arg(k - 1)
+                        .arg(k)
+                        .arg(earlier)
+                        .arg(later);
             return;
         }
         case Damage::DuplicateRecord: {
@@ -314,10 +338,9 @@ private:
             return;
         }
         case Damage::Mixed: {
-            static const Damage parts[] = {Damage::FlipActivityBytes, Damage::FlipVehicleBytes,
-                                           Damage::CyclicPointers,    Damage::DayRecordLength,
-                                           Damage::MinuteAbove1440,   Damage::MinutesBackwards,
-                                           Damage::DuplicateRecord};
+            static const Damage parts[] = {
+                Damage::FlipActivityBytes, Damage::FlipVehicleBytes, Damage::CyclicPointers, Damage::DayRecordLength,
+                Damage::MinuteAbove1440,   Damage::MinutesBackwards, Damage::DuplicateRecord};
             const int count = 2 + static_cast<int>(below(2));
             for (int i = 0; i < count; ++i) {
                 const Damage part = parts[below(std::size(parts))];
@@ -346,8 +369,7 @@ private:
 // ---- A watchdog: the code under test has no loop of ours to bound, so a case that runs too long ends
 // the program with its name instead of hanging the test run. ----
 
-class Watchdog
-{
+class Watchdog {
 public:
     Watchdog()
         : m_thread([this] {
@@ -396,8 +418,7 @@ private:
 };
 
 // Every question answered "yes", every differing day ticked, the first of several drivers picked.
-struct YesToAll : CardStoreQuestions
-{
+struct YesToAll : CardStoreQuestions {
     bool confirm(const QString &) override { return true; }
     int pickDriver(const QStringList &candidates) override { return candidates.isEmpty() ? -1 : 0; }
     bool checkDays(const QString &, QStringList &rows) override
@@ -410,15 +431,13 @@ struct YesToAll : CardStoreQuestions
 };
 
 // One damaged variant: its name for messages, its file and the options it is loaded with.
-struct Variant
-{
+struct Variant {
     QString name;
     QString file;
     CardImportOptions options;
 };
 
-class DamagedCardFiles : public ::testing::TestWithParam<Damage>
-{
+class DamagedCardFiles : public ::testing::TestWithParam<Damage> {
 protected:
     static void SetUpTestSuite()
     {
@@ -478,8 +497,8 @@ protected:
 
     static Damager damagerFor(size_t cardIndex, Damage damage)
     {
-        return Damager((*s_cards)[cardIndex], 20261212u + 1000u * static_cast<quint32>(damage)
-                                                  + static_cast<quint32>(cardIndex));
+        return Damager((*s_cards)[cardIndex],
+                       20261212u + 1000u * static_cast<quint32>(damage) + static_cast<quint32>(cardIndex));
     }
 
     bool writeVariant(Damager &damager, size_t cardIndex, Damage damage, int v, Variant &variant)
@@ -555,8 +574,7 @@ protected:
     // The rules the stored days and intervals must keep; empty when they do, else what breaks them.
     static QStringList inconsistencies()
     {
-        struct Rule
-        {
+        struct Rule {
             const char *name;
             const char *count;
             const char *sample;
@@ -684,9 +702,10 @@ TEST_P(DamagedCardFiles, StoringKeepsTheDatabaseConsistent)
         watchdog.disarm();
         if (result.outcome != CardStoreOutcome::Stored) {
             if (entryTables() != before)
-                report(faults, variant.name + QStringLiteral(": refused or failed (outcome %1) but left rows: %2 -> %3")
-                                   .arg(static_cast<int>(result.outcome))
-                                   .arg(before, entryTables()));
+                report(faults, variant.name
+                                   + QStringLiteral(": refused or failed (outcome %1) but left rows: %2 -> %3")
+                                         .arg(static_cast<int>(result.outcome))
+                                         .arg(before, entryTables()));
             return;
         }
         ++stored;
@@ -759,9 +778,10 @@ TEST_F(DamageFaultsFound, LastUtcHourBeforeSummerTimeEndsKeepsItsOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedCardFiles,
-                         ::testing::Values(Damage::None, Damage::FlipActivityBytes, Damage::FlipVehicleBytes, Damage::Truncate,
-                                           Damage::CyclicPointers, Damage::DayRecordLength, Damage::MinuteAbove1440,
-                                           Damage::MinutesBackwards, Damage::DuplicateRecord, Damage::Mixed),
+                         ::testing::Values(Damage::None, Damage::FlipActivityBytes, Damage::FlipVehicleBytes,
+                                           Damage::Truncate, Damage::CyclicPointers, Damage::DayRecordLength,
+                                           Damage::MinuteAbove1440, Damage::MinutesBackwards, Damage::DuplicateRecord,
+                                           Damage::Mixed),
                          [](const ::testing::TestParamInfo<Damage> &param) { return damageName(param.param); });
 
 } // namespace

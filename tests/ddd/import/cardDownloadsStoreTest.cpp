@@ -5,11 +5,11 @@
 #include "platform/text/dayNumber.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "tests/ddd/cardDayLines.h"
 #include "tests/ddd/import/cardDownloads.h"
 #include "tests/support/injectedFailure.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
-#include "tests/ddd/cardDayLines.h"
 
 #include <QTemporaryDir>
 

@@ -1,16 +1,16 @@
 // Storing driver-card downloads into a real database: counts, re-imports, the day choice, copies,
 // failures in the middle of a save and moving the file.
-#include "ddd/core/cardImport.h"
 #include "ddd/core/cardStore.h"
+#include "ddd/core/cardImport.h"
 #include "platform/text/dayNumber.h"
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
+#include "tests/ddd/cardDayLines.h"
 #include "tests/ddd/dddFileBuilder.h"
 #include "tests/support/injectedFailure.h"
-#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
 #include "tests/support/testPaths.h"
-#include "tests/ddd/cardDayLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,14 +26,10 @@ namespace {
 
 const char *const kSample = "card-gen1-es-2007.ddd";
 
-QString iso(int day)
-{
-    return text::dateOfDay(day).toString(Qt::ISODate);
-}
+QString iso(int day) { return text::dateOfDay(day).toString(Qt::ISODate); }
 
 // Answers the store's questions and records them.
-struct Answers : CardStoreQuestions
-{
+struct Answers : CardStoreQuestions {
     QList<bool> confirmations; // answers in order; "no" when empty
     QStringList asked;
     int checklistShown = 0;
@@ -55,8 +51,7 @@ struct Answers : CardStoreQuestions
     }
 };
 
-class CardStoreTest : public ::testing::Test
-{
+class CardStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -118,7 +113,8 @@ protected:
     // that it differs from the file.
     int alterStoredDay(int day)
     {
-        const QString idd = QString::number(count("SELECT IDD FROM DUNOS WHERE CAST(DATUM AS DATE)='" + iso(day) + "'"));
+        const QString idd =
+            QString::number(count("SELECT IDD FROM DUNOS WHERE CAST(DATUM AS DATE)='" + iso(day) + "'"));
         DataModule1->ExecSql("UPDATE DUNOS SET OS1=OS1+1 WHERE IDD=" + idd);
         DataModule1->ExecSql("UPDATE SATIUNOS SET TAKT=CASE WHEN TAKT=1 THEN 2 ELSE 1 END WHERE IDDUNOS=" + idd
                              + " AND DT1=(SELECT MIN(DT1) FROM SATIUNOS WHERE IDDUNOS=" + idd + ")");
@@ -126,15 +122,12 @@ protected:
     }
     void removeStoredDay(int day)
     {
-        const QString idd = QString::number(
-            count("SELECT IDD FROM DUNOS WHERE CAST(DATUM AS DATE)='" + iso(day) + "'"));
+        const QString idd =
+            QString::number(count("SELECT IDD FROM DUNOS WHERE CAST(DATUM AS DATE)='" + iso(day) + "'"));
         DataModule1->ExecSql("DELETE FROM SATIUNOS WHERE IDDUNOS=" + idd);
         DataModule1->ExecSql("DELETE FROM DUNOS WHERE IDD=" + idd);
     }
-    int dayCount(int day)
-    {
-        return count("SELECT COUNT(*) FROM DUNOS WHERE CAST(DATUM AS DATE)='" + iso(day) + "'");
-    }
+    int dayCount(int day) { return count("SELECT COUNT(*) FROM DUNOS WHERE CAST(DATUM AS DATE)='" + iso(day) + "'"); }
 
     ScriptedPrompts prompts;
     QStringList shown; // the import's messages, as the window shows them
@@ -197,8 +190,10 @@ TEST_F(CardStoreTest, ASampleDayIsStoredAsItsBytesSay)
     const QString day = "CAST(DATUM AS DATE)='2006-09-22'";
     const QString minute = "SUBSTRING(CAST(%1 AS VARCHAR(24)) FROM 1 FOR %2)";
     EXPECT_EQ(rows("SELECT TOD, TDO, TAKT, SCP, S.GMT, " + minute.arg("S.DT1").arg(16) + ", "
-                   + minute.arg("S.DT2").arg(16) + ", V.OZNAKA FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS "
-                   "JOIN VOZILO V ON V.IDVOZ=S.IDVOZILO WHERE " + day + " ORDER BY TOD"),
+                   + minute.arg("S.DT2").arg(16)
+                   + ", V.OZNAKA FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS "
+                     "JOIN VOZILO V ON V.IDVOZ=S.IDVOZILO WHERE "
+                   + day + " ORDER BY TOD"),
               QStringList({
                   "418||438||2||0||2||2006-09-22 06:58||2006-09-22 07:18||4479FFK",
                   "438||454||3||0||2||2006-09-22 07:18||2006-09-22 07:34||4479FFK",
@@ -225,14 +220,17 @@ TEST_F(CardStoreTest, ASampleDayIsStoredAsItsBytesSay)
     // Day row: km of the UTC day, the four sums of its intervals, no night work (window 00:00-05:00), first
     // and last minutes, the offset.
     EXPECT_EQ(rows("SELECT CAST(DKM AS INTEGER), S1, S2, S3, S4, S5, S6, N1, N2, M1, M2, M10, M20, GMT, DNOD, DNDO "
-                   "FROM DUNOS WHERE " + day),
+                   "FROM DUNOS WHERE "
+                   + day),
               QStringList({"349||0||0||459||446||0||0||0||0||418||1323||418||1323||2||0||300"}));
-    EXPECT_EQ(rows("SELECT TIP, PODTIP, FNAME, GMT, NOD, NDO FROM UNOS WHERE IDUNOS=" + QString::number(result.entryId)),
-              QStringList({QString("1||1||") + kSample + "||1||0||300"}));
+    EXPECT_EQ(
+        rows("SELECT TIP, PODTIP, FNAME, GMT, NOD, NDO FROM UNOS WHERE IDUNOS=" + QString::number(result.entryId)),
+        QStringList({QString("1||1||") + kSample + "||1||0||300"}));
     EXPECT_EQ(rows("SELECT REG, KM1, KM2, CAST(DKM AS INTEGER), " + minute.arg("DT1").arg(19) + ", "
                    + minute.arg("DT2").arg(19) + ", " + minute.arg("ORGDT1").arg(19) + ", "
-                   + minute.arg("ORGDT2").arg(19) + ", CAST(FKM1 AS INTEGER), CAST(FKM2 AS INTEGER), "
-                   "CAST(FDKM AS INTEGER), TIP FROM KVOZILO WHERE REG='4479FFK' AND DT1<'2006-09-23'"),
+                   + minute.arg("ORGDT2").arg(19)
+                   + ", CAST(FKM1 AS INTEGER), CAST(FKM2 AS INTEGER), "
+                     "CAST(FDKM AS INTEGER), TIP FROM KVOZILO WHERE REG='4479FFK' AND DT1<'2006-09-23'"),
               QStringList({"4479FFK||1004||1353||349||2006-09-22 04:58:55||2006-09-22 20:03:33||2006-09-22 "
                            "06:58:55||2006-09-22 22:03:33||1004||1353||349||0"}));
 }
@@ -347,8 +345,10 @@ TEST_F(CardStoreTest, LastStoredDayAndFromLastStored)
     options.fromLastStored = false;
     Answers all;
     EXPECT_EQ(import(all).outcome, CardStoreOutcome::NothingNew);
-    EXPECT_EQ(all.checklistRows, QStringList({QString::number(before) + "||0||" + QString::number(
-                                                  count("SELECT IDD FROM DUNOS WHERE CAST(DATUM AS DATE)='" + iso(before) + "'"))}));
+    EXPECT_EQ(all.checklistRows,
+              QStringList(
+                  {QString::number(before) + "||0||"
+                   + QString::number(count("SELECT IDD FROM DUNOS WHERE CAST(DATUM AS DATE)='" + iso(before) + "'"))}));
 }
 
 TEST_F(CardStoreTest, OriginalsAreCopiesOfExactlyTheNewEntry)
@@ -412,8 +412,8 @@ TEST_F(CardStoreTest, NothingIsWrittenForAFileWithoutLocalDays)
     EXPECT_EQ(import(answers).outcome, CardStoreOutcome::NoActivities);
     EXPECT_TRUE(answers.asked.isEmpty());
     EXPECT_EQ(shown, QStringList({"Pogrešno definirana vremenska zona!",
-                                             "Nema dana za pohranu! Provjerite vremensku zonu u postavkama "
-                                             "programa."}));
+                                  "Nema dana za pohranu! Provjerite vremensku zonu u postavkama "
+                                  "programa."}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM DJELATNICI"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM VOZILO"), 0);
 }
@@ -444,7 +444,8 @@ TEST_F(CardStoreTest, DriverChosenAmongSeveralOrLinkedOnQuestion)
     const int driver = s.DriverId;
     // A second employee with the same name and card: two candidates, the pick decides.
     DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ, IMEPREZIME, KARTICA) SELECT 9001, IMEPREZIME, KARTICA FROM "
-                         "DJELATNICI WHERE IDDJ=" + QString::number(driver));
+                         "DJELATNICI WHERE IDDJ="
+                         + QString::number(driver));
     removeStoredDay(s.LocalDayList.at(1));
     Answers none;
     none.pick = -1;
@@ -480,8 +481,7 @@ TEST_F(CardStoreTest, VehiclesOfARolledBackInsertAreForgotten)
     ASSERT_GT(s.Registrations.size(), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM VOZILO"), 0);
     ASSERT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(shown.first().startsWith("Nova vozila nije moguće dodati u sustav"))
-        << shown.join("\n").toStdString();
+    EXPECT_TRUE(shown.first().startsWith("Nova vozila nije moguće dodati u sustav")) << shown.join("\n").toStdString();
     for (const QString &entry : s.Registrations)
         EXPECT_TRUE(entry.endsWith("||-1")) << entry.toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM KVOZILO WHERE IDV<>-1"), 0);
@@ -528,8 +528,7 @@ TEST_F(CardStoreTest, WithoutVehicleLinksIntervalsHaveNoVehicle)
 namespace {
 
 // Builder-made card files stored into a real database.
-class BuiltCardStoreTest : public ::testing::Test
-{
+class BuiltCardStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -589,8 +588,7 @@ TEST_F(BuiltCardStoreTest, AnOpenUseIsStoredWithoutAnEnd)
     ASSERT_TRUE(load(write(driverCardFile(vehicles, days, 300, 44))));
     Answers answers;
     answers.confirmations = {true};
-    ASSERT_EQ(store(answers).outcome, CardStoreOutcome::Stored)
-        << shown.join("\n").toStdString();
+    ASSERT_EQ(store(answers).outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();
     EXPECT_EQ(rows("SELECT REG, KM1, KM2, DKM, SUBSTRING(CAST(DT2 AS VARCHAR(24)) FROM 1 FOR 19), "
                    "SUBSTRING(CAST(ORGDT2 AS VARCHAR(24)) FROM 1 FOR 19), FKM1, FKM2, FDKM FROM KVOZILO ORDER BY KM1"),
               QStringList({"ZG1||5000||||||||||5000||||",
@@ -616,8 +614,7 @@ TEST_F(BuiltCardStoreTest, HandEnteredIntervalsAreStoredAsSuchNotAsCrew)
     ASSERT_TRUE(load(write(driverCardFileOf(vehicles, {day1, day2}))));
     Answers answers;
     answers.confirmations = {true};
-    ASSERT_EQ(store(answers).outcome, CardStoreOutcome::Stored)
-        << shown.join("\n").toStdString();
+    ASSERT_EQ(store(answers).outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();
     EXPECT_EQ(rows("SELECT CAST(DATUM AS DATE), TOD, TDO, TAKT, SCP FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS "
                    "ORDER BY DATUM, TOD"),
               QStringList({"45362||0||480||0||9", "45362||480||600||3||0", "45362||600||700||3||6",

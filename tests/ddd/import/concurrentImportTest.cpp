@@ -6,8 +6,8 @@
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbTransaction.h"
 #include "shell/core/DBModule.h"
-#include "tests/ddd/import/cardDownloads.h"
 #include "tests/ddd/cardDayLines.h"
+#include "tests/ddd/import/cardDownloads.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
@@ -141,7 +141,7 @@ TEST_F(ConcurrentImportTest, AStoreHeldTooLongIsReportedNotStored)
     EXPECT_EQ(importCard().outcome, CardStoreOutcome::Failed);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().startsWith("Podatke istog vozača ili ista vozila upravo pohranjuje drugi "
-                                                    "korisnik! Ništa nije pohranjeno"))
+                                         "korisnik! Ništa nije pohranjeno"))
         << shown.first().toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS"), 0);
@@ -164,8 +164,7 @@ TEST_F(ConcurrentImportTest, DriversAndVehiclesAreNotRegisteredTwice)
     other.commitLater(800);
 
     Yes yes;
-    ASSERT_EQ(store(yes).outcome, CardStoreOutcome::Stored)
-        << shown.join("\n").toStdString();
+    ASSERT_EQ(store(yes).outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM DJELATNICI"), 1);
     EXPECT_EQ(count("SELECT MAX(IDVOZAC) FROM UNOS"), 500);
     EXPECT_EQ(count("SELECT COUNT(*) FROM VOZILO WHERE OZNAKA='ZG200BB'"), 1);
@@ -190,8 +189,7 @@ TEST_F(ConcurrentImportTest, AVehicleRegisteredMeanwhileIsTaken)
     other.commitLater(800);
 
     Yes yes;
-    ASSERT_EQ(store(yes).outcome, CardStoreOutcome::Stored)
-        << shown.join("\n").toStdString();
+    ASSERT_EQ(store(yes).outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM VOZILO WHERE OZNAKA='RI300CC'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM KVOZILO WHERE REG='RI300CC' AND IDV=701"), 1);
 }

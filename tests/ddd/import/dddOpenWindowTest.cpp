@@ -7,11 +7,11 @@
 #include "shell/ui/opcije.h"
 #include "shell/ui/selector.h"
 #include "shell/ui/themedGrid.h"
-#include "tests/ddd/dddFileBuilder.h"
-#include "tests/support/tempDatabase.h"
-#include "tests/support/scriptedPrompts.h"
-#include "tests/support/testPaths.h"
 #include "tests/ddd/cardDayLines.h"
+#include "tests/ddd/dddFileBuilder.h"
+#include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
+#include "tests/support/testPaths.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,8 +42,7 @@ void doubleClickItem(QListWidget *list, int row)
 
 const char *const kSample = "card-gen1-es-2007.ddd";
 
-class ImportWindowTest : public ::testing::Test
-{
+class ImportWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -102,8 +101,8 @@ TEST_F(ImportWindowTest, ChoosesShowsAndStoresACardFile)
     EXPECT_EQ(w.vGrid2->model()->rowCount(), w.Import.LocalVehicles.size());
     w.aDatumi2->setCurrentIndex(1);
     const QStringList localLines = dddtest::localDayLinesOf(w.Import);
-    const QString second = localLines.at(localLines.indexOf(
-        QRegularExpression("^0\\|\\|" + QString::number(w.Import.LocalDayList.at(1)) + "\\|\\|.*")));
+    const QString second = localLines.at(
+        localLines.indexOf(QRegularExpression("^0\\|\\|" + QString::number(w.Import.LocalDayList.at(1)) + "\\|\\|.*")));
     EXPECT_EQ(w.SumGrid2->model()->index(3, 2).data().toString(), second.split("||").at(6)); // driving minutes
     // Every line shows its vehicle: time entered by hand with the card out has none, and the last local day
     // lies in the use still open at the download.
@@ -124,7 +123,8 @@ TEST_F(ImportWindowTest, ChoosesShowsAndStoresACardFile)
     ASSERT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(prompts.questions.first(), "Vozač MIÑANO MORENO DIEGO ANTONIO ne postoji u sustavu!\rŽelite li ga "
                                          "dodati u sustav?");
-    EXPECT_TRUE(prompts.messages.last().startsWith("Podaci uspješno pohranjeni.")) << prompts.messages.join("\n").toStdString();
+    EXPECT_TRUE(prompts.messages.last().startsWith("Podaci uspješno pohranjeni."))
+        << prompts.messages.join("\n").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS"), w.Import.LocalDayList.size());
     EXPECT_TRUE(QFileInfo::exists(QDir(work.path()).filePath(QString("Obradeno/") + kSample)));
 
@@ -133,8 +133,8 @@ TEST_F(ImportWindowTest, ChoosesShowsAndStoresACardFile)
     ASSERT_TRUE(QFile::copy(QDir(work.path()).filePath(QString("Obradeno/") + kSample), copy));
     // (The last local day is the hour the file's last record only carries on to: the day before is changed.)
     const int day = w.Import.LocalDayList.at(w.Import.LocalDayList.size() - 2);
-    const QString idd = QString::number(count("SELECT IDD FROM DUNOS WHERE CAST(DATUM AS DATE)='"
-                                              + text::dateOfDay(day).toString(Qt::ISODate) + "'"));
+    const QString idd = QString::number(
+        count("SELECT IDD FROM DUNOS WHERE CAST(DATUM AS DATE)='" + text::dateOfDay(day).toString(Qt::ISODate) + "'"));
     DataModule1->ExecSql("UPDATE DUNOS SET OS4=OS4+5 WHERE IDD=" + idd);
     DataModule1->ExecSql("UPDATE SATIUNOS SET TAKT=CASE WHEN TAKT=1 THEN 2 ELSE 1 END WHERE IDDUNOS=" + idd
                          + " AND DT1=(SELECT MIN(DT1) FROM SATIUNOS WHERE IDDUNOS=" + idd + ")");
@@ -258,17 +258,19 @@ TEST_F(ImportWindowTest, MissingDatesShowEmptyAndDoubleDatesAreNamed)
     const QDate day(2024, 3, 11);
     const QByteArray days = dayRecord(day, 10, {{Rest, 0}, {Driving, 600}}, DayStamp{0, 0x0007})
                             + dayRecord(day, 20, {{Rest, 0}, {Driving, 700}}, DayStamp{0, 0x0008});
-    prompts.paths << writeFile(
-        "twice.ddd", driverCardFile(vehicleRecord(1, 2, timeReal(day), timeReal(day, 23, 59), 25, "ZG1"), days, 100,
-                                    16, record(0x050E, 0, bigEndian(timeReal(day, 23), 4))));
+    prompts.paths << writeFile("twice.ddd",
+                               driverCardFile(vehicleRecord(1, 2, timeReal(day), timeReal(day, 23, 59), 25, "ZG1"),
+                                              days, 100, 16, record(0x050E, 0, bigEndian(timeReal(day, 23), 4))));
     QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
     const QStringList twice = infoLines(w);
-    EXPECT_TRUE(twice.contains("Dvostruki zapis dana:||11.03.2024. (uzet noviji zapis)")) << twice.join("\n").toStdString();
+    EXPECT_TRUE(twice.contains("Dvostruki zapis dana:||11.03.2024. (uzet noviji zapis)"))
+        << twice.join("\n").toStdString();
     EXPECT_TRUE(twice.contains("Zadnje preuzimanje:||11.03.2024. 23:00:00"));
     // One day from the newer record (zone +1: its last hour is the next local day's first).
     EXPECT_EQ(w.aDatumi->count(), 1);
     ASSERT_EQ(w.aDatumi2->count(), 2);
-    EXPECT_EQ(dddtest::localDayLinesOf(w.Import).first().split("||").mid(2, 5), QStringList({"20", "700", "0", "0", "680"}));
+    EXPECT_EQ(dddtest::localDayLinesOf(w.Import).first().split("||").mid(2, 5),
+              QStringList({"20", "700", "0", "0", "680"}));
 }
 
 // A card whose identification cannot be read is refused with a message naming what is wrong; one whose birth date

@@ -9,10 +9,7 @@
 
 namespace {
 
-double at(QDate date, int minute)
-{
-    return text::dayNumber(date) + minute / 1440.0;
-}
+double at(QDate date, int minute) { return text::dayNumber(date) + minute / 1440.0; }
 
 QString header(QDate day, int km)
 {
@@ -22,8 +19,8 @@ QString header(QDate day, int km)
 // A UTC interval line of the decoder, on day from minute from to minute to (1440 = midnight).
 QString interval(QDate day, int activity, int from, int to, const char *bits = "0||0||0")
 {
-    return "1||" + QString::number(activity) + "||" + QString::number(from) + "||" + QString::number(to) + "||"
-           + bits + "||" + FormatFieldNumber(at(day, from)) + "||" + FormatFieldNumber(at(day, to));
+    return "1||" + QString::number(activity) + "||" + QString::number(from) + "||" + QString::number(to) + "||" + bits
+           + "||" + FormatFieldNumber(at(day, from)) + "||" + FormatFieldNumber(at(day, to));
 }
 
 QString vehicle(const QString &registration, double first, double last)
@@ -46,8 +43,7 @@ QStringList summary(const CardImport &s)
     return out;
 }
 
-class LocalDaysTest : public ::testing::Test
-{
+class LocalDaysTest : public ::testing::Test {
 protected:
     CardImport s;
     ScriptedPrompts prompts;
@@ -89,15 +85,14 @@ TEST_F(LocalDaysTest, RepeatedHourAtTheEndOfSummerTimeKeepsBothOffsets)
 {
     const QDate saturday(2015, 10, 24), sunday(2015, 10, 25);
     dayLines << header(saturday, 0) << interval(saturday, 0, 0, 1380) << interval(saturday, 3, 1380, 1410)
-               << interval(saturday, 2, 1410, 1440) << header(sunday, 0) << interval(sunday, 0, 0, 600)
-               << interval(sunday, 3, 600, 1440);
+             << interval(saturday, 2, 1410, 1440) << header(sunday, 0) << interval(sunday, 0, 0, 600)
+             << interval(sunday, 3, 600, 1440);
     build(false);
     EXPECT_EQ(summary(s).join("\n").toStdString(),
               QStringList({"24.10. km 0 sums 1320,0,0,0,0,180,0,0 zone 2", "120-1440 a0 N/A z2",
-                           "25.10. km 0 sums 660,0,30,810,60,360,30,30 zone 1", "0-60 a0 N/A z2",
-                           "60-90 a3 N/A z2", "90-120 a2 N/A z2", "120-180 a0 N/A z2", "120-180 a0 N/A z1",
-                           "180-660 a0 N/A z1", "660-1440 a3 N/A z1", "26.10. km 0 sums 0,0,0,60,60,60,60,0 zone 1",
-                           "0-60 a3 N/A z1"})
+                           "25.10. km 0 sums 660,0,30,810,60,360,30,30 zone 1", "0-60 a0 N/A z2", "60-90 a3 N/A z2",
+                           "90-120 a2 N/A z2", "120-180 a0 N/A z2", "120-180 a0 N/A z1", "180-660 a0 N/A z1",
+                           "660-1440 a3 N/A z1", "26.10. km 0 sums 0,0,0,60,60,60,60,0 zone 1", "0-60 a3 N/A z1"})
                   .join("\n")
                   .toStdString());
     // The date-times agree with the minutes: the Saturday's last line ends at 02:00 on the summer clock.
@@ -124,7 +119,7 @@ TEST_F(LocalDaysTest, TheLocalClockSkipsAnHourWhenSummerTimeBegins)
 {
     const QDate saturday(2015, 3, 28), sunday(2015, 3, 29);
     dayLines << header(saturday, 0) << interval(saturday, 0, 0, 1410) << interval(saturday, 3, 1410, 1440)
-               << header(sunday, 0) << interval(sunday, 3, 0, 60) << interval(sunday, 0, 60, 1440);
+             << header(sunday, 0) << interval(sunday, 3, 0, 60) << interval(sunday, 0, 60, 1440);
     build(false);
     EXPECT_EQ(summary(s), QStringList({"28.03. km 0 sums 1380,0,0,0,0,240,0,0 zone 1", "60-1440 a0 N/A z1",
                                        "29.03. km 0 sums 1290,0,0,90,90,240,90,0 zone 2", "0-30 a0 N/A z1",
@@ -189,9 +184,9 @@ TEST_F(LocalDaysTest, IntervalPassingLocalMidnightIsCutInTwo)
 {
     dayLines << header(kSummer, 150) << interval(kSummer, 2, 0, 1260) << interval(kSummer, 3, 1260, 1410);
     build(false);
-    EXPECT_EQ(summary(s), QStringList({"10.07. km 150 sums 0,0,1260,60,180,180,0,180 zone 2", "120-1380 a2 N/A z2",
-                                       "1380-1440 a3 N/A z2", "11.07. km 0 sums 0,0,0,90,90,90,90,0 zone 2",
-                                       "0-90 a3 N/A z2"}));
+    EXPECT_EQ(summary(s),
+              QStringList({"10.07. km 150 sums 0,0,1260,60,180,180,0,180 zone 2", "120-1380 a2 N/A z2",
+                           "1380-1440 a3 N/A z2", "11.07. km 0 sums 0,0,0,90,90,90,90,0 zone 2", "0-90 a3 N/A z2"}));
 }
 
 TEST_F(LocalDaysTest, WinterIntervalEndingAtLocalMidnightStaysWhole)
@@ -209,8 +204,8 @@ TEST_F(LocalDaysTest, RestOnlyLastDayKeepsItsHeaderAndNoEmptyDayIsMade)
     dayLines << header(kWinter, 0) << interval(kWinter, 0, 0, 1440);
     build(false);
     ASSERT_EQ(local().size(), 2);
-    EXPECT_EQ(local().first(), "0||" + QString::number(text::dayNumber(kWinter))
-                                       + "||0||1440||0||0||0||0||300||0||0||0");
+    EXPECT_EQ(local().first(),
+              "0||" + QString::number(text::dayNumber(kWinter)) + "||0||1440||0||0||0||0||300||0||0||0");
     // A day with no lines at all gets no header, so no day of 30.12.1899 can appear.
     dayLines = {header(kWinter, 0)};
     build(false);
@@ -237,11 +232,11 @@ TEST_F(LocalDaysTest, IntervalsAreTiedToTheUseThatContainsThemAcrossMidnight)
     s.VehiclesUsed << vehicle("ZG1234AB", at(d, 1320), at(d.addDays(1), 120))
                    << vehicle("RI555CC", at(d.addDays(1), 600), at(d.addDays(1), 700));
     dayLines << header(d, 0) << interval(d, 3, 1320, 1440) << header(d.addDays(1), 0)
-               << interval(d.addDays(1), 3, 0, 120) << interval(d.addDays(1), 2, 600, 700);
+             << interval(d.addDays(1), 3, 0, 120) << interval(d.addDays(1), 2, 600, 700);
     build(true);
     EXPECT_EQ(summary(s), QStringList({"10.01. km 0 sums 0,0,0,120,0,0,0,0 zone 0", "1320-1440 a3 ZG1234AB z0",
-                                       "11.01. km 0 sums 0,0,100,120,120,120,120,0 zone 0",
-                                       "0-120 a3 ZG1234AB z0", "600-700 a2 RI555CC z0"}));
+                                       "11.01. km 0 sums 0,0,100,120,120,120,120,0 zone 0", "0-120 a3 ZG1234AB z0",
+                                       "600-700 a2 RI555CC z0"}));
     EXPECT_EQ(s.Registrations, QStringList({"ZG1234AB", "RI555CC"}));
     EXPECT_TRUE(s.Messages.isEmpty());
 
@@ -269,7 +264,7 @@ TEST_F(LocalDaysTest, IntervalsNoUseHoldsHaveNoVehicle)
     const QDate d = kWinter;
     s.VehiclesUsed << vehicle("ZG1", at(d, 300), at(d, 700)) << vehicle("RI2", at(d, 800), at(d, 900));
     dayLines << header(d, 0) << interval(d, 3, 100, 200) << interval(d, 3, 600, 700)
-               << interval(d, 2, 300, 400, "0||1||1") << interval(d, 0, 800, 901);
+             << interval(d, 2, 300, 400, "0||1||1") << interval(d, 0, 800, 901);
     build(true);
     EXPECT_TRUE(s.Messages.isEmpty());
     EXPECT_EQ(summary(s), QStringList({"10.01. km 0 sums 101,0,100,200,100,100,100,0 zone 0", "100-200 a3 N/A z0",
@@ -285,7 +280,7 @@ TEST_F(LocalDaysTest, AnOpenUseTiesIntervalsUpToItsEnd)
                    << vehicle("RI2", at(d.addDays(2), 600), at(d.addDays(2), 700));
     s.VehicleUseEnds = {at(d, 1000), at(d.addDays(2), 700)};
     dayLines << header(d, 0) << interval(d, 3, 480, 1000) << header(d.addDays(1), 0)
-               << interval(d.addDays(1), 0, 0, 1440);
+             << interval(d.addDays(1), 0, 0, 1440);
     build(true);
     EXPECT_EQ(local().at(1).split("||").at(9), "ZG1");
     EXPECT_EQ(local().last().split("||").at(9), "N/A");
@@ -313,8 +308,8 @@ TEST(DriverMatchScore, CountsNameBirthDateAndCard)
     } cases[] = {
         {"Horvat Ivan", birth, "HR12345678901234", 3},
         {"IVAN HORVAT", birth, "hr12345678901299", 3}, // other order, case, the 15th and 16th characters
-        {"Horvat Ivan", birth + 0.5, "", 2},             // the time of the stored date does not count
-        {"Horvat Ivan", 0, "HR12345678901234", 2},      // no stored birth date
+        {"Horvat Ivan", birth + 0.5, "", 2},           // the time of the stored date does not count
+        {"Horvat Ivan", 0, "HR12345678901234", 2},     // no stored birth date
         {"Horvat Ivo", birth, "HR12345678901234", 2},
         {"Horvat Ivo", birth, "HR99", 1},
         {"Horvat Ivo", 0, "", 0},

@@ -5,11 +5,11 @@
 #include "platform/text/dayNumber.h"
 #include "shell/core/DBModule.h"
 #include "tests/analysis/qtPrinters.h"
+#include "tests/ddd/cardDayLines.h"
 #include "tests/ddd/dddFileBuilder.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 #include "tests/support/testPaths.h"
-#include "tests/ddd/cardDayLines.h"
 
 #include <QDir>
 #include <QFile>

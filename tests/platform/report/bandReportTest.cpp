@@ -60,12 +60,14 @@ void buildLineReport(BandReport &r, int lineCount)
     footer.addLabel(named(QStringLiteral("Stranica"), 600, 5));
     footer.addLabel(named(QStringLiteral("Zbroj"), 10, 5));
     footer.beforePrint = [](Band &band, const PrintState &state) {
-        band.label(QStringLiteral("Stranica"))->text = QStringLiteral("Str. %1/%2").arg(state.pageNumber).arg(state.pageCount);
+        band.label(QStringLiteral("Stranica"))->text =
+            QStringLiteral("Str. %1/%2").arg(state.pageNumber).arg(state.pageCount);
         band.label(QStringLiteral("Zbroj"))->text =
             QStringLiteral("Ukupno stranice: %1").arg(qRound64(state.pageTotal(QStringLiteral("iznos"))));
         return true;
     };
-    r.addTotal(QStringLiteral("iznos"), [](const PrintState &state) { return state.line.section(QStringLiteral("||"), 1, 1).toDouble(); });
+    r.addTotal(QStringLiteral("iznos"),
+               [](const PrintState &state) { return state.line.section(QStringLiteral("||"), 1, 1).toDouble(); });
     for (int i = 1; i <= lineCount; ++i)
         r.lines << QStringLiteral("Redak %1||%1").arg(i);
 }
@@ -180,8 +182,8 @@ TEST(BandReport, HiddenBandsAndChangedLabels)
     r.lines = {QStringLiteral("prvi"), QStringLiteral("-skriven"), QStringLiteral("HHH"), QStringLiteral("zadnji")};
     Document doc;
     ASSERT_EQ(r.prepare(doc), 1);
-    EXPECT_EQ(doc.pages[0].textLines(),
-              QStringList({QStringLiteral("prvi"), QStringLiteral("Naslov odjeljka"), QStringLiteral("zadnji"), QStringLiteral("Kraj")}));
+    EXPECT_EQ(doc.pages[0].textLines(), QStringList({QStringLiteral("prvi"), QStringLiteral("Naslov odjeljka"),
+                                                     QStringLiteral("zadnji"), QStringLiteral("Kraj")}));
     const double gap = doc.pages[0].find(QStringLiteral("zadnji")).front()->baseline.y()
                        - doc.pages[0].find(QStringLiteral("Naslov odjeljka")).front()->baseline.y();
     EXPECT_NEAR(gap, fromReportPixels(44), 1);

@@ -62,8 +62,7 @@ QString rtfText(const QByteArray &rtf)
     return text;
 }
 
-class ExportFilters : public ::testing::Test
-{
+class ExportFilters : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     Document doc = sample();
@@ -83,7 +82,8 @@ TEST_F(ExportFilters, TextInWindows1250WithLinesAndPages)
     EXPECT_EQ(first[0].trimmed(), QStringLiteral("Vožnja i odmor"));
     // Texts keep their columns: the amount stands 70 mm (35 characters) right of the name.
     EXPECT_EQ(first[1].indexOf(QStringLiteral("12,5")) - first[1].indexOf(QStringLiteral("Šime")), 35);
-    EXPECT_EQ(pages[1].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).value(0).simplified(), QStringLiteral("Đuro Žic 7"));
+    EXPECT_EQ(pages[1].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).value(0).simplified(),
+              QStringLiteral("Đuro Žic 7"));
 }
 
 TEST_F(ExportFilters, HtmlHoldsEveryTextAtItsPlace)

@@ -1,8 +1,8 @@
 #pragma once
 // Reading back what the printing layer wrote: PDF text through pdftotext, spreadsheet cells through libzip.
+#include <map>
 #include <QString>
 #include <QStringList>
-#include <map>
 #include <utility>
 
 // The PDF's text as pdftotext gives it (with its layout); an empty text when pdftotext is missing or fails.

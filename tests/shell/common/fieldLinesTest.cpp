@@ -6,11 +6,27 @@ namespace {
 
 TEST(FieldLines, GetFieldGivesTheLastFieldOfShortRows)
 {
-    struct Case { const char *row; int n; const char *field; };
+    struct Case {
+        const char *row;
+        int n;
+        const char *field;
+    };
     const Case cases[] = {
-        {"a||b||c", 1, "a"}, {"a||b||c", 2, "b"}, {"a||b||c", 3, "c"}, {"a||b||c", 5, "c"}, {"a||b||c", 0, ""},
-        {"a||b||c", -1, ""}, {"abc", 1, "abc"}, {"abc", 3, "abc"}, {"", 1, ""}, {"", 4, ""}, {"a||||c", 2, ""},
-        {"Hrvatska|HR||7", 1, "Hrvatska|HR"}, {"Hrvatska|HR||7", 2, "7"}, {"a||b||", 3, ""}, {"a||b||", 9, ""},
+        {"a||b||c", 1, "a"},
+        {"a||b||c", 2, "b"},
+        {"a||b||c", 3, "c"},
+        {"a||b||c", 5, "c"},
+        {"a||b||c", 0, ""},
+        {"a||b||c", -1, ""},
+        {"abc", 1, "abc"},
+        {"abc", 3, "abc"},
+        {"", 1, ""},
+        {"", 4, ""},
+        {"a||||c", 2, ""},
+        {"Hrvatska|HR||7", 1, "Hrvatska|HR"},
+        {"Hrvatska|HR||7", 2, "7"},
+        {"a||b||", 3, ""},
+        {"a||b||", 9, ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(GetField(QString::fromUtf8(c.row), c.n), QString::fromUtf8(c.field)) << c.row << " " << c.n;
@@ -18,9 +34,14 @@ TEST(FieldLines, GetFieldGivesTheLastFieldOfShortRows)
 
 TEST(FieldLines, GetDelimitedFieldIsEmptyBeyondTheLastField)
 {
-    struct Case { const char *text; const char *separator; int n; const char *field; };
+    struct Case {
+        const char *text;
+        const char *separator;
+        int n;
+        const char *field;
+    };
     const Case cases[] = {
-        {"a|b", "|", 1, "a"}, {"a|b", "|", 2, "b"}, {"a|b", "|", 3, ""}, {"a|b", "|", 0, ""},
+        {"a|b", "|", 1, "a"},   {"a|b", "|", 2, "b"},          {"a|b", "|", 3, ""},    {"a|b", "|", 0, ""},
         {"1;2;3", ";", 3, "3"}, {"x-- y --z", "--", 2, " y "}, {"abc", ";", 1, "abc"}, {"abc", ";", 2, ""},
     };
     for (const Case &c : cases)
@@ -31,12 +52,14 @@ TEST(FieldLines, GetDelimitedFieldIsEmptyBeyondTheLastField)
 
 TEST(FieldLines, SplitTextTrimsOnlyTheLastPiece)
 {
-    struct Case { const char *text; const char *separator; QStringList pieces; };
+    struct Case {
+        const char *text;
+        const char *separator;
+        QStringList pieces;
+    };
     const Case cases[] = {
-        {" a ; b ", ";", {" a ", "b"}},
-        {"", ";", {""}},
-        {"a;b;", ";", {"a", "b", ""}},
-        {"a||b|| c\t\r\n", "||", {"a", "b", "c"}},
+        {" a ; b ", ";", {" a ", "b"}}, {"", ";", {""}},
+        {"a;b;", ";", {"a", "b", ""}},  {"a||b|| c\t\r\n", "||", {"a", "b", "c"}},
         {"one", ";", {"one"}},
     };
     for (const Case &c : cases) {
@@ -46,8 +69,7 @@ TEST(FieldLines, SplitTextTrimsOnlyTheLastPiece)
     }
 }
 
-class FieldLists : public ::testing::Test
-{
+class FieldLists : public ::testing::Test {
 protected:
     const QStringList rows{"Ana||12||x", "Ivo||abc||y", "Eva||12||z", "Mia||||w", "Jan"};
 };

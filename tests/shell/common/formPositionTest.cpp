@@ -1,6 +1,6 @@
+#include "shell/ui/formPosition.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/settingsFile.h"
-#include "shell/ui/formPosition.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -12,8 +12,7 @@
 
 namespace {
 
-class FormPosition : public ::testing::Test
-{
+class FormPosition : public ::testing::Test {
 protected:
     void SetUp() override
     {

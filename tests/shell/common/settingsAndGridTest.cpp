@@ -16,8 +16,7 @@
 
 namespace {
 
-class FormSettings : public ::testing::Test
-{
+class FormSettings : public ::testing::Test {
 protected:
     void SetUp() override { SetSettingsFolder(dir.path()); }
     void TearDown() override { SetSettingsFolder(QString()); }
@@ -172,7 +171,8 @@ TEST(GridCopy, ValuesInTheProgramsFormats)
     model.setData(model.index(0, 1), QDate(2024, 3, 5));
     model.setData(model.index(0, 2), QDateTime(QDate(2024, 3, 31), QTime(2, 30)));
     model.setData(model.index(0, 3), 42);
-    EXPECT_EQ(GridCopyText(model), "##\tIznos\tDatum\tVrijeme\tBroj\r\n1\t1234,5\t05.03.2024.\t31.03.2024. 02:30:00\t42\r\n");
+    EXPECT_EQ(GridCopyText(model),
+              "##\tIznos\tDatum\tVrijeme\tBroj\r\n1\t1234,5\t05.03.2024.\t31.03.2024. 02:30:00\t42\r\n");
 }
 
 TEST(HostName, NameAndAnIpv4Address)

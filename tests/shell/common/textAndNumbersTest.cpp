@@ -4,10 +4,7 @@
 
 namespace {
 
-QString u8(const char *s)
-{
-    return QString::fromUtf8(s);
-}
+QString u8(const char *s) { return QString::fromUtf8(s); }
 
 TEST(Folding, UpperCaseHrRaisesCroatianAndGermanLetters)
 {
@@ -19,8 +16,12 @@ TEST(Folding, UpperCaseHrRaisesCroatianAndGermanLetters)
 TEST(Folding, FoldDiacriticsByCharacter)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"ĆćČčŠšĐđŽžÜüÄäÖö", "ccccssddzzuuaaoo"}, {"Straße", "Strasse"}, {"Čavić-Ivo", "cavic-Ivo"},
-        {"Đuro Šimić", "duro simic"}, {"éè", "éè"}, {"", ""},
+        {"ĆćČčŠšĐđŽžÜüÄäÖö", "ccccssddzzuuaaoo"},
+        {"Straße", "Strasse"},
+        {"Čavić-Ivo", "cavic-Ivo"},
+        {"Đuro Šimić", "duro simic"},
+        {"éè", "éè"},
+        {"", ""},
     };
     for (auto [in, out] : cases)
         EXPECT_EQ(FoldDiacritics(u8(in)), u8(out)) << in;
@@ -29,11 +30,18 @@ TEST(Folding, FoldDiacriticsByCharacter)
 
 TEST(Folding, SameTextComparisons)
 {
-    struct Case { const char *a, *b; bool folded, compact; };
+    struct Case {
+        const char *a, *b;
+        bool folded, compact;
+    };
     const Case cases[] = {
-        {"Čavić-Ivo", "cavic ivo", false, true}, {"Čavić Ivo", "CAVIC IVO", true, true},
-        {"Ivo (x)", "Ivo x)", false, true}, {"Ivo (x)", "Ivo x", false, false},
-        {"Strauß", "STRAUSS", true, true}, {"Đurđa", "durda", true, true}, {"Ana", "Ane", false, false},
+        {"Čavić-Ivo", "cavic ivo", false, true},
+        {"Čavić Ivo", "CAVIC IVO", true, true},
+        {"Ivo (x)", "Ivo x)", false, true},
+        {"Ivo (x)", "Ivo x", false, false},
+        {"Strauß", "STRAUSS", true, true},
+        {"Đurđa", "durda", true, true},
+        {"Ana", "Ane", false, false},
         {"é", "É", false, false}, // only a-z are raised
     };
     for (const Case &c : cases) {
@@ -45,9 +53,23 @@ TEST(Folding, SameTextComparisons)
 TEST(Numbers, ParseDecimalWithEitherSeparator)
 {
     const std::pair<const char *, double> cases[] = {
-        {"1.234,5", 1234.5}, {"1,234.5", 1234.5}, {"12.5", 12.5}, {"12,5", 12.5}, {"-5", 0}, {"1,2,3", 0},
-        {"", 0}, {" 5", 0}, {"5 ", 0}, {"abc", 0}, {"1.234.567,89", 1234567.89}, {"1,234,567.5", 1234567.5},
-        {"42", 42}, {",5", 0.5}, {".", 0}, {"1.2.3", 0}, {"1e3", 0},
+        {"1.234,5", 1234.5},
+        {"1,234.5", 1234.5},
+        {"12.5", 12.5},
+        {"12,5", 12.5},
+        {"-5", 0},
+        {"1,2,3", 0},
+        {"", 0},
+        {" 5", 0},
+        {"5 ", 0},
+        {"abc", 0},
+        {"1.234.567,89", 1234567.89},
+        {"1,234,567.5", 1234567.5},
+        {"42", 42},
+        {",5", 0.5},
+        {".", 0},
+        {"1.2.3", 0},
+        {"1e3", 0},
     };
     for (auto [in, value] : cases)
         EXPECT_DOUBLE_EQ(ParseDecimal(u8(in)), value) << in;
@@ -56,9 +78,18 @@ TEST(Numbers, ParseDecimalWithEitherSeparator)
 TEST(Numbers, FormatAmountKeepsTheCents)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"0", ""}, {"", ""}, {"abc", ""}, {"1234.5", "1.234,50"}, {"1234,5", "1.234,50"},
-        {"1234567,89", "1.234.567,89"}, {"1.234.567,89", "1.234.567,89"}, {"1,234,567.89", "1.234.567,89"},
-        {"-12,345", "-12,35"}, {"100000,01", "100.000,01"}, {"0,001", "0,00"}, {" 7 ", "7,00"},
+        {"0", ""},
+        {"", ""},
+        {"abc", ""},
+        {"1234.5", "1.234,50"},
+        {"1234,5", "1.234,50"},
+        {"1234567,89", "1.234.567,89"},
+        {"1.234.567,89", "1.234.567,89"},
+        {"1,234,567.89", "1.234.567,89"},
+        {"-12,345", "-12,35"},
+        {"100000,01", "100.000,01"},
+        {"0,001", "0,00"},
+        {" 7 ", "7,00"},
         {"12.34.5", ""},
     };
     for (auto [in, out] : cases)
@@ -68,8 +99,9 @@ TEST(Numbers, FormatAmountKeepsTheCents)
 TEST(Numbers, FormatAmountZeroWithoutGrouping)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"0", "0,00"}, {"", "0,00"}, {"x", "0,00"}, {"1234,5", "1234,50"}, {"1234.5", "1234,50"},
-        {"1.234.567,891", "1234567,89"}, {"-3", "-3,00"},
+        {"0", "0,00"},         {"", "0,00"},          {"x", "0,00"},
+        {"1234,5", "1234,50"}, {"1234.5", "1234,50"}, {"1.234.567,891", "1234567,89"},
+        {"-3", "-3,00"},
     };
     for (auto [in, out] : cases)
         EXPECT_EQ(FormatAmountZero(u8(in)), u8(out)) << in;

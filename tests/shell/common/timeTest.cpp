@@ -7,10 +7,7 @@
 
 namespace {
 
-int minuteOfDay(double timeOfDay)
-{
-    return int(std::lround(timeOfDay * 1440));
-}
+int minuteOfDay(double timeOfDay) { return int(std::lround(timeOfDay * 1440)); }
 
 double day(int y, int m, int d, int h = 0, int min = 0, int s = 0)
 {
@@ -20,8 +17,8 @@ double day(int y, int m, int d, int h = 0, int min = 0, int s = 0)
 TEST(Minutes, MinutesToHHMM)
 {
     const std::pair<int, const char *> cases[] = {
-        {0, "00:00"}, {5, "00:05"}, {605, "10:05"}, {1440, "24:00"}, {1500, "25:00"}, {6000, "100:00"},
-        {10080, "168:00"}, {-30, "00:0-30"}, {-90, "0-1:0-30"}, {-600, "0-10:00"},
+        {0, "00:00"},     {5, "00:05"},      {605, "10:05"},   {1440, "24:00"},   {1500, "25:00"},
+        {6000, "100:00"}, {10080, "168:00"}, {-30, "00:0-30"}, {-90, "0-1:0-30"}, {-600, "0-10:00"},
     };
     for (auto [minutes, expected] : cases)
         EXPECT_EQ(MinutesToHHMM(minutes), expected) << minutes;
@@ -30,8 +27,14 @@ TEST(Minutes, MinutesToHHMM)
 TEST(Minutes, DurationToHHMMDropsSeconds)
 {
     const std::pair<double, const char *> cases[] = {
-        {0, "00:00"}, {8.5 / 24, "08:30"}, {1.0, "24:00"}, {2.25, "54:00"}, {(59 * 60 + 59) / 86400.0, "00:59"},
-        {(9 * 3600 + 5 * 60 + 30) / 86400.0, "09:05"}, {510.0 / 1440 - 30.0 / 1440, "08:00"}, {-1.5, "-36:00"},
+        {0, "00:00"},
+        {8.5 / 24, "08:30"},
+        {1.0, "24:00"},
+        {2.25, "54:00"},
+        {(59 * 60 + 59) / 86400.0, "00:59"},
+        {(9 * 3600 + 5 * 60 + 30) / 86400.0, "09:05"},
+        {510.0 / 1440 - 30.0 / 1440, "08:00"},
+        {-1.5, "-36:00"},
         {-(5.0 / 1440), "-00:05"},
     };
     for (auto [duration, expected] : cases)
@@ -42,21 +45,51 @@ TEST(Minutes, DurationToHHMMDropsSeconds)
 
 TEST(Minutes, ParseTimeTextRules)
 {
-    struct Case { const char *text; int minute; };
+    struct Case {
+        const char *text;
+        int minute;
+    };
     const Case cases[] = {
         // hours with a fraction
-        {"8,5", 510}, {"7", 420}, {"0", 0}, {"23,75", 1425}, {"2", 120}, {"1,5", 90}, {"23,99", 1439},
-        {"0,125", 8}, {"0,375", 22}, // halves to the even neighbour
-        {" 8,5 ", 510}, {"-0", 0},
+        {"8,5", 510},
+        {"7", 420},
+        {"0", 0},
+        {"23,75", 1425},
+        {"2", 120},
+        {"1,5", 90},
+        {"23,99", 1439},
+        {"0,125", 8},
+        {"0,375", 22}, // halves to the even neighbour
+        {" 8,5 ", 510},
+        {"-0", 0},
         // 1, -1 and numbers of 24 and more go by their digits
-        {"1", 1}, {"-1", 1}, {"1,0", 10}, {"24", 24}, {"45", 45}, {"59", 59}, {"25,5", 175},
+        {"1", 1},
+        {"-1", 1},
+        {"1,0", 10},
+        {"24", 24},
+        {"45", 45},
+        {"59", 59},
+        {"25,5", 175},
         // empty
-        {"", 0}, {"   ", 0},
+        {"", 0},
+        {"   ", 0},
         // two digits of 60 and more: hour and minute
-        {"85", 485}, {"8.5", 485}, {"60", 360}, {"99", 549},
+        {"85", 485},
+        {"8.5", 485},
+        {"60", 360},
+        {"99", 549},
         // three and more digits
-        {"830", 510}, {"8:30", 510}, {"12:45", 765}, {"1260", 720}, {"2400", 0}, {"12345", 1425},
-        {"0830", 510}, {"8 h 30", 510}, {"23:59", 1439}, {"2460", 0}, {"123456", 56},
+        {"830", 510},
+        {"8:30", 510},
+        {"12:45", 765},
+        {"1260", 720},
+        {"2400", 0},
+        {"12345", 1425},
+        {"0830", 510},
+        {"8 h 30", 510},
+        {"23:59", 1439},
+        {"2460", 0},
+        {"123456", 56},
     };
     for (const Case &c : cases)
         EXPECT_EQ(minuteOfDay(ParseTimeText(QString::fromUtf8(c.text))), c.minute) << c.text;
@@ -77,11 +110,17 @@ TEST(Minutes, ParseTimeTextConversionErrors)
 
 TEST(Minutes, RoundedMinuteSpanHalvesToEven)
 {
-    struct Case { double a, b; int minutes; };
+    struct Case {
+        double a, b;
+        int minutes;
+    };
     const Case cases[] = {
-        {day(2024, 1, 1, 8, 0), day(2024, 1, 1, 9, 30), 90}, {day(2024, 1, 1, 9, 30), day(2024, 1, 1, 8, 0), 90},
-        {day(2024, 1, 1, 8, 0, 0), day(2024, 1, 1, 8, 0, 30), 0}, {day(2024, 1, 1, 8, 0, 0), day(2024, 1, 1, 8, 1, 30), 2},
-        {day(2024, 1, 1, 8, 0, 0), day(2024, 1, 1, 8, 2, 30), 2}, {day(2024, 1, 1, 8, 0, 0), day(2024, 1, 1, 8, 0, 31), 1},
+        {day(2024, 1, 1, 8, 0), day(2024, 1, 1, 9, 30), 90},
+        {day(2024, 1, 1, 9, 30), day(2024, 1, 1, 8, 0), 90},
+        {day(2024, 1, 1, 8, 0, 0), day(2024, 1, 1, 8, 0, 30), 0},
+        {day(2024, 1, 1, 8, 0, 0), day(2024, 1, 1, 8, 1, 30), 2},
+        {day(2024, 1, 1, 8, 0, 0), day(2024, 1, 1, 8, 2, 30), 2},
+        {day(2024, 1, 1, 8, 0, 0), day(2024, 1, 1, 8, 0, 31), 1},
         {day(2024, 1, 1, 22, 0), day(2024, 1, 3, 6, 0), 1920},
     };
     for (const Case &c : cases)
@@ -90,22 +129,17 @@ TEST(Minutes, RoundedMinuteSpanHalvesToEven)
 
 TEST(Minutes, OverlapMinutesWithWindowsPassingMidnight)
 {
-    struct Case { int from, to, windowFrom, windowTo, minutes; };
+    struct Case {
+        int from, to, windowFrom, windowTo, minutes;
+    };
     const Case cases[] = {
-        {1380, 60, 0, 300, 60},      // 23:00-01:00 against 00:00-05:00
-        {1380, 60, 1320, 360, 120},  // against 22:00-06:00
-        {600, 600, 0, 300, 0},
-        {0, 0, 0, 300, 300},         // the whole day
-        {0, 1440, 1320, 360, 480},
-        {240, 480, 0, 300, 60},
-        {1200, 1440, 1320, 360, 120},
-        {300, 1320, 1320, 360, 60},
-        {100, 200, 0, 0, 0},         // equal ends count nothing
-        {100, 200, 150, 150, 0},
-        {100, 200, 50, 150, 50},
-        {0, 0, 1320, 360, 480},
-        {1400, 20, 1320, 360, 60},
-        {0, 0, 0, 1440, 0},          // 00:00 counts as 24:00: an empty window
+        {1380, 60, 0, 300, 60},                          // 23:00-01:00 against 00:00-05:00
+        {1380, 60, 1320, 360, 120},                      // against 22:00-06:00
+        {600, 600, 0, 300, 0},      {0, 0, 0, 300, 300}, // the whole day
+        {0, 1440, 1320, 360, 480},  {240, 480, 0, 300, 60},  {1200, 1440, 1320, 360, 120},
+        {300, 1320, 1320, 360, 60}, {100, 200, 0, 0, 0}, // equal ends count nothing
+        {100, 200, 150, 150, 0},    {100, 200, 50, 150, 50}, {0, 0, 1320, 360, 480},
+        {1400, 20, 1320, 360, 60},  {0, 0, 0, 1440, 0}, // 00:00 counts as 24:00: an empty window
     };
     for (const Case &c : cases)
         EXPECT_EQ(OverlapMinutes(c.from, c.to, c.windowFrom, c.windowTo), c.minutes)
@@ -114,11 +148,14 @@ TEST(Minutes, OverlapMinutesWithWindowsPassingMidnight)
 
 TEST(Dates, MonthsBetweenByYearAndMonth)
 {
-    struct Case { double from, to; int months; };
+    struct Case {
+        double from, to;
+        int months;
+    };
     const Case cases[] = {
-        {day(2024, 1, 31), day(2024, 2, 1), 1}, {day(2024, 5, 1), day(2024, 2, 28), -3},
-        {day(2023, 11, 15), day(2024, 2, 1), 3}, {day(2024, 1, 1), day(2023, 12, 31), -1},
-        {day(2024, 3, 3), day(2024, 3, 30), 0}, {day(2020, 1, 1), day(2024, 1, 1), 48},
+        {day(2024, 1, 31), day(2024, 2, 1), 1},         {day(2024, 5, 1), day(2024, 2, 28), -3},
+        {day(2023, 11, 15), day(2024, 2, 1), 3},        {day(2024, 1, 1), day(2023, 12, 31), -1},
+        {day(2024, 3, 3), day(2024, 3, 30), 0},         {day(2020, 1, 1), day(2024, 1, 1), 48},
         {day(2023, 12, 1), day(2024, 1, 1, 23, 59), 1},
     };
     for (const Case &c : cases)
@@ -127,7 +164,10 @@ TEST(Dates, MonthsBetweenByYearAndMonth)
 
 TEST(Dates, SummerTimeOnPublishedChangeDates)
 {
-    struct Case { int year; QDate start, end; };
+    struct Case {
+        int year;
+        QDate start, end;
+    };
     const Case cases[] = {
         {2024, {2024, 3, 31}, {2024, 10, 27}}, {2021, {2021, 3, 28}, {2021, 10, 31}},
         {2023, {2023, 3, 26}, {2023, 10, 29}}, {2019, {2019, 3, 31}, {2019, 10, 27}},

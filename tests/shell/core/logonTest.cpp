@@ -1,15 +1,14 @@
-#include "shell/core/DBModule.h"
 #include "shell/core/logon.h"
-#include "tests/support/tempDatabase.h"
+#include "shell/core/DBModule.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-class Logon : public ::testing::Test
-{
+class Logon : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -26,8 +25,7 @@ protected:
     TempDatabase db;
 };
 
-struct LogonCase
-{
+struct LogonCase {
     const char *user;
     const char *password;
     int id;
@@ -48,9 +46,9 @@ TEST_F(Logon, CheckLogonTable)
         {"divaza", "DorvK5", -1000, true, true, "Admin", "(divaza)"},
         {"ana", "tajna", 4, true, true, "Ana", "Horvat"},
         {"ivo", "lozinka", 5, false, false, "Ivo", "Kovač"},
-        {"ana", "TAJNA", -1, false, false, "-", "-"},   // passwords are case-sensitive
-        {"ana ", "tajna", -1, false, false, "-", "-"},  // trailing blanks do not match
-        {"nula", "nula", -1, false, false, "-", "-"},   // ID 0 cannot log on
+        {"ana", "TAJNA", -1, false, false, "-", "-"},  // passwords are case-sensitive
+        {"ana ", "tajna", -1, false, false, "-", "-"}, // trailing blanks do not match
+        {"nula", "nula", -1, false, false, "-", "-"},  // ID 0 cannot log on
         {"Divaza", "DorvK5", -1, false, false, "-", "-"},
         {"nitko", "x", -1, false, false, "-", "-"},
     };
@@ -102,8 +100,8 @@ TEST_F(Logon, LogoffUpdatesExactlyTheRowOfThatLogon)
     WriteLogoffRecord(*DataModule1, "ana", 4, logon, 45001.75);
 
     QStringList rows;
-    DataModule1->QueryList("SELECT DJELATNIK,DJID,LON,LOFF,PROG,VERS,IME,PRE FROM SLOGON ORDER BY LON,DJELATNIK",
-                           "||", rows);
+    DataModule1->QueryList("SELECT DJELATNIK,DJID,LON,LOFF,PROG,VERS,IME,PRE FROM SLOGON ORDER BY LON,DJELATNIK", "||",
+                           rows);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], "ana||4||15.03.2023. 06:00:00||||DRAVEXApp||2016.1||Ana||Horvat");
     EXPECT_EQ(rows[1], "ana||4||16.03.2023. 12:00:00||16.03.2023. 18:00:00||DRAVEXApp||2016.1||Ana||Horvat");

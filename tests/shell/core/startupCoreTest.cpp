@@ -11,17 +11,14 @@
 
 // --- Splash progress ---------------------------------------------------------------------------
 
-struct StepCase
-{
+struct StepCase {
     int strip;
     int stepWidth;
     int afterSteps;
     int barWidth;
 };
 
-class SplashSteps : public ::testing::TestWithParam<StepCase>
-{
-};
+class SplashSteps : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(SplashSteps, BarGrowsByStepWidthAndWrapsAtTheEnd)
 {
@@ -38,8 +35,7 @@ TEST_P(SplashSteps, BarGrowsByStepWidthAndWrapsAtTheEnd)
 INSTANTIATE_TEST_SUITE_P(Table, SplashSteps,
                          ::testing::Values(
                              // 1280 div 67 + 1 = 20; the 61 steps of a start-up stay inside the strip.
-                             StepCase{1280, 20, 61, 1220},
-                             StepCase{1920, 29, 61, 1769},
+                             StepCase{1280, 20, 61, 1220}, StepCase{1920, 29, 61, 1769},
                              // 600: step 9; 66 steps = 594 > 596? no: 594 fits, the 67th (603) wraps.
                              StepCase{600, 9, 66, 594}, StepCase{600, 9, 67, 0}, StepCase{600, 9, 68, 9},
                              // A strip narrower than the step count: every step is 1 pixel.
@@ -126,16 +122,13 @@ TEST(StartupPlan, SixtyOneProgressStepsAndTheTimingLines)
 
 // --- Wheel rule --------------------------------------------------------------------------------
 
-struct WheelCase
-{
+struct WheelCase {
     bool down;
     Qt::KeyboardModifiers modifiers;
     int rows;
 };
 
-class WheelRule : public ::testing::TestWithParam<WheelCase>
-{
-};
+class WheelRule : public ::testing::TestWithParam<WheelCase> {};
 
 TEST_P(WheelRule, RowsMovedForModifiersAndDirection)
 {
@@ -151,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WheelCase{true, Qt::ControlModifier | Qt::ShiftModifier, 10},
                       WheelCase{false, Qt::ControlModifier | Qt::ShiftModifier, -1},
                       WheelCase{true, Qt::ControlModifier | Qt::AltModifier, 10},
-                      WheelCase{false, Qt::ControlModifier | Qt::AltModifier, -2},
-                      WheelCase{true, Qt::AltModifier, 2}, WheelCase{false, Qt::AltModifier | Qt::ShiftModifier, -1}));
+                      WheelCase{false, Qt::ControlModifier | Qt::AltModifier, -2}, WheelCase{true, Qt::AltModifier, 2},
+                      WheelCase{false, Qt::AltModifier | Qt::ShiftModifier, -1}));
 
 // --- Company drivers ---------------------------------------------------------------------------
 
@@ -179,8 +172,7 @@ TEST(FilterCompanyDrivers, LinkedDriversInLinkOrderAndTheWholeListForNoCompany)
 TEST(ComputerName, FromTheLookupOrAnErrTextWithTheTime)
 {
     const QDateTime now(QDate(2024, 3, 5), QTime(7, 8, 9));
-    struct Case
-    {
+    struct Case {
         HostLookup lookup;
         const char *name;
         const char *address;

@@ -1,16 +1,15 @@
-#include "shell/core/DBModule.h"
 #include "platform/fb/fbWriteScope.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/session.h"
 #include "tests/support/injectedFailure.h"
-#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class DataModuleTest : public ::testing::Test
-{
+class DataModuleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -41,7 +40,8 @@ TEST_F(DataModuleTest, QueryListWritesEachTypeAsTheProgramShowsIt)
         "'08:05:09')"));
     m.ExecSql(QStringLiteral(
         "INSERT INTO T_VALUES VALUES (2, NULL, NULL, '2016-02-29', '2017-01-01 00:00:00', 3, -1.5, NULL)"));
-    m.ExecSql(QStringLiteral("INSERT INTO T_VALUES VALUES (3, '', '1899-12-30', '2017-12-31', NULL, -0.125, NULL, NULL)"));
+    m.ExecSql(
+        QStringLiteral("INSERT INTO T_VALUES VALUES (3, '', '1899-12-30', '2017-12-31', NULL, -0.125, NULL, NULL)"));
 
     struct Case {
         const char *columns;
@@ -49,24 +49,25 @@ TEST_F(DataModuleTest, QueryListWritesEachTypeAsTheProgramShowsIt)
         const char *expected;
     };
     const Case cases[] = {
-        {"ID,TXT,D", 2, "2||||"},                       // NULL between values: two separators in a row
-        {"D", 1, "42736"},                              // nullable DATE: its day number
-        {"D", 3, "0"},                                  // day zero
-        {"DN", 1, "01.01.2017."},                       // a DATE that cannot be NULL: its text
+        {"ID,TXT,D", 2, "2||||"}, // NULL between values: two separators in a row
+        {"D", 1, "42736"},        // nullable DATE: its day number
+        {"D", 3, "0"},            // day zero
+        {"DN", 1, "01.01.2017."}, // a DATE that cannot be NULL: its text
         {"DN", 2, "29.02.2016."},
-        {"TS", 1, "01.01.2017. 13:05:09"},              // a moment
-        {"TS", 2, "01.01.2017."},                       // midnight shows the date alone
-        {"NUM", 1, "12,5"},                             // decimals with ",", no trailing zeros
+        {"TS", 1, "01.01.2017. 13:05:09"}, // a moment
+        {"TS", 2, "01.01.2017."},          // midnight shows the date alone
+        {"NUM", 1, "12,5"},                // decimals with ",", no trailing zeros
         {"NUM", 2, "3"},
         {"NUM", 3, "-0,125"},
         {"DBL", 1, "0,25"},
         {"DBL", 2, "-1,5"},
         {"TM", 1, "08:05:09"},
-        {"TXT", 1, "Čakovec"},                          // stored as Windows-1250 and back
+        {"TXT", 1, "Čakovec"}, // stored as Windows-1250 and back
         {"TXT,ID", 3, "||3"},
     };
     for (const Case &c : cases) {
-        const QString sql = QStringLiteral("SELECT %1 FROM T_VALUES WHERE ID=%2").arg(QLatin1String(c.columns)).arg(c.id);
+        const QString sql =
+            QStringLiteral("SELECT %1 FROM T_VALUES WHERE ID=%2").arg(QLatin1String(c.columns)).arg(c.id);
         EXPECT_EQ(rows(sql), QStringList{QString::fromUtf8(c.expected)}) << sql.toStdString();
     }
     EXPECT_EQ(rows(QStringLiteral("SELECT ID FROM T_VALUES ORDER BY ID"), QStringLiteral(";")),
@@ -81,8 +82,10 @@ TEST_F(DataModuleTest, BaseColumnsReadBackAsTheWindowsExpect)
 {
     TDataModule1 &m = *DataModule1;
     // Birth and employment days are day numbers for the pick lists; a day row's date is a date text.
-    m.ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,DATROD,ZAPOD) VALUES (1,'Horvat Ivan','2017-01-01',NULL)"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT IMEPREZIME,DATROD,ZAPOD FROM DJELATNICI")), QStringList{"Horvat Ivan||42736||"});
+    m.ExecSql(QStringLiteral(
+        "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,DATROD,ZAPOD) VALUES (1,'Horvat Ivan','2017-01-01',NULL)"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT IMEPREZIME,DATROD,ZAPOD FROM DJELATNICI")),
+              QStringList{"Horvat Ivan||42736||"});
     m.ExecSql(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP) VALUES (1,1,1,1)"));
     m.ExecSql(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DKM) VALUES (1,1,'2017-01-01',245.5)"));
     EXPECT_EQ(rows(QStringLiteral("SELECT DATUM,DKM FROM DUNOS")), QStringList{"01.01.2017.||245,5"});
@@ -97,7 +100,8 @@ TEST_F(DataModuleTest, BaseColumnsReadBackAsTheWindowsExpect)
 TEST_F(DataModuleTest, LoadVehiclesCountsAMissingFlagAsActive)
 {
     TDataModule1 &m = *DataModule1;
-    m.ExecSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL) VALUES (1,'MAN TGX','ZG-1234-AB',NULL)"));
+    m.ExecSql(QStringLiteral(
+        "INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL) VALUES (1,'MAN TGX','ZG-1234-AB',NULL)"));
     m.ExecSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL) VALUES (2,'Iveco','VŽ-55-C',0)"));
     m.ExecSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL) VALUES (3,'DAF','ČK-1-D',1)"));
     QStringList all;
@@ -151,8 +155,8 @@ TEST_F(DataModuleTest, AuditRowsAreCutToTheirColumns)
     TDataModule1 &m = *DataModule1;
     CurrentSession.LogonUserId = 7;
     CurrentSession.LogonUserName = QString(50, QLatin1Char('u')) + QStringLiteral("Ž");
-    CurrentSession.PcName = QStringLiteral("RAČUNALO-UREDA-PRIJEMNI-1");         // 25 characters
-    CurrentSession.PcAddress = QStringLiteral("fe80::1234:5678:9abc:def0");      // 25 characters
+    CurrentSession.PcName = QStringLiteral("RAČUNALO-UREDA-PRIJEMNI-1");    // 25 characters
+    CurrentSession.PcAddress = QStringLiteral("fe80::1234:5678:9abc:def0"); // 25 characters
     const QString table = QStringLiteral("INSPEKCIJA||IVOZAC||") + QString(30, QLatin1Char('X'));
 
     m.WriteAuditLogEx(m.IBSQL1, table, QStringLiteral("U-PART-LONG"), 12, 34);
@@ -186,11 +190,13 @@ TEST_F(DataModuleTest, AuditRowGoesWithItsCallersSave)
         m.WriteAuditLog(own, QStringLiteral("GRUPE"), QStringLiteral("I-DATA"), 1);
         save.commit();
     }
-    EXPECT_EQ(rows(QStringLiteral("SELECT TABLICA,OP,IDD,IDD2,IDDJ FROM RADLOG")), QStringList{"GRUPE||I-DATA||1||||-1"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT TABLICA,OP,IDD,IDD2,IDDJ FROM RADLOG")),
+              QStringList{"GRUPE||I-DATA||1||||-1"});
 
     // An audit row that fails rolls its caller's save back.
     {
-        InjectedFailure refuse(m, QStringLiteral("RADLOG"), QStringLiteral("NEW.IDD = 99"), QStringLiteral("audit refused"));
+        InjectedFailure refuse(m, QStringLiteral("RADLOG"), QStringLiteral("NEW.IDD = 99"),
+                               QStringLiteral("audit refused"));
         fb::WriteScope save(m.IBTransaction1);
         own.setSql(QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV) VALUES (99,'Nestaje')"));
         own.execute();

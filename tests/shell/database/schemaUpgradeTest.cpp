@@ -1,9 +1,9 @@
+#include "shell/core/schemaUpgrade.h"
 #include "ddd/core/nations.h"
 #include "shell/core/DBModule.h"
-#include "shell/core/schemaUpgrade.h"
 #include "tests/support/injectedFailure.h"
-#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,7 @@ QStringList listOf(const QString &sql)
     return rows;
 }
 
-int count(const QString &sql)
-{
-    return DataModule1->QueryInt(sql);
-}
+int count(const QString &sql) { return DataModule1->QueryInt(sql); }
 
 // Everything the schema holds, to compare two states of one database.
 QStringList schemaSnapshot()
@@ -29,11 +26,15 @@ QStringList schemaSnapshot()
     QStringList all;
     all << listOf(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME)||'.'||TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
                                  "WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1"));
-    all << listOf(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1"));
-    all << listOf(QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1"));
-    all << listOf(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1"));
+    all << listOf(
+        QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1"));
+    all << listOf(QStringLiteral(
+        "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1"));
+    all << listOf(QStringLiteral(
+        "SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0 ORDER BY 1"));
     all << listOf(QStringLiteral("SELECT ID,NAZIV,NAME,CCODE,TAHOCCID,AKT,DEL FROM DEFSTATE ORDER BY ID"));
-    all << listOf(QStringLiteral("SELECT ID,NAZIV,GCOUNTRY,CCODE,CCID,GLATLONG,GLAT,GLONG,GPOST,AKT,DEL FROM DEFPLACE ORDER BY ID"));
+    all << listOf(QStringLiteral(
+        "SELECT ID,NAZIV,GCOUNTRY,CCODE,CCID,GLATLONG,GLAT,GLONG,GPOST,AKT,DEL FROM DEFPLACE ORDER BY ID"));
     return all;
 }
 
@@ -61,34 +62,76 @@ TEST(SchemaUpgrade, BaseDatabaseGetsTheWholeLayoutOnceAndTheSecondStartChangesNo
         EXPECT_TRUE(tables.contains(QLatin1String(t))) << t;
 
     QString missing;
-    const QStringList dunosAdded{"N1", "N2", "ON1", "ON2", "GMT", "MF", "IDMF", "IDPF", "DNOD", "DNDO", "M1", "M2",
-                                 "M10", "M20", "M100", "M200", "O", "LIN", "LOUT", "MJIN", "MJOUT", "MJINS", "MJOUTS", "SPEC"};
+    const QStringList dunosAdded{"N1",   "N2",   "ON1",  "ON2",  "GMT",   "MF",    "IDMF",   "IDPF",
+                                 "DNOD", "DNDO", "M1",   "M2",   "M10",   "M20",   "M100",   "M200",
+                                 "O",    "LIN",  "LOUT", "MJIN", "MJOUT", "MJINS", "MJOUTS", "SPEC"};
     hasColumns(QStringLiteral("DUNOS"), dunosAdded, &missing);
     hasColumns(QStringLiteral("ORGDUNOS"), dunosAdded, &missing);
     hasColumns(QStringLiteral("SATIUNOS"), {"IDVOZAC", "GMT", "O"}, &missing);
     hasColumns(QStringLiteral("ORGSATIUNOS"), {"O"}, &missing);
     hasColumns(QStringLiteral("KVOZILO"), {"TIP", "ORGDT1", "ORGDT2", "FKM1", "FKM2", "FDKM"}, &missing);
-    hasColumns(QStringLiteral("SKENLOG"), {"IDUNOS", "FN", "SX", "SY", "N", "TIP", "DV", "IDK", "POM", "PX", "PY", "DX",
-                                           "DY", "PTH", "FDV", "INT1", "INT2"}, &missing);
+    hasColumns(QStringLiteral("SKENLOG"),
+               {"IDUNOS", "FN", "SX", "SY", "N", "TIP", "DV", "IDK", "POM", "PX", "PY", "DX", "DY", "PTH", "FDV",
+                "INT1", "INT2"},
+               &missing);
     hasColumns(QStringLiteral("AKTPOTVRDA"), {"MPOTPIS", "DPOTPIS", "PISP", "PRE1", "PRE2"}, &missing);
     hasColumns(QStringLiteral("DJELATNICI"), {"VIME", "VPRE", "POT"}, &missing);
-    hasColumns(QStringLiteral("GRUPE"), {"DRZAVA2", "TEL", "FAKS", "MAIL", "POSTA", "GRAD", "MJESTOBR", "MJESTOPOT",
-                                         "ODGID", "ODGF", "TTIP", "KARTICA"}, &missing);
+    hasColumns(QStringLiteral("GRUPE"),
+               {"DRZAVA2", "TEL", "FAKS", "MAIL", "POSTA", "GRAD", "MJESTOBR", "MJESTOPOT", "ODGID", "ODGF", "TTIP",
+                "KARTICA"},
+               &missing);
     hasColumns(QStringLiteral("KAZNADEF"), {"NE", "OPISFULL", "IZNOS"}, &missing);
     hasColumns(QStringLiteral("IKAZNA"), {"RBR", "DAT", "VRI", "OPISFULL", "DEF"}, &missing);
     hasColumns(QStringLiteral("IKAZNA_MOD"), {"ID", "MID", "MDV", "MUNOS", "DEF"}, &missing);
     hasColumns(QStringLiteral("UNOS"), {"IDI", "DV"}, &missing);
-    hasColumns(QStringLiteral("RADLOG"), {"ID", "IDDJ", "IDD", "IDD2", "TABLICA", "DV", "OP", "PC", "IP", "UNAME"}, &missing);
+    hasColumns(QStringLiteral("RADLOG"), {"ID", "IDDJ", "IDD", "IDD2", "TABLICA", "DV", "OP", "PC", "IP", "UNAME"},
+               &missing);
     EXPECT_TRUE(missing.isEmpty()) << missing.toStdString();
 
     const QStringList indexes = listOf(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"));
-    for (const char *i : {"DUNOS_IDVOZ2019", "SATIUNOS_IDX4", "KVOZILO_IDX4", "KVOZILO_IDX5", "SKENLOG_IDX1", "PK_RADLOG",
-                          "RADLOG_1", "PK_KAZNADEF", "KAZNADEF_1", "KAZNADEF_2", "PK_IKAZNA", "IKAZNA_1", "IKAZNA_2",
-                          "IKAZNA_3", "IKAZNA_4", "IKAZNA_5", "PK_IKAZNAMOD", "IKAZNAMOD_1", "IKAZNAMOD_2", "GRVOZ_IDX1",
-                          "GRVOZ_IDX2", "PK_DEFSTATE", "DEFSTATE_1", "PK_DEFPLACE", "DEFPLACE_1", "VEVID_TIP1",
-                          "VEVID_IDX1", "VEVID_IDX2", "VZADUZENJA_IDX1", "VZADUZENJA_IDX2", "VPOTROSNJA_IDX1",
-                          "VPOTROSNJA_IDX2", "VPOTROSNJA_IDX3", "VGEN_1", "VGEN_2", "VGEN_3", "SU2016_1", "DU2016_1",
-                          "DJ2016_1", "DJ2016_2", "GR_1", "GR_2", "GR_3"})
+    for (const char *i : {"DUNOS_IDVOZ2019",
+                          "SATIUNOS_IDX4",
+                          "KVOZILO_IDX4",
+                          "KVOZILO_IDX5",
+                          "SKENLOG_IDX1",
+                          "PK_RADLOG",
+                          "RADLOG_1",
+                          "PK_KAZNADEF",
+                          "KAZNADEF_1",
+                          "KAZNADEF_2",
+                          "PK_IKAZNA",
+                          "IKAZNA_1",
+                          "IKAZNA_2",
+                          "IKAZNA_3",
+                          "IKAZNA_4",
+                          "IKAZNA_5",
+                          "PK_IKAZNAMOD",
+                          "IKAZNAMOD_1",
+                          "IKAZNAMOD_2",
+                          "GRVOZ_IDX1",
+                          "GRVOZ_IDX2",
+                          "PK_DEFSTATE",
+                          "DEFSTATE_1",
+                          "PK_DEFPLACE",
+                          "DEFPLACE_1",
+                          "VEVID_TIP1",
+                          "VEVID_IDX1",
+                          "VEVID_IDX2",
+                          "VZADUZENJA_IDX1",
+                          "VZADUZENJA_IDX2",
+                          "VPOTROSNJA_IDX1",
+                          "VPOTROSNJA_IDX2",
+                          "VPOTROSNJA_IDX3",
+                          "VGEN_1",
+                          "VGEN_2",
+                          "VGEN_3",
+                          "SU2016_1",
+                          "DU2016_1",
+                          "DJ2016_1",
+                          "DJ2016_2",
+                          "GR_1",
+                          "GR_2",
+                          "GR_3"})
         EXPECT_TRUE(indexes.contains(QLatin1String(i))) << i;
     const QStringList generators = listOf(QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS"));
     for (const char *g : {"GEN_UNOS_ID", "GEN_DUNOS_ID", "GEN_DJELATNICI_ID", "GEN_VOZILO_ID", "GEN_GRUPE_ID",
@@ -122,11 +165,12 @@ TEST(SchemaUpgrade, BaseDatabaseGetsTheWholeLayoutOnceAndTheSecondStartChangesNo
                            "Sarajevo||Bosna i Hercegovina|BiH||BIH||71000||43.8562586,18.4130763||1||0",
                            "Banja Luka||Bosna i Hercegovina|BiH||BIH||78000||44.772181,17.191||1||0",
                            "Brčko||Bosna i Hercegovina|BiH||BIH||76100||44.872656,18.810628||1||0"}));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEFPLACE P JOIN DEFSTATE S ON S.ID=P.CCID "
-                                   "WHERE S.CCODE=P.CCODE AND S.ID=(SELECT MIN(ID) FROM DEFSTATE WHERE CCODE=P.CCODE)")), 7);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM DEFPLACE P JOIN DEFSTATE S ON S.ID=P.CCID "
+                             "WHERE S.CCODE=P.CCODE AND S.ID=(SELECT MIN(ID) FROM DEFSTATE WHERE CCODE=P.CCODE)")),
+        7);
     // Single-precision coordinates, as stored since the first version.
-    EXPECT_EQ(listOf(QStringLiteral("SELECT GLAT FROM DEFPLACE WHERE NAZIV='Zagreb'")),
-              QStringList{"45,81501007"});
+    EXPECT_EQ(listOf(QStringLiteral("SELECT GLAT FROM DEFPLACE WHERE NAZIV='Zagreb'")), QStringList{"45,81501007"});
 
     // A second start: nothing to do, nothing shown.
     const QStringList before = schemaSnapshot();
@@ -197,9 +241,11 @@ TEST(SchemaUpgrade, LegacyRecordsAreFilledIn)
               QStringList{"10"});
     db.module().ExecSql(QStringLiteral("INSERT INTO VOZILO (IDVOZ,OZNAKA) VALUES (5,'ZG-1-AA')"));
     db.module().ExecSql(QStringLiteral("UPDATE SATIUNOS SET IDVOZILO=5 WHERE IDDUNOS=101"));
-    EXPECT_EQ(listOf(QStringLiteral("SELECT IDD,DNOD,DNDO,M01,REG,NREG,DV FROM DNEVNAEVIDENCIJAP(11,0,1,-1,NULL,NULL,NULL,NULL) "
-                                    "ORDER BY IDD")),
-              (QStringList{"101||1320||360||-1||ZG-1-AA||1||06.01.2016. 10:00:00", "102||1320||360||-1||||0||06.01.2016. 10:00:00"}));
+    EXPECT_EQ(listOf(QStringLiteral(
+                  "SELECT IDD,DNOD,DNDO,M01,REG,NREG,DV FROM DNEVNAEVIDENCIJAP(11,0,1,-1,NULL,NULL,NULL,NULL) "
+                  "ORDER BY IDD")),
+              (QStringList{"101||1320||360||-1||ZG-1-AA||1||06.01.2016. 10:00:00",
+                           "102||1320||360||-1||||0||06.01.2016. 10:00:00"}));
     EXPECT_TRUE(listOf(QStringLiteral("SELECT IDD FROM DNEVNAEVIDENCIJAP(11,1,-1,-1,NULL,NULL,NULL,NULL)")).isEmpty());
     // A range given by its start alone is that day.
     EXPECT_EQ(listOf(QStringLiteral("SELECT DISTINCT IDVOZAC FROM DNEVNAEVIDENCIJA(-1,-1,-1,-1,'2016-01-05',"
@@ -207,7 +253,8 @@ TEST(SchemaUpgrade, LegacyRecordsAreFilledIn)
               QStringList{"10"});
     // First and last minutes come from the day rows the filters count: a card import of the same day shows only
     // without the chart-sheet filter.
-    db.module().ExecSql(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,DV) VALUES (3,11,1,1,'2016-01-07')"));
+    db.module().ExecSql(
+        QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,DV) VALUES (3,11,1,1,'2016-01-07')"));
     db.module().ExecSql(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S4) VALUES (103,3,'2016-01-04',300)"));
     db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT) VALUES (103,300,600,3)"));
     EXPECT_EQ(listOf(QStringLiteral("SELECT BR,M1,M2,M01,M02 FROM DNEVNAEVIDENCIJA(11,0,1,-1,NULL,NULL,"
@@ -262,7 +309,8 @@ TEST(SchemaUpgrade, HandEnteredCardIntervalsLoseTheCrewMarkOnce)
     ASSERT_TRUE(db.upgrade());
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
     const QString intervals = QStringLiteral("SELECT IDDUNOS,TOD,SCP FROM SATIUNOS ORDER BY IDDUNOS,TOD");
-    const QStringList rewritten{"100||0||9", "100||60||9", "100||120||2", "100||180||6", "100||200||1", "100||240||3", "101||0||3"};
+    const QStringList rewritten{"100||0||9",   "100||60||9",  "100||120||2", "100||180||6",
+                                "100||200||1", "100||240||3", "101||0||3"};
     EXPECT_EQ(listOf(intervals), rewritten);
     EXPECT_EQ(listOf(QStringLiteral("SELECT TOD,SCP FROM ORGSATIUNOS ORDER BY TOD")), (QStringList{"0||9", "120||2"}));
 
@@ -292,8 +340,7 @@ TEST(SchemaUpgrade, PartlyUpgradedDatabaseGetsOnlyWhatIsMissing)
 
 TEST(SchemaUpgrade, AGuardedStepThatFailsShowsItsMessageAndTheRestRuns)
 {
-    struct Case
-    {
+    struct Case {
         const char *setup;
         const char *message;
         const char *missing; // what the failed step did not make: a count that stays 0

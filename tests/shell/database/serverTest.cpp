@@ -1,12 +1,13 @@
 // The program's database through a Firebird server on 127.0.0.1, as "ORVDB.DAT" redirects it in an office. The
 // server is an instance of the test's own, with its own security database: the machine's server is left alone.
-#include "shell/core/DBModule.h"
 #include "platform/fb/fbStatement.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/openDatabase.h"
 #include "shell/core/schemaUpgrade.h"
-#include "tests/support/tempDatabase.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,8 +34,7 @@ QProcessEnvironment privateEngine(const QString &folder)
     return env;
 }
 
-bool runIsql(const QProcessEnvironment &env, const QStringList &arguments, const QByteArray &input,
-             QString *errorText)
+bool runIsql(const QProcessEnvironment &env, const QStringList &arguments, const QByteArray &input, QString *errorText)
 {
     QProcess isql;
     isql.setProcessEnvironment(env);
@@ -51,7 +50,8 @@ bool runIsql(const QProcessEnvironment &env, const QStringList &arguments, const
 bool portIsFree(int port)
 {
     QProcess probe;
-    probe.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("ss -Htln 'sport = :%1' | grep -q .").arg(port)});
+    probe.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral("ss -Htln 'sport = :%1' | grep -q .").arg(port)});
     probe.waitForFinished(5000);
     return probe.exitCode() != 0;
 }
@@ -74,8 +74,7 @@ int freePortFrom(int first)
 
 // A server instance of its own: its configuration, security database (with the program's SYSDBA password) and
 // lock files in a temporary folder, listening on 127.0.0.1 only.
-class Server
-{
+class Server {
 public:
     ~Server() { stop(); }
     bool prepare(int port, QString *errorText)

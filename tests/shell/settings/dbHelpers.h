@@ -2,8 +2,8 @@
 // Rows for the window tests, written with bound values like the program writes them.
 #include "shell/core/DBModule.h"
 
-#include <QVariant>
 #include <initializer_list>
+#include <QVariant>
 
 inline void InsertRow(const QString &sql, std::initializer_list<std::pair<const char *, QVariant>> values)
 {

@@ -23,8 +23,7 @@ TEST(DriverExport, ExactBytes)
 TEST(DriverExport, FileNames)
 {
     const QDateTime clock(QDate(2016, 2, 1), QTime(14, 5, 33));
-    struct Case
-    {
+    struct Case {
         QString name, file;
     };
     const QList<Case> cases = {

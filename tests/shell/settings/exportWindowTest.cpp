@@ -2,9 +2,9 @@
 #include "shell/core/driverExport.h"
 #include "shell/ui/export.h"
 #include "shell/ui/ownerDraw.h"
-#include "tests/support/tempDatabase.h"
 #include "tests/shell/settings/dbHelpers.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
 
 #include <QDateTimeEdit>
 #include <QDir>

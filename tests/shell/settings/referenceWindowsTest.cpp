@@ -1,5 +1,5 @@
-#include "shell/core/DBModule.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/referenceData.h"
 #include "shell/core/session.h"
 #include "shell/ui/drzave.h"
@@ -8,14 +8,14 @@
 #include "shell/ui/referenceLists.h"
 #include "shell/ui/stanica.h"
 #include "shell/ui/windowOpening.h"
-#include "tests/support/tempDatabase.h"
 #include "tests/shell/settings/dbHelpers.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -24,8 +24,7 @@
 
 namespace {
 
-class ReferenceData : public ::testing::Test
-{
+class ReferenceData : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -58,7 +57,8 @@ protected:
     {
         QStringList rows;
         DataModule1->QueryList(QStringLiteral("SELECT NAZIV,GCOUNTRY,CCODE,CCID,GLATLONG,GLAT,GLONG,GPOST,AKT "
-                                              "FROM DEFPLACE WHERE ID=%1").arg(id),
+                                              "FROM DEFPLACE WHERE ID=%1")
+                                   .arg(id),
                                "||", rows);
         return rows;
     }
@@ -71,8 +71,7 @@ protected:
 
 TEST_F(ReferenceData, PlaceSaves)
 {
-    struct Case
-    {
+    struct Case {
         QString lat, lon;
         bool codelessCountry;
         QString expected; // NAZIV||GCOUNTRY||CCODE||CCID||GLATLONG||GLAT||GLONG||GPOST||AKT, CCID as "id"
@@ -190,7 +189,8 @@ TEST_F(ReferenceData, SoftDeleteWritesItsAuditRowInTheSameCommit)
 
     prompts.answers << false;
     list.DeleteButtonClick(); // "Ne": nothing happens
-    EXPECT_EQ(DataModule1->QueryInt(QStringLiteral("SELECT COALESCE(DEL,0) FROM DEFSTATE WHERE ID=%1").arg(codeless)), 0);
+    EXPECT_EQ(DataModule1->QueryInt(QStringLiteral("SELECT COALESCE(DEL,0) FROM DEFSTATE WHERE ID=%1").arg(codeless)),
+              0);
     prompts.answers << true;
     list.DeleteButtonClick();
     EXPECT_EQ(prompts.questions, QStringList({"Sigurno?", "Sigurno?"}));

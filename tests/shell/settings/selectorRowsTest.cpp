@@ -7,8 +7,7 @@ using namespace selector;
 TEST(PickList, SelectionAfterLoadingFromSql)
 {
     const QStringList entries = {"Zanemari", "Ana||3||x", "Ivo||5||y", "Iva||5||z"};
-    struct Case
-    {
+    struct Case {
         int defaultIndex, preselectId, expected;
     };
     for (const Case &c : {Case{5, 0, 0}, Case{-1, 0, 0}, Case{2, 0, 2}, Case{0, 5, 3}, Case{1, 9, 1}, Case{3, 3, 1}})
@@ -64,8 +63,7 @@ TEST(PickList, TextFilterInModeTwo)
 
 TEST(PickList, RowLooks)
 {
-    struct Case
-    {
+    struct Case {
         QString row;
         int style, activeField;
         QString left, right;

@@ -1,9 +1,9 @@
 #include "shell/core/settingsFile.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/selector.h"
-#include "tests/support/tempDatabase.h"
 #include "tests/shell/settings/dbHelpers.h"
 #include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,8 +20,7 @@ const QString kDriverSql = QStringLiteral(
     "SELECT IMEPREZIME,IDDJ,RADNOMJESTO,OSOBNA,VOZACKA,PUTOVNICA,DATROD,ZAPOD,AKTIVNOALL,VIME,VPRE FROM DJELATNICI "
     "WHERE VOZAC=1 ORDER BY IMEPREZIME");
 
-class PickDialog : public ::testing::Test
-{
+class PickDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -30,7 +29,7 @@ protected:
         InsertDriver(11, QStringLiteral("Anić Ana"), 1);
         InsertDriver(12, QStringLiteral("Brkić Bruno"), 0);
         InsertDriver(13, QStringLiteral("Cvitić Cvita"), QVariant()); // NULL: active
-        InsertDriver(14, QStringLiteral("Dorić Dino"), 1, 0);          // not a driver
+        InsertDriver(14, QStringLiteral("Dorić Dino"), 1, 0);         // not a driver
         dialog = std::make_unique<TSelectorForm>();
     }
     void TearDown() override
@@ -71,13 +70,12 @@ protected:
 
 TEST_F(PickDialog, RowsLoadedBySqlStartWithZanemariAndSelectAsAsked)
 {
-    struct Case
-    {
+    struct Case {
         int defaultIndex, preselectId;
         QString selected;
     };
     const QList<Case> cases = {
-        {5, 0, "Zanemari"},                      // not a valid entry
+        {5, 0, "Zanemari"}, // not a valid entry
         {2, 0, QStringLiteral("Brkić Bruno")},
         {0, 13, QStringLiteral("Cvitić Cvita")}, // the preselected id wins
         {1, 99, QStringLiteral("Anić Ana")},     // an id not in the list keeps the default

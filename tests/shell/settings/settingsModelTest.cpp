@@ -56,8 +56,8 @@ TEST(SettingsFile, NoFileGivesEveryDefaultAndWriteStoresEveryKey)
     ASSERT_TRUE(file.save()) << file.errorText().toStdString();
     const ini::IniFile written(path);
     for (const Key &key : Keys())
-        EXPECT_TRUE(written.ValueExists(key.section, key.name)) << key.section.toStdString() << "/"
-                                                                 << key.name.toStdString();
+        EXPECT_TRUE(written.ValueExists(key.section, key.name))
+            << key.section.toStdString() << "/" << key.name.toStdString();
     expectSame(Read(written, QStringLiteral("/opt/dravex")), values);
 }
 
@@ -123,13 +123,13 @@ TEST(SettingsFile, AnUnreadableNightTimeStartsWithTheDefault)
 TEST(SettingsFile, AFileWrittenOnWindowsReadsAndMemosKeepTheirLines)
 {
     QTemporaryDir dir;
-    QByteArray bytes = "; made on Windows\r\n[TVRTKA]\r\nNAZIV=" + text::toCp1250(QStringLiteral("Prijevoz Šimić d.o.o."))
-                       + "\r\nadresa = " + text::toCp1250(QStringLiteral("Ulica 1, Đakovo")) + " \r\n"
-                       + "[prekrsaji]\r\nuvod=" + text::toCp1250(QStringLiteral("Poštovani,")) + "\r\n"
-                       + text::toCp1250(QStringLiteral("drugi red koji je Windows prelomio")) + "\r\n"
-                       + "Zavrsni=\\\\srv\\share\\novo\\n.txt\r\n"
-                       + "[Postavke]\r\nArhiva=\"C:\\Skenovi\\Novi folder\",D:\\Arhiva,\"E:\\a,b\"\r\n"
-                       + "[Boje]\r\nt3=16711680\r\n";
+    QByteArray bytes =
+        "; made on Windows\r\n[TVRTKA]\r\nNAZIV=" + text::toCp1250(QStringLiteral("Prijevoz Šimić d.o.o."))
+        + "\r\nadresa = " + text::toCp1250(QStringLiteral("Ulica 1, Đakovo")) + " \r\n"
+        + "[prekrsaji]\r\nuvod=" + text::toCp1250(QStringLiteral("Poštovani,")) + "\r\n"
+        + text::toCp1250(QStringLiteral("drugi red koji je Windows prelomio")) + "\r\n"
+        + "Zavrsni=\\\\srv\\share\\novo\\n.txt\r\n"
+        + "[Postavke]\r\nArhiva=\"C:\\Skenovi\\Novi folder\",D:\\Arhiva,\"E:\\a,b\"\r\n" + "[Boje]\r\nt3=16711680\r\n";
     const QString path = writeFile(dir, bytes);
     Values values = Read(ini::IniFile(path), dir.path());
     EXPECT_EQ(values.text(Setting::Tvrtka_Naziv), QStringLiteral("Prijevoz Šimić d.o.o."));
@@ -254,11 +254,7 @@ TEST(SettingsFile, StoredSettingsFollowTheFileAndEverySave)
 TEST(SettingsFile, CommaTextAsWindowsWritesIt)
 {
     const QList<QStringList> lists = {
-        {},
-        {"C:\\A"},
-        {"C:\\A", "D:\\B"},
-        {"C:\\Moji skenovi", "x,y", "rekao \"da\""},
-        {"", "a"},
+        {}, {"C:\\A"}, {"C:\\A", "D:\\B"}, {"C:\\Moji skenovi", "x,y", "rekao \"da\""}, {"", "a"},
     };
     for (const QStringList &list : lists)
         EXPECT_EQ(FromCommaText(ToCommaText(list)), list) << ToCommaText(list).toStdString();

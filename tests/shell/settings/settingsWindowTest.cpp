@@ -4,10 +4,10 @@
 #include "shell/core/settingsModel.h"
 #include "shell/ui/colorPanel.h"
 #include "shell/ui/export.h"
-#include "shell/ui/windowOpening.h"
-#include "shell/ui/windowRegistry.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
+#include "shell/ui/windowOpening.h"
+#include "shell/ui/windowRegistry.h"
 #include "tests/support/scriptedPrompts.h"
 
 #include <QCheckBox>
@@ -22,14 +22,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-class SettingsWindow : public ::testing::Test
-{
+class SettingsWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -315,7 +314,9 @@ TEST_F(SettingsWindow, KeysFoldersAndMessages)
     w->VUFolder->setText("/stari");
     w->VUFolderButtonClick();
     EXPECT_EQ(w->VUFolder->text(), "/stari");
-    prompts.paths << "/a" << "/a" << "/b";
+    prompts.paths << "/a"
+                  << "/a"
+                  << "/b";
     w->ArhivaAddButtonClick();
     w->ArhivaAddButtonClick();
     w->ArhivaAddButtonClick();

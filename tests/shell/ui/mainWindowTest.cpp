@@ -2,30 +2,30 @@
 #include "app/startup.h"
 #include "dayrecords/ui/chartWindows.h"
 #include "dayrecords/ui/pAktivnosti.h"
-#include "shell/ui/windowOpening.h"
+#include "dayrecords/ui/rucniUnos.h"
+#include "inspections/ui/inspekcija.h"
+#include "inspections/ui/inspektorPodaci.h"
 #include "platform/fb/fbConnectTimeout.h"
 #include "platform/fb/fbDatabase.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbTransaction.h"
+#include "registers/ui/evidencijaVozac.h"
+#include "registers/ui/statusProvjera.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/openDatabase.h"
-#include "shell/core/changeNotifier.h"
 #include "shell/core/referenceData.h"
 #include "shell/core/session.h"
 #include "shell/core/settingsFile.h"
-#include "registers/ui/evidencijaVozac.h"
-#include "registers/ui/statusProvjera.h"
 #include "shell/ui/logsplash.h"
-#include "inspections/ui/inspekcija.h"
-#include "inspections/ui/inspektorPodaci.h"
-#include "dayrecords/ui/rucniUnos.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/unosControl.h"
+#include "shell/ui/windowOpening.h"
 #include "shell/ui/windowRegistry.h"
-#include "tests/support/tempDatabase.h"
 #include "tests/support/modalCloser.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/silentServer.h"
+#include "tests/support/tempDatabase.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,21 +37,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 namespace {
@@ -60,8 +60,7 @@ const char *const exitQuestion = "Jeste li sigurni da želite izaći iz programa
 
 // One base database for the whole program; each test starts the program over in its own folder,
 // with ORVDB.DAT in the current folder naming the database.
-class MainWindow : public ::testing::Test
-{
+class MainWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -154,8 +153,9 @@ TEST_F(MainWindow, ListsFollowTheStoresThroughTheChangeNotifier)
 
 TEST_F(MainWindow, LegacyDatabaseWithoutTheInspectorColumnsStartsAndGetsThem)
 {
-    alterDatabase({"ALTER TABLE INSPEKTOR DROP OIB, DROP KONTAKT",
-                   "INSERT INTO INSPEKTOR (ID,USR,PSWD,AKT,ISADMIN,IME,PREZIME) VALUES (4,'ana','x',1,0,'Ana','Horvat')"});
+    alterDatabase(
+        {"ALTER TABLE INSPEKTOR DROP OIB, DROP KONTAKT",
+         "INSERT INTO INSPEKTOR (ID,USR,PSWD,AKT,ISADMIN,IME,PREZIME) VALUES (4,'ana','x',1,0,'Ana','Horvat')"});
     int scans = 0;
     StartupExpiryCheck = [&] { return ++scans > 0; };
     opcijeForm->AutoStatus->setChecked(true);
@@ -191,15 +191,15 @@ TEST_F(MainWindow, AListThatCannotBeLoadedIsReportedAndTheStartGoesOn)
 TEST_F(MainWindow, ListsReloadOnF5AndBeforeTheirWindows)
 {
     showMain();
-    struct Case
-    {
+    struct Case {
         const char *action;
         const char *insert; // written past the stores, so no notice reloads the list
         QStringList SessionState::*list;
     };
     const Case cases[] = {
         {"RefreshPopisiAction", "INSERT INTO DEFSTATE (NAZIV,AKT,DEL) VALUES ('Prva',1,0)", &SessionState::CountryList},
-        {"RefreshPopisiAction", "INSERT INTO DEFPLACE (ID,NAZIV,AKT,DEL) VALUES (901,'Prvo',1,0)", &SessionState::PlaceList},
+        {"RefreshPopisiAction", "INSERT INTO DEFPLACE (ID,NAZIV,AKT,DEL) VALUES (901,'Prvo',1,0)",
+         &SessionState::PlaceList},
         {"Action29", "INSERT INTO DEFSTATE (NAZIV,AKT,DEL) VALUES ('Druga',1,0)", &SessionState::CountryList},
         {"Action30", "INSERT INTO DEFPLACE (ID,NAZIV,AKT,DEL) VALUES (902,'Drugo',1,0)", &SessionState::PlaceList},
     };
@@ -216,8 +216,7 @@ TEST_F(MainWindow, ListsReloadOnF5AndBeforeTheirWindows)
 
 TEST_F(MainWindow, ChartThresholdsFromTheirFile)
 {
-    struct Case
-    {
+    struct Case {
         QByteArray file; // empty: no file
         int int1, int2;
     };
@@ -261,11 +260,9 @@ TEST_F(MainWindow, UnreachableDatabaseShowsTheMessageThenTheExitQuestion)
 }
 
 // Watches the start splash: when it is drawn with its status line and when it goes.
-class SplashWatch : public QObject
-{
+class SplashWatch : public QObject {
 public:
-    explicit SplashWatch(const ScriptedPrompts &prompts)
-        : prompts_(prompts)
+    explicit SplashWatch(const ScriptedPrompts &prompts) : prompts_(prompts)
     {
         clock.start();
         qApp->installEventFilter(this);
@@ -342,8 +339,7 @@ TEST_F(MainWindow, CloseBoxAsksTheSameQuestion)
     EXPECT_TRUE(Form1->isVisible());
 }
 
-struct Dispatch
-{
+struct Dispatch {
     const char *action;
     const char *target;
     bool modal;
@@ -550,13 +546,16 @@ TEST_F(MainWindow, CompanyDriversCountANullActiveFlagAsActive)
 {
     showMain();
     ASSERT_TRUE(DataModule1->DB.connected());
-    DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,VIME,VPRE,OIB,AKTIVNOALL,KARTICA) VALUES (5,'Ana','Horvat','111',NULL,'C5')");
-    DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,VIME,VPRE,OIB,AKTIVNOALL,KARTICA) VALUES (7,'Ivo','Kovač','222',0,NULL)");
+    DataModule1->ExecSql(
+        "INSERT INTO DJELATNICI (IDDJ,VIME,VPRE,OIB,AKTIVNOALL,KARTICA) VALUES (5,'Ana','Horvat','111',NULL,'C5')");
+    DataModule1->ExecSql(
+        "INSERT INTO DJELATNICI (IDDJ,VIME,VPRE,OIB,AKTIVNOALL,KARTICA) VALUES (7,'Ivo','Kovač','222',0,NULL)");
     DataModule1->ExecSql("INSERT INTO GRUPE (IDGR,NAZIV,OIB,TTIP) VALUES (3,'Prijevoz d.o.o.','999',1)");
     DataModule1->ExecSql("INSERT INTO GRVOZACI (IDGR,IDVOZAC) VALUES (3,7)");
     DataModule1->ExecSql("INSERT INTO GRVOZACI (IDGR,IDVOZAC) VALUES (3,5)");
     DataModule1->ExecSql("INSERT INTO GRVOZACI (IDGR,IDVOZAC) VALUES (3,99)"); // a driver no longer there
-    DataModule1->ExecSql("INSERT INTO INSPEKTOR (ID,USR,PSWD,AKT,ISADMIN,IME,PREZIME,OIB,KONTAKT) VALUES (4,'ana','x',1,0,'Ana','Inspektor','44','tel')");
+    DataModule1->ExecSql("INSERT INTO INSPEKTOR (ID,USR,PSWD,AKT,ISADMIN,IME,PREZIME,OIB,KONTAKT) VALUES "
+                         "(4,'ana','x',1,0,'Ana','Inspektor','44','tel')");
     session().LoadSessionLists();
 
     session().LoadCompanyDrivers(3);
@@ -733,7 +732,8 @@ TEST_F(MainWindow, OnAFreshDatabaseTheMenusLogOnAddAnInspectorAndRecordAnInspect
     EXPECT_EQ(inspection->InspektoriList->currentIndex(), 0) << "the logged-on inspector is chosen";
     inspection->TvrtkeList->setCurrentIndex(0);
     EXPECT_TRUE(inspection->SaveInspection()) << prompts.messages.join('\n').toStdString();
-    EXPECT_EQ(DataModule1->QueryInt(QStringLiteral("SELECT COUNT(*) FROM INSPEKCIJA WHERE DEFINSPEKTOR=%1").arg(ana)), 1);
+    EXPECT_EQ(DataModule1->QueryInt(QStringLiteral("SELECT COUNT(*) FROM INSPEKCIJA WHERE DEFINSPEKTOR=%1").arg(ana)),
+              1);
     inspection->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     CurrentSession.LogonUserId = -1;
@@ -747,8 +747,7 @@ TEST_F(MainWindow, TheProgramEndsOnTerminationSignals)
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("../bin/dravex");
     if (!QFileInfo::exists(program))
         GTEST_SKIP() << "the program is not built";
-    struct Case
-    {
+    struct Case {
         bool legacyDatabase; // otherwise a database that is not there: "Pristup bazi nije moguć!" waits
         int signal;
     };

@@ -1,8 +1,8 @@
 #include "platform/fb/fbError.h"
 #include "shell/ui/about.h"
 #include "shell/ui/errorReporting.h"
-#include "tests/support/scriptedPrompts.h"
 #include "shell/ui/napredak.h"
+#include "tests/support/scriptedPrompts.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -16,8 +16,7 @@
 namespace {
 
 // The 2-second interval is the window's; the tests shorten it to keep the run quick.
-class ProgressWindow : public ::testing::Test
-{
+class ProgressWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -72,12 +71,13 @@ TEST(DefaultErrorHandling, AnEscapingErrorIsShownAndTheProgramGoesOn)
 {
     ScriptedPrompts prompts;
     EXPECT_TRUE(RunReportingErrors([] { return true; }));
-    EXPECT_FALSE(RunReportingErrors([]() -> bool { throw fb::Error(QStringLiteral("violation of PRIMARY or UNIQUE KEY")); }));
+    EXPECT_FALSE(
+        RunReportingErrors([]() -> bool { throw fb::Error(QStringLiteral("violation of PRIMARY or UNIQUE KEY")); }));
     EXPECT_FALSE(RunReportingErrors([]() -> bool { throw std::runtime_error("Datoteka nije pronađena"); }));
     EXPECT_FALSE(RunReportingErrors([]() -> bool { throw 42; }));
-    EXPECT_EQ(prompts.messages, QStringList({QStringLiteral("violation of PRIMARY or UNIQUE KEY"),
-                                             QStringLiteral("Datoteka nije pronađena"),
-                                             QStringLiteral("Neočekivana pogreška.")}));
+    EXPECT_EQ(prompts.messages,
+              QStringList({QStringLiteral("violation of PRIMARY or UNIQUE KEY"),
+                           QStringLiteral("Datoteka nije pronađena"), QStringLiteral("Neočekivana pogreška.")}));
 }
 
 } // namespace

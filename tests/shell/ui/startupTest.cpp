@@ -1,7 +1,7 @@
-#include "app/mainWindow.h"
 #include "app/startup.h"
-#include "shell/core/DBModule.h"
+#include "app/mainWindow.h"
 #include "shell/core/commonFunctions.h"
+#include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
 #include "shell/core/startupPlan.h"
 #include "shell/ui/about.h"
@@ -27,8 +27,7 @@ bool splashVisible()
     return false;
 }
 
-class Startup : public ::testing::Test
-{
+class Startup : public ::testing::Test {
 protected:
     void SetUp() override { SetSettingsFolder(dir.path()); }
     void TearDown() override

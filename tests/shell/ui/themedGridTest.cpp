@@ -11,16 +11,15 @@
 
 namespace {
 
-class ThemedGrid : public ::testing::Test
-{
+class ThemedGrid : public ::testing::Test {
 protected:
     void SetUp() override
     {
         model.setColumnCount(3);
         model.setHorizontalHeaderLabels({"R.br.", "Ime", "Prezime"});
         for (int r = 0; r < 100; ++r)
-            model.appendRow({new QStandardItem(QString::number(r + 1)), new QStandardItem("ime"),
-                             new QStandardItem("prezime")});
+            model.appendRow(
+                {new QStandardItem(QString::number(r + 1)), new QStandardItem("ime"), new QStandardItem("prezime")});
         grid.setModel(&model);
         grid.resize(400, 300);
         grid.show();
@@ -31,8 +30,8 @@ protected:
     void wheel(bool down, Qt::KeyboardModifiers modifiers)
     {
         const QPoint pos(20, 20);
-        QWheelEvent event(pos, grid.viewport()->mapToGlobal(pos), QPoint(), QPoint(0, down ? -120 : 120),
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(pos, grid.viewport()->mapToGlobal(pos), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(grid.viewport(), &event);
     }
 
