@@ -149,7 +149,7 @@ void TfrmRucniUnos::buildLayout()
     Pocetno = amountEdit(basic, "Pocetno");
     Zavrsno = amountEdit(basic, "Zavrsno");
     Predeno = amountEdit(basic, "Predeno");
-    Predeno->setReadOnly(true);
+    ui::showReadOnly(Predeno);
     Napomena = new QPlainTextEdit(basic);
     Napomena->setObjectName(QStringLiteral("Napomena"));
     Napomena->setTabChangesFocus(true);

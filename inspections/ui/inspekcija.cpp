@@ -173,7 +173,7 @@ std::function<QStringList(int)> TInspekcijaForm::CompanyDrivers = companyDrivers
 std::function<QString(QWidget *, const QString &, const QStringList &)> TInspekcijaForm::PickDriver = pickWithSelector;
 std::function<QString()> TInspekcijaForm::ProgramFolder = [] { return QCoreApplication::applicationDirPath(); };
 
-TInspekcijaForm::TInspekcijaForm(QWidget *owner) : QWidget(owner, Qt::Window)
+TInspekcijaForm::TInspekcijaForm(QWidget *owner) : QWidget(owner, kOwnedWindowFlags)
 {
     setObjectName(QStringLiteral("InspekcijaForm"));
     setWindowTitle(QStringLiteral("Inspekcija"));

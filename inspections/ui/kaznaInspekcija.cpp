@@ -13,6 +13,7 @@
 #include "shell/ui/formPosition.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
+#include "shell/ui/windowOpening.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -103,7 +104,7 @@ QStringList workshopRows()
 
 } // namespace
 
-TKaznaInspekcijaForm::TKaznaInspekcijaForm(QWidget *owner) : QWidget(owner, Qt::Window)
+TKaznaInspekcijaForm::TKaznaInspekcijaForm(QWidget *owner) : QWidget(owner, kOwnedWindowFlags)
 {
     setObjectName(QStringLiteral("KaznaInspekcijaForm"));
     setWindowTitle(QStringLiteral("Prekršaj/kazna"));

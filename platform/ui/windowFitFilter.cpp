@@ -91,6 +91,14 @@ QRect centreOver(const QWidget *window, const QRect &available)
 
 } // namespace
 
+QMargins windowFrame(const QWidget *window)
+{
+    if (!hasFrame(window))
+        return QMargins();
+    const QMargins known = knownFrame(window);
+    return known.isNull() ? lastFrame() : known;
+}
+
 void fitWindowToScreen(QWidget *window)
 {
     const QMargins known = knownFrame(window);

@@ -28,4 +28,8 @@ void fitWindowToScreen(QWidget *window);
 // (until it has, a move places the inside of the window, not the frame).
 void fitWindowToScreen(QWidget *window, const QMargins &frame, bool frameKnown);
 
+// The frame the window system gives this window: where it has told it, else the frame the last framed window had
+// (a closed window has handed its frame back); none for a frameless window.
+QMargins windowFrame(const QWidget *window);
+
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "platform/ini/iniFile.h"
 #include "platform/ui/screenFit.h"
+#include "platform/ui/windowFitFilter.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/settingsFile.h"
 
@@ -20,12 +21,19 @@ bool SaveFormPosition(const QWidget *window, QString *errorText)
     // opens centred): its unplaced corner is no place.
     if (!window->testAttribute(Qt::WA_WState_Created) && !window->testAttribute(Qt::WA_Moved))
         return true;
-    QRect placed(window->pos(), window->size());
+    // Loaded, the stored corner places the frame, so the frame's corner is stored. pos() holds it only while Qt
+    // knows the frame: a closed window has handed its frame back to the window system, and pos() is then its inside
+    // (the window would move down by its title bar at every start). A window never made on the screen (no window
+    // handle yet) holds the frame's corner it was moved to.
+    const QMargins frame = ui::windowFrame(window);
+    const QPoint frameCorner(frame.left(), frame.top());
+    const bool madeOnScreen = window->windowHandle() != nullptr;
+    QRect placed(madeOnScreen ? window->geometry().topLeft() - frameCorner : window->pos(), window->size());
     // A maximised window keeps the place it returns to.
     if (window->isMaximized() || window->isFullScreen()) {
         const QRect normal = window->normalGeometry();
         if (normal.isValid())
-            placed = QRect(normal.topLeft() - (window->geometry().topLeft() - window->pos()), normal.size());
+            placed = QRect(normal.topLeft() - frameCorner, normal.size());
     }
     return SaveFormPosition(window->objectName(), placed, errorText);
 }

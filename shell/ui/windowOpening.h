@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <Qt>
 
 class QObject;
 class QWidget;
@@ -15,6 +16,13 @@ void MatchOpenerModality(QWidget *window);
 int showModal(QWidget *window);
 // Brings a visible window to the front, matching its modality to a modal opener like showModeless.
 void bringToFront(QWidget *window);
+
+// The flags of a window that belongs to the window that opened it (its parent): the window system keeps it above
+// its opener and gives the focus back to the opener when it closes. On X11 only a dialog-type window is made
+// transient for its parent; a plain Qt::Window hands the focus to whatever the window manager picks, often the
+// main window. It keeps its minimize and maximize buttons.
+inline constexpr Qt::WindowFlags kOwnedWindowFlags =
+    Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 
 // The window's Tag, an integer that tells it what to open; windows that are not built yet keep it
 // as a property so the value survives until they are.

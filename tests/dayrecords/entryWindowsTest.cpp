@@ -192,6 +192,9 @@ TEST_F(EntryWindows, AnUnknownOdometerStaysBlank)
     emit w->Zavrsno->editingFinished();
     EXPECT_EQ(w->Zavrsno->text(), "122450,00");
     EXPECT_EQ(w->Predeno->text(), "450,00");
+    // The computed distance takes no typing and does not look like a field to type into.
+    EXPECT_TRUE(w->Predeno->isReadOnly());
+    EXPECT_EQ(w->Predeno->palette().color(QPalette::Base), w->Predeno->palette().color(QPalette::Window));
 
     w->Pocetno->clear();
     w->Zavrsno->clear();

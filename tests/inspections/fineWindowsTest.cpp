@@ -30,8 +30,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -353,6 +355,15 @@ TEST_F(FineWindows, TheInspectionWindowAddsAFineFromADefinitionAndWritesItsRepor
     form->BitBtn4Click();
     QPointer<TKaznaInspekcijaForm> fine = form->findChild<TKaznaInspekcijaForm *>();
     ASSERT_TRUE(fine && fine->isVisible());
+    // Each window belongs to the one that opened it, so the focus goes back there when it closes: the window
+    // system is told so only for a dialog-type window. Both keep their minimize and maximize buttons.
+    for (const auto &[window, opener] : {std::pair<QWidget *, QWidget *>(fine, form), {form, Form1}}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(window->windowType(), Qt::Dialog);
+        EXPECT_TRUE(window->windowFlags().testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
+        ASSERT_TRUE(window->windowHandle());
+        EXPECT_EQ(window->windowHandle()->transientParent(), opener->windowHandle());
+    }
     EXPECT_EQ(fine->DefinitionId, definition);
     EXPECT_EQ(fine->VozacCombo->currentText(), QStringLiteral("Kovač Marko||11"));
     QTest::mouseClick(fine->Button2, Qt::LeftButton);

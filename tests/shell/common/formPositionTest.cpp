@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,28 @@ TEST_F(FormPosition, SavedPositionComesBack)
     LoadFormPosition(&other);
     EXPECT_EQ(other.pos(), QPoint(120, 90));
     EXPECT_EQ(other.size(), QSize(420, 310));
+}
+
+// A window is placed by its frame's corner when loaded, so that corner is what is stored, also when the window no
+// longer holds its frame at exit (the window system has taken it back with the closed window). Stored as its inside,
+// it would move down by its title bar at every start.
+TEST_F(FormPosition, AClosedWindowComesBackWhereItsFrameWas)
+{
+    QWidget framed;
+    framed.setObjectName("DayForm");
+    framed.show();
+    framed.setGeometry(233, 104, 420, 310); // the inside
+    const QMargins frame = framed.windowHandle()->frameMargins();
+    ASSERT_FALSE(frame.isNull());
+    const QPoint frameCorner(233 - frame.left(), 104 - frame.top());
+    framed.close();
+    framed.windowHandle()->destroy(); // what the window system knew of it is gone
+    ASSERT_TRUE(SaveFormPosition(&framed));
+    QWidget again;
+    again.setObjectName("DayForm");
+    LoadFormPosition(&again);
+    EXPECT_EQ(again.pos(), frameCorner);
+    EXPECT_EQ(again.size(), QSize(420, 310));
 }
 
 TEST_F(FormPosition, WithoutStoredKeysTheWindowStaysWhereItIs)
