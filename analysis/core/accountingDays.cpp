@@ -2,6 +2,7 @@
 
 #include "analysis/core/fieldText.h"
 #include "analysis/core/minuteArithmetic.h"
+#include "analysis/core/resultLines.h"
 #include "platform/text/dayNumber.h"
 
 #include <algorithm>
@@ -181,6 +182,18 @@ DayLine AccountingDayOf(std::span<const DayPiece> pieces, qint64 S, qint64 E, in
     line.start = S;
     line.end = end;
     return line;
+}
+
+void NoteContinuedRest(const std::optional<qint64> &X, const std::optional<qint64> &Y, int &code, QString &note,
+                       int noticeCode)
+{
+    if (X && *X >= kElevenHours) {
+        code = noticeCode;
+        note = ContinuedNextDaySuffix(int(*X));
+    } else if (Y && *Y >= kElevenHours) {
+        code = noticeCode;
+        note = ContinuedNextDaySuffix(int(*Y));
+    }
 }
 
 void CorrectRestPair(RestPair &p, qint64 E, qint64 restAfterWork, qint64 credit)

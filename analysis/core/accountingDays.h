@@ -103,6 +103,11 @@ struct RestPair {
 // its length. restAfterWork: field 18.
 void CorrectRestPair(RestPair &pair, qint64 E, qint64 restAfterWork, qint64 credit);
 
+// A reduced rest that goes on past the day end to 11 hours or more (the longest rest X, else the rest after the
+// last work Y) becomes `noticeCode` with the continuation note; otherwise code and note stay.
+void NoteContinuedRest(const std::optional<qint64> &X, const std::optional<qint64> &Y, int &code, QString &note,
+                       int noticeCode);
+
 // The uninterrupted rest in the list from the given minute on.
 qint64 RestFrom(const std::vector<Interval> &intervals, qint64 minute);
 

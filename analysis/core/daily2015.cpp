@@ -235,16 +235,6 @@ public:
         if (Lr >= 540 && Lr + Rr >= 720 && Rr >= 180)
             return corrected;
 
-        // A continuation of 11 hours or more turns an allowed reduced rest into its notice.
-        auto continued = [&](int &code, QString &note, int noticeCode) {
-            if (X && *X >= 660) {
-                code = noticeCode;
-                note = ContinuedNextDaySuffix(int(*X));
-            } else if (Y && *Y >= 660) {
-                code = noticeCode;
-                note = ContinuedNextDaySuffix(int(*Y));
-            }
-        };
         const bool endsWithDay = (Le == E || Re == E) && c == 1440;
 
         if (Lr < 540) {
@@ -284,7 +274,8 @@ public:
                 code = 571;
                 note = FreeDayAfterReturnQuestionSuffix();
             }
-            continued(code, note, 571);
+            // A continuation of 11 hours or more turns an allowed reduced rest into its notice.
+            NoteContinuedRest(X, Y, code, note, 571);
             lists_.DailyRestResults.append(
                 ResultLine(code, d.day, Le, ReducedDailyRestAllowedText(count) + note, Lr, {0}));
             return corrected;

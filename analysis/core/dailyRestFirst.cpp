@@ -80,17 +80,6 @@ void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOp
         return;
 
     const bool endsDay = Le == E || Re == E;
-    // The continuation note for X, else for Y, when it reaches 11 hours.
-    auto continued = [&](int &code, QString &note, int noticeCode) {
-        if (X && *X >= 660) {
-            code = noticeCode;
-            note = ContinuedNextDaySuffix(int(*X));
-        } else if (Y && *Y >= 660) {
-            code = noticeCode;
-            note = ContinuedNextDaySuffix(int(*Y));
-        }
-    };
-
     // 5. Under 9 hours.
     if (Lr < 540) {
         int code = 500;
@@ -150,7 +139,7 @@ void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOp
             code = 571;
             note = FreeDayAfterReturnQuestionSuffix();
         }
-        continued(code, note, 571);
+        NoteContinuedRest(X, Y, code, note, 571);
         out.append(ResultLine(code, day, Le, ReducedDailyRestAllowedText(count) + note, Lr, {0}));
         return;
     }

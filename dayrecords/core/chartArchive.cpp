@@ -157,16 +157,6 @@ void insertScanRecord(fb::Statement &sql, const ChartScanRecord &scan, int entry
     sql.execute();
 }
 
-int nextId(fb::Statement &sql, const char *generator)
-{
-    sql.close();
-    sql.setSql(QStringLiteral("SELECT GEN_ID(%1,1) FROM RDB$DATABASE").arg(QLatin1String(generator)));
-    sql.execute();
-    const int id = sql.field(0).asInteger();
-    sql.close();
-    return id;
-}
-
 } // namespace
 
 bool SecondDayHasActivity(const ChartDay &day)
@@ -259,12 +249,12 @@ ChartArchiveResult ArchiveChart(TDataModule1 &data, const ChartSheet &sheet, int
     try {
         fb::WriteScope scope(data.IBTransaction1);
         fb::Statement sql(data.DB, data.IBTransaction1);
-        const int entryId = nextId(sql, "GEN_UNOS_ID");
+        const int entryId = fb::NextId(sql, "GEN_UNOS_ID");
         DayRow one;
-        one.id = nextId(sql, "GEN_DUNOS_ID");
+        one.id = fb::NextId(sql, "GEN_DUNOS_ID");
         DayRow two;
         if (twoDays)
-            two.id = nextId(sql, "GEN_DUNOS_ID");
+            two.id = fb::NextId(sql, "GEN_DUNOS_ID");
 
         sql.setSql(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,NOD,NDO,IDI) "
                                   "VALUES (:IDU,:IDV,0,1,:NOD,:NDO,:IDI)"));

@@ -134,19 +134,11 @@ ManualSaveResult SaveManualDay(TDataModule1 &data, const ManualDay &day, int log
     try {
         fb::WriteScope scope(data.IBTransaction1);
         fb::Statement sql(data.DB, data.IBTransaction1);
-        const auto nextId = [&sql](const char *generator) {
-            sql.close();
-            sql.setSql(QStringLiteral("SELECT GEN_ID(%1,1) FROM RDB$DATABASE").arg(QLatin1String(generator)));
-            sql.execute();
-            const int id = sql.field(0).asInteger();
-            sql.close();
-            return id;
-        };
         if (isNew)
-            entryId = nextId("GEN_UNOS_ID");
+            entryId = fb::NextId(sql, "GEN_UNOS_ID");
         const bool newDay = dayId == -1;
         if (newDay)
-            dayId = nextId("GEN_DUNOS_ID");
+            dayId = fb::NextId(sql, "GEN_DUNOS_ID");
 
         if (isNew) {
             sql.setSql(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,NOD,NDO,IDI) "

@@ -287,10 +287,7 @@ void ChartHeaderPanel::LoadVehicleList()
 
 void ChartHeaderPanel::LoadPlaceList(int placeId, int box)
 {
-    QComboBox *combo = box == 1 ? Mjesto1 : Mjesto2;
-    refill(combo, session().PlaceList);
-    if (placeId != -1)
-        SelectRowById(combo, placeId);
+    FillPlaceList(box == 1 ? Mjesto1 : Mjesto2, session().PlaceList, placeId);
 }
 
 void ChartHeaderPanel::addPlace(int box)

@@ -3,6 +3,7 @@
 #include "shell/core/commonFunctions.h"
 
 #include <QComboBox>
+#include <QStringList>
 
 int RowId(const QComboBox *box, int index)
 {
@@ -22,4 +23,16 @@ void SelectRowById(QComboBox *box, int id)
             box->setCurrentIndex(i);
             return;
         }
+}
+
+void FillPlaceList(QComboBox *box, const QStringList &places, int placeId)
+{
+    const QString kept = box->currentIndex() >= 0 ? box->currentText() : QString();
+    box->clear();
+    box->addItems(places);
+    box->setCurrentIndex(kept.isEmpty() ? -1 : int(places.indexOf(kept)));
+    if (placeId == -1)
+        return;
+    box->setCurrentIndex(-1);
+    SelectRowById(box, placeId);
 }

@@ -2,6 +2,7 @@
 
 #include "dayrecords/ui/activityGridTable.h"
 #include "dayrecords/ui/aRucniUnos.h"
+#include "dayrecords/ui/fieldRows.h"
 #include "dayrecords/ui/odometerFields.h"
 #include "dayrecords/ui/previewListic.h"
 #include "platform/ui/prompts.h"
@@ -404,10 +405,7 @@ void TfrmRucniUnos::LoadVehicleList() { refill(Vozila, VehicleRows(*DataModule1,
 
 void TfrmRucniUnos::SetPlace(int placeId, int which)
 {
-    QComboBox *box = which == 1 ? Mjesto1 : Mjesto2;
-    refill(box, session().PlaceList);
-    if (placeId != -1)
-        selectById(box, placeId);
+    FillPlaceList(which == 1 ? Mjesto1 : Mjesto2, session().PlaceList, placeId);
 }
 
 void TfrmRucniUnos::addPlace(int which)

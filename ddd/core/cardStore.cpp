@@ -37,16 +37,6 @@ QString errorText(const std::exception &error)
     return QString::fromUtf8(error.what());
 }
 
-int nextId(fb::Statement &generator, const char *name)
-{
-    generator.close();
-    generator.setSql(QStringLiteral("SELECT GEN_ID(%1,1) FROM RDB$DATABASE").arg(QLatin1String(name)));
-    generator.execute();
-    const int id = generator.field(0).asInteger();
-    generator.close();
-    return id;
-}
-
 int intOr(const QString &text, int fallback)
 {
     bool ok = false;
@@ -149,7 +139,7 @@ void AddUnknownDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &
                 scope.commit();
                 return id;
             }
-            id = nextId(sql, "GEN_DJELATNICI_ID");
+            id = fb::NextId(sql, "GEN_DJELATNICI_ID");
             sql.setSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,AKTIVNOALL,"
                                       "VOZACKA,DATROD,KARTICA,KARTICAIZD,VOZACKAIZD,VIME,VPRE)"
                                       "VALUES (:ID,:IME,1,1,:VOZ,:ROD,:KAR,:KI,:VI,:VIME,:VPRE)"));
@@ -232,7 +222,7 @@ void AddUnknownVehicles(TDataModule1 &dm, CardImport &s, const CardImportOptions
                 if (vehicleIdOf(s.Registrations.at(i)) > 0)
                     continue;
                 const QString registration = registrationOf(s.Registrations.at(i));
-                const int id = nextId(generator, "GEN_VOZILO_ID");
+                const int id = fb::NextId(generator, "GEN_VOZILO_ID");
                 sql.param(QStringLiteral("ID")).setInteger(id);
                 sql.param(QStringLiteral("TIP")).setString(QStringLiteral("Dravex - automatski"));
                 sql.param(QStringLiteral("OZ")).setString(registration.trimmed());
@@ -620,7 +610,7 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
     // The days were chosen against what was stored then: when another store changed it meanwhile, choose again.
     if (readStoredDays(sql, s).rows != seen.rows)
         return false;
-    entryId = nextId(generator, "GEN_UNOS_ID");
+    entryId = fb::NextId(generator, "GEN_UNOS_ID");
     sql.setSql(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,FNAME,GMT,NOD,NDO,IDI) "
                               "VALUES (:IDU,:IDV,1,1,:FN,:GMT,:NOD,:NDO,:IDI)"));
     sql.param(QStringLiteral("IDU")).setInteger(entryId);
@@ -646,7 +636,7 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
         const auto it = chosen.constFind(day);
         if (it == chosen.constEnd() || it->state == QLatin1String("0"))
             continue;
-        const int currentDay = nextId(generator, "GEN_DUNOS_ID");
+        const int currentDay = fb::NextId(generator, "GEN_DUNOS_ID");
         dayIds << currentDay;
         dayInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
         dayInsert.param(QStringLiteral("IDU")).setInteger(entryId);

@@ -273,10 +273,7 @@ FineSaveResult InsertFine(TDataModule1 &data, int inspectionId, const FineRecord
             return result; // the scope rolls back
         }
         fb::Statement sql(data.DB, data.IBTransaction1);
-        sql.setSql(QStringLiteral("SELECT GEN_ID(IKAZNA_ID_GEN,1) FROM RDB$DATABASE "));
-        sql.execute();
-        const int id = sql.field(0).asInteger();
-        sql.close();
+        const int id = fb::NextId(sql, "IKAZNA_ID_GEN");
         sql.setSql(QStringLiteral(
             "INSERT INTO IKAZNA\n"
             "(ID,IDINSPEKCIJA,IDKAZNA,IDD,CLAN,STAVAK,TOCKA,SCLAN,VEZA,TKO,TKODEF,OPISFULL,IZNOS,VALUTA,ZAKON,\n"
@@ -326,10 +323,7 @@ FineSaveResult UpdateFine(TDataModule1 &data, int fineId, int inspectionId, int 
             return result;
         }
         fb::Statement sql(data.DB, data.IBTransaction1);
-        sql.setSql(QStringLiteral("SELECT GEN_ID(IKAZNAMOD_ID_GEN,1) FROM RDB$DATABASE "));
-        sql.execute();
-        const int historyId = sql.field(0).asInteger();
-        sql.close();
+        const int historyId = fb::NextId(sql, "IKAZNAMOD_ID_GEN");
         sql.setSql(QStringLiteral("INSERT INTO IKAZNA_MOD (\n") + QString::fromLatin1(kHistoryColumns)
                    + QStringLiteral(" MID,MUNOS)\nSELECT") + QString::fromLatin1(kHistoryColumns)
                    + QStringLiteral(" CAST(:MID AS INTEGER),CAST (:MUNOS AS INTEGER)\n FROM IKAZNA WHERE ID=:ID"));

@@ -137,10 +137,7 @@ SaveOutcome SaveInspectedDrivers(TDataModule1 &data, int inspectionId, const QLi
         fb::Statement sql(data.DB, data.IBTransaction1);
         for (const InspectedDriver &row : rows) {
             if (row.op == QLatin1String("N")) {
-                sql.setSql(QStringLiteral("SELECT GEN_ID(GEN_IVOZAC,1) FROM RDB$DATABASE "));
-                sql.execute();
-                const int id = sql.field(0).asInteger();
-                sql.close();
+                const int id = fb::NextId(sql, "GEN_IVOZAC");
                 sql.setSql(
                     QStringLiteral("INSERT INTO IVOZAC (ID,IDINSPEKCIJA,IDVOZAC,DOD,DDO,TIP,DEL,NAP,IME,PRE,"
                                    "KONTAKT,OIB)\nVALUES (:ID,:IDI,:IDV,:D1,:D2,:TIP,0,:NAP,:IME,:PRE,:KON,:OIB)"));

@@ -100,16 +100,6 @@ const char *const updateSql =
     "  TOIB=:TOIB,TODG=:TODG,TMJESTO=:TMJESTO,GDJE=:GDJE\n"
     "WHERE ID=:ID";
 
-int newId(TDataModule1 &data, const char *generator)
-{
-    fb::Statement sql(data.DB, data.IBTransaction1);
-    sql.setSql(QStringLiteral("SELECT GEN_ID(%1,1) FROM RDB$DATABASE ").arg(QString::fromLatin1(generator)));
-    sql.execute();
-    const int id = sql.field(0).asInteger();
-    sql.close();
-    return id;
-}
-
 } // namespace
 
 bool StoreMoment(const Moment &moment, StoredMoment &stored)
@@ -208,10 +198,10 @@ SaveOutcome SaveInspection(TDataModule1 &data, int id, const InspectionRecord &r
         fb::Statement sql(data.DB, data.IBTransaction1);
         const bool fresh = id == -1;
         if (fresh) {
-            id = newId(data, "GEN_INSPEKCIJA");
+            id = fb::NextId(sql, "GEN_INSPEKCIJA");
             sql.setSql(QString::fromLatin1(insertSql));
         } else {
-            const int historyId = newId(data, "GEN_MODINSPEKCIJA");
+            const int historyId = fb::NextId(sql, "GEN_MODINSPEKCIJA");
             sql.setSql(QString::fromLatin1(historySql));
             sql.param(QStringLiteral("MID")).setInteger(historyId);
             sql.param(QStringLiteral("MUNOS")).setInteger(logonUserId);

@@ -70,10 +70,7 @@ DefinitionSaveResult SaveFineDefinition(TDataModule1 &data, int id, const FineDe
         fb::WriteScope scope(data.IBTransaction1);
         fb::Statement sql(data.DB, data.IBTransaction1);
         if (id == -1) {
-            sql.setSql(QStringLiteral("SELECT GEN_ID(KAZNAD_ID_GEN,1) FROM RDB$DATABASE"));
-            sql.execute();
-            id = sql.field(0).asInteger();
-            sql.close();
+            id = fb::NextId(sql, "KAZNAD_ID_GEN");
             sql.setSql(QStringLiteral(
                 "INSERT INTO KAZNADEF (ID,IDD,CLAN,SCLAN,STAVAK,TOCKA,VEZA,ZAKON,TKO,TKODEF,KOPIS,OPIS,OPISFULL,"
                 "IZNOS,VALUTA,DEF) VALUES (:ID,:IDD,:CLAN,:SCLAN,:STAVAK,:TOCKA,:VEZA,:ZAKON,:TKO,:TKODEF,:KOPIS,"

@@ -755,4 +755,14 @@ void Param::setValue(const QVariant &value)
     }
 }
 
+int NextId(Statement &sql, const char *generator)
+{
+    sql.close();
+    sql.setSql(QStringLiteral("SELECT GEN_ID(%1,1) FROM RDB$DATABASE").arg(QLatin1String(generator)));
+    sql.execute();
+    const int id = sql.field(0).asInteger();
+    sql.close();
+    return id;
+}
+
 } // namespace fb

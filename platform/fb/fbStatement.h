@@ -105,4 +105,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// The generator's next value (GEN_ID(generator, 1)), read with `sql` inside its transaction; `sql` is left closed
+// and ready for the caller's next statement.
+int NextId(Statement &sql, const char *generator);
+
 } // namespace fb

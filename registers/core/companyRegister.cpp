@@ -84,9 +84,7 @@ SaveResult SaveCompany(TDataModule1 &data, int id, const CompanyRecord &r)
         fb::WriteScope scope(data.IBTransaction1);
         fb::Statement sql(data.DB, data.IBTransaction1);
         if (id == -1) {
-            sql.setSql(QStringLiteral("SELECT GEN_ID(GEN_GRUPE_ID,1) FROM RDB$DATABASE"));
-            sql.execute();
-            id = sql.field(0).asInteger();
+            id = fb::NextId(sql, "GEN_GRUPE_ID");
             sql.setSql(QStringLiteral("INSERT INTO GRUPE (IDGR,NAZIV,OPIS,ADRESA,KONTAKT,MBR,OIB,ZIRO,DEVIZNI,SIFRA,\n"
                                       " TEL,FAKS,MAIL,POSTA,GRAD,MJESTOBR,MJESTOPOT,DRZAVA2,TTIP,KARTICA)\n"
                                       "VALUES (:ID,:IME,:NAP,:ADR,:KON,:MBR,:OIB,:ZIR,:DEV,:SIF,\n"

@@ -92,9 +92,7 @@ SaveResult SaveDriver(TDataModule1 &data, int id, const DriverRecord &r)
         fb::WriteScope scope(data.IBTransaction1);
         fb::Statement sql(data.DB, data.IBTransaction1);
         if (id == -1) {
-            sql.setSql(QStringLiteral("SELECT GEN_ID(GEN_DJELATNICI_ID,1) FROM RDB$DATABASE"));
-            sql.execute();
-            id = sql.field(0).asInteger();
+            id = fb::NextId(sql, "GEN_DJELATNICI_ID");
             sql.setSql(QStringLiteral(
                 "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VIME,VPRE,ZVANJE,RADNOMJESTO,VOZAC,AKTIVNOALL,NAPOMENA,OSOBNA,"
                 "ADRESA,KONTAKT,MBR,TIP,TIPS,ZAP,\n"

@@ -119,9 +119,7 @@ SaveResult SaveVehicle(TDataModule1 &data, int id, const VehicleRecord &r, const
         fb::WriteScope scope(data.IBTransaction1);
         fb::Statement sql(data.DB, data.IBTransaction1);
         if (id == -1) {
-            sql.setSql(QStringLiteral("SELECT GEN_ID(GEN_VOZILO_ID,1) FROM RDB$DATABASE"));
-            sql.execute();
-            id = sql.field(0).asInteger();
+            id = fb::NextId(sql, "GEN_VOZILO_ID");
             sql.setSql(
                 QStringLiteral("INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,MASA,NOSIVOST,UKUPNAMASA,VRSTA,NAPOMENA,"
                                "GARBR,BRSASIJE,BRSJED,GODPRO,GODPREG,AKTIVNOALL,DRZAVA)\n"

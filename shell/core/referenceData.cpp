@@ -106,10 +106,7 @@ int SavePlace(TDataModule1 &data, int id, const PlaceRecord &record)
     inWriteTransaction(data, [&] {
         fb::Statement &sql = data.IBSQL1;
         if (id == -1) {
-            sql.setSql(QStringLiteral("SELECT GEN_ID(DEFPLACE_ID_GEN,1) FROM RDB$DATABASE"));
-            sql.execute();
-            savedId = sql.field(0).asInteger();
-            sql.close();
+            savedId = fb::NextId(sql, "DEFPLACE_ID_GEN");
             sql.setSql(
                 QStringLiteral("INSERT INTO DEFPLACE (ID,NAZIV,GCOUNTRY,CCODE,CCID,GLATLONG,GLAT,GLONG,GPOST,AKT)\n"
                                "VALUES (:NID,:N,:GC,:CC,:CID,:GG,:LAT,:LONG,:POSTA,:AK)"));

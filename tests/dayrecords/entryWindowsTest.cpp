@@ -2,6 +2,7 @@
 // day corrected in its review window.
 #include "dayrecords/ui/activityGridTable.h"
 #include "dayrecords/ui/aRucniUnos.h"
+#include "dayrecords/ui/fieldRows.h"
 #include "dayrecords/ui/rucniUnos.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
@@ -12,6 +13,7 @@
 #include "tests/support/tempDatabase.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -268,6 +270,27 @@ TEST_F(EntryWindows, ImportedDayCorrectedKeepsItsVehicles)
 
 // Both day grids: the arrows move between cells, also while a cell is being typed into (the text is kept), and
 // Right from "Do" steps over the computed "Trajanje".
+// The place lists of the chart header and the manual entry: a place id the list does not hold (a place just
+// added before the list was read again, a place no longer listed) shows no place, never the one shown before.
+TEST(PlaceList, APlaceTheListDoesNotHoldShowsNoPlace)
+{
+    const QStringList places{QStringLiteral("Osijek||3"), QStringLiteral("Split||7"), QStringLiteral("Zadar||9")};
+    QComboBox box;
+    FillPlaceList(&box, places, 7);
+    EXPECT_EQ(box.currentText(), QStringLiteral("Split||7"));
+    FillPlaceList(&box, places, -1); // no place asked: the shown one stays
+    EXPECT_EQ(box.currentText(), QStringLiteral("Split||7"));
+    FillPlaceList(&box, places.mid(1), -1); // the shown one stays when the list is read again
+    EXPECT_EQ(box.currentText(), QStringLiteral("Split||7"));
+    FillPlaceList(&box, places, 12);
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.count(), 3);
+    FillPlaceList(&box, places, 9);
+    EXPECT_EQ(box.currentText(), QStringLiteral("Zadar||9"));
+    FillPlaceList(&box, places.mid(0, 1), -1); // the shown place is gone from the list
+    EXPECT_EQ(box.currentIndex(), -1);
+}
+
 TEST(DayGridKeys, ArrowsMoveBetweenCellsWhileEditing)
 {
     for (const bool cardDay : {false, true}) {

@@ -295,6 +295,24 @@ TEST_F(StatementTest, CommitAndRollbackDecideWhatOthersSee)
     EXPECT_THROW(insert.execute(), fb::Error); // no active transaction
 }
 
+TEST_F(StatementTest, NextIdTakesTheGeneratorsNextValueAndLeavesTheStatementReady)
+{
+    temp.tr().commit();
+    temp.exec(QStringLiteral("CREATE GENERATOR G_T"));
+    temp.exec(QStringLiteral("SET GENERATOR G_T TO 41"));
+    temp.tr().start();
+    fb::Statement sql(temp.db(), temp.tr());
+    sql.setSql(QStringLiteral("SELECT ID FROM T"));
+    sql.execute(); // an open cursor is closed first
+    EXPECT_EQ(fb::NextId(sql, "G_T"), 42);
+    EXPECT_EQ(fb::NextId(sql, "G_T"), 43);
+    sql.setSql(QStringLiteral("INSERT INTO T (ID) VALUES (:ID)"));
+    sql.param(QStringLiteral("ID")).setInteger(43);
+    sql.execute();
+    EXPECT_FALSE(row(43)->eof());
+    EXPECT_THROW(fb::NextId(sql, "NO_SUCH_GENERATOR"), fb::Error);
+}
+
 TEST_F(StatementTest, ErrorsCarryFirebirdsMessage)
 {
     fb::Statement s(temp.db(), temp.tr());
