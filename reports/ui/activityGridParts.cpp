@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 
 ActivityBarDelegate::ActivityBarDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
@@ -118,6 +119,30 @@ void FollowBarColors(QWidget *window, const QList<ActivityBarDelegate *> &bars)
     };
     apply();
     QObject::connect(&changes(), &ChangeNotifier::settingsSaved, window, apply);
+}
+
+DriverPeriodControls MakeDriverPeriodControls(QWidget *window, const QDate &from)
+{
+    DriverPeriodControls c{new QLabel(window), new QDateEdit(window), new QDateEdit(window),
+                           new QPushButton(QStringLiteral("Obnovi"), window),
+                           new QPushButton(QStringLiteral("Ispiši"), window)};
+    c.name->setObjectName(QStringLiteral("VIme"));
+    QFont bold = c.name->font();
+    bold.setBold(true);
+    c.name->setFont(bold);
+    c.from->setObjectName(QStringLiteral("Dani1"));
+    c.to->setObjectName(QStringLiteral("Dani2"));
+    if (from.isValid()) {
+        c.from->setDate(from);
+        c.to->setDate(QDate::currentDate());
+    }
+    for (QDateEdit *d : {c.from, c.to}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
+    }
+    c.refresh->setObjectName(QStringLiteral("BitBtn1"));
+    c.print->setObjectName(QStringLiteral("BitBtn2"));
+    return c;
 }
 
 void ShowDriverPeriod(const DriverPeriod &period, int driverId, int daysBack)

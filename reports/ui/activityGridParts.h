@@ -4,8 +4,11 @@
 #include "reports/core/activityBars.h"
 #include "reports/core/activityDays.h"
 
+#include <QDate>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+
+class QPushButton;
 
 class QDateEdit;
 class QHeaderView;
@@ -44,6 +47,16 @@ struct DriverPeriod {
     QLabel *name;
     QDateEdit *from, *to;
 };
+// The top row every driver's period window has, made alike: the driver's name in bold ("VIme"), the two dates
+// ("Dani1", "Dani2", from the given start to today), "Obnovi" ("BitBtn1") and "Ispiši" ("BitBtn2"). The window
+// lays them out and connects them.
+struct DriverPeriodControls {
+    QLabel *name;
+    QDateEdit *from, *to;
+    QPushButton *refresh, *print;
+};
+DriverPeriodControls MakeDriverPeriodControls(QWidget *window, const QDate &from = QDate());
+
 // On show: the driver's name, and a period ending on his latest recorded day, daysBack days earlier.
 void ShowDriverPeriod(const DriverPeriod &period, int driverId, int daysBack);
 // "Obnovi": reversed dates exchanged; false, with the message, when the period is longer than maxDays.

@@ -7,6 +7,7 @@
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windowShow.h"
+#include "reports/ui/activityGridParts.h"
 #include "reports/ui/dayListRow.h"
 #include "reports/ui/graphicPrint.h"
 #include "shell/core/changeNotifier.h"
@@ -57,28 +58,17 @@ TRazdobljeForm::TRazdobljeForm(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("RazdobljeForm"));
     setWindowTitle(QStringLiteral("Grafički pregled aktivnosti za razdoblje"));
     setWindowFlag(Qt::Window, true);
-    VIme = new QLabel(this);
-    VIme->setObjectName(QStringLiteral("VIme"));
-    QFont bold = VIme->font();
-    bold.setBold(true);
-    VIme->setFont(bold);
+    const DriverPeriodControls period = MakeDriverPeriodControls(this, QDate::currentDate().addDays(-28));
+    VIme = period.name;
+    Dani1 = period.from;
+    Dani2 = period.to;
+    BitBtn1 = period.refresh;
+    BitBtn2 = period.print;
     Label2 = new QLabel(QStringLiteral("Datumi od - do:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setCursor(Qt::PointingHandCursor);
     Label2->setToolTip(QStringLiteral("Postavi početni i završni datum prema cjelokupnoj evidenciji"));
     Label2->installEventFilter(this);
-    Dani1 = new QDateEdit(QDate::currentDate().addDays(-28), this);
-    Dani2 = new QDateEdit(QDate::currentDate(), this);
-    Dani1->setObjectName(QStringLiteral("Dani1"));
-    Dani2->setObjectName(QStringLiteral("Dani2"));
-    for (QDateEdit *d : {Dani1, Dani2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
-    }
-    BitBtn1 = new QPushButton(QStringLiteral("Obnovi"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Ispiši"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     CheckBox1 = new QCheckBox(QStringLiteral("samo datumi s aktivnostima"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     tcaption = new QLabel(this);

@@ -7,6 +7,7 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/windowShow.h"
 #include "reports/core/calendarPaint.h"
+#include "reports/ui/activityGridParts.h"
 #include "reports/ui/graphicPrint.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
@@ -101,25 +102,14 @@ TCalendarForm::TCalendarForm(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("CalendarForm"));
     setWindowTitle(QStringLiteral("Kalendarski pregled radnih aktivnosti vozača"));
     setWindowFlag(Qt::Window, true);
-    VIme = new QLabel(this);
-    VIme->setObjectName(QStringLiteral("VIme"));
-    QFont bold = VIme->font();
-    bold.setBold(true);
-    VIme->setFont(bold);
+    const DriverPeriodControls period = MakeDriverPeriodControls(this, QDate::currentDate().addDays(-365));
+    VIme = period.name;
+    Dani1 = period.from;
+    Dani2 = period.to;
+    BitBtn1 = period.refresh;
+    BitBtn2 = period.print;
     Label2 = new QLabel(QStringLiteral("Datumi od - do:"), this);
     Label2->setToolTip(QStringLiteral("Postavi početni i završni datum prema cjelokupnoj evidenciji"));
-    Dani1 = new QDateEdit(QDate::currentDate().addDays(-365), this);
-    Dani2 = new QDateEdit(QDate::currentDate(), this);
-    Dani1->setObjectName(QStringLiteral("Dani1"));
-    Dani2->setObjectName(QStringLiteral("Dani2"));
-    for (QDateEdit *d : {Dani1, Dani2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
-    }
-    BitBtn1 = new QPushButton(QStringLiteral("Obnovi"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Ispiši"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     Cal = new QTableWidget(this);
     Cal->setObjectName(QStringLiteral("Cal"));
     Cal->horizontalHeader()->hide();

@@ -69,24 +69,13 @@ TStatistikaForm::TStatistikaForm(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Statistički pregled radnih aktivnosti"));
     resize(1000, 620);
 
-    Dani1 = new QDateEdit(this);
-    Dani2 = new QDateEdit(this);
-    Dani1->setObjectName(QStringLiteral("Dani1"));
-    Dani2->setObjectName(QStringLiteral("Dani2"));
-    for (QDateEdit *e : {Dani1, Dani2}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
-    }
-    BitBtn1 = new QPushButton(QStringLiteral("Obnovi"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(QStringLiteral("Ispiši"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    const DriverPeriodControls period = MakeDriverPeriodControls(this);
+    VIme = period.name;
+    Dani1 = period.from;
+    Dani2 = period.to;
+    BitBtn1 = period.refresh;
+    BitBtn2 = period.print;
     BitBtn2->hide();
-    VIme = new QLabel(this);
-    VIme->setObjectName(QStringLiteral("VIme"));
-    QFont bold = VIme->font();
-    bold.setBold(true);
-    VIme->setFont(bold);
     StatTip = new QComboBox(this);
     StatTip->setObjectName(QStringLiteral("StatTip"));
     StatTip->addItems({QStringLiteral("Sumarno tjedno"), QStringLiteral("Sumarno mjesečno"),
