@@ -3,6 +3,7 @@
 #include "platform/ini/iniFile.h"
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/windowTeardown.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/settingsFile.h"
@@ -82,6 +83,9 @@ const QStringList kAccountingEntries = {QStringLiteral("Datumski dani"), QString
                                         QStringLiteral("Obračunski dani v2")};
 
 } // namespace
+
+// The lists' models report their reset as the window's children go: nothing is marked on a window half destroyed.
+TopcijeForm::~TopcijeForm() { ui::detachChildren(this); }
 
 TopcijeForm::TopcijeForm(QWidget *parent) : QDialog(parent)
 {

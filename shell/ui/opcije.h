@@ -21,6 +21,7 @@ class TopcijeForm : public QDialog {
     Q_OBJECT
 public:
     explicit TopcijeForm(QWidget *parent = nullptr);
+    ~TopcijeForm() override;
 
     // The printers offered by the two printer boxes, in the system's order (tests replace it).
     static std::function<QStringList()> PrinterNames;
