@@ -162,10 +162,10 @@ QString DayLineText(const DayLine &l, int fieldCount)
     return fields.mid(0, fieldCount).join(kFieldSeparator);
 }
 
-DayLine AccountingDayOf(std::span<const DayPiece> pieces, qint64 S, qint64 E, int baseDay, bool korekt2013)
+DayLine AccountingDayOf(std::span<const DayPiece> pieces, qint64 S, qint64 E, const DayClock &days, bool korekt2013)
 {
     DayLine line;
-    line.day = baseDay + dayOfMinute(S);
+    line.day = days.baseDay() + days.dayOf(S);
     const DayStatistics statistics = ComputeDayStatistics(pieces, S, E, StatisticsRules{true, false});
     FillFromStatistics(line, statistics, QString());
     line.continuation = statistics.continuation;
@@ -300,16 +300,16 @@ NextAccountingDay FindNextAccountingDay(const std::vector<Interval> &intervals, 
     return next;
 }
 
-QString PeriodMomentText(int baseDay, qint64 minute)
+QString PeriodMomentText(const DayClock &days, qint64 minute)
 {
-    const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
+    const QDate date = text::dateOfDay(int(days.baseDay() + days.dayOf(minute)));
     return QStringLiteral("%1.%2. ").arg(date.day(), 2, 10, QChar(u'0')).arg(date.month(), 2, 10, QChar(u'0'))
-           + hourMinuteText(minute);
+           + days.clockText(minute);
 }
 
-void FillDayCells(QStringList &row, const DayLine &line, int baseDay)
+void FillDayCells(QStringList &row, const DayLine &line, const DayClock &days)
 {
-    row[0] = PeriodMomentText(baseDay, line.start) + u'-' + PeriodMomentText(baseDay, line.end);
+    row[0] = PeriodMomentText(days, line.start) + u'-' + PeriodMomentText(days, line.end);
     row[1] = hhmm(line.driving);
     row[2] = hhmm(line.longestDriving);
     row[3] = hhmm(line.otherWork);

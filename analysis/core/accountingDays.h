@@ -2,6 +2,7 @@
 // Day lines as both generations build them: the sums and longest runs of a day's pieces, the accounting-day
 // line of 19 fields (calendar days use 14, the first analysis's v1 days 16), its day-table cells, and the
 // rules by which accounting days begin (each begins with the first activity after the previous one ended).
+#include "analysis/core/dayClock.h"
 #include "analysis/core/intervalLines.h"
 
 #include <optional>
@@ -89,7 +90,7 @@ QString DayLineText(const DayLine &line, int fieldCount = 19);
 
 // An accounting day from its pieces between S and E: fields 1 to 18. With the 11-hour rule, a day whose
 // rest after its last work reaches 11 hours ends 11 hours after that work (field 16 and field 18).
-DayLine AccountingDayOf(std::span<const DayPiece> pieces, qint64 S, qint64 E, int baseDay, bool korekt2013);
+DayLine AccountingDayOf(std::span<const DayPiece> pieces, qint64 S, qint64 E, const DayClock &days, bool korekt2013);
 
 // The longest (Lr, ending at Le) and the earlier rest (Rr, ending at Re) of an accounting day as the daily-rest
 // check works on them.
@@ -139,11 +140,11 @@ struct NextAccountingDay {
 NextAccountingDay FindNextAccountingDay(const std::vector<Interval> &intervals, int from, qint64 dayEnd);
 
 // "dd.mm. HH:MM" of a minute from the time base (the "Razdoblje" column).
-QString PeriodMomentText(int baseDay, qint64 minute);
+QString PeriodMomentText(const DayClock &days, qint64 minute);
 
 // The day-table cells every accounting day shows: "Razdoblje", the sums, the longest runs (columns 0 to 7)
 // and the diagnostic (column 10). The row must hold at least 11 cells.
-void FillDayCells(QStringList &row, const DayLine &line, int baseDay);
+void FillDayCells(QStringList &row, const DayLine &line, const DayClock &days);
 // The cells of a checked accounting day: "odmor kraj" (12), "slijedi" (13), "last" (14) and the crew mark (16).
 void FillCheckedDayCells(QStringList &row, const DayLine &line);
 

@@ -16,41 +16,41 @@ DayPiece pieceOf(const Interval &interval)
 }
 
 // "dd.mm HH:MM" of a minute.
-QString shortMoment(int baseDay, qint64 minute)
+QString shortMoment(const DayClock &days, qint64 minute)
 {
-    const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
+    const QDate date = text::dateOfDay(int(days.baseDay() + days.dayOf(minute)));
     return QStringLiteral("%1.%2 %3")
         .arg(date.day(), 2, 10, QChar(u'0'))
         .arg(date.month(), 2, 10, QChar(u'0'))
-        .arg(hourMinuteText(minute));
+        .arg(days.clockText(minute));
 }
 
-QString dayHeading(int baseDay, qint64 start, qint64 end, const QString &mark)
+QString dayHeading(const DayClock &days, qint64 start, qint64 end, const QString &mark)
 {
-    return number(start) + u' ' + number(end) + QStringLiteral("  ") + shortMoment(baseDay, start) + mark;
+    return number(start) + u' ' + number(end) + QStringLiteral("  ") + shortMoment(days, start) + mark;
 }
 
 } // namespace
 
-std::vector<CalendarDay> BuildCalendarDays(const std::vector<Interval> &intervals, int baseDay, bool scpGroup)
+std::vector<CalendarDay> BuildCalendarDays(const std::vector<Interval> &intervals, const DayClock &clock, bool scpGroup)
 {
     std::vector<CalendarDay> days;
     std::vector<DayPiece> pieces;
     const size_t n = intervals.size();
     size_t i = 0;
     while (i < n) {
-        const qint64 d = dayOfMinute(intervals[i].start);
+        const qint64 d = clock.dayOf(intervals[i].start);
         pieces.clear();
-        for (; i < n && dayOfMinute(intervals[i].start) == d; ++i)
+        for (; i < n && clock.dayOf(intervals[i].start) == d; ++i)
             pieces.push_back(pieceOf(intervals[i]));
-        const DayStatistics s = ComputeDayStatistics(pieces, d * kMinutesPerDay, (d + 1) * kMinutesPerDay,
-                                                     StatisticsRules{false, scpGroup});
+        const DayStatistics s =
+            ComputeDayStatistics(pieces, clock.dayStart(d), clock.dayStart(d + 1), StatisticsRules{false, scpGroup});
         CalendarDay day;
         day.dayIndex = d;
-        day.line.day = baseDay + d;
+        day.line.day = clock.baseDay() + d;
         FillFromStatistics(day.line, s, number(floorDiv(d, 7) + 1));
-        day.line.start = d * kMinutesPerDay;
-        day.line.end = (d + 1) * kMinutesPerDay;
+        day.line.start = clock.dayStart(d);
+        day.line.end = clock.dayStart(d + 1);
         day.lastDrivingEnd = s.lastDrivingEnd;
         day.lastWorkEnd = s.lastWorkEnd;
         days.push_back(std::move(day));
@@ -58,7 +58,7 @@ std::vector<CalendarDay> BuildCalendarDays(const std::vector<Interval> &interval
     return days;
 }
 
-std::vector<DayLine> BuildDaysV1(const std::vector<Interval> &intervals, int startIndex, int baseDay,
+std::vector<DayLine> BuildDaysV1(const std::vector<Interval> &intervals, int startIndex, const DayClock &days,
                                  QStringList *trace, QStringList *test1)
 {
     std::vector<DayLine> lines;
@@ -95,7 +95,7 @@ std::vector<DayLine> BuildDaysV1(const std::vector<Interval> &intervals, int sta
         }
 
         if (trace || test1) {
-            QStringList block{dayHeading(baseDay, S, E, QStringLiteral("****"))};
+            QStringList block{dayHeading(days, S, E, QStringLiteral("****"))};
             for (const DayPiece &piece : pieces)
                 block.append(DayPieceText(piece));
             if (trace)
@@ -105,7 +105,7 @@ std::vector<DayLine> BuildDaysV1(const std::vector<Interval> &intervals, int sta
         }
 
         DayLine line;
-        line.day = baseDay + dayOfMinute(S);
+        line.day = days.baseDay() + days.dayOf(S);
         FillFromStatistics(line, ComputeDayStatistics(pieces, S, E, StatisticsRules{}), QString());
         line.start = S;
         line.end = E;
@@ -128,7 +128,7 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
     if (startIndex < 0 || startIndex >= n)
         return lines;
     // Days that start at or after this minute (00:00 of D2) are dropped.
-    const qint64 dropFrom = (qint64(wholeDay(settings.D2)) - settings.baseDay) * kMinutesPerDay;
+    const qint64 dropFrom = settings.days.dayStart(qint64(wholeDay(settings.D2)) - settings.days.baseDay());
 
     qint64 S = intervals[size_t(startIndex)].start;
     qint64 E = S;
@@ -220,13 +220,13 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
         // 4. Days from D2 on are dropped, and so are all after them.
         if (S >= dropFrom) {
             if (trace) {
-                trace->append(dayHeading(settings.baseDay, S, E, QStringLiteral("**v2**")));
+                trace->append(dayHeading(settings.days, S, E, QStringLiteral("**v2**")));
                 trace->append(QStringLiteral("16.2.2012 - obrisano jer je pocetak iza krajnjeg datuma!"));
             }
             break;
         }
         if (trace) {
-            trace->append(dayHeading(settings.baseDay, S, E, QStringLiteral("**v2**")));
+            trace->append(dayHeading(settings.days, S, E, QStringLiteral("**v2**")));
             for (const DayPiece &piece : pieces)
                 trace->append(DayPieceText(piece));
         }
@@ -262,7 +262,7 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
 
         // 7. Statistics, fields 17 and 18.
         if (!day.empty()) {
-            DayLine line = AccountingDayOf(day, S, E, settings.baseDay, settings.korekt2013);
+            DayLine line = AccountingDayOf(day, S, E, settings.days, settings.korekt2013);
             line.crewNext = crewNext;
             if (line.continuation > 0)
                 line.following = RestFrom(intervals, line.end);

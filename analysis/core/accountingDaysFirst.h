@@ -17,14 +17,14 @@ struct CalendarDay {
     qint64 lastDrivingEnd = 0;
     qint64 lastWorkEnd = 0;
 };
-std::vector<CalendarDay> BuildCalendarDays(const std::vector<Interval> &intervals, int baseDay, bool scpGroup);
+std::vector<CalendarDay> BuildCalendarDays(const std::vector<Interval> &intervals, const DayClock &days, bool scpGroup);
 
 // v1: 24-hour days from the start of the start interval. Day traces go to the given lists when given.
-std::vector<DayLine> BuildDaysV1(const std::vector<Interval> &intervals, int startIndex, int baseDay,
+std::vector<DayLine> BuildDaysV1(const std::vector<Interval> &intervals, int startIndex, const DayClock &days,
                                  QStringList *trace, QStringList *test1);
 
 struct DaysV2Settings {
-    int baseDay = 0;
+    DayClock days;
     double D2 = 0;          // days that start at 00:00 of D2 or later are dropped
     bool korekt2013 = true; // KorektObracunskiDan2013: a day closes once 11 hours of rest are complete
 };

@@ -15,6 +15,7 @@ struct AnalysisOptions {
     bool SkipNocno2016 = false; // 2015 run: the night-work check does not run
     int NightWindowStart = 0;   // TopcijeForm::GetNightWindow, minutes of the day
     int NightWindowEnd = 300;
+    int zone = 1; // the standard offset from UTC in hours the records were stored in (summer time added)
 
     // Read by the checking stages of both generations.
     bool InfoShow = false;               // "Ne prikazuj obavijesti": information rows left out of the sections

@@ -54,13 +54,15 @@ void StartRun(AnalysisRunContext &context, int DriverId, bool Flag, double D1, d
     context.clock.start();
 
     context.B = timeBaseDay(D1);
+    context.days = DayClock(context.B, context.options.zone);
     if (is2015(context)) {
         context.L = loadStartDay(context.B);
-        context.HorizonMinute = horizonMinute(context.B, context.H);
+        context.HorizonMinute = horizonMinute(context.days, context.H);
     } else {
         context.WeeklyEnd = D2 + 1;
     }
     window.analizaBoxTag = context.B;
+    window.days = context.days;
 }
 
 std::vector<IntervalRow> LoadIntervals(AnalysisRunContext &context, const AnalysisSource &source)
@@ -100,7 +102,7 @@ void PrepareIntervals(AnalysisRunContext &context, const std::vector<IntervalRow
 
     PreparationSettings settings;
     settings.generation = context.generation;
-    settings.baseDay = context.B;
+    settings.days = context.days;
     settings.horizonMinute = context.HorizonMinute;
     settings.flag = context.Flag;
     settings.options = context.options;
@@ -128,7 +130,7 @@ void FillIntervalTables(AnalysisRunContext &context)
         return;
     AnalysisWindowState &window = context.window;
     window.obrTablica = context.intervals;
-    context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.B, wholeDay(context.D1));
+    context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.days, wholeDay(context.D1));
 }
 
 int RunAnalysis(AnalysisWindowState &window, const AnalysisSource &source, const AnalysisOptions &options,
@@ -172,7 +174,9 @@ int RunAnalysis(AnalysisWindowState &window, const AnalysisSource &source, const
         window.PerfInfo.append(QStringLiteral("Nakon toga filter vizualizacije"));
         if (window.FirstAccountingDayStart > 0) {
             const qint64 minute =
-                text::daysToMinutes(window.FirstAccountingDayStart) - qint64(context.B) * kMinutesPerDay;
+                context.days.fromClock(wholeDay(window.FirstAccountingDayStart) - context.B,
+                                       text::daysToMinutes(window.FirstAccountingDayStart)
+                                           - qint64(wholeDay(window.FirstAccountingDayStart)) * kMinutesPerDay);
             window.obrTablicaHiddenRows = RowsBefore(window.obrTablica, minute);
             window.orgTablicaHiddenRows = RowsBefore(window.orgTablica, minute);
         }

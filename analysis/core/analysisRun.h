@@ -3,6 +3,7 @@
 // driver's intervals for a period, prepares the timeline and hands it to the checking stages, which write
 // their result lines into the caller's output list.
 #include "analysis/core/analysisOptions.h"
+#include "analysis/core/dayClock.h"
 #include "analysis/core/intervalGrid.h"
 #include "analysis/core/intervalLines.h"
 #include "analysis/core/intervalLoading.h"
@@ -34,6 +35,7 @@ struct AnalysisWindowState {
     QStringList NightWorkResults; // 2015: emptied by the run before its stages
 
     int analizaBoxTag = 0;              // day number of the time base of the last run (analizaBox.Tag)
+    DayClock days;                      // the days of the last run: its minutes read through it
     double FirstAccountingDayStart = 0; // 2015: set by the daily checks
 
     // The rows of the interval tables ("Originalni podaci": OriginalIntervals, "Prilagođeni podaci": Intervals)
@@ -63,6 +65,7 @@ struct AnalysisRunContext {
     double D2 = 0;
 
     int B = 0;               // day number of the time base (its 00:00)
+    DayClock days;           // the days from B on real time: every day start and clock time goes through it
     int FirstPeriodRow = -1; // index in Intervals of the first interval on the day of D1
     double WeeklyEnd = 0;    // first run: D2 + 1
     double D2Plus2 = 0;      // 2015 run: D2 + 2, not moved

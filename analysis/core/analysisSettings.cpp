@@ -16,6 +16,8 @@ AnalysisOptions AnalysisOptionsFrom(const settings::Values &values)
     o.DOdmorObracun = values.integer(Setting::Obracun_OdmorObracun);
     settings::NightWindow(values.text(Setting::Obracun_NocniOd), values.text(Setting::Obracun_NocniDo),
                           o.NightWindowStart, o.NightWindowEnd);
+    // Without a chosen zone the records read in the zone a fresh install chooses.
+    o.zone = settings::ChosenZoneHours(values).value_or(settings::kDefaultTimeZoneIndex - 12);
     return o;
 }
 

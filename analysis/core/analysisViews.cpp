@@ -11,18 +11,18 @@
 
 namespace analysis {
 
-std::vector<DayListItem> BuildDayList(const QStringList &intervalLines, Generation generation, double d1, double d2,
-                                      bool onlyWithActivities)
+std::vector<DayListItem> BuildDayList(const QStringList &intervalLines, Generation generation, const DayClock &days,
+                                      double d2, bool onlyWithActivities)
 {
-    const int base = timeBaseDay(d1);
+    const int base = days.baseDay();
     const int last = int(d2);
     std::map<int, QStringList> byDay;
     for (const QString &line : intervalLines) {
         const Interval interval = parseIntervalLine(line);
-        const qint64 dayIndex = dayOfMinute(interval.start);
-        const qint64 first = dayIndex * kMinutesPerDay;
-        QString row = number(interval.start - first) + kFieldSeparator + number(interval.end - first) + kFieldSeparator
-                      + number(interval.activity) + kFieldSeparator + number(interval.status);
+        const qint64 dayIndex = days.dayOf(interval.start);
+        QString row = number(days.clockMinuteIn(dayIndex, interval.start)) + kFieldSeparator
+                      + number(days.clockMinuteIn(dayIndex, interval.end)) + kFieldSeparator + number(interval.activity)
+                      + kFieldSeparator + number(interval.status);
         if (generation == Generation::Y2015)
             row += kFieldSeparator + number(interval.fifth);
         byDay[base + int(dayIndex)].append(row);

@@ -1,6 +1,7 @@
 #pragma once
 // What the analysis windows show besides the result lines: the day list of the graphic view, the totals of
 // marked interval rows, and the driver's name, OIB and first and last record dates.
+#include "analysis/core/dayClock.h"
 #include "analysis/core/intervalLines.h"
 #include "analysis/core/intervalLoading.h"
 
@@ -17,10 +18,11 @@ struct DayListItem {
     QStringList rows; // chart rows: start "||" end (minutes of the day) "||" activity "||" status [|| fifth]
 };
 
-// One item per day from the time base of d1 to d2; the intervals are lines of the run (minutes from the time
-// base of d1). Days without intervals are left out with onlyWithActivities.
-std::vector<DayListItem> BuildDayList(const QStringList &intervalLines, Generation generation, double d1, double d2,
-                                      bool onlyWithActivities);
+// One item per day from the time base of the run to d2; the intervals are lines of the run (minutes on its
+// days), the chart rows their times on the local clock. Days without intervals are left out with
+// onlyWithActivities.
+std::vector<DayListItem> BuildDayList(const QStringList &intervalLines, Generation generation, const DayClock &days,
+                                      double d2, bool onlyWithActivities);
 
 // Sums of marked interval rows: (activity item index, "Trajanje" text) per row.
 struct MarkedRow {

@@ -17,11 +17,11 @@ struct Slot {
 };
 
 // "d.m. hh:mm" of a minute from the time base.
-QString breakStartText(int baseDay, qint64 minute)
+QString breakStartText(const DayClock &days, qint64 minute)
 {
-    const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
+    const QDate date = text::dateOfDay(int(days.baseDay() + days.dayOf(minute)));
     return QString::number(date.day()) + u'.' + QString::number(date.month()) + QStringLiteral(". ")
-           + hourMinuteText(minute);
+           + days.clockText(minute);
 }
 
 QString blockTrace(const std::vector<Interval> &block) { return intervalLine(block.front(), Generation::Y2015); }
@@ -133,7 +133,7 @@ void CheckDrivingBreaks(AnalysisRunContext &context, WindowLists &lists, int sta
         if (M <= 0) // no 4.5-hour point, or one at minute 0
             continue;
 
-        const qint64 day = context.B + dayOfMinute(M);
+        const qint64 day = context.B + context.days.dayOf(M);
         qint64 sum = 0;
         QStringList lengths, starts;
         QString classicList;
@@ -162,7 +162,7 @@ void CheckDrivingBreaks(AnalysisRunContext &context, WindowLists &lists, int sta
                 continue;
             sum += length;
             lengths.append(QString::number(length));
-            starts.append(breakStartText(context.B, line.start));
+            starts.append(breakStartText(context.days, line.start));
             if (!slot15.taken()) {
                 if (length >= 45)
                     slot45 = Slot{line.start, length};
@@ -178,7 +178,7 @@ void CheckDrivingBreaks(AnalysisRunContext &context, WindowLists &lists, int sta
                 if (trace) {
                     lists.TjPregled.append(QStringLiteral("Imamo ") + QString::number(sum)
                                            + QStringLiteral(" odmora unutar 4.5h voznje"));
-                    lists.TjPregled.append(momentText(context.B, M) + QStringLiteral(" Prekrsaj "));
+                    lists.TjPregled.append(context.days.momentText(M) + QStringLiteral(" Prekrsaj "));
                 }
             }
             continue;
@@ -193,7 +193,7 @@ void CheckDrivingBreaks(AnalysisRunContext &context, WindowLists &lists, int sta
                     lists.TjPregled.append(QStringLiteral(" o15=") + QString::number(slot15.start)
                                            + QStringLiteral(",o30=") + QString::number(slot30.start)
                                            + QStringLiteral(",o45=") + QString::number(slot45.start));
-                    lists.TjPregled.append(momentText(context.B, M)
+                    lists.TjPregled.append(context.days.momentText(M)
                                            + QStringLiteral(" Prekrsaj - PREKIDI VOŽNJE o15,o30=-1 (2634) "));
                 }
             } else {

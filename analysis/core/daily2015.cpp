@@ -21,9 +21,9 @@ constexpr qint64 kElevenHours = 660;
 constexpr qint64 kNineHours = 540;
 
 // A day from its trimmed pieces; a day of rest alone is as long as it lasts.
-DayLine accountingDay(const std::vector<DayPiece> &pieces, qint64 S, qint64 E, int baseDay, bool korekt)
+DayLine accountingDay(const std::vector<DayPiece> &pieces, qint64 S, qint64 E, const DayClock &days, bool korekt)
 {
-    DayLine day = AccountingDayOf(pieces, S, E, baseDay, korekt);
+    DayLine day = AccountingDayOf(pieces, S, E, days, korekt);
     const qint64 length = day.end - day.start;
     if (day.driving == 0 && day.otherWork == 0 && day.availability == 0
         && (length > day.longestRest || length > day.restAtStart))
@@ -45,7 +45,7 @@ std::vector<DayLine> BuildAccountingDays(const std::vector<Interval> &intervals,
             trace->append(line);
     };
     // Days starting after 00:00 of D2 + 2 are not built.
-    const qint64 lastStartMinute = (qint64(wholeDay(settings.D2)) + 2 - settings.baseDay) * kDay;
+    const qint64 lastStartMinute = settings.days.dayStart(qint64(wholeDay(settings.D2)) + 2 - settings.days.baseDay());
 
     qint64 S = intervals[size_t(startIndex)].start;
     int N = startIndex;
@@ -125,7 +125,7 @@ std::vector<DayLine> BuildAccountingDays(const std::vector<Interval> &intervals,
 
         if (trace) // S, E and S as "dd.mm HH:MM"
             log(number(S) + u' ' + number(E) + QStringLiteral("  ")
-                + PeriodMomentText(settings.baseDay, S).replace(QStringLiteral(". "), QStringLiteral(" "))
+                + PeriodMomentText(settings.days, S).replace(QStringLiteral(". "), QStringLiteral(" "))
                 + QStringLiteral("**v2**"));
         if (S > lastStartMinute) {
             L.clear();
@@ -161,7 +161,7 @@ std::vector<DayLine> BuildAccountingDays(const std::vector<Interval> &intervals,
                 log(DayPieceText(piece));
         }
         if (!trimmed.empty()) {
-            DayLine day = accountingDay(trimmed, S, E, settings.baseDay, settings.korekt2013);
+            DayLine day = accountingDay(trimmed, S, E, settings.days, settings.korekt2013);
             day.crewNext = crew;
             if (day.continuation > 0)
                 day.following = RestFrom(intervals, day.end);
@@ -366,7 +366,7 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     }
 
     AccountingDaySettings settings;
-    settings.baseDay = context.B;
+    settings.days = context.days;
     settings.D2 = context.D2;
     settings.korekt2013 = context.options.KorektObracunskiDan2013;
     const std::vector<DayLine> days =
@@ -375,10 +375,16 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     for (const DayLine &day : days)
         lists.DayLines.append(DayLineText(day));
 
-    window.FirstAccountingDayStart = days.empty() ? 0 : context.B + double(days.front().start) / kDay;
+    if (days.empty()) {
+        window.FirstAccountingDayStart = 0;
+    } else {
+        const qint64 first = days.front().start, firstDay = context.days.dayOf(first);
+        window.FirstAccountingDayStart =
+            double(context.B + firstDay) + double(context.days.clockMinuteIn(firstDay, first)) / kDay;
+    }
     lists.obTablica2KorekcijaShown = context.options.korektSljedeci;
 
-    const qint64 d1Minute = (qint64(wholeDay(context.D1)) - context.B) * kDay;
+    const qint64 d1Minute = context.days.dayStart(qint64(wholeDay(context.D1)) - context.B);
     const qint64 lastDay = qint64(wholeDay(context.D2)) + 2; // days starting on it are not examined
     qint64 totalDriving = 0;
     DayChecks checks(days, context.options, lists, context.Flag);
@@ -390,8 +396,8 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
         if (d.driving == 0 && d.otherWork == 0 && d.availability == 0)
             continue;
         TableRow row(24);
-        FillDayCells(row, d, context.B);
-        row[15] = momentText(context.B, d.start);
+        FillDayCells(row, d, context.days);
+        row[15] = context.days.momentText(d.start);
         if (d.start < d1Minute) {
             lists.obTablica2.push_back(std::move(row));
             continue;

@@ -11,7 +11,7 @@
 namespace analysis::y2015 {
 
 struct AccountingDaySettings {
-    int baseDay = 0;        // day number of the time base
+    DayClock days;          // the days from the time base
     double D2 = 0;          // last analysed day; days starting after 00:00 of D2 + 2 are not built
     bool korekt2013 = true; // KorektObracunskiDan2013: a day ends 11 hours after a long rest began
 };

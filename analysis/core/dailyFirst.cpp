@@ -14,22 +14,22 @@ namespace analysis::first {
 namespace {
 
 // Start, end and activity of an interval, its start as "dd.mm.yyyy HH:MM:SS" and the time base.
-QString startTrace(const Interval &interval, int baseDay)
+QString startTrace(const Interval &interval, const DayClock &days)
 {
     return number(interval.start) + u' ' + number(interval.end) + u' ' + number(interval.activity) + u' '
-           + momentText(baseDay, interval.start) + QStringLiteral(":00  (prvi=") + dayText(baseDay, true) + u')';
+           + days.momentText(interval.start) + QStringLiteral(":00  (prvi=") + dayText(days.baseDay(), true) + u')';
 }
 
 // "d.m.yy hh:mm".
-QString compactMoment(int baseDay, qint64 minute)
+QString compactMoment(const DayClock &days, qint64 minute)
 {
-    const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
+    const QDate date = text::dateOfDay(int(days.baseDay() + days.dayOf(minute)));
     return QString::number(date.day()) + u'.' + QString::number(date.month()) + u'.'
-           + QStringLiteral("%1").arg(date.year() % 100, 2, 10, QChar(u'0')) + u' ' + hourMinuteText(minute);
+           + QStringLiteral("%1").arg(date.year() % 100, 2, 10, QChar(u'0')) + u' ' + days.clockText(minute);
 }
 
 // Per-activity sums in consecutive 24-hour windows from the start interval (diagnostic only).
-void traceFixedWindows(const std::vector<Interval> &intervals, int startIndex, int baseDay, QStringList &trace)
+void traceFixedWindows(const std::vector<Interval> &intervals, int startIndex, const DayClock &days, QStringList &trace)
 {
     const qint64 anchor = intervals[size_t(startIndex)].start;
     const qint64 lastEnd = intervals.back().end;
@@ -45,7 +45,7 @@ void traceFixedWindows(const std::vector<Interval> &intervals, int startIndex, i
             if (overlap > 0 && intervals[j].activity >= 0 && intervals[j].activity <= 3)
                 sums[intervals[j].activity] += overlap;
         }
-        trace.append(compactMoment(baseDay, ws) + u' ' + compactMoment(baseDay, we) + kFieldSeparator
+        trace.append(compactMoment(days, ws) + u' ' + compactMoment(days, we) + kFieldSeparator
                      + QStringList{number(ws), number(we), number(sums[Driving]), number(sums[Rest]),
                                    number(sums[Availability]), number(sums[OtherWork])}
                            .join(kFieldSeparator));
@@ -57,10 +57,10 @@ void traceFixedWindows(const std::vector<Interval> &intervals, int startIndex, i
 
 constexpr int kDayTableColumns = 18;
 
-TableRow dayRow(const DayLine &line, int baseDay)
+TableRow dayRow(const DayLine &line, const DayClock &days)
 {
     TableRow row(kDayTableColumns);
-    FillDayCells(row, line, baseDay);
+    FillDayCells(row, line, days);
     return row;
 }
 
@@ -71,6 +71,7 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     const std::vector<Interval> &intervals = context.intervals;
     const AnalysisOptions &options = context.options;
     const int base = context.B;
+    const DayClock &days = context.days;
     QStringList &tmpDnevna = context.window.tmpDnevna;
     lists.BreakResults.clear();
     lists.DailyWorkResults.clear();
@@ -84,20 +85,20 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     const int i0 = context.FirstPeriodRow;
     if (i0 < 0 || i0 >= int(intervals.size()))
         return;
-    tmpDnevna.append(startTrace(intervals[size_t(i0)], base));
+    tmpDnevna.append(startTrace(intervals[size_t(i0)], days));
     const int startIndex = FindStartInterval(intervals, i0);
     if (startIndex < 0)
         return;
-    tmpDnevna.append(startTrace(intervals[size_t(startIndex)], base));
-    traceFixedWindows(intervals, startIndex, base, tmpDnevna);
+    tmpDnevna.append(startTrace(intervals[size_t(startIndex)], days));
+    traceFixedWindows(intervals, startIndex, days, tmpDnevna);
 
     const qint64 firstDay = wholeDay(context.D1);
-    const qint64 firstMinute = (firstDay - base) * kMinutesPerDay;
+    const qint64 firstMinute = days.dayStart(firstDay - base);
 
     // Variant v1.
     lists.test1.clear();
     lists.test2.clear();
-    const std::vector<DayLine> v1 = BuildDaysV1(intervals, startIndex, base, &tmpDnevna, &lists.test1);
+    const std::vector<DayLine> v1 = BuildDaysV1(intervals, startIndex, days, &tmpDnevna, &lists.test1);
     lists.CalendarDayLines.clear();
     qint64 total = 0;
     // The last v1 day may run past the end of the data: its rest goes on where nothing is recorded.
@@ -106,7 +107,7 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     for (int k = 0; k < int(v1.size()); ++k) {
         const DayLine &line = v1[size_t(k)];
         lists.CalendarDayLines.append(DayLineText(line, 16));
-        lists.obTablica.push_back(dayRow(line, base));
+        lists.obTablica.push_back(dayRow(line, days));
         total += line.driving;
         if (line.day >= firstDay) {
             CheckDailyDriving(v1, k, 400, lists.DailyDrivingResultsV1);
@@ -118,7 +119,7 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
 
     // Variant v2.
     const std::vector<DayLine> v2 = BuildDaysV2(
-        intervals, startIndex, DaysV2Settings{base, context.D2, options.KorektObracunskiDan2013}, &tmpDnevna);
+        intervals, startIndex, DaysV2Settings{days, context.D2, options.KorektObracunskiDan2013}, &tmpDnevna);
     lists.test3.clear();
     lists.CalendarDayLines.clear();
     lists.TjPregled.clear();
@@ -128,8 +129,8 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     for (int k = 0; k < int(v2.size()); ++k) {
         const DayLine &line = v2[size_t(k)];
         lists.CalendarDayLines.append(DayLineText(line));
-        TableRow row = dayRow(line, base);
-        row[15] = momentText(base, line.start);
+        TableRow row = dayRow(line, days);
+        row[15] = days.momentText(line.start);
         total += line.driving;
         if (line.start >= firstMinute) {
             FillCheckedDayCells(row, line);

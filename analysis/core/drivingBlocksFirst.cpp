@@ -10,11 +10,11 @@ namespace analysis::first {
 namespace {
 
 // "d.m. hh:mm" of a break's start.
-QString breakStartText(int baseDay, qint64 minute)
+QString breakStartText(const DayClock &days, qint64 minute)
 {
-    const QDate date = text::dateOfDay(int(baseDay + dayOfMinute(minute)));
+    const QDate date = text::dateOfDay(int(days.baseDay() + days.dayOf(minute)));
     return QString::number(date.day()) + u'.' + QString::number(date.month()) + QStringLiteral(". ")
-           + hourMinuteText(minute);
+           + days.clockText(minute);
 }
 
 struct Slot {
@@ -34,7 +34,7 @@ struct Block {
 void checkBreaks(AnalysisRunContext &context, WindowLists &lists, const Block &block, qint64 M)
 {
     const int base = context.B;
-    const qint64 day = base + dayOfMinute(M);
+    const qint64 day = base + context.days.dayOf(M);
     QStringList &trace = lists.TjPregled;
     // The breaks taken before the driving goes past M, each run of rest intervals as one break.
     std::vector<Interval> breaks;
@@ -58,7 +58,7 @@ void checkBreaks(AnalysisRunContext &context, WindowLists &lists, const Block &b
         }
         if (sum < 45) {
             trace.append(QStringLiteral("Imamo ") + number(sum) + QStringLiteral(" odmora unutar 4.5h voznje"));
-            trace.append(QStringLiteral(" Prekrsaj ") + momentText(base, M));
+            trace.append(QStringLiteral(" Prekrsaj ") + context.days.momentText(M));
             lists.BreakResults.append(ResultLine(300, day, M, ResultCodeText(300), sum, QStringList{list}));
         }
         return;
@@ -73,7 +73,7 @@ void checkBreaks(AnalysisRunContext &context, WindowLists &lists, const Block &b
             continue;
         sum += length;
         lengths.append(number(length));
-        starts.append(breakStartText(base, e.start));
+        starts.append(breakStartText(context.days, e.start));
         if (s15.empty()) {
             if (length >= 45)
                 s45 = Slot{e.start, length};
@@ -92,7 +92,7 @@ void checkBreaks(AnalysisRunContext &context, WindowLists &lists, const Block &b
     } else if (s15.empty() || s30.empty()) {
         trace.append(QStringLiteral(" o15=") + number(s15.start) + QStringLiteral(",o30=") + number(s30.start)
                      + QStringLiteral(",o45=") + number(s45.start));
-        trace.append(QStringLiteral(" Prekrsaj - PREKIDI VOŽNJE o15,o30=-1 (2634) ") + momentText(base, M));
+        trace.append(QStringLiteral(" Prekrsaj - PREKIDI VOŽNJE o15,o30=-1 (2634) ") + context.days.momentText(M));
         if (sum < 45) {
             code = 300;
             text = ResultCodeText(300, true);
@@ -207,7 +207,7 @@ void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int sta
                 context.window.tmpDnevna.append(QStringLiteral("Više od 9h vožnje u obračunskom danu - ")
                                                 + number(e.start) + u'-' + number(e.end));
                 lists.DailyDrivingResultsV1.append(
-                    ResultLine(1420, base + dayOfMinute(e.start), e.start, text1420, T + length, {e.end, 0}));
+                    ResultLine(1420, base + context.days.dayOf(e.start), e.start, text1420, T + length, {e.end, 0}));
             }
             T += length;
             if (i == 0 || block.elements[i - 1].activity == Driving) {
@@ -216,7 +216,7 @@ void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int sta
                     context.window.tmpDnevna.append(QStringLiteral("Blok vožnje dulji od 4.5h ") + number(e.start)
                                                     + u'-' + number(e.end));
                     lists.DailyDrivingResultsV1.append(
-                        ResultLine(1400, base + dayOfMinute(e.end - S), e.end - S, text1400, S, {e.end, 0}));
+                        ResultLine(1400, base + context.days.dayOf(e.end - S), e.end - S, text1400, S, {e.end, 0}));
                 }
             } else {
                 S = length;

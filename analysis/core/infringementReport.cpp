@@ -120,8 +120,8 @@ void setUpRows(report::BandReport &report, const InfringementReportInputs &in)
     info.height = 25;
     rows.addLabel(info);
     rows.frameWidth = 2;
-    const int baseDay = in.baseDay;
-    rows.beforePrint = [baseDay](Band &band, const report::PrintState &state) {
+    const DayClock days = in.days;
+    rows.beforePrint = [days](Band &band, const report::PrintState &state) {
         const QString &CurrentLine = state.line;
         const bool header = IsHeaderLine(CurrentLine);
         band.height = header ? 44 : 30;
@@ -133,7 +133,7 @@ void setUpRows(report::BandReport &report, const InfringementReportInputs &in)
         title->font.size = header ? 14 : 9;
         title->y = header ? 15 : 1;
         title->text = ReportRowTitleText(CurrentLine);
-        band.label(QStringLiteral("QRLabel15"))->text = header ? QString() : ReportRowMomentText(CurrentLine, baseDay);
+        band.label(QStringLiteral("QRLabel15"))->text = header ? QString() : ReportRowMomentText(CurrentLine, days);
         band.label(QStringLiteral("QRLabel13"))->text = header ? QString() : ReadResultLine(CurrentLine).text;
         band.label(QStringLiteral("QRLabel2"))->text =
             header ? QString() : ResultDetailText(CurrentLine, ResultView::Report);
@@ -233,9 +233,9 @@ QString ReportRowTitleText(const QString &line)
     return IsHeaderLine(line) ? ReadHeaderLine(line).title : ResultDayText(line);
 }
 
-QString ReportRowMomentText(const QString &line, int baseDay)
+QString ReportRowMomentText(const QString &line, const DayClock &days)
 {
-    return IsHeaderLine(line) ? QString() : ResultMomentText(line, baseDay);
+    return IsHeaderLine(line) ? QString() : ResultMomentText(line, days);
 }
 
 QString ReportPageNumberText(int page, int pages, bool groupMode)

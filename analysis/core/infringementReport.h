@@ -1,6 +1,7 @@
 #pragma once
 // The infringement report: the result lines of one analysis of one driver and period as a band report (title
 // block, introduction, one row per header and result line, closing block, page footer).
+#include "analysis/core/dayClock.h"
 #include "platform/report/bandReport.h"
 
 #include <QDate>
@@ -16,7 +17,7 @@ namespace analysis {
 
 struct InfringementReportInputs {
     QStringList lines; // the window's result list
-    int baseDay = 0;   // day number of the time base of the lines
+    DayClock days;     // the days of the run the lines come from
 
     QString companyName, companyOib, companyAddress;
     QString driverName, driverOib;
@@ -46,8 +47,8 @@ QString InfringementReportCaption();
 QString InfringementReportJobTitle();
 
 // Texts of a row's labels.
-QString ReportRowTitleText(const QString &line);               // header: its title; result: its day
-QString ReportRowMomentText(const QString &line, int baseDay); // result: its moment
+QString ReportRowTitleText(const QString &line);                        // header: its title; result: its day
+QString ReportRowMomentText(const QString &line, const DayClock &days); // result: its moment
 QString ReportPageNumberText(int page, int pages, bool groupMode);
 
 // Sets up the report's bands from the inputs (they are copied).

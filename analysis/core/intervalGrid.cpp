@@ -4,27 +4,26 @@
 
 namespace analysis {
 
-IntervalGridRow IntervalGridRowOf(const Interval &interval, int baseDay)
+IntervalGridRow IntervalGridRowOf(const Interval &interval, const DayClock &days)
 {
-    const qint64 day = dayOfMinute(interval.start);
-    const qint64 from = minuteOfDay(interval.start);
-    const qint64 to = interval.end - day * kMinutesPerDay;
+    const qint64 day = days.dayOf(interval.start);
+    const qint64 from = days.clockMinuteIn(day, interval.start);
     IntervalGridRow row;
-    row.Datum = dayText(baseDay + day, true);
+    row.Datum = dayText(days.baseDay() + day, true);
     row.Aktivnost = interval.activity;
     row.Od = hourMinuteText(from);
-    row.Do = hourMinuteText(to);
-    row.Trajanje = hourMinuteText(to - from);
+    row.Do = hourMinuteText(days.clockMinuteIn(day, interval.end));
+    row.Trajanje = hourMinuteText(interval.end - interval.start);
     row.Posada = (interval.status & Crew) ? 1 : 0;
     row.V = (interval.status & CoDriver) ? -1 : 0;
-    row.start = double(baseDay + day) + double(from) / double(kMinutesPerDay);
+    row.start = double(days.baseDay() + day) + double(from) / double(kMinutesPerDay);
     return row;
 }
 
-int FindFirstPeriodRow(const std::vector<Interval> &intervals, int baseDay, int day)
+int FindFirstPeriodRow(const std::vector<Interval> &intervals, const DayClock &days, int day)
 {
     for (size_t i = 0; i < intervals.size(); ++i)
-        if (baseDay + dayOfMinute(intervals[i].start) == day)
+        if (days.baseDay() + days.dayOf(intervals[i].start) == day)
             return int(i);
     return -1;
 }

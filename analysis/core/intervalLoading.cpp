@@ -12,13 +12,13 @@ namespace {
 // drops every row an outer join would add, and a day is DATUM from its 00:00 to the next day's 00:00. Inner
 // joins let the engine start from the driver (UNOS.IDVOZAC, SATIUNOS.IDVOZAC); "DATUM+0" keeps it from
 // starting at the DATUM index instead, which reads every driver's days of the range.
-const char *const kFirstIntervalsSql = "SELECT TOD,TDO,TAKT,SCP,DATUM FROM SATIUNOS"
+const char *const kFirstIntervalsSql = "SELECT TOD,TDO,TAKT,SCP,DATUM,SATIUNOS.GMT FROM SATIUNOS"
                                        " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
                                        " JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
                                        " WHERE DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END AND UNOS.IDVOZAC=:IDVOZAC"
                                        " ORDER BY DATUM,TOD,TDO";
 
-const char *const k2015IntervalsSql = "SELECT TOD,TDO,TAKT,SCP,DATUM,DUNOS.O AS OUTO FROM SATIUNOS"
+const char *const k2015IntervalsSql = "SELECT TOD,TDO,TAKT,SCP,DATUM,SATIUNOS.GMT,DUNOS.O AS OUTO FROM SATIUNOS"
                                       " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
                                       " WHERE DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END"
                                       " AND SATIUNOS.IDVOZAC=:IDVOZAC"
@@ -63,8 +63,10 @@ std::vector<IntervalRow> LoadIntervalRows(const AnalysisSource &source, Generati
             row.TAKT = activity.asInteger();
         row.SCP = statement.field(3).asInteger();
         row.DATUM = statement.field(4).asDayNumber();
+        if (!statement.field(5).isNull())
+            row.zone = statement.field(5).asInteger();
         if (y2015)
-            row.OUT = statement.field(5).asInteger() == 1;
+            row.OUT = statement.field(6).asInteger() == 1;
         rows.push_back(row);
     }
     statement.close();

@@ -13,6 +13,7 @@ struct IntervalRow {
     int SCP = 0;             // card status bits; NULL reads as 0
     double DATUM = 0;        // the day row's date as a day number
     bool OUT = false;        // DUNOS.O is 1 (read by the 2015 run only)
+    std::optional<int> zone; // SATIUNOS.GMT: the offset from UTC the times were stored in, where known
 };
 
 // One row of the night-work window query: the day (0 when the query has no date column) and the window.

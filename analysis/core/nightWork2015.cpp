@@ -112,6 +112,10 @@ int CheckNightWork(AnalysisRunContext &context, WindowLists &lists)
     bool open = false;
     qint64 summed = 0, limitMoment = -1;
 
+    const DayClock &days = context.days;
+    // Offsets from the start of the group's day are real minutes; the texts and the night window read the clock.
+    auto onClock = [&](qint64 offset) { return days.clockMinuteIn(group.day, days.dayStart(group.day) + offset); };
+    auto clockText = [&](qint64 offset) { return hhmm(onClock(offset)); };
     auto close = [&]() {
         const qint64 dayNumber = context.B + group.day;
         const qint64 span = group.lastEnd - group.firstStart;
@@ -123,29 +127,32 @@ int CheckNightWork(AnalysisRunContext &context, WindowLists &lists)
             found = summed > kWorkingTimeLimit && group.nightStart != -1;
         }
         if (found) {
-            window.test3.append(dayText(dayNumber) + QStringLiteral(" - ") + hhmm(group.nightStart)
-                                + QStringLiteral(", radno vrijeme od ") + hhmm(group.firstStart)
-                                + QStringLiteral(" do ") + hhmm(group.lastStart) + u'(' + hhmm(group.lastEnd) + u')');
+            window.test3.append(dayText(dayNumber) + QStringLiteral(" - ") + clockText(group.nightStart)
+                                + QStringLiteral(", radno vrijeme od ") + clockText(group.firstStart)
+                                + QStringLiteral(" do ") + clockText(group.lastStart) + u'(' + clockText(group.lastEnd)
+                                + u')');
             window.test3.append(QStringLiteral("Radno vrijeme = ") + hhmm(group.lastStart - group.firstStart)
                                 + QStringLiteral("  ") + hhmm(span));
             if (options.RVDirekt) {
                 const qint64 w =
                     group.lastStart - group.firstStart > kWorkingTimeLimit ? group.lastStart - group.firstStart : span;
                 window.NightWorkResults.append(
-                    ResultLine(660, dayNumber, group.day * kMinutesPerDay + w,
-                               NightWorkSpanText(int(group.firstStart), int(group.firstStart + w)), group.nightStart,
-                               {group.lastEnd, span}));
+                    ResultLine(660, dayNumber, days.dayStart(group.day) + w,
+                               NightWorkSpanText(int(onClock(group.firstStart)), int(onClock(group.firstStart + w))),
+                               onClock(group.nightStart), {onClock(group.lastEnd), span}));
             } else {
                 window.NightWorkResults.append(ResultLine(661, dayNumber, limitMoment, NightWorkTotalText(int(summed)),
-                                                          group.nightStart, {group.lastEnd, summed}));
+                                                          onClock(group.nightStart), {onClock(group.lastEnd), summed}));
             }
         }
-        lists.nocTablica.push_back(TableRow{
-            dayText(dayNumber, true), hhmm(night.start) + u'-' + hhmm(night.end), QString::number(group.firstStart),
-            hhmm(group.firstStart) + QStringLiteral(" (") + group.firstActivity + u')',
-            QString::number(group.lastStart),
-            hhmm(group.lastStart) + u'-' + hhmm(group.lastEnd) + QStringLiteral(" (") + group.lastActivity + u')',
-            QString::number(span), hhmm(span), QString::number(summed), hhmm(summed)});
+        lists.nocTablica.push_back(
+            TableRow{dayText(dayNumber, true), hhmm(night.start) + u'-' + hhmm(night.end),
+                     QString::number(onClock(group.firstStart)),
+                     clockText(group.firstStart) + QStringLiteral(" (") + group.firstActivity + u')',
+                     QString::number(onClock(group.lastStart)),
+                     clockText(group.lastStart) + u'-' + clockText(group.lastEnd) + QStringLiteral(" (")
+                         + group.lastActivity + u')',
+                     QString::number(span), hhmm(span), QString::number(summed), hhmm(summed)});
         summed = 0;
         limitMoment = -1;
     };
@@ -154,8 +161,9 @@ int CheckNightWork(AnalysisRunContext &context, WindowLists &lists)
     qint64 lastLineDay = 0;
     for (size_t i = size_t(std::max(context.FirstPeriodRow, 0)); i < intervals.size(); ++i) {
         const Interval &line = intervals[i];
-        const qint64 d = dayOfMinute(line.start);
-        const qint64 m = line.start - d * kMinutesPerDay;
+        const qint64 d = days.dayOf(line.start);
+        const qint64 m = line.start - days.dayStart(d);
+        const int clockMinute = int(days.clockMinuteIn(d, line.start));
         const qint64 length = line.end - line.start;
         lastLineDay = d;
         if ((!open || d != group.day) && !single)
@@ -170,13 +178,13 @@ int CheckNightWork(AnalysisRunContext &context, WindowLists &lists)
             group.day = d;
             group.firstStart = group.lastStart = m;
             group.firstActivity = group.lastActivity = ActivityName(line.activity);
-            group.nightStart = InNightWindow(int(m), night) ? m : -1;
+            group.nightStart = InNightWindow(clockMinute, night) ? m : -1;
             group.lastEnd = m + length;
         } else {
             group.lastStart = m;
             group.lastActivity = ActivityName(line.activity);
             group.lastEnd = m + length;
-            if (group.nightStart == -1 && InNightWindow(int(m), night))
+            if (group.nightStart == -1 && InNightWindow(clockMinute, night))
                 group.nightStart = m;
         }
         summed += length;

@@ -1,5 +1,6 @@
 #include "analysis/core/resultLines.h"
 
+#include "analysis/core/dayClock.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "shell/core/commonFunctions.h"
 
@@ -267,12 +268,12 @@ QString CrewRestAtLeast9Suffix() { return QStringLiteral(" - OK (posada - odmor 
 
 QString ResultDayText(const QString &line) { return dayText(numberOrZero(GetField(line, 2))); }
 
-QString ResultMomentText(const QString &line, int baseDay)
+QString ResultMomentText(const QString &line, const DayClock &days)
 {
     const qint64 moment = numberOrZero(GetField(line, 3));
     if (moment == 0)
         return QString();
-    return momentText(baseDay, moment);
+    return days.momentText(moment);
 }
 
 QString ResultDetailText(const QString &line, ResultView view)

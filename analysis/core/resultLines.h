@@ -9,6 +9,8 @@
 
 namespace analysis {
 
+class DayClock;
+
 // Section titles in the order the runs write them.
 enum class Section {
     DailyDrivingV0,
@@ -118,8 +120,8 @@ QString CrewRestAtLeast9Suffix();            // " - OK (posada - odmor >=9h)"
 enum class ResultView { FirstWindow, Window2015, Report };
 // Field 2 as "dd.mm.yyyy".
 QString ResultDayText(const QString &line);
-// The moment as "dd.mm.yyyy HH:MM" (time base plus field 3 minutes); empty when field 3 is 0.
-QString ResultMomentText(const QString &line, int baseDay);
+// The moment as "dd.mm.yyyy HH:MM" (field 3 minutes on the days of the run); empty when field 3 is 0.
+QString ResultMomentText(const QString &line, const DayClock &days);
 // The second row: "Prekidi: ...", "Noćni rad: ..." or "Trajanje: ..."; empty for the working-time break lines
 // (600, 601), which carry no length.
 QString ResultDetailText(const QString &line, ResultView view);

@@ -1,5 +1,6 @@
 #include "analysis/core/timeBase.h"
 
+#include "analysis/core/dayClock.h"
 #include "analysis/core/minuteArithmetic.h"
 
 namespace analysis {
@@ -16,7 +17,7 @@ int horizonDay(double d2)
     return day + (7 - dayOfWeek(day));
 }
 
-qint64 horizonMinute(int baseDay, int horizonDay) { return qint64(horizonDay - baseDay) * kMinutesPerDay; }
+qint64 horizonMinute(const DayClock &days, int horizonDay) { return days.dayStart(horizonDay - days.baseDay()); }
 
 int loadStartDay(int baseDay) { return backToMonday(baseDay - 120 + 14); }
 

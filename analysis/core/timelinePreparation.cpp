@@ -3,6 +3,7 @@
 #include "analysis/core/minuteArithmetic.h"
 #include "shell/core/commonFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
@@ -17,14 +18,15 @@ const QChar kBackspace(8);
 qint64 dayOffset(double datum, const PreparationSettings &settings)
 {
     if (settings.generation == Generation::First)
-        return qint64(std::nearbyint(datum - double(settings.baseDay)));
-    return qint64(wholeDay(datum)) - settings.baseDay;
+        return qint64(std::nearbyint(datum - double(settings.days.baseDay())));
+    return qint64(wholeDay(datum)) - settings.days.baseDay();
 }
 
 class Preparation {
 public:
     Preparation(const PreparationSettings &settings, QStringList *log)
-        : settings_(settings), log_(settings.flag ? log : nullptr), now_(log_ ? nowText() : QString())
+        : settings_(settings), days_(settings.days), log_(settings.flag ? log : nullptr),
+          now_(log_ ? nowText() : QString())
     {
     }
 
@@ -41,12 +43,15 @@ public:
 
 private:
     const PreparationSettings &settings_;
+    const DayClock &days_;
     QStringList *log_;
     // The time written in front of log lines; the preparation takes milliseconds, so it is read once.
     const QString now_;
     qint64 recordsEnd_ = -1;
 
-    QString date(qint64 dayIndex) const { return dayText(settings_.baseDay + dayIndex); }
+    QString date(qint64 dayIndex) const { return dayText(days_.baseDay() + dayIndex); }
+    qint64 dayStart(qint64 dayIndex) const { return days_.dayStart(dayIndex); }
+    QString clock(qint64 minute) const { return days_.clockText(minute); }
     void log(const QString &line)
     {
         if (log_)
@@ -63,14 +68,20 @@ private:
         timeline.working.reserve(rows.size());
         for (const IntervalRow &row : rows) {
             const qint64 k = dayOffset(row.DATUM, settings_);
-            Interval interval{row.TOD + k * kMinutesPerDay, row.TDO + k * kMinutesPerDay, 0, row.SCP, 0};
+            Interval interval{days_.fromClock(k, row.TOD, row.zone), days_.fromClock(k, row.TDO, row.zone), 0, row.SCP,
+                              0};
             if (!row.TAKT) {
                 // An interval without an activity cannot be placed on the timeline; it is left out, not fatal.
-                if (log_) {
-                    const qint64 d = dayOfMinute(interval.start);
-                    log(now_ + kTab + QStringLiteral("Preskočen interval bez aktivnosti - ") + date(d)
-                        + QStringLiteral("  ") + hourMinuteText(interval.start) + u'-' + hourMinuteText(interval.end));
-                }
+                if (log_)
+                    log(now_ + kTab + QStringLiteral("Preskočen interval bez aktivnosti - ") + date(k)
+                        + QStringLiteral("  ") + hourMinuteText(row.TOD) + u'-' + hourMinuteText(row.TDO));
+                continue;
+            }
+            if (interval.end <= interval.start && row.TDO > row.TOD) {
+                // Entered by hand in the hour the clock skipped when summer time began: no time passed in it.
+                if (log_)
+                    log(now_ + kTab + QStringLiteral("Preskočen interval u satu koji nije postojao (ljetno vrijeme) - ")
+                        + date(k) + QStringLiteral("  ") + hourMinuteText(row.TOD) + u'-' + hourMinuteText(row.TDO));
                 continue;
             }
             interval.activity = *row.TAKT;
@@ -86,9 +97,8 @@ private:
                     || (o.SpremnostOdmorSuvozac && coDriver)) {
                     interval.activity = Rest;
                     if (log_)
-                        log(QStringLiteral("--- Spremnost --> Odmor    ")
-                            + momentText(settings_.baseDay, interval.start) + u'-' + hourMinuteText(interval.end)
-                            + QStringLiteral("  ") + QString::number(BoolToInt(crew)) + u' '
+                        log(QStringLiteral("--- Spremnost --> Odmor    ") + days_.momentText(interval.start) + u'-'
+                            + clock(interval.end) + QStringLiteral("  ") + QString::number(BoolToInt(crew)) + u' '
                             + QString::number(BoolToInt(coDriver)) + QStringLiteral("  scp=")
                             + QString::number(row.SCP));
                 }
@@ -97,6 +107,11 @@ private:
                 continue;
             timeline.working.push_back(interval);
         }
+        // The rows come in the order of the local clock; the hour it repeats when summer time ends holds rows of
+        // both passes, which real time puts one after the other.
+        const auto byStart = [](const Interval &a, const Interval &b) { return a.start < b.start; };
+        std::stable_sort(timeline.original.begin(), timeline.original.end(), byStart);
+        std::stable_sort(timeline.working.begin(), timeline.working.end(), byStart);
     }
 
     // The working intervals into a timeline without holes, day by day, up to its end.
@@ -112,7 +127,7 @@ private:
         for (size_t i = 0; i < count; ++i) {
             const Interval &w = working[i];
             const qint64 s = w.start, t = w.end;
-            const qint64 d = dayOfMinute(s);
+            const qint64 d = days_.dayOf(s);
 
             // Short-rest rule: a rest under 15 minutes between two non-rest activities becomes other work.
             auto shortRestRule = [&](const char *label) {
@@ -125,39 +140,38 @@ private:
                     out.push_back(Interval{s, t, OtherWork, w.status, 0});
                     if (log_)
                         log(QString::fromLatin1(label) + kTab + QStringLiteral("Odmor u ostali rad - ") + date(d)
-                            + QStringLiteral("  ") + hourMinuteText(s - d * kMinutesPerDay) + u'-'
-                            + hourMinuteText(t - d * kMinutesPerDay));
+                            + QStringLiteral("  ") + clock(s) + u'-' + clock(t));
                 } else {
                     out.push_back(w);
                 }
             };
 
             if (d == p + 1) {
-                if (p != -1 && e < (p + 1) * kMinutesPerDay) {
-                    addRest(e, (p + 1) * kMinutesPerDay);
+                if (p != -1 && e < dayStart(p + 1)) {
+                    addRest(e, dayStart(p + 1));
                     if (log_)
                         log(now_ + kTab + QStringLiteral("Odmor do kraja dana - ") + date(p) + QStringLiteral("  ")
-                            + hourMinuteText(e - p * kMinutesPerDay));
+                            + clock(e));
                 }
-                if (d * kMinutesPerDay < s) {
-                    addRest(d * kMinutesPerDay, s);
+                if (dayStart(d) < s) {
+                    addRest(dayStart(d), s);
                     if (log_)
                         log(now_ + kTab + QStringLiteral("Odmor na početku dana - ") + date(d) + QStringLiteral("  ")
-                            + hourMinuteText(s - d * kMinutesPerDay));
+                            + clock(s));
                 }
                 shortRestRule("X1");
             } else if (d > p + 1) {
-                if (p != -1 && e < (p + 1) * kMinutesPerDay)
-                    addRest(e, (p + 1) * kMinutesPerDay);
+                if (p != -1 && e < dayStart(p + 1))
+                    addRest(e, dayStart(p + 1));
                 for (qint64 u = p + 1; u <= d - 1; ++u) {
                     if (u < 0)
                         continue;
-                    addRest(u * kMinutesPerDay, u * kMinutesPerDay + kMinutesPerDay);
+                    addRest(dayStart(u), dayStart(u + 1));
                     if (log_)
                         log(now_ + kTab + QStringLiteral("Neevidentiran dan - cjelodnevni odmor - ") + date(u));
                 }
-                if (d * kMinutesPerDay < s)
-                    addRest(d * kMinutesPerDay, s);
+                if (dayStart(d) < s)
+                    addRest(dayStart(d), s);
                 shortRestRule("X2");
             } else if (d == p && p != -1 && e < s) {
                 // A hole inside the day: up to 15 minutes is availability, longer is rest.
@@ -165,13 +179,12 @@ private:
                     out.push_back(Interval{e, s, Availability, w.status, 0});
                     if (log_)
                         log(now_ + kTab + QStringLiteral("Spremnost \"rupa\" - ") + date(d) + QStringLiteral("  ")
-                            + hourMinuteText(e - d * kMinutesPerDay) + u'-' + hourMinuteText(s - d * kMinutesPerDay));
+                            + clock(e) + u'-' + clock(s));
                 } else {
                     out.push_back(Interval{e, s, Rest, w.status, 0});
                     if (log_)
                         log(QStringLiteral("XX") + QString(kTab) + QStringLiteral("Odmor \"rupa\" - ") + date(d)
-                            + QStringLiteral("  ") + hourMinuteText(e - d * kMinutesPerDay) + u'-'
-                            + hourMinuteText(s - d * kMinutesPerDay));
+                            + QStringLiteral("  ") + clock(e) + u'-' + clock(s));
                 }
                 out.push_back(w);
             } else {
@@ -183,15 +196,15 @@ private:
         }
 
         // End fill: complete the day of the last interval; the 2015 run goes on to the horizon day.
-        if (e < (p + 1) * kMinutesPerDay)
-            addRest(e, (p + 1) * kMinutesPerDay);
-        recordsEnd_ = std::max(e, (p + 1) * kMinutesPerDay);
-        if (settings_.generation == Generation::Y2015 && (p + 1) * kMinutesPerDay < settings_.horizonMinute) {
-            const qint64 lastDay = settings_.horizonMinute / kMinutesPerDay - 1;
+        if (e < dayStart(p + 1))
+            addRest(e, dayStart(p + 1));
+        recordsEnd_ = std::max(e, dayStart(p + 1));
+        if (settings_.generation == Generation::Y2015 && dayStart(p + 1) < settings_.horizonMinute) {
+            const qint64 lastDay = days_.dayOf(settings_.horizonMinute) - 1;
             for (qint64 u = p + 1; u <= lastDay; ++u) {
                 if (u < 0)
                     continue;
-                addRest(u * kMinutesPerDay, u * kMinutesPerDay + kMinutesPerDay);
+                addRest(dayStart(u), dayStart(u + 1));
                 if (log_)
                     log(now_ + kTab + QStringLiteral("Neevidentiran dan - cjelodnevni odmor - ") + date(u));
             }
@@ -200,12 +213,10 @@ private:
 
     QString spanText(qint64 from, qint64 to) const
     {
-        const qint64 ds = dayOfMinute(from), de = dayOfMinute(to);
+        const qint64 ds = days_.dayOf(from), de = days_.dayOf(to);
         if (ds == de)
-            return date(ds) + QStringLiteral("  ") + hourMinuteText(from - ds * kMinutesPerDay) + u'-'
-                   + hourMinuteText(to - de * kMinutesPerDay);
-        return date(ds) + u' ' + hourMinuteText(from - ds * kMinutesPerDay) + QStringLiteral(" - ") + date(de) + u' '
-               + hourMinuteText(to - de * kMinutesPerDay);
+            return date(ds) + QStringLiteral("  ") + clock(from) + u'-' + clock(to);
+        return date(ds) + u' ' + clock(from) + QStringLiteral(" - ") + date(de) + u' ' + clock(to);
     }
 
     // Following lines of one day with the same activity (and status) grow the first line
@@ -222,13 +233,13 @@ private:
                 continue;
             Interval &line = intervals[i];
             const qint64 s = line.start;
-            if (s < 0 || dayOfMinute(s) != dayOfMinute(line.end))
+            if (s < 0 || days_.dayOf(s) != days_.dayOf(line.end))
                 continue;
             bool merged = false;
             qint64 x = -1;
             for (size_t j = i + 1; j < count; ++j) {
                 const Interval &next = intervals[j];
-                if (dayOfMinute(next.start) != dayOfMinute(s))
+                if (days_.dayOf(next.start) != days_.dayOf(s))
                     break;
                 const bool same = next.activity == line.activity && (scpGroup || next.status == line.status);
                 if (!same)

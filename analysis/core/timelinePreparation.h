@@ -3,6 +3,7 @@
 // the options ask for it, holes and unrecorded days filled, short rests between work turned into other
 // work, neighbouring lines of one day merged. Pure: rows in, interval lists and log lines out.
 #include "analysis/core/analysisOptions.h"
+#include "analysis/core/dayClock.h"
 #include "analysis/core/intervalLines.h"
 #include "analysis/core/intervalRows.h"
 
@@ -13,7 +14,7 @@ namespace analysis {
 
 struct PreparationSettings {
     Generation generation = Generation::First;
-    int baseDay = 0;          // day number of the time base
+    DayClock days;            // the days from the time base; the rows' local times are put on real time
     qint64 horizonMinute = 0; // 2015: the timeline is filled with whole-day rests up to here
     bool flag = true;         // write the log lines
     AnalysisOptions options;

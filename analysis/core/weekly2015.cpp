@@ -28,15 +28,15 @@ qint64 at(const std::vector<qint64> &table, int week)
 void checkWeeklyRest(const AnalysisRunContext &context, WindowLists &lists, QStringList &trace)
 {
     WeeklyRestPeriod period;
-    period.baseDay = context.B;
+    period.days = context.days;
     period.D1 = context.D1;
     period.D2 = context.D2;
     period.recordsEnd = context.RecordsEnd;
     const WeeklyRestReading reading = ReadWeeklyRest(context.intervals, period);
     auto finding = reading.findings.begin();
     for (int w = 1; w <= reading.lastWeek; ++w) {
-        const qint64 weekStart = qint64(w - 1) * kMinutesPerWeek;
-        trace.append(QStringLiteral("tjedan ") + number(w) + QStringLiteral("  ") + momentText(context.B, weekStart)
+        const qint64 weekStart = context.days.weekStart(w);
+        trace.append(QStringLiteral("tjedan ") + number(w) + QStringLiteral("  ") + context.days.momentText(weekStart)
                      + QStringLiteral("  ") + number(reading.restOf(w)) + QStringLiteral("  ")
                      + number(reading.restStart[size_t(w - 1)]) + u'-' + number(reading.restEnd[size_t(w - 1)]));
         for (; finding != reading.findings.end() && finding->week == w; ++finding) {
@@ -75,12 +75,12 @@ void checkWeeklySums(const AnalysisRunContext &context, const WeekTables &weeks,
         workSum += at(weeks.work, w);
     for (int w = from; w <= to; ++w) {
         const qint64 lastDayStart = at(weeks.lastDayStart, w);
-        const qint64 day = context.B + dayOfMinute(lastDayStart);
+        const qint64 day = context.B + context.days.dayOf(lastDayStart);
         const qint64 driving = at(weeks.driving, w);
         const qint64 work = at(weeks.work, w);
         const qint64 lastWorkEnd = at(weeks.lastWorkEnd, w);
         workSum += work;
-        trace.append(momentText(context.B, lastDayStart).remove(6, 2) + QStringLiteral("   ") + number(lastWorkEnd)
+        trace.append(context.days.momentText(lastDayStart).remove(6, 2) + QStringLiteral("   ") + number(lastWorkEnd)
                      + QStringLiteral("   voznja: ") + number(driving) + QStringLiteral("   rad: ") + number(work));
         if (driving > 3360)
             lists.WeeklyDrivingResults.append(
@@ -110,19 +110,19 @@ void WeekTables::ensure(int week)
         table->resize(size, 0);
 }
 
-WeekTables MeasureWeeks(const std::vector<Interval> &intervals)
+WeekTables MeasureWeeks(const std::vector<Interval> &intervals, const DayClock &days)
 {
     WeekTables weeks;
     if (intervals.empty())
         return weeks;
-    weeks.ensure(WeekOfMinute(intervals.back().end));
+    weeks.ensure(days.weekOf(intervals.back().end));
 
     // Calendar-day sums, added to the week of the day when the day is complete.
     size_t i = 0;
     while (i < intervals.size()) {
-        const qint64 day = dayOfMinute(intervals[i].start);
+        const qint64 day = days.dayOf(intervals[i].start);
         qint64 driving = 0, otherWork = 0, availability = 0, lastDrivingEnd = 0, lastWorkEnd = 0;
-        for (; i < intervals.size() && dayOfMinute(intervals[i].start) == day; ++i) {
+        for (; i < intervals.size() && days.dayOf(intervals[i].start) == day; ++i) {
             const Interval &line = intervals[i];
             const qint64 length = line.end - line.start;
             switch (line.activity) {
@@ -151,7 +151,7 @@ WeekTables MeasureWeeks(const std::vector<Interval> &intervals)
         weeks.work[w] += driving + otherWork + availability;
         weeks.lastDrivingEnd[w] = lastDrivingEnd;
         weeks.lastWorkEnd[w] = lastWorkEnd;
-        weeks.lastDayStart[w] = day * kMinutesPerDay;
+        weeks.lastDayStart[w] = days.dayStart(day);
     }
     return weeks;
 }
@@ -166,7 +166,7 @@ int RunWeeklyChecks(AnalysisRunContext &context, WindowLists &lists)
     window.TjObracun.append(QStringLiteral("obrsve ") + QString::number(window.Intervals.size()));
     window.TjObracun.append(window.Intervals);
 
-    const WeekTables weeks = MeasureWeeks(context.intervals);
+    const WeekTables weeks = MeasureWeeks(context.intervals, context.days);
     checkWeeklyRest(context, lists, window.tmpDnevna);
 
     lists.clearDaily();

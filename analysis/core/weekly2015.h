@@ -20,7 +20,7 @@ struct WeekTables {
 };
 
 // The calendar-day sums of each week.
-WeekTables MeasureWeeks(const std::vector<Interval> &intervals);
+WeekTables MeasureWeeks(const std::vector<Interval> &intervals, const DayClock &days);
 
 // The stage: returns the milliseconds from its start to the end of the daily stage.
 int RunWeeklyChecks(AnalysisRunContext &context, WindowLists &lists);

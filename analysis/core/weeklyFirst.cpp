@@ -17,9 +17,6 @@ namespace analysis::first {
 
 namespace {
 
-// Week 1 starts at the time base.
-qint64 weekOf(qint64 minute) { return floorDiv(dayOfMinute(minute), 7) + 1; }
-
 // The per-week tables, index = week number (0 unused); sized to the period.
 struct WeekTables {
     explicit WeekTables(size_t weeks)
@@ -36,7 +33,7 @@ void checkWeeklyRest(AnalysisRunContext &context, WindowLists &lists)
     QStringList &trace = context.window.tmpDnevna;
     QStringList &out = lists.WeeklyRestResults;
     WeeklyRestPeriod period;
-    period.baseDay = base;
+    period.days = context.days;
     period.D1 = context.D1;
     period.D2 = context.D2;
     period.recordsEnd = context.RecordsEnd;
@@ -44,7 +41,7 @@ void checkWeeklyRest(AnalysisRunContext &context, WindowLists &lists)
     auto finding = reading.findings.begin();
     for (int w = 1; w <= reading.lastWeek; ++w) {
         const qint64 ws = base + qint64(w - 1) * 7;
-        const qint64 start = qint64(w - 1) * kMinutesPerWeek;
+        const qint64 start = context.days.weekStart(w);
         trace.append(QStringLiteral("tjedan ") + number(w) + QStringLiteral("  ") + dayText(ws)
                      + QStringLiteral(" 00:00  ") + number(reading.restOf(w)) + QStringLiteral("  ")
                      + number(reading.restStart[size_t(w - 1)]) + u'-' + number(reading.restEnd[size_t(w - 1)]));
@@ -77,7 +74,7 @@ constexpr int kCalendarColumns = 13;
 TableRow calendarRow(const DayLine &line)
 {
     TableRow row(kCalendarColumns);
-    FillDayCells(row, line, 0);
+    FillDayCells(row, line, DayClock());
     row[0] = dayText(line.day, true); // "Datum" in place of the period
     return row;
 }
@@ -95,9 +92,9 @@ void weeklyDrivingAndWork(AnalysisRunContext &context, WindowLists &lists, const
         workSum += t.work[size_t(w)];
     for (qint64 w = firstWeek; w <= lastWeek; ++w) {
         const size_t i = size_t(w);
-        const qint64 day = base + dayOfMinute(t.lastDayStart[i]);
+        const qint64 day = base + context.days.dayOf(t.lastDayStart[i]);
         workSum += t.work[i];
-        context.window.tmpDnevna.append(momentText(base, t.lastDayStart[i]).remove(6, 2) + QStringLiteral("   ")
+        context.window.tmpDnevna.append(context.days.momentText(t.lastDayStart[i]).remove(6, 2) + QStringLiteral("   ")
                                         + number(t.lastWorkEnd[i]) + QStringLiteral("   voznja: ")
                                         + number(t.driving[i]) + QStringLiteral("   rad: ") + number(t.work[i]));
         if (t.driving[i] > 3360)
@@ -153,13 +150,13 @@ int RunWeeklyChecks(AnalysisRunContext &context, WindowLists &lists)
     // Tables sized to the data and to the weeks of the period.
     qint64 maxWeek = floorDiv(wholeDay(context.D2 + 1) - base, 7) + 1;
     for (const Interval &interval : intervals)
-        maxWeek = std::max(maxWeek, weekOf(interval.end));
+        maxWeek = std::max<qint64>(maxWeek, context.days.weekOf(interval.end));
     WeekTables t(size_t(std::max<qint64>(maxWeek, 1) + 4));
 
     checkWeeklyRest(context, lists);
 
     // Calendar days and weekly sums.
-    const std::vector<CalendarDay> days = BuildCalendarDays(intervals, base, context.options.SCPGroup);
+    const std::vector<CalendarDay> days = BuildCalendarDays(intervals, context.days, context.options.SCPGroup);
     std::vector<DayLine> lines;
     lines.reserve(days.size());
     for (const CalendarDay &day : days) {
@@ -172,7 +169,7 @@ int RunWeeklyChecks(AnalysisRunContext &context, WindowLists &lists)
         t.work[w] += day.line.driving + day.line.otherWork;
         t.lastDrivingEnd[w] = day.lastDrivingEnd;
         t.lastWorkEnd[w] = day.lastWorkEnd;
-        t.lastDayStart[w] = day.dayIndex * kMinutesPerDay;
+        t.lastDayStart[w] = context.days.dayStart(day.dayIndex);
     }
 
     // Day table and the calendar-day checks.

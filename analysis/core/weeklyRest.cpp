@@ -8,8 +8,6 @@
 
 namespace analysis {
 
-int WeekOfMinute(qint64 minute) { return int(floorDiv(dayOfMinute(minute), 7)) + 1; }
-
 namespace {
 
 struct Run {
@@ -104,11 +102,11 @@ private:
             else
                 runs.push_back({line.start, end});
         }
-        weeks_ = std::max(WeekOfMinute(lastEnd), 1);
+        weeks_ = std::max(period_.days.weekOf(lastEnd), 1);
         inner_.assign(size_t(weeks_) + 2, Run{});
         cross_.assign(size_t(weeks_) + 2, Run{});
         for (const Run &run : runs) {
-            const int a = std::max(WeekOfMinute(run.start), 1), b = WeekOfMinute(run.end - 1);
+            const int a = std::max(period_.days.weekOf(run.start), 1), b = period_.days.weekOf(run.end - 1);
             if (b < 1)
                 continue;
             if (b == a + 1) {
@@ -141,14 +139,14 @@ private:
 
     bool inPeriod(int w) const
     {
-        const qint64 monday = period_.baseDay + qint64(w - 1) * 7;
+        const qint64 monday = period_.days.baseDay() + qint64(w - 1) * 7;
         return !(double(monday) > period_.D2 || double(monday + 7) < period_.D1);
     }
 
     // A week the records end in: the longest rest its unrecorded time may still give it.
     qint64 possibleRest(int w) const
     {
-        const qint64 weekStart = qint64(w - 1) * kMinutesPerWeek, weekEnd = weekStart + kMinutesPerWeek;
+        const qint64 weekStart = period_.days.weekStart(w), weekEnd = period_.days.weekStart(w + 1);
         return trailing_ + weekEnd - std::max(dataEnd_, weekStart);
     }
 
@@ -159,7 +157,7 @@ private:
         if (w < 1 || w > weeks_)
             return;
         const qint64 R = rests[1], previous = rests[0];
-        const bool recorded = qint64(w) * kMinutesPerWeek <= dataEnd_;
+        const bool recorded = period_.days.weekStart(w + 1) <= dataEnd_;
         const bool judged = inPeriod(w) && (recorded || verdict(std::max(R, possibleRest(w))) == verdict(R));
         // Weeks outside the period only weigh between readings; the first has no week before it in the data.
         if (!judged && (findings || !recorded || w == 1))
@@ -189,7 +187,7 @@ private:
                 }
             }
             // Uncompensated only when the three weeks after it are all recorded.
-            if (qint64(w + 3) * kMinutesPerWeek <= dataEnd_)
+            if (period_.days.weekStart(w + 4) <= dataEnd_)
                 add(920, w, R, previous);
         }
     }
@@ -200,7 +198,7 @@ private:
         if (!crossAt(k))
             return {};
         const Run &run = cross_[size_t(k)];
-        const qint64 monday = qint64(k) * kMinutesPerWeek;
+        const qint64 monday = period_.days.weekStart(k + 1);
         const qint64 before = monday - run.start, after = run.end - monday;
         Cost cost;
         cost.lesserPart = (x == 0 && before < after) || (x == 1 && after <= before) ? 1 : 0;

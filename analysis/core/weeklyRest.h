@@ -2,6 +2,7 @@
 // The weekly rest of both analyses: which rest counts for which week and the findings 901, 902, 903, 910 and
 // 920. A rest that falls in two weeks counts whole in either of them, never in both; of the possible readings
 // the one with the fewest infringements in the period is taken.
+#include "analysis/core/dayClock.h"
 #include "analysis/core/intervalLines.h"
 
 #include <vector>
@@ -9,7 +10,7 @@
 namespace analysis {
 
 struct WeeklyRestPeriod {
-    int baseDay = 0;        // day number of the time base: week 1 starts at its 00:00
+    DayClock days;          // the days from the time base: week 1 starts at its 00:00
     double D1 = 0, D2 = 0;  // the period: weeks that touch it are judged
     qint64 recordsEnd = -1; // minute at which the records end; -1: where the intervals end
 };
@@ -31,9 +32,6 @@ struct WeeklyRestReading {
 
     qint64 restOf(int week) const { return week >= 1 && week <= int(rest.size()) ? rest[size_t(week - 1)] : 0; }
 };
-
-// Week 1 is the week of the time base.
-int WeekOfMinute(qint64 minute);
 
 // Reads the weekly rest of the intervals (minutes from the time base, in order, without gaps). Only the time
 // up to the end of the records counts; a week they end in is judged only when its unrecorded time cannot change

@@ -41,7 +41,8 @@ void workWalk(AnalysisRunContext &context, QStringList &out, bool availabilityIs
             if (!reported && before <= limit.workOver && W > limit.workOver && B < limit.breaksUnder) {
                 reported = true;
                 const qint64 moment = line.start + (limit.workOver - before);
-                out.append(ResultLine(limit.code, context.B + dayOfMinute(moment), moment, text, blockStart, {0, 0}));
+                out.append(
+                    ResultLine(limit.code, context.B + context.days.dayOf(moment), moment, text, blockStart, {0, 0}));
             }
         };
         addWork(first);

@@ -105,7 +105,7 @@ private:
         painter->setFont(option.font);
         painter->drawText(QRect(r.left() + 100, r.top() + 1, r.width() - 145, lineHeight), Qt::AlignLeft | Qt::AlignTop,
                           ReadResultLine(line).text);
-        const QString moment = ResultMomentText(line, window_.State.analizaBoxTag);
+        const QString moment = ResultMomentText(line, window_.State.days);
         if (!moment.isEmpty())
             painter->drawText(QRect(r.left() + 3, r.top() + 17, 135, lineHeight), Qt::AlignLeft | Qt::AlignTop, moment);
         const ResultView view =
@@ -169,7 +169,7 @@ void AnalysisWindow::fillIntervalTables()
         std::vector<QStringList> rows;
         rows.reserve(intervals.size());
         for (const Interval &interval : intervals) {
-            const IntervalGridRow row = IntervalGridRowOf(interval, State.analizaBoxTag);
+            const IntervalGridRow row = IntervalGridRowOf(interval, State.days);
             rows.push_back({row.Datum, activityName(row.Aktivnost), row.Od, row.Do, row.Trajanje, QString(),
                             row.Posada ? QStringLiteral("Posada") : QStringLiteral("Samostalno"),
                             row.V == -1 ? QString() : QStringLiteral("V"), QString(), QString()});
@@ -196,7 +196,7 @@ void AnalysisWindow::BuildDayList()
             Dani));
     const QStringList &source = ComboBox1->currentIndex() == 1 ? State.Intervals : State.OriginalIntervals;
     const std::vector<DayListItem> items = analysis::BuildDayList(
-        source, generation(), text::dayNumber(Dani1->date()), text::dayNumber(Dani2->date()),
+        source, generation(), State.days, text::dayNumber(Dani2->date()),
         CheckBox1->isVisible() || generation() == Generation::First ? CheckBox1->isChecked() : false);
     Dani->setUpdatesEnabled(false);
     Dani->clear();

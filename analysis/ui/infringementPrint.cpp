@@ -24,7 +24,7 @@ InfringementReportInputs AnalysisWindow::ReportInputs() const
     InfringementReportInputs in = InfringementReportInputsFrom(values);
     for (int i = 0; i < analizaBox->count(); ++i)
         in.lines.append(analizaBox->item(i)->text());
-    in.baseDay = State.analizaBoxTag;
+    in.days = State.days;
     in.driverName = VIme->text();
     in.driverOib = LoadDriverFacts(AnalysisSource{DataModule1->DB, DataModule1->Read}, DriverId).oib;
     in.from = Dani1->date();

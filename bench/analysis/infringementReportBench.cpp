@@ -54,7 +54,7 @@ void BM_AnalysisAndReportToPdf(benchmark::State &state)
         y2015::RunAnalysis(window, lists, year.source(), options, kDriver, true, kD1, kD2, output);
         InfringementReportInputs in;
         in.lines = output;
-        in.baseDay = window.analizaBoxTag;
+        in.days = window.days;
         in.companyName = QStringLiteral("Prijevoz d.o.o.");
         in.driverName = QStringLiteral("Ivan Horvat");
         in.from = QDate(2024, 1, 15);
@@ -80,7 +80,7 @@ InfringementReportInputs hardYearInputs()
     y2015::RunAnalysis(window, lists, hardYear().source(), AnalysisOptions{}, kDriver, true, kD1, kD2, output);
     InfringementReportInputs in;
     in.lines = output;
-    in.baseDay = window.analizaBoxTag;
+    in.days = window.days;
     in.from = QDate(2024, 1, 15);
     in.to = QDate(2024, 12, 29);
     in.printedAt = QDateTime(QDate(2025, 1, 10), QTime(8, 30));

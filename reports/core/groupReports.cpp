@@ -217,7 +217,7 @@ int BuildGroupInfringementDocument(report::Document &document, const GroupRun &r
     for (const GroupCopy &c : run.copies) {
         analysis::InfringementReportInputs in = base;
         in.lines = c.result.lines;
-        in.baseDay = c.result.baseDay;
+        in.days = c.result.days;
         in.companyName = c.header.companyName;
         in.companyOib = c.header.companyOib;
         in.companyAddress = c.header.companyAddress;

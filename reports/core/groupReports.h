@@ -39,9 +39,9 @@ GroupDriverHeader LoadGroupDriverHeader(fb::Database &database, fb::Transaction 
 // What one driver's routine gives.
 struct GroupRoutineResult {
     QStringList lines;
-    QString totalsText;    // the totals record (summary kinds)
-    OverviewTotals totals; // the same as numbers
-    int baseDay = 0;       // infringements: day number of the lines' time base
+    QString totalsText;      // the totals record (summary kinds)
+    OverviewTotals totals;   // the same as numbers
+    analysis::DayClock days; // infringements: the days of the run the lines come from
 };
 using GroupRoutine = std::function<GroupRoutineResult(int driverId)>;
 

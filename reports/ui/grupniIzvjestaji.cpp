@@ -214,11 +214,11 @@ GroupRoutine TgrupniIzvjestaji::analysisRoutine(double d1, double d2)
         if (CurrentSettings().flag(settings::Setting::Prekrsaji_NewAlgorithm)) {
             if (Analiza2015Form) {
                 Analiza2015Form->RunAnalysis(driverId, true, d1, d2, r.lines);
-                r.baseDay = Analiza2015Form->State.analizaBoxTag;
+                r.days = Analiza2015Form->State.days;
             }
         } else if (AnalizaForm) {
             AnalizaForm->RunAnalysis(driverId, true, d1, d2, r.lines);
-            r.baseDay = AnalizaForm->State.analizaBoxTag;
+            r.days = AnalizaForm->State.days;
         }
         return r;
     };

@@ -330,6 +330,14 @@ QStringList TimeZoneEntries()
     return entries;
 }
 
+std::optional<int> ChosenZoneHours(const Values &values)
+{
+    const int index = values.integer(Setting::Zona_Vrijeme);
+    if (index < 0 || index >= TimeZoneEntries().size())
+        return std::nullopt;
+    return index - 12;
+}
+
 QString ToCommaText(const QStringList &items)
 {
     if (items.size() == 1 && items.first().isEmpty())

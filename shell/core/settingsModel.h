@@ -2,6 +2,7 @@
 // The program's settings in "postavke.dat": every key the settings window keeps, its type, its default and
 // the control that shows it, and the reading and writing of the whole set. The window copies the values into
 // its controls after reading and back before writing; between the two the controls are the settings.
+#include <optional>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -214,6 +215,8 @@ void NightWindow(const QString &fromText, const QString &toText, int &from, int 
 // The 26 entries of the time-zone box, offsets -12 to +13: "-12||GMT -12" ... "0||GMT 00" ... "13||GMT +13".
 QStringList TimeZoneEntries();
 inline constexpr int kDefaultTimeZoneIndex = 13; // GMT +01
+// The hours from UTC of the chosen time-zone entry (its standard time); none when the index chooses no entry.
+std::optional<int> ChosenZoneHours(const Values &values);
 
 // Lists stored as one comma text, as Windows writes them.
 QString ToCommaText(const QStringList &items);

@@ -72,11 +72,12 @@ struct Run2015 {
     Run2015() : context(window, options, output)
     {
         context.B = dayOf(2024, 3, 4);
+        context.days = DayClock(context.B); // days of 24 hours: the timelines below are written so
         context.D1 = context.B + kD1;
         context.D2 = context.B + kD2;
         context.D2Plus2 = context.D2 + 2;
         context.H = horizonDay(context.D2);
-        context.HorizonMinute = horizonMinute(context.B, context.H);
+        context.HorizonMinute = horizonMinute(context.days, context.H);
         context.NightWindows = QStringList{QStringLiteral("XXX||0||300")};
     }
 
@@ -89,7 +90,7 @@ struct Run2015 {
             timeline.restUntil(context.HorizonMinute, 1);
         context.intervals = timeline.lines;
         window.Intervals = intervalLines(context.intervals, Generation::Y2015);
-        context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.B, wholeDay(context.D1));
+        context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.days, wholeDay(context.D1));
     }
 
     qint64 day(int index) const { return context.B + index; }

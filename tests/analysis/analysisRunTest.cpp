@@ -54,7 +54,7 @@ TEST_F(AnalysisRun, BothGenerationsLoadTheirRangeAndDriver)
     EXPECT_EQ(weeklyCalls, 1);
     EXPECT_EQ(firstPeriodRow, first.Intervals.indexOf(QStringLiteral("20160||20520||0||1")));
     EXPECT_EQ(first.obrTablica.size(), size_t(first.Intervals.size()));
-    const IntervalGridRow mondayRow = IntervalGridRowOf(first.orgTablica.at(1), first.analizaBoxTag);
+    const IntervalGridRow mondayRow = IntervalGridRowOf(first.orgTablica.at(1), first.days);
     EXPECT_EQ(mondayRow.Datum, QStringLiteral("18.03.2024."));
     EXPECT_EQ(mondayRow.Od, QStringLiteral("06:00"));
     EXPECT_EQ(mondayRow.Trajanje, QStringLiteral("04:00"));

@@ -77,10 +77,11 @@ struct FirstRun {
     {
         AnalysisRunContext context(window, options, output);
         context.B = kBase;
+        context.days = DayClock(kBase);
         context.D1 = d1;
         context.D2 = d2;
         context.intervals = intervals;
-        context.FirstPeriodRow = FindFirstPeriodRow(intervals, kBase, wholeDay(d1));
+        context.FirstPeriodRow = FindFirstPeriodRow(intervals, DayClock(kBase), wholeDay(d1));
         RunWeeklyChecks(context, lists);
     }
     // The context alone, for the block and working-time walks.
@@ -89,6 +90,7 @@ struct FirstRun {
         const int startIndex = startOf(intervals);
         AnalysisRunContext context(window, options, output);
         context.B = kBase;
+        context.days = DayClock(kBase);
         context.D1 = kD1;
         context.D2 = kD2;
         context.intervals = intervals;
@@ -100,7 +102,7 @@ struct FirstRun {
 // The first work of the period, as the daily stage finds it.
 int startOf(const std::vector<Interval> &lines)
 {
-    return FindStartInterval(lines, FindFirstPeriodRow(lines, kBase, kBase + 14));
+    return FindStartInterval(lines, FindFirstPeriodRow(lines, DayClock(kBase), kBase + 14));
 }
 
 QStringList codes(const QStringList &lines)
@@ -168,9 +170,9 @@ TEST(FirstAccountingDays, V1DaysRunFromTheAnchorWhateverTheDriverDoes)
     Timeline t;
     t.to(at(14, 6), Rest).drive(240).rest(45).drive(200).work(60).to(at(15, 2), Rest);
     t.work(300).rest(120).drive(300).to(at(16, 3), Rest).drive(500).to(at(17, 0), Rest);
-    const int start = FindStartInterval(t.lines(), FindFirstPeriodRow(t.lines(), kBase, kBase + 14));
+    const int start = FindStartInterval(t.lines(), FindFirstPeriodRow(t.lines(), DayClock(kBase), kBase + 14));
     ASSERT_EQ(start, startOf(t.lines()));
-    const std::vector<DayLine> days = BuildDaysV1(t.lines(), start, kBase, nullptr, nullptr);
+    const std::vector<DayLine> days = BuildDaysV1(t.lines(), start, DayClock(kBase), nullptr, nullptr);
     ASSERT_EQ(days.size(), size_t(3));
     for (size_t k = 0; k < days.size(); ++k) {
         EXPECT_EQ(days[k].start, at(14 + qint64(k), 6));
@@ -190,7 +192,7 @@ TEST(FirstAccountingDays, V1ZeroLengthPieceAndCarriedInterval)
     Timeline t;
     t.to(at(14, 6), Rest).drive(240).to(at(15, 0), Rest).to(at(15, 6), Rest, 2).drive(120).to(at(16, 0), Rest);
     QStringList test1;
-    const std::vector<DayLine> days = BuildDaysV1(t.lines(), startOf(t.lines()), kBase, nullptr, &test1);
+    const std::vector<DayLine> days = BuildDaysV1(t.lines(), startOf(t.lines()), DayClock(kBase), nullptr, &test1);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[0].driving, 240);
     EXPECT_EQ(days[0].longestRest, 840 + 360);
@@ -238,7 +240,7 @@ TEST(FirstAccountingDays, V2DrivingAcrossTheLimitBeginsTheNextDay)
         .work(60)
         .to(at(17, 0), Rest);
     const std::vector<DayLine> days =
-        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
+        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{DayClock(kBase), kD2, true}, nullptr);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[0].start, at(14, 6));
     EXPECT_EQ(days[0].end, at(15, 5));
@@ -253,7 +255,7 @@ TEST(FirstAccountingDays, V2ElevenHourRuleClosesTheDay)
     t.to(at(14, 9), Rest).work(600).to(at(15, 8), Rest).drive(120).to(at(16, 0), Rest);
     QStringList trace;
     const std::vector<DayLine> days =
-        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, &trace);
+        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{DayClock(kBase), kD2, true}, &trace);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[0].end, at(15, 6));
     EXPECT_EQ(days[0].continuation, 660);
@@ -269,7 +271,7 @@ TEST(FirstAccountingDays, V2CutRestCarriesItsWholeLength)
     Timeline t;
     t.to(at(14, 7), Rest).work(720).to(at(15, 8), Rest).drive(120).to(at(16, 0), Rest);
     const std::vector<DayLine> days =
-        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, false}, nullptr);
+        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{DayClock(kBase), kD2, false}, nullptr);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[0].end, at(15, 7));
     EXPECT_EQ(days[0].continuation, 480); // the rest 00:00-08:00 was cut at 07:00
@@ -285,7 +287,7 @@ TEST(FirstAccountingDays, V2DaysFromD2OnAreDropped)
     Timeline t;
     t.to(at(14, 6), Rest).workDaysUntil(22);
     const std::vector<DayLine> days =
-        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
+        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{DayClock(kBase), kD2, true}, nullptr);
     ASSERT_FALSE(days.empty());
     EXPECT_EQ(days.back().start, at(19, 6)); // Saturday; the Sunday (D2) day is dropped
 }
@@ -295,7 +297,7 @@ TEST(FirstAccountingDays, V2AvailabilityBeforeTheFirstWorkBelongsToTheDay)
     Timeline t;
     t.to(at(14, 6), Rest).drive(600).to(at(15, 4), Rest).avail(30).to(at(15, 6), Rest).work(120).to(at(16, 0), Rest);
     const std::vector<DayLine> days =
-        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
+        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{DayClock(kBase), kD2, true}, nullptr);
     ASSERT_GE(days.size(), size_t(2));
     EXPECT_EQ(days[1].start, at(15, 4));
     EXPECT_EQ(days[1].availability, 30);
@@ -309,7 +311,7 @@ TEST(FirstAccountingDays, V2CrewFlagOfTheNextDayAndTheEndOfTheData)
     t.to(at(14, 6), Rest).drive(240).to(at(15, 6), Rest).work(60, Crew).to(at(17, 6), Rest).drive(60);
     t.to(at(18, 0), Rest);
     const std::vector<DayLine> days =
-        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{kBase, kD2, true}, nullptr);
+        BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{DayClock(kBase), kD2, true}, nullptr);
     ASSERT_GE(days.size(), size_t(3));
     EXPECT_EQ(days[0].crewNext, 1);
     EXPECT_EQ(days[1].crewNext, 0);

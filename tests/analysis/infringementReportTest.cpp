@@ -24,7 +24,7 @@ InfringementReportInputs inputs(const QStringList &lines)
 {
     InfringementReportInputs in;
     in.lines = lines;
-    in.baseDay = kBase;
+    in.days = DayClock(kBase);
     in.companyName = QStringLiteral("Prijevoz Žuljević d.o.o.");
     in.companyOib = QStringLiteral("11111111111");
     in.companyAddress = QStringLiteral("Ulica 1, Đakovo");

@@ -1,4 +1,5 @@
 #include "analysis/core/resultLines.h"
+#include "analysis/core/dayClock.h"
 #include "platform/text/dayNumber.h"
 #include "tests/analysis/qtPrinters.h"
 
@@ -27,7 +28,7 @@ TEST(ResultLines, BreakLineWithTwelveFieldsReadsBack)
     EXPECT_FALSE(IsInformationRow(line));
 
     EXPECT_EQ(ResultDayText(line), QStringLiteral("18.03.2024"));
-    EXPECT_EQ(ResultMomentText(line, kBase), QStringLiteral("18.03.2024 08:00"));
+    EXPECT_EQ(ResultMomentText(line, DayClock(kBase)), QStringLiteral("18.03.2024 08:00"));
     for (ResultView view : {ResultView::FirstWindow, ResultView::Window2015, ResultView::Report})
         EXPECT_EQ(ResultDetailText(line, view), QStringLiteral("Prekidi: 00:45 (15 + 30 | 18.3. 10:15 18.3. 12:00)"));
 }
@@ -61,14 +62,14 @@ TEST(ResultLines, CompensatedWeeklyRestShowsMondayAndTheReducedWeeksStart)
     EXPECT_EQ(fields.further, (QStringList{"0", "0"}));
     EXPECT_TRUE(IsInformationRow(line));
     EXPECT_EQ(ResultDayText(line), QStringLiteral("25.03.2024"));
-    EXPECT_EQ(ResultMomentText(line, kBase), QStringLiteral("11.03.2024 00:00"));
+    EXPECT_EQ(ResultMomentText(line, DayClock(kBase)), QStringLiteral("11.03.2024 00:00"));
     EXPECT_EQ(ResultDetailText(line, ResultView::FirstWindow), QStringLiteral("Trajanje: 55:00"));
 }
 
 TEST(ResultLines, LineWithoutMomentAndBreakLineWithoutBreaks)
 {
     const QString daily = ResultLine(110, kBase + 14, 0, ResultCodeText(110), 570, {0});
-    EXPECT_EQ(ResultMomentText(daily, kBase), QString());
+    EXPECT_EQ(ResultMomentText(daily, DayClock(kBase)), QString());
     EXPECT_EQ(ResultDetailText(daily, ResultView::Report), QStringLiteral("Trajanje: 09:30"));
 
     const QString breaks = ResultLine(300, kBase + 14, 14 * 1440 + 600, ResultCodeText(300), 0, QStringList{""});
@@ -83,7 +84,7 @@ TEST(ResultLines, WorkingTimeBreakLinesShowNoDurationFromTheirStartMinute)
             ResultLine(code, kBase + 39, 56032 + 600, ResultCodeText(code), 56032, QStringList{"0", "0"});
         for (ResultView view : {ResultView::FirstWindow, ResultView::Window2015, ResultView::Report})
             EXPECT_EQ(ResultDetailText(line, view), QString()) << code;
-        EXPECT_EQ(ResultMomentText(line, kBase), QStringLiteral("12.04.2024 07:52"));
+        EXPECT_EQ(ResultMomentText(line, DayClock(kBase)), QStringLiteral("12.04.2024 07:52"));
     }
 }
 

@@ -38,10 +38,11 @@ Findings runFirst(Timeline recorded)
     QStringList output;
     AnalysisRunContext context(window, options, output);
     context.B = dates.context.B;
+    context.days = dates.context.days;
     context.D1 = dates.context.D1;
     context.D2 = dates.context.D2;
     context.intervals = recorded.lines;
-    context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.B, wholeDay(context.D1));
+    context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.days, wholeDay(context.D1));
     first::WindowLists lists;
     first::RunWeeklyChecks(context, lists);
     return findingsOf(lists);

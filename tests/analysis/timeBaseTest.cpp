@@ -1,8 +1,10 @@
 #include "analysis/core/timeBase.h"
+#include "analysis/core/dayClock.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "platform/text/dayNumber.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace analysis;
 
@@ -41,7 +43,7 @@ TEST(TimeBase, HorizonIsTheSundayOnOrAfterTwoDaysAfterD2)
         EXPECT_EQ(dayOfWeek(c.horizon), 7);
     }
     const int base = day(2024, 3, 4);
-    EXPECT_EQ(horizonMinute(base, day(2024, 3, 24)), 20 * 1440);
+    EXPECT_EQ(horizonMinute(DayClock(base), day(2024, 3, 24)), 20 * 1440);
 }
 
 TEST(TimeBase, LoadStartIsSixteenWeeksEarlier)
@@ -75,6 +77,72 @@ TEST(MinuteArithmetic, MomentsAreNeverShiftedBySummerTime)
     const int base = day(2024, 3, 25);
     EXPECT_EQ(momentText(base, 6 * 1440 + 150), QStringLiteral("31.03.2024 02:30"));
     EXPECT_EQ(dayText(day(2024, 10, 27), true), QStringLiteral("27.10.2024."));
+}
+
+} // namespace
+
+namespace {
+
+// Weeks of zone +1 (the import's summer time) around each change: the Sunday is day index 6.
+const int kSpringWeek = day(2024, 3, 25);
+const int kAutumnWeek = day(2024, 10, 21);
+
+TEST(DayClock, TheDaysOfTheClockChangesHave23And25Hours)
+{
+    const DayClock spring(kSpringWeek, 1), autumn(kAutumnWeek, 1);
+    EXPECT_EQ(spring.dayStart(6), 6 * 1440);
+    EXPECT_EQ(spring.dayLength(5), 1440);
+    EXPECT_EQ(spring.dayLength(6), 1380);
+    EXPECT_EQ(spring.dayStart(7), 7 * 1440 - 60);
+    EXPECT_EQ(spring.weekStart(2), 7 * 1440 - 60);
+    EXPECT_EQ(spring.dayOf(7 * 1440 - 61), 6);
+    EXPECT_EQ(spring.dayOf(7 * 1440 - 60), 7);
+    EXPECT_EQ(spring.weekOf(7 * 1440 - 61), 1);
+    EXPECT_EQ(spring.weekOf(7 * 1440 - 60), 2);
+    EXPECT_EQ(autumn.dayLength(6), 1500);
+    EXPECT_EQ(autumn.dayStart(7), 7 * 1440 + 60);
+    EXPECT_EQ(autumn.dayOf(7 * 1440 + 59), 6);
+    // Summer all along, and a time base in summer: days of 24 hours.
+    EXPECT_EQ(DayClock(day(2024, 7, 1), 1).dayStart(14), 14 * 1440);
+    // Without a zone: no change at all.
+    EXPECT_EQ(DayClock(kSpringWeek).dayLength(6), 1440);
+    EXPECT_FALSE(DayClock(kSpringWeek).hasClockChanges());
+}
+
+TEST(DayClock, LocalTimesGoOnRealTimeAndBack)
+{
+    struct Case {
+        const char *name;
+        int week;
+        int clock;               // minute of the Sunday on the local clock
+        std::optional<int> zone; // the offset the record was stored in
+        qint64 real;             // minutes after the Sunday's 00:00
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"spring, before the change", kSpringWeek, 119, std::nullopt, 119, "01:59"},
+        {"spring, the change", kSpringWeek, 120, 1, 120, "03:00"},
+        {"spring, the skipped hour", kSpringWeek, 150, std::nullopt, 120, "03:00"},
+        {"spring, after the change", kSpringWeek, 180, 2, 120, "03:00"},
+        {"spring, evening", kSpringWeek, 1200, 2, 1140, "20:00"},
+        {"spring, next midnight", kSpringWeek, 1440, 2, 1380, "00:00"},
+        {"autumn, summer time", kAutumnWeek, 150, 2, 150, "02:30"},
+        {"autumn, the hour again", kAutumnWeek, 150, 1, 210, "02:30"},
+        {"autumn, unknown pass: the first", kAutumnWeek, 150, std::nullopt, 150, "02:30"},
+        {"autumn, after the change", kAutumnWeek, 240, std::nullopt, 300, "04:00"},
+        {"autumn, next midnight", kAutumnWeek, 1440, 1, 1500, "00:00"},
+        {"a zone the day cannot have", kSpringWeek, 1200, 5, 1140, "20:00"},
+    };
+    for (const Case &c : cases) {
+        const DayClock days(c.week, 1);
+        const qint64 minute = days.fromClock(6, c.clock, c.zone);
+        EXPECT_EQ(minute - days.dayStart(6), c.real) << c.name;
+        EXPECT_EQ(days.clockText(minute), QString::fromLatin1(c.shown)) << c.name;
+    }
+    const DayClock autumn(kAutumnWeek, 1);
+    EXPECT_EQ(autumn.clockMinuteIn(6, autumn.dayStart(7)), 1440);
+    EXPECT_EQ(autumn.momentText(autumn.dayStart(6) + 210), QStringLiteral("27.10.2024 02:30"));
+    EXPECT_EQ(DayClock(kSpringWeek, 1).momentText(7 * 1440 - 60), QStringLiteral("01.04.2024 00:00"));
 }
 
 } // namespace

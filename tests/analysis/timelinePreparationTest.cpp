@@ -21,7 +21,7 @@ PreparationSettings settingsFor(Generation generation, const AnalysisOptions &op
 {
     PreparationSettings settings;
     settings.generation = generation;
-    settings.baseDay = kBase;
+    settings.days = DayClock(kBase);
     settings.horizonMinute = qint64(horizonDays) * 1440;
     settings.options = options;
     return settings;
@@ -375,6 +375,78 @@ TEST(Timeline, GoldenWeek2015GenerationReachesTheHorizon)
         expected.append(line + "||0");
     expected += wholeDayRests(19, 26, "||0");
     EXPECT_EQ(intervalLines(timeline.intervals, Generation::Y2015), expected);
+}
+
+} // namespace
+
+namespace {
+
+// A day row of the weeks around the clock changes of 2024 (zone +1), as the import stores it: local times and
+// the offset each was stored in.
+IntervalRow zoned(int week, int day, int from, int to, int activity, int zone)
+{
+    IntervalRow r{from, to, activity, 0, double(week + day), false};
+    r.zone = zone;
+    return r;
+}
+
+TEST(Timeline, TheClockChangesGiveNoHourThatWasNotAndKeepTheHourThatWasTwice)
+{
+    const int spring = text::dayNumber(QDate(2024, 3, 25)), autumn = text::dayNumber(QDate(2024, 10, 21));
+    struct Case {
+        const char *name;
+        int week;
+        std::vector<IntervalRow> rows; // Saturday work to 20:00, then the Sunday
+        QStringList sunday;            // the prepared lines of the Sunday (day index 6 starts at 8640)
+    };
+    const Case cases[] = {
+        {"spring: the clock skips 02:00-03:00",
+         spring,
+         {zoned(spring, 5, 0, 1200, OtherWork, 1), zoned(spring, 5, 1200, 1440, Rest, 1),
+          zoned(spring, 6, 0, 120, Rest, 1), zoned(spring, 6, 180, 420, Rest, 2),
+          zoned(spring, 6, 420, 1440, OtherWork, 2)},
+         {"8640||9000||0||0", "9000||10020||2||0"}},
+        {"autumn: 02:00-03:00 twice, work in the second pass",
+         autumn,
+         {zoned(autumn, 5, 0, 1200, OtherWork, 2), zoned(autumn, 5, 1200, 1440, Rest, 2),
+          zoned(autumn, 6, 0, 180, Rest, 2), zoned(autumn, 6, 120, 150, OtherWork, 1),
+          zoned(autumn, 6, 150, 1440, Rest, 1)},
+         {"8640||8820||0||0", "8820||8850||2||0", "8850||10140||0||0"}},
+    };
+    for (const Case &c : cases) {
+        for (const Generation generation : {Generation::First, Generation::Y2015}) {
+            PreparationSettings settings = settingsFor(generation);
+            settings.days = DayClock(c.week, 1);
+            settings.horizonMinute = settings.days.dayStart(7);
+            QStringList log;
+            const PreparedTimeline timeline = PrepareTimeline(c.rows, settings, &log);
+            QStringList sunday;
+            for (const Interval &i : timeline.intervals) {
+                if (settings.days.dayOf(i.start) == 6)
+                    sunday.append(intervalLine(Interval{i.start, i.end, i.activity, i.status, 0}, Generation::First));
+            }
+            EXPECT_EQ(sunday, c.sunday) << c.name;
+            for (const QString &line : withoutTime(log))
+                EXPECT_FALSE(line.contains(QStringLiteral("\"rupa\""))) << c.name << ": " << line.toStdString();
+            // Saturday's rest from 20:00 runs on into the Sunday without a gap.
+            EXPECT_EQ(timeline.intervals.back().end, settings.days.dayStart(7)) << c.name;
+        }
+    }
+}
+
+TEST(Timeline, ARowInTheSkippedHourIsLeftOutWithALogLine)
+{
+    const int spring = text::dayNumber(QDate(2024, 3, 25));
+    PreparationSettings settings = settingsFor(Generation::First);
+    settings.days = DayClock(spring, 1);
+    QStringList log;
+    const PreparedTimeline timeline =
+        PrepareTimeline({zoned(spring, 6, 0, 130, Rest, 1), zoned(spring, 6, 130, 170, Driving, 1),
+                         zoned(spring, 6, 170, 1440, Rest, 2)},
+                        settings, &log);
+    EXPECT_EQ(intervalLines(timeline.intervals, Generation::First).last(), QStringLiteral("8640||10020||0||0"));
+    EXPECT_TRUE(withoutTime(log).contains(
+        T + "Preskočen interval u satu koji nije postojao (ljetno vrijeme) - 31.03.2024  02:10-02:50"));
 }
 
 } // namespace

@@ -76,7 +76,7 @@ QStringList weeklyRestLines(const Timeline &timeline, int d2 = Run2015::kD2)
     Run2015 run;
     run.context.D2 = run.context.B + d2;
     run.context.H = horizonDay(run.context.D2);
-    run.context.HorizonMinute = horizonMinute(run.context.B, run.context.H);
+    run.context.HorizonMinute = horizonMinute(run.context.days, run.context.H);
     run.set(timeline);
     y2015::RunWeeklyChecks(run.context, run.lists);
     return run.lists.WeeklyRestResults;
@@ -114,9 +114,9 @@ TEST(Weekly2015, ARestInTwoWeeksCountsForOneOfThemNotBoth)
     t.work(1440).restUntil(22, 0, 0);
     workDays(t, 31);
     WeeklyRestPeriod period;
-    period.baseDay = dayOf(2024, 3, 4);
-    period.D1 = period.baseDay + 14;
-    period.D2 = period.baseDay + 27;
+    period.days = DayClock(dayOf(2024, 3, 4));
+    period.D1 = period.days.baseDay() + 14;
+    period.D2 = period.days.baseDay() + 27;
     const WeeklyRestReading reading = ReadWeeklyRest(t.lines, period);
     EXPECT_EQ(reading.rest, (std::vector<qint64>{600, 600, 4320, 600, 600}));
     EXPECT_EQ(reading.lastWeek, 5);

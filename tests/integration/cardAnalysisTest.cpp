@@ -77,6 +77,7 @@ struct RunResult {
     QStringList intervals;
     std::vector<Interval> timeline;
     int base = 0;
+    DayClock days;
     bool operator==(const RunResult &) const = default;
 };
 
@@ -133,13 +134,14 @@ protected:
 
     int count(const QString &sql) { return DataModule1->QueryInt(sql); }
 
-    // The driver's stored intervals of the days from..to as minutes from base, read on their own.
-    std::vector<StoredInterval> storedIntervals(int base, int from, int to)
+    // The driver's stored intervals of the days from..to on the days of a run, read on their own: the local
+    // times of a day with the offset each was stored in.
+    std::vector<StoredInterval> storedIntervals(const DayClock &days, int from, int to)
     {
         fb::Transaction &read = db.module().Read;
         read.ensureStarted();
         fb::Statement sql(db.module().DB, read);
-        sql.setSql("SELECT DATUM, TOD, TDO, TAKT FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS "
+        sql.setSql("SELECT DATUM, TOD, TDO, TAKT, S.GMT FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS "
                    "WHERE S.IDVOZAC=:DRIVER AND CAST(D.DATUM AS DATE) BETWEEN :D1 AND :D2");
         sql.param("DRIVER").setInteger(driver);
         sql.param("D1").setDayNumber(from);
@@ -147,9 +149,10 @@ protected:
         sql.execute();
         std::vector<StoredInterval> rows;
         for (; !sql.eof(); sql.next()) {
-            const qint64 day = qint64(std::floor(sql.field(0).asDayNumber())) - base;
-            rows.push_back({day * kMinutesPerDay + sql.field(1).asInteger(),
-                            day * kMinutesPerDay + sql.field(2).asInteger(), sql.field(3).asInteger()});
+            const qint64 day = qint64(std::floor(sql.field(0).asDayNumber())) - days.baseDay();
+            const int zone = sql.field(4).asInteger();
+            rows.push_back({days.fromClock(day, sql.field(1).asInteger(), zone),
+                            days.fromClock(day, sql.field(2).asInteger(), zone), sql.field(3).asInteger()});
         }
         sql.close();
         std::sort(rows.begin(), rows.end());
@@ -189,6 +192,7 @@ protected:
         for (const QString &line : window.Intervals)
             result.timeline.push_back(parseIntervalLine(line));
         result.base = window.analizaBoxTag;
+        result.days = window.days;
         return result;
     }
 
@@ -206,7 +210,10 @@ protected:
         ASSERT_GT(base, 0);
 
         // The loaded intervals are exactly the stored ones, on the same day and minutes.
-        const std::vector<StoredInterval> stored = storedIntervals(base, from, to);
+        const DayClock &days = result.days;
+        ASSERT_EQ(days.baseDay(), base);
+        ASSERT_TRUE(days.hasClockChanges());
+        const std::vector<StoredInterval> stored = storedIntervals(days, from, to);
         EXPECT_EQ(result.original.size(),
                   count(QString("SELECT COUNT(*) FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE S.IDVOZAC=%1 "
                                 "AND CAST(D.DATUM AS DATE) BETWEEN '%2' AND '%3'")
@@ -255,7 +262,7 @@ protected:
         if (!loaded.empty()) {
             EXPECT_EQ(result.timeline.front().start, 0);
             EXPECT_GE(result.timeline.back().end, loaded.back().end);
-            EXPECT_EQ(result.timeline.back().end % kMinutesPerDay, 0);
+            EXPECT_EQ(days.dayStart(days.dayOf(result.timeline.back().end)), result.timeline.back().end);
         }
         // The stored intervals of a day do not overlap.
         for (size_t k = 1; k < stored.size(); ++k)
@@ -284,7 +291,7 @@ protected:
             EXPECT_GE(fields.day, from) << line.toStdString();
             EXPECT_LE(fields.day, to) << line.toStdString();
             if (fields.moment != 0) {
-                const qint64 momentDay = base + dayOfMinute(fields.moment);
+                const qint64 momentDay = base + days.dayOf(fields.moment);
                 EXPECT_GE(momentDay, from) << line.toStdString();
                 EXPECT_LE(momentDay, to + 1) << line.toStdString();
             }
