@@ -470,11 +470,23 @@ void AnalysisWindow::buildProgressPanel()
     ObradaPanel->hide();
 }
 
+void AnalysisWindow::SetDriver(int driverId)
+{
+    const bool changed = driverId != DriverId;
+    DriverId = driverId;
+    if (changed && isVisible())
+        LoadDriver();
+}
+
 void AnalysisWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (ui::restoredFromMinimized(event))
-        return;
+    if (!ui::restoredFromMinimized(event))
+        LoadDriver();
+}
+
+void AnalysisWindow::LoadDriver()
+{
     ClearViews();
     Counter->clear();
     if (DriverId == -1)

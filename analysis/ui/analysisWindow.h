@@ -76,8 +76,9 @@ public:
     // The options of the next run: the settings' values and this window's boxes.
     analysis::AnalysisOptions RunOptions() const;
 
-    // The opener's call: the driver of the next show (the period stays).
-    void SetDriver(int driverId) { DriverId = driverId; }
+    // The opener's call: the driver of the next show (the period stays). A window already open shows the new
+    // driver at once, so no run of one driver stands under another's name.
+    void SetDriver(int driverId);
     void ClearViews();
     void BitBtn1Click();
     void BitBtn2Click();
@@ -125,6 +126,8 @@ protected:
     virtual void FillGenerationTables() = 0;
 
     void showEvent(QShowEvent *event) override;
+    // The driver's name and period, the views cleared, as a new show of the window has them.
+    void LoadDriver();
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

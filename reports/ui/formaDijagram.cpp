@@ -127,6 +127,14 @@ TDiagramForm::TDiagramForm(QWidget *parent) : QWidget(parent, Qt::Window)
 
 TDiagramForm::~TDiagramForm() { SaveFormPosition(this); }
 
+void TDiagramForm::SetDriver(int driverId)
+{
+    const bool changed = driverId != DriverId;
+    DriverId = driverId;
+    if (changed && isVisible())
+        FormShow();
+}
+
 void TDiagramForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

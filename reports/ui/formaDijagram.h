@@ -36,7 +36,8 @@ public:
     ~TDiagramForm() override;
 
     int DriverId = -1;
-    void SetDriver(int driverId) { DriverId = driverId; }
+    // The driver of the next show; a window already open shows a new driver at once.
+    void SetDriver(int driverId);
 
     QDateEdit *Dani1, *Dani2;
     QPushButton *BitBtn1; // "Obnovi"

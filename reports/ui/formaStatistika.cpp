@@ -138,6 +138,14 @@ TStatistikaForm::TStatistikaForm(QWidget *parent) : QWidget(parent, Qt::Window)
 
 TStatistikaForm::~TStatistikaForm() { SaveFormPosition(this); }
 
+void TStatistikaForm::SetDriver(int driverId)
+{
+    const bool changed = driverId != DriverId;
+    DriverId = driverId;
+    if (changed && isVisible())
+        FormShow();
+}
+
 void TStatistikaForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

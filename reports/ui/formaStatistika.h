@@ -23,7 +23,8 @@ public:
 
     int DriverId = -1;
     // The opener's call: the driver of the next show (a visible window loads him on "Obnovi").
-    void SetDriver(int driverId) { DriverId = driverId; }
+    // The driver of the next show; a window already open shows a new driver at once.
+    void SetDriver(int driverId);
 
     QDateEdit *Dani1, *Dani2;
     QPushButton *BitBtn1; // "Obnovi"

@@ -31,6 +31,13 @@ private:
     QEventLoop *m_loop;
 };
 
+// A minimized window opened again comes up as it was before, maximized if it was.
+void unminimize(QWidget *window)
+{
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+}
+
 } // namespace
 
 void showModeless(QWidget *window)
@@ -39,6 +46,7 @@ void showModeless(QWidget *window)
         return;
     MatchOpenerModality(window);
     window->show();
+    unminimize(window);
     window->raise();
     window->activateWindow();
 }
@@ -84,8 +92,7 @@ void bringToFront(QWidget *window)
     MatchOpenerModality(window);
     if (!window->isVisible())
         window->show();
-    if (window->isMinimized())
-        window->showNormal();
+    unminimize(window);
     window->raise();
     window->activateWindow();
 }

@@ -7,7 +7,8 @@ class QWidget;
 
 // The ways the main window opens the program's windows.
 
-// Shows the existing window without blocking; opened from a modal window, it takes input (MatchOpenerModality).
+// Shows the existing window without blocking, minimized no longer; opened from a modal window, it takes input
+// (MatchOpenerModality).
 void showModeless(QWidget *window);
 // Before a window is shown without blocking: opened while another window runs modally, it must be modal too, or it
 // would take no input until that one closes. A visible window whose modality must change is hidden for it.

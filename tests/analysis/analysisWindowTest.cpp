@@ -17,6 +17,7 @@
 #include "shell/core/settingsFile.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/selector.h"
+#include "shell/ui/windowOpening.h"
 #include "tests/support/analysisDatabaseFixture.h"
 #include "tests/support/modalCloser.h"
 #include "tests/support/paintedTexts.h"
@@ -249,6 +250,34 @@ TEST_P(AnalysisWindows, ADriverWithoutRecordsKeepsThePeriodAndFindsNothing)
     // One line: nothing to print.
     report::Document document;
     EXPECT_FALSE(window->PrintInfringementReport(&document));
+}
+
+// The hub opens the one analysis window for its driver. Opened again while it stands open or minimized, it
+// shows the new driver: never the name of the one before over the new driver's run.
+TEST_P(AnalysisWindows, OpenedAgainForAnotherDriverShowsThatDriver)
+{
+    window->SetDriver(kDriver);
+    showModeless(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    choosePeriod(QDate(2024, 3, 18), QDate(2024, 3, 24));
+    window->BitBtn1Click();
+    const QStringList run = shownLines();
+    ASSERT_GT(run.size(), 2);
+
+    // The same driver again: the chosen period and its run stay.
+    window->SetDriver(kDriver);
+    showModeless(window.get());
+    EXPECT_EQ(shownLines(), run);
+    EXPECT_EQ(window->Dani1->date(), QDate(2024, 3, 18));
+
+    window->showMinimized();
+    window->SetDriver(kDriverWithoutRecords);
+    showModeless(window.get());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(window->VIme->text(), QStringLiteral("Čačić Đuro"));
+    EXPECT_TRUE(shownLines().isEmpty());
+    window->BitBtn1Click();
+    EXPECT_EQ(shownLines(), engineLines(kDriverWithoutRecords));
 }
 
 TEST_P(AnalysisWindows, PeriodChecksAndTheDriversRecordDates)

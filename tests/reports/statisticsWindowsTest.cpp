@@ -107,6 +107,35 @@ TEST_F(ReportWindows, HubOpensStatisticsOnItsDriver)
     EXPECT_EQ(statistics.Dani1->date(), QDate(2024, 3, 7).addDays(-1499));
 }
 
+// The statistics and the chart stand open, or minimized, when the hub opens them for another driver: they show
+// that driver's name and days; opened again for the same driver they keep the period chosen.
+TEST_F(ReportWindows, StatisticsAndTheChartOpenedAgainShowTheHubsNewDriver)
+{
+    hub.ShowDriver(1);
+    hub.BitBtn9->click();
+    hub.BitBtn8->click();
+    ASSERT_EQ(statistics.NG->rowCount(), 2);
+    ASSERT_EQ(chart.Chart1->days.size(), 2u);
+    statistics.Dani1->setDate(QDate(2024, 3, 5));
+    chart.Dani1->setDate(QDate(2024, 3, 5));
+    hub.BitBtn9->click();
+    hub.BitBtn8->click();
+    EXPECT_EQ(statistics.Dani1->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(chart.Dani1->date(), QDate(2024, 3, 5));
+
+    statistics.showMinimized();
+    chart.showMinimized();
+    hub.ShowDriver(2);
+    hub.BitBtn9->click();
+    hub.BitBtn8->click();
+    EXPECT_FALSE(statistics.isMinimized());
+    EXPECT_FALSE(chart.isMinimized());
+    EXPECT_EQ(statistics.VIme->text(), QStringLiteral("Babić Ana"));
+    EXPECT_EQ(chart.VIme->text(), QStringLiteral("Babić Ana"));
+    EXPECT_EQ(statistics.NG->rowCount(), 1);
+    EXPECT_EQ(chart.Chart1->days.size(), 1u);
+}
+
 TEST_F(ReportWindows, StatisticsDayTableReadsDateThenWeekday)
 {
     const QHeaderView *days = statistics.NG->horizontalHeader();
