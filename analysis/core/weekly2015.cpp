@@ -27,12 +27,8 @@ qint64 at(const std::vector<qint64> &table, int week)
 // The weekly-rest rules for every week of the period, over the time the records cover.
 void checkWeeklyRest(const AnalysisRunContext &context, WindowLists &lists, QStringList &trace)
 {
-    WeeklyRestPeriod period;
-    period.days = context.days;
-    period.D1 = context.D1;
-    period.D2 = context.D2;
-    period.recordsEnd = context.RecordsEnd;
-    const WeeklyRestReading reading = ReadWeeklyRest(context.intervals, period);
+    const WeeklyRestReading reading =
+        ReadWeeklyRest(context.intervals, WeeklyRestPeriod{context.days, context.D1, context.D2, context.RecordsEnd});
     auto finding = reading.findings.begin();
     for (int w = 1; w <= reading.lastWeek; ++w) {
         const qint64 weekStart = context.days.weekStart(w);

@@ -32,12 +32,8 @@ void checkWeeklyRest(AnalysisRunContext &context, WindowLists &lists)
     const int base = context.B;
     QStringList &trace = context.window.tmpDnevna;
     QStringList &out = lists.WeeklyRestResults;
-    WeeklyRestPeriod period;
-    period.days = context.days;
-    period.D1 = context.D1;
-    period.D2 = context.D2;
-    period.recordsEnd = context.RecordsEnd;
-    const WeeklyRestReading reading = ReadWeeklyRest(context.intervals, period);
+    const WeeklyRestReading reading =
+        ReadWeeklyRest(context.intervals, WeeklyRestPeriod{context.days, context.D1, context.D2, context.RecordsEnd});
     auto finding = reading.findings.begin();
     for (int w = 1; w <= reading.lastWeek; ++w) {
         const qint64 ws = base + qint64(w - 1) * 7;
