@@ -11,6 +11,16 @@
 
 namespace analysis {
 
+namespace {
+
+// The clock's minute at the end of a piece as the piece saw it: at a clock change, the time before the change.
+qint64 clockEnd(const DayClock &days, qint64 dayIndex, qint64 from, qint64 to)
+{
+    return to > from ? days.clockMinuteIn(dayIndex, to - 1) + 1 : days.clockMinuteIn(dayIndex, to);
+}
+
+} // namespace
+
 std::vector<DayListItem> BuildDayList(const QStringList &intervalLines, Generation generation, const DayClock &days,
                                       double d2, bool onlyWithActivities)
 {
@@ -20,12 +30,20 @@ std::vector<DayListItem> BuildDayList(const QStringList &intervalLines, Generati
     for (const QString &line : intervalLines) {
         const Interval interval = parseIntervalLine(line);
         const qint64 dayIndex = days.dayOf(interval.start);
-        QString row = number(days.clockMinuteIn(dayIndex, interval.start)) + kFieldSeparator
-                      + number(days.clockMinuteIn(dayIndex, interval.end)) + kFieldSeparator + number(interval.activity)
-                      + kFieldSeparator + number(interval.status);
-        if (generation == Generation::Y2015)
-            row += kFieldSeparator + number(interval.fifth);
-        byDay[base + int(dayIndex)].append(row);
+        // A row holds one offset of the clock, so that its clock times give its real length: an interval over
+        // a clock change is charted in two pieces.
+        qint64 from = interval.start;
+        do {
+            const std::optional<qint64> change = days.nextChange(from);
+            const qint64 to = change && *change < interval.end ? *change : interval.end;
+            QString row = number(days.clockMinuteIn(dayIndex, from)) + kFieldSeparator
+                          + number(clockEnd(days, dayIndex, from, to)) + kFieldSeparator + number(interval.activity)
+                          + kFieldSeparator + number(interval.status);
+            if (generation == Generation::Y2015)
+                row += kFieldSeparator + number(interval.fifth);
+            byDay[base + int(dayIndex)].append(row);
+            from = to;
+        } while (from < interval.end);
     }
     std::vector<DayListItem> items;
     for (int day = base; day <= last; ++day) {

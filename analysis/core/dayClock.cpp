@@ -91,6 +91,16 @@ qint64 DayClock::fromClock(qint64 d, qint64 clockMinute, std::optional<int> zone
     return standard - origin_;
 }
 
+std::optional<qint64> DayClock::nextChange(qint64 minute) const
+{
+    const qint64 standard = minute + origin_;
+    auto summer = std::upper_bound(summers_.begin(), summers_.end(), standard,
+                                   [](qint64 t, const Summer &s) { return t < s.to; });
+    if (summer == summers_.end())
+        return std::nullopt;
+    return (standard < summer->from ? summer->from : summer->to) - origin_;
+}
+
 QString DayClock::clockText(qint64 minute) const { return hourMinuteText(clockMinute(minute)); }
 
 QString DayClock::momentText(qint64 minute) const

@@ -41,6 +41,9 @@ public:
     // summer time began is the moment of the change.
     qint64 fromClock(qint64 d, qint64 clockMinute, std::optional<int> zone = std::nullopt) const;
 
+    // The first moment after minute at which the clock is put forward or back; none without a zone.
+    std::optional<qint64> nextChange(qint64 minute) const;
+
     // "hh:mm" of the local clock and "dd.mm.yyyy hh:mm".
     QString clockText(qint64 minute) const;
     QString momentText(qint64 minute) const;

@@ -1,4 +1,5 @@
 #include "analysis/core/timeBase.h"
+#include "analysis/core/analysisViews.h"
 #include "analysis/core/dayClock.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "platform/text/dayNumber.h"
@@ -143,6 +144,36 @@ TEST(DayClock, LocalTimesGoOnRealTimeAndBack)
     EXPECT_EQ(autumn.clockMinuteIn(6, autumn.dayStart(7)), 1440);
     EXPECT_EQ(autumn.momentText(autumn.dayStart(6) + 210), QStringLiteral("27.10.2024 02:30"));
     EXPECT_EQ(DayClock(kSpringWeek, 1).momentText(7 * 1440 - 60), QStringLiteral("01.04.2024 00:00"));
+}
+
+// The day chart of a clock-change Sunday shows its real hours: a rest from midnight over the change and work
+// to the next midnight sum to 23 hours in spring and 25 in autumn, the rest to its real length.
+TEST(DayClock, TheDayChartOfAClockChangeSumsItsRealHours)
+{
+    const struct {
+        const char *name;
+        int week;
+        qint64 rest; // real minutes of the rest from the Sunday's 00:00, over the change
+    } cases[] = {{"spring, 00:00-04:00", kSpringWeek, 180}, {"autumn, 00:00-03:17", kAutumnWeek, 257}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DayClock days(c.week, 1);
+        const qint64 sunday = days.dayStart(6), monday = days.dayStart(7);
+        const QStringList lines = intervalLines(
+            {{sunday, sunday + c.rest, Rest, 0, 0}, {sunday + c.rest, monday, OtherWork, 0, 0}}, Generation::Y2015);
+        const std::vector<DayListItem> items = BuildDayList(lines, Generation::Y2015, days, c.week + 6, true);
+        ASSERT_EQ(items.size(), 1u);
+        qint64 rest = 0, all = 0;
+        for (const QString &row : items[0].rows) {
+            const QStringList f = row.split(QStringLiteral("||"));
+            const qint64 from = f[0].toLongLong(), to = f[1].toLongLong();
+            EXPECT_LE(from, to) << row.toStdString();
+            all += to - from;
+            rest += f[2].toInt() == Rest ? to - from : 0;
+        }
+        EXPECT_EQ(rest, c.rest);
+        EXPECT_EQ(all, monday - sunday);
+    }
 }
 
 } // namespace
