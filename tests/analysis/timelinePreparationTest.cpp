@@ -14,7 +14,7 @@ const int kBase = text::dayNumber(QDate(2024, 3, 4)); // a Monday
 
 IntervalRow row(int day, int from, int to, int activity, int status = 0, bool out = false)
 {
-    return IntervalRow{from, to, activity, status, double(kBase + day), out};
+    return IntervalRow{from, to, activity, status, double(kBase + day), out, std::nullopt};
 }
 
 PreparationSettings settingsFor(Generation generation, const AnalysisOptions &options = {}, int horizonDays = 7)
@@ -385,21 +385,19 @@ namespace {
 // the offset each was stored in.
 IntervalRow zoned(int week, int day, int from, int to, int activity, int zone)
 {
-    IntervalRow r{from, to, activity, 0, double(week + day), false};
-    r.zone = zone;
-    return r;
+    return IntervalRow{from, to, activity, 0, double(week + day), false, zone};
 }
 
 TEST(Timeline, TheClockChangesGiveNoHourThatWasNotAndKeepTheHourThatWasTwice)
 {
     const int spring = text::dayNumber(QDate(2024, 3, 25)), autumn = text::dayNumber(QDate(2024, 10, 21));
-    struct Case {
+    struct ClockCase {
         const char *name;
         int week;
         std::vector<IntervalRow> rows; // Saturday work to 20:00, then the Sunday
         QStringList sunday;            // the prepared lines of the Sunday (day index 6 starts at 8640)
     };
-    const Case cases[] = {
+    const ClockCase cases[] = {
         {"spring: the clock skips 02:00-03:00",
          spring,
          {zoned(spring, 5, 0, 1200, OtherWork, 1), zoned(spring, 5, 1200, 1440, Rest, 1),
@@ -413,7 +411,7 @@ TEST(Timeline, TheClockChangesGiveNoHourThatWasNotAndKeepTheHourThatWasTwice)
           zoned(autumn, 6, 150, 1440, Rest, 1)},
          {"8640||8820||0||0", "8820||8850||2||0", "8850||10140||0||0"}},
     };
-    for (const Case &c : cases) {
+    for (const ClockCase &c : cases) {
         for (const Generation generation : {Generation::First, Generation::Y2015}) {
             PreparationSettings settings = settingsFor(generation);
             settings.days = DayClock(c.week, 1);
