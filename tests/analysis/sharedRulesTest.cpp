@@ -32,20 +32,9 @@ Findings runFirst(Timeline recorded)
 {
     if (minuteOfDay(recorded.now()) != 0)
         recorded.restUntil((dayOfMinute(recorded.now()) + 1) * kMinutesPerDay, 1);
-    Run2015 dates;
-    AnalysisWindowState window{Generation::First};
-    AnalysisOptions options;
-    QStringList output;
-    AnalysisRunContext context(window, options, output);
-    context.B = dates.context.B;
-    context.days = dates.context.days;
-    context.D1 = dates.context.D1;
-    context.D2 = dates.context.D2;
-    context.intervals = recorded.lines;
-    context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.days, wholeDay(context.D1));
-    first::WindowLists lists;
-    first::RunWeeklyChecks(context, lists);
-    return findingsOf(lists);
+    FirstRunOnDates run;
+    run.run(recorded.lines);
+    return findingsOf(run.lists);
 }
 
 // The 2015 analysis; its run fills the days up to the horizon with rest.

@@ -3,8 +3,6 @@
 // begins at the latest six 24-hour periods after the previous one, and a week is left without a weekly rest
 // only when no reading gives it one.
 #include "analysis/core/weekly2015.h"
-#include "analysis/core/weeklyFirst.h"
-#include "analysis/core/weeklyRest.h"
 #include "tests/analysis/analysis2015Support.h"
 #include "tests/analysis/qtPrinters.h"
 
@@ -42,21 +40,9 @@ qint64 recordsEnd(int d2) { return (d2 + 2) * kMinutesPerDay; }
 // The weekly-rest lines of the first analysis over the period of day indexes d1 to d2.
 QStringList firstLines(const Timeline &recorded, int d1, int d2)
 {
-    Run2015 dates;
-    AnalysisWindowState window{Generation::First};
-    AnalysisOptions options;
-    QStringList output;
-    AnalysisRunContext context(window, options, output);
-    context.B = dates.context.B;
-    context.days = dates.context.days;
-    context.D1 = context.B + d1;
-    context.D2 = context.B + d2;
-    context.intervals = recorded.lines;
-    context.RecordsEnd = recorded.now();
-    context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.days, wholeDay(context.D1));
-    first::WindowLists lists;
-    first::RunWeeklyChecks(context, lists);
-    return lists.WeeklyRestResults;
+    FirstRunOnDates run;
+    run.run(recorded.lines, d1, d2, recorded.now());
+    return run.lists.WeeklyRestResults;
 }
 
 // The same of the 2015 analysis, whose run fills the days after the records with rest up to its horizon.
