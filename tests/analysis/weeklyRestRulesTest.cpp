@@ -123,11 +123,14 @@ TEST(WeeklyRestRules, AReductionIsCompensatedByTheMissingTimeOverARestOfNineOrFo
 {
     // Art. 8(6b), 8(7): a reduced weekly rest of 38:28 in week 3 is 6:32 short. A rest taken en bloc before the
     // end of week 6 that holds those 6:32 over the 9 hours it is attached to (over 45 hours where it is itself a
-    // weekly rest) compensates it; the rests of 11 and 45 hours around it do not.
-    auto weeks = [](qint64 laterRest) {
-        return [laterRest](Timeline &t) {
+    // weekly rest) compensates it; the rests of 11 and 45 hours around it do not. With a second such rest in
+    // the week (Tuesday 03:00 to Wednesday 17:28) the later rest makes up both only when it holds them both.
+    auto weeks = [](qint64 laterRest, bool twoReduced = false) {
+        return [laterRest, twoReduced](Timeline &t) {
             weekendRest(t, 1);
             weekendRest(t, 2);
+            if (twoReduced)
+                restFrom(t, at(15, 3), at(16, 17, 28));
             restFrom(t, at(19, 3), at(20, 17, 28)); // Saturday 03:00 to Sunday 17:28
             restFrom(t, at(22, 3), at(22, 3) + laterRest);
             for (int w = 4; w <= 7; ++w)
@@ -144,6 +147,16 @@ TEST(WeeklyRestRules, AReductionIsCompensatedByTheMissingTimeOverARestOfNineOrFo
         {"a minute less", weeks(931), 14, 48, {reduced, uncompensated}},
         {"a weekly rest of 45 hours and 6:32", weeks(3092), 14, 48, {reduced, compensatedBy(3092)}},
         {"a weekly rest a minute shorter", weeks(3091), 14, 48, {reduced, uncompensated}},
+        {"9 hours and twice 6:32 after two reduced rests",
+         weeks(1324, true),
+         14,
+         48,
+         {reduced, compensatedBy(1324), reduced, compensatedBy(1324)}},
+        {"a minute less makes up only the first",
+         weeks(1323, true),
+         14,
+         48,
+         {reduced, compensatedBy(1323), reduced, uncompensated}},
     });
 }
 
