@@ -851,10 +851,18 @@ QString StoreSummary(const CardStoreResult &result)
     const QString skipped =
         dated(QStringLiteral("Preskočeno dana: "), result.skippedDays, true)
         + QStringLiteral(" - već su pohranjeni s drugačijim podacima, pohranjeni podaci su zadržani.");
+    // Days the user would not store for their impossible dates: many of them as their first and last.
+    const QList<int> &gone = result.leftOutDays;
+    const QString leftOut = gone.size() <= 5
+                                ? dated(QStringLiteral("Nije pohranjeno dana s nemogućim datumom: "), gone, true)
+                                : QStringLiteral("Nije pohranjeno dana s nemogućim datumom: %1 (%2 - %3)")
+                                      .arg(gone.size())
+                                      .arg(text::dateOfDay(gone.first()).toString(QStringLiteral("dd.MM.yyyy.")),
+                                           text::dateOfDay(gone.last()).toString(QStringLiteral("dd.MM.yyyy.")));
     if (result.outcome != CardStoreOutcome::Stored) {
-        if (result.skippedDays.isEmpty())
-            return QStringLiteral("Identični podaci su već uneseni u sustavu!");
-        return QStringLiteral("Ništa nije pohranjeno.\r") + skipped;
+        const QString text = result.skippedDays.isEmpty() ? QStringLiteral("Identični podaci su već uneseni u sustavu!")
+                                                          : QStringLiteral("Ništa nije pohranjeno.\r") + skipped;
+        return gone.isEmpty() ? text : text + QLatin1Char('\r') + leftOut;
     }
     QStringList lines{QStringLiteral("Podaci uspješno pohranjeni.")};
     if (!result.newDays.isEmpty())
@@ -865,8 +873,8 @@ QString StoreSummary(const CardStoreResult &result)
         lines << dated(QStringLiteral("Zamijenjeno dana: "), result.replacedDays, true);
     if (!result.skippedDays.isEmpty())
         lines << skipped;
-    if (!result.leftOutDays.isEmpty())
-        lines << dated(QStringLiteral("Nije pohranjeno dana s nemogućim datumom: "), result.leftOutDays, true);
+    if (!gone.isEmpty())
+        lines << leftOut;
     lines << QStringLiteral("Trajanje: ") + QString::number(result.elapsedMs) + QStringLiteral(" ms");
     return lines.join(QLatin1Char('\r'));
 }

@@ -210,9 +210,9 @@ TEST_F(DownloadLimits, TheNewestDayEndsWhereTheCardsRecordsEnd)
         TempDatabase fresh;
         ASSERT_TRUE(fresh.isOpen());
         const QDate d1 = kDay.addDays(-1);
-        ASSERT_TRUE(load(download(cardDay(d1, {{Rest, 0}, {Driving, 360}, {Rest, 600}}) + cardDay(kDay, c.lastDay),
-                                  c.lastDownload),
-                         c.file));
+        ASSERT_TRUE(load(
+            download(cardDay(d1, {{Rest, 0}, {Driving, 360}, {Rest, 600}}) + cardDay(kDay, c.lastDay), c.lastDownload),
+            c.file));
         EXPECT_EQ(info("Aktivnosti - zadnja:"), c.lastMoment);
         Answers answers;
         ASSERT_EQ(store(answers).outcome, CardStoreOutcome::Stored);
@@ -254,8 +254,9 @@ TEST_F(DownloadLimits, BothAnalysesFindNothingInTimeTheCardDidNotRecord)
         {
             analysis::AnalysisWindowState window(analysis::Generation::First);
             analysis::first::WindowLists lists;
-            analysis::first::RunAnalysis(window, lists, source, analysis::FreshWindowOptions(values, analysis::Generation::First),
-                               s.DriverId, true, d1, d2, output);
+            analysis::first::RunAnalysis(window, lists, source,
+                                         analysis::FreshWindowOptions(values, analysis::Generation::First), s.DriverId,
+                                         true, d1, d2, output);
             // The variant that judges each calendar day alone finds the rest of every morning short, 00:00-08:00
             // as recorded; the day the records end in is judged on its recorded rest alone, and says so.
             for (const QString &line : lists.DailyDrivingResultsV0 + lists.DailyRestResultsV0)
@@ -268,8 +269,9 @@ TEST_F(DownloadLimits, BothAnalysesFindNothingInTimeTheCardDidNotRecord)
         {
             analysis::AnalysisWindowState window(analysis::Generation::Y2015);
             analysis::y2015::WindowLists lists;
-            analysis::y2015::RunAnalysis(window, lists, source, analysis::FreshWindowOptions(values, analysis::Generation::Y2015),
-                               s.DriverId, true, d1, d2, output);
+            analysis::y2015::RunAnalysis(window, lists, source,
+                                         analysis::FreshWindowOptions(values, analysis::Generation::Y2015), s.DriverId,
+                                         true, d1, d2, output);
             EXPECT_EQ(lists.DailyDrivingResults + lists.DailyRestResults + lists.BreakResults + lists.DailyWorkResults,
                       QStringList())
                 << "2015";
@@ -282,8 +284,9 @@ TEST_F(DownloadLimits, BothAnalysesFindNothingInTimeTheCardDidNotRecord)
 TEST_F(DownloadLimits, ImpossibleDatesAreNamedAndStoredOnlyWhenConfirmed)
 {
     const QString today = QDate::currentDate().toString("dd.MM.yyyy.");
-    const QString tail = "\rSat tahografa ili kartice vjerojatno je bio pogrešno namješten.\rŽelite li ipak pohraniti i "
-                         "te dane? (Ne: ostali dani se pohranjuju bez njih.)";
+    const QString tail =
+        "\rSat tahografa ili kartice vjerojatno je bio pogrešno namješten.\rŽelite li ipak pohraniti i "
+        "te dane? (Ne: ostali dani se pohranjuju bez njih.)";
     const struct {
         const char *name;
         QList<QDate> days;
@@ -383,7 +386,7 @@ TEST_F(DownloadLimits, EveryFailureOfTheStoreComesBackInCroatian)
         ASSERT_TRUE(fresh.isOpen());
         // A registered driver who matches in part: the store asks before it reads the stored days.
         DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,DATROD,KARTICA) VALUES "
-                                         "(7,'HORVAT IVAN',1,'1975-03-14','HR99999999999999')");
+                             "(7,'HORVAT IVAN',1,'1975-03-14','HR99999999999999')");
         ASSERT_TRUE(load(download(fairDay(kDay))));
         Answers answers;
         std::unique_ptr<LostDatabase> lost;
@@ -425,10 +428,12 @@ TEST_F(DownloadLimits, TheDriverQuestionsSayWhatDiffers)
          "KOVAČ MARKO.\rŽelite li ga dodati u sustav?"},
         {"another birth date", "'Horvat Ivan', '1975-03-15', 'HR12345678901234'",
          holder
-             + "Djelatnik u sustavu razlikuje se: datum rođenja (15.03.1975.).\rPovezati unos sa vozačem: HORVAT IVAN?"},
+             + "Djelatnik u sustavu razlikuje se: datum rođenja (15.03.1975.).\rPovezati unos sa vozačem: HORVAT "
+               "IVAN?"},
         {"no birth date", "'Horvat Ivan', NULL, 'HR12345678901234'",
-         holder + "Djelatnik u sustavu razlikuje se: datum rođenja (nije upisan).\rPovezati unos sa vozačem: HORVAT "
-                  "IVAN?"},
+         holder
+             + "Djelatnik u sustavu razlikuje se: datum rođenja (nije upisan).\rPovezati unos sa vozačem: HORVAT "
+               "IVAN?"},
         {"another card", "'Ivan Horvat', '1975-03-14', 'HR00000000000001'",
          holder
              + "Djelatnik u sustavu razlikuje se: broj kartice (HR00000000000001).\rPovezati unos sa vozačem: IVAN "
@@ -442,8 +447,8 @@ TEST_F(DownloadLimits, TheDriverQuestionsSayWhatDiffers)
         SCOPED_TRACE(c.name);
         TempDatabase fresh;
         ASSERT_TRUE(fresh.isOpen());
-        DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,VOZAC,IMEPREZIME,DATROD,KARTICA) VALUES (7,1,"
-                                         + c.employee + ")");
+        DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,VOZAC,IMEPREZIME,DATROD,KARTICA) VALUES (7,1," + c.employee
+                             + ")");
         ASSERT_TRUE(load(download(fairDay(kDay))));
         Answers answers;
         answers.replies = {false};
