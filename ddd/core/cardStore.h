@@ -40,11 +40,13 @@ struct CardStoreResult {
     QList<int> completedDays; // a stored day the file holds further: stored as the union of both
     QList<int> replacedDays;  // a differing stored day replaced on the checklist or as the last stored day
     QList<int> skippedDays;   // a differing stored day kept as it is
+    QList<int> leftOutDays;   // days the download cannot hold (after it, or before any tachograph), refused
     qint64 elapsedMs = 0;
     QString movedTo; // the file's new name when it was moved
     // For the window to show first, in order: errors on the way (a driver or vehicles not added, the entry not
     // written, the file not moved) and why nothing was stored.
     QList<CardMessage> notes;
+    QStringList log; // the engine's own text of a failure, for the log; the user reads the notes
     // The closing message: what was stored, completed and skipped, or that the data are stored already.
     // Empty when the store stopped with a note (or said nothing).
     QString message;
@@ -55,8 +57,9 @@ QString StoreSummary(const CardStoreResult &result);
 
 // The whole store ("Preuzimanje") through the given data module. Questions go to questions; the errors and
 // the closing message come back in the result. A stored day is never replaced by less of it: a day the file holds
-// further is completed without asking, one it holds only in part keeps what only the stored one holds. When an error
-// escapes a write, the entry's transaction is rolled back whole and the error shown.
+// further is completed without asking, one it holds only in part keeps what only the stored one holds. Every
+// failure (a read before the write too) comes back as the result, outcome Failed, with a Croatian note that nothing
+// was stored; the entry's transaction is rolled back whole.
 CardStoreResult StoreCardImport(TDataModule1 &database, CardImport &import, const CardImportOptions &options,
                                 CardStoreQuestions &questions);
 
