@@ -186,7 +186,7 @@ class DayChecks {
 public:
     DayChecks(const std::vector<DayLine> &days, const WeeklyRests &weeklyRests, const AnalysisOptions &options,
               WindowLists &lists, bool traceOn)
-        : days_(days), dailyDriving_(DailyDrivingOfDays(days)), weeklyRests_(weeklyRests), options_(options),
+        : days_(days), dailyDriving_(DailyDrivingOfDays(days)), reducedRests_(days, weeklyRests), options_(options),
           lists_(lists), traceOn_(traceOn)
     {
     }
@@ -328,29 +328,32 @@ private:
         return count;
     }
 
-    // Art 8(4): the reduced rests since the last weekly rest, this day's included.
+    // Art 8(4): the reduced rests since the last weekly rest, this day's included. The trace shows the days of
+    // the count that lie in this day's calendar week.
     int reducedRestCount(size_t k)
     {
-        const DayLine &d = days_[k];
+        const int count = reducedRests_.upTo(k);
         if (!traceOn_)
-            return ReducedRestsSinceWeeklyRest(days_, k, weeklyRests_);
+            return count;
+        const DayLine &d = days_[k];
         lists_.TjPregled.append(QStringLiteral("Obrada datum od - ") + number(d.day) + u' ' + dayText(d.day)
                                 + QStringLiteral("  - dan = ") + number(dayOfWeek(d.day)));
-        return ReducedRestsSinceWeeklyRest(
-            days_, k, weeklyRests_,
-            [&](const DayLine &other) {
-                lists_.TjPregled.append(QStringLiteral(" - datum - ") + number(other.day) + QStringLiteral("  ")
-                                        + number(other.longestRest) + QStringLiteral(" (maxOdmor)"));
-            },
-            [&](const DayLine &other, int count) {
-                lists_.TjPregled.append(QStringLiteral(" tjcnt = ") + number(count) + QStringLiteral("  ")
+        const qint64 monday = d.day - (dayOfWeek(d.day) - 1);
+        int counted = count;
+        for (qint64 i = qint64(k); i >= qint64(reducedRests_.firstOf(k)) && days_[size_t(i)].day >= monday; --i) {
+            const DayLine &other = days_[size_t(i)];
+            lists_.TjPregled.append(QStringLiteral(" - datum - ") + number(other.day) + QStringLiteral("  ")
+                                    + number(other.longestRest) + QStringLiteral(" (maxOdmor)"));
+            if (IsReducedDailyRest(other))
+                lists_.TjPregled.append(QStringLiteral(" tjcnt = ") + number(counted--) + QStringLiteral("  ")
                                         + dayText(other.day));
-            });
+        }
+        return count;
     }
 
     const std::vector<DayLine> &days_;
     const std::vector<std::optional<qint64>> dailyDriving_;
-    const WeeklyRests &weeklyRests_;
+    const ReducedRestCount reducedRests_;
     const AnalysisOptions &options_;
     WindowLists &lists_;
     bool traceOn_;

@@ -103,6 +103,7 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     lists.test1.clear();
     lists.test2.clear();
     const std::vector<DayLine> v1 = BuildDaysV1(intervals, startIndex, days, &tmpDnevna, &lists.test1);
+    const ReducedRestCount v1ReducedRests(v1, weeklyRests);
     lists.CalendarDayLines.clear();
     qint64 total = 0;
     // The last v1 day may run past the end of the data: its rest goes on where nothing is recorded.
@@ -116,7 +117,7 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
         if (line.day >= firstDay) {
             CheckDailyDriving(v1, k, 400, lists.DailyDrivingResultsV1);
             if (line.end <= dataEnd)
-                CheckDailyRestV1(v1, k, 500, lists.DailyRestResultsV1, &weeklyRests);
+                CheckDailyRestV1(v1, k, 500, lists.DailyRestResultsV1, &v1ReducedRests);
         }
     }
     lists.VoznjaUk1 = hhmm(total);
@@ -130,6 +131,7 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     lists.obTablica2KorekcijaShown = options.DnevniSljedeci;
     total = 0;
     const std::vector<std::optional<qint64>> dailyDriving = DailyDrivingOfDays(v2);
+    const ReducedRestCount v2ReducedRests(v2, weeklyRests);
     lists.obTablica2.reserve(v2.size());
     for (int k = 0; k < int(v2.size()); ++k) {
         const DayLine &line = v2[size_t(k)];
@@ -140,7 +142,7 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
         if (line.start >= firstMinute) {
             FillCheckedDayCells(row, line);
             CheckDailyDriving(v2, k, 400, lists.DailyDrivingResults, &dailyDriving);
-            CheckDailyRestV2(v2, k, options, lists.DailyRestResults, &row[17], &lists.TjPregled, weeklyRests);
+            CheckDailyRestV2(v2, k, options, lists.DailyRestResults, &row[17], &lists.TjPregled, &v2ReducedRests);
         }
         lists.obTablica2.push_back(std::move(row));
     }

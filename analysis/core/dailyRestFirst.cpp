@@ -40,7 +40,7 @@ void CheckDailyDriving(const std::vector<DayLine> &lines, int k, int base, QStri
 }
 
 void CheckDailyRestV1(const std::vector<DayLine> &lines, int k, int base, QStringList &out,
-                      const WeeklyRests *weeklyRests)
+                      const ReducedRestCount *reducedRests)
 {
     const DayLine &l = lines[size_t(k)];
     const qint64 Lr = l.longestRest, Rr = l.earlierRest;
@@ -54,14 +54,14 @@ void CheckDailyRestV1(const std::vector<DayLine> &lines, int k, int base, QStrin
         return;
     // A reduced rest (Art 8(2), 8(4)): an infringement only as the fourth, whatever rest came before it in the
     // day.
-    const int earlier = weeklyRests ? ReducedRestsSinceWeeklyRest(lines, size_t(k), *weeklyRests) - 1
-                                    : CountEarlierInWeek(lines, k, IsReducedDailyRest);
+    const int earlier =
+        reducedRests ? reducedRests->upTo(size_t(k)) - 1 : CountEarlierInWeek(lines, k, IsReducedDailyRest);
     if (earlier > 2)
         out.append(ResultLine(base + 1, l.day, l.longestRestEnd, ResultCodeText(base + 1), Lr, {0}));
 }
 
 void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOptions &options, QStringList &out,
-                      QString *korekcija, QStringList *trace, const WeeklyRests &weeklyRests)
+                      QString *korekcija, QStringList *trace, const ReducedRestCount *reducedRests)
 {
     // The verdict is the rest inside the accounting day alone (Art 8(2): the daily rest is taken within 24
     // hours; 9 to 11 hours of it inside the 24 hours is a reduced rest however long it goes on): what goes on
@@ -120,22 +120,29 @@ void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOp
     }
     const qint64 day = l.day;
     // Art 8(4): the reduced rests since the last weekly rest, this day's included.
-    if (trace)
+    const size_t first = reducedRests ? reducedRests->firstOf(size_t(k)) : 0;
+    int count = 0;
+    if (reducedRests) {
+        count = reducedRests->upTo(size_t(k));
+    } else {
+        for (int p = k; p >= 0; --p)
+            count += IsReducedDailyRest(lines[size_t(p)]) ? 1 : 0;
+    }
+    if (trace) {
+        // The days of the count that lie in this day's calendar week.
         trace->append(QStringLiteral("Obrada datum od - ") + QString::number(day) + dayText(day, true)
                       + QStringLiteral("  - dan = ") + QString::number(dayOfWeek(day)));
-    std::function<void(const DayLine &)> examined;
-    std::function<void(const DayLine &, int)> counted;
-    if (trace) {
-        examined = [&](const DayLine &other) {
+        const qint64 monday = day - (dayOfWeek(day) - 1);
+        int counted = count;
+        for (int p = k; p >= int(first) && lines[size_t(p)].day >= monday; --p) {
+            const DayLine &other = lines[size_t(p)];
             trace->append(QStringLiteral(" - datum - ") + QString::number(other.day) + QStringLiteral("  ")
                           + QString::number(other.longestRest) + QStringLiteral(" (maxOdmor)"));
-        };
-        counted = [&](const DayLine &other, int count) {
-            trace->append(QStringLiteral(" tjcnt = ") + QString::number(count) + QStringLiteral("  ")
-                          + dayText(other.day, true));
-        };
+            if (IsReducedDailyRest(other))
+                trace->append(QStringLiteral(" tjcnt = ") + QString::number(counted--) + QStringLiteral("  ")
+                              + dayText(other.day, true));
+        }
     }
-    const int count = ReducedRestsSinceWeeklyRest(lines, size_t(k), weeklyRests, examined, counted);
     if (count <= 3) {
         int code = 521;
         QString note;

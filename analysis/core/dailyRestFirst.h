@@ -35,13 +35,14 @@ void CheckDailyDriving(const std::vector<DayLine> &lines, int k, int base, QStri
                        const std::vector<std::optional<qint64>> *dailyDriving = nullptr);
 
 // 200/500 to 203/503. base: 200 for calendar days, 500 for v1 days. The reduced rests are counted in the
-// calendar week, or, with weeklyRests given, since the last weekly rest (Art 8(4)).
+// calendar week, or, with reducedRests (of lines) given, since the last weekly rest (Art 8(4)).
 void CheckDailyRestV1(const std::vector<DayLine> &lines, int k, int base, QStringList &out,
-                      const WeeklyRests *weeklyRests = nullptr);
+                      const ReducedRestCount *reducedRests = nullptr);
 
-// v2: 500 to 503, 521, 550 to 553, 571. korekcija receives the cell of the "korekcija" column; the count of
-// reduced rests since the last weekly rest (none given: since the first line) is traced to trace when given.
+// v2: 500 to 503, 521, 550 to 553, 571. korekcija receives the cell of the "korekcija" column; the reduced rests
+// are counted since the last weekly rest (reducedRests, of lines; none given: since the first line), traced to
+// trace when given.
 void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOptions &options, QStringList &out,
-                      QString *korekcija, QStringList *trace, const WeeklyRests &weeklyRests = WeeklyRests());
+                      QString *korekcija, QStringList *trace, const ReducedRestCount *reducedRests = nullptr);
 
 } // namespace analysis::first

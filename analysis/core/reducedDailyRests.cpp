@@ -36,23 +36,22 @@ qint64 WeeklyRests::lastEndBy(qint64 minute) const
     return after == spans_.begin() ? std::numeric_limits<qint64>::min() : (after - 1)->end;
 }
 
-int ReducedRestsSinceWeeklyRest(const std::vector<DayLine> &days, size_t k, const WeeklyRests &weeklyRests,
-                                const std::function<void(const DayLine &)> &examined,
-                                const std::function<void(const DayLine &, int)> &counted)
+ReducedRestCount::ReducedRestCount(const std::vector<DayLine> &days, const WeeklyRests &weeklyRests)
+    : days_(days), weeklyRests_(weeklyRests), before_(days.size() + 1, 0)
 {
-    const qint64 from = weeklyRests.lastEndBy(days[k].start);
-    int count = 0;
-    for (qint64 i = qint64(k); i >= 0 && days[size_t(i)].start >= from; --i) {
-        const DayLine &day = days[size_t(i)];
-        if (examined)
-            examined(day);
-        if (IsReducedDailyRest(day)) {
-            ++count;
-            if (counted)
-                counted(day, count);
-        }
-    }
-    return count;
+    for (size_t i = 0; i < days.size(); ++i)
+        before_[i + 1] = before_[i] + (IsReducedDailyRest(days[i]) ? 1 : 0);
 }
+
+size_t ReducedRestCount::firstOf(size_t k) const
+{
+    const qint64 from = weeklyRests_.lastEndBy(days_[k].start);
+    // The days are in time order.
+    const auto first = std::lower_bound(days_.begin(), days_.begin() + qint64(k), from,
+                                        [](const DayLine &day, qint64 minute) { return day.start < minute; });
+    return size_t(first - days_.begin());
+}
+
+int ReducedRestCount::upTo(size_t k) const { return before_[k + 1] - before_[firstOf(k)]; }
 
 } // namespace analysis

@@ -4,7 +4,6 @@
 #include "analysis/core/accountingDays.h"
 #include "analysis/core/analysisRun.h"
 
-#include <functional>
 #include <vector>
 
 namespace analysis {
@@ -26,11 +25,21 @@ private:
     std::vector<Span> spans_; // in the order of their ends
 };
 
-// The reduced daily rests (IsReducedDailyRest) of the days k, k - 1, ... that begin at or after the end of the last
-// weekly rest before day k, day k included. examined is called with each day looked at, counted with each counted and
-// the count so far.
-int ReducedRestsSinceWeeklyRest(const std::vector<DayLine> &days, size_t k, const WeeklyRests &weeklyRests,
-                                const std::function<void(const DayLine &)> &examined = {},
-                                const std::function<void(const DayLine &, int)> &counted = {});
+// The reduced daily rests (IsReducedDailyRest) of a list of days, counted from the end of the last weekly rest
+// before each day.
+class ReducedRestCount {
+public:
+    ReducedRestCount(const std::vector<DayLine> &days, const WeeklyRests &weeklyRests);
+    // The first day of the count of day k: the first that begins at or after the end of the last weekly rest
+    // before day k begins.
+    size_t firstOf(size_t k) const;
+    // The reduced rests of the days firstOf(k) to k, day k included.
+    int upTo(size_t k) const;
+
+private:
+    const std::vector<DayLine> &days_;
+    const WeeklyRests &weeklyRests_;
+    std::vector<int> before_; // index i: the reduced rests of the days before day i
+};
 
 } // namespace analysis
