@@ -12,6 +12,8 @@ namespace analysis {
 namespace {
 
 constexpr qint64 kElevenHours = 660;
+constexpr qint64 kNineHours = 540;
+constexpr qint64 kFirstHourOfMultiManning = 60;
 
 // The longest and the second-longest rest run of a day, and the earlier rest: the second-longest at the
 // last moment it started before the longest. Equal lengths change nothing (the first of equal runs stays).
@@ -53,6 +55,7 @@ DayStatistics ComputeDayStatistics(std::span<const DayPiece> pieces, qint64 dayS
                                    const StatisticsRules &rules)
 {
     DayStatistics s;
+    bool crewDriving = false, soloDrivingLater = false;
     const size_t n = pieces.size();
     auto leftOut = [&](const DayPiece &piece) {
         return rules.skipPastDayEnd && piece.start >= dayEnd && piece.end > dayEnd;
@@ -77,8 +80,13 @@ DayStatistics ComputeDayStatistics(std::span<const DayPiece> pieces, qint64 dayS
         }
         if (piece.activity != Rest) {
             s.lastNonRestEnd = piece.end;
-            if (piece.activity == Driving)
+            if (piece.activity == Driving) {
                 s.lastDrivingEnd = piece.end;
+                if ((piece.status & (Crew | CoDriver)) != 0)
+                    crewDriving = true;
+                else if (piece.end > dayStart + kFirstHourOfMultiManning)
+                    soloDrivingLater = true;
+            }
             if (IsWork(piece.activity))
                 s.lastWorkEnd = piece.end;
         }
@@ -116,6 +124,7 @@ DayStatistics ComputeDayStatistics(std::span<const DayPiece> pieces, qint64 dayS
             s.continuation = piece.fifth.value_or(0);
         }
     }
+    s.multiManning = crewDriving && !soloDrivingLater;
     return s;
 }
 
@@ -158,7 +167,7 @@ QString DayLineText(const DayLine &l, int fieldCount)
                        number(l.end),
                        number(l.continuation),
                        number(l.restAfterWork),
-                       number(l.crewNext)};
+                       number(l.crew)};
     return fields.mid(0, fieldCount).join(kFieldSeparator);
 }
 
@@ -169,6 +178,7 @@ DayLine AccountingDayOf(std::span<const DayPiece> pieces, qint64 S, qint64 E, co
     const DayStatistics statistics = ComputeDayStatistics(pieces, S, E, StatisticsRules{true, false});
     FillFromStatistics(line, statistics, QString());
     line.continuation = statistics.continuation;
+    line.crew = statistics.multiManning ? 1 : 0;
     qint64 end = E;
     if (statistics.lastNonRestEnd) {
         const qint64 lastWork = *statistics.lastNonRestEnd;
@@ -260,6 +270,27 @@ qint64 CrewRestWithin30Hours(const DayLine &line)
     return std::min(inDay + after, windowEnd - (line.end - inDay));
 }
 
+bool EndsWithDailyRest(const DayLine &line)
+{
+    const qint64 following = line.continuation > 0 ? line.following : 0;
+    return line.restAfterWork + following >= kNineHours;
+}
+
+std::vector<std::optional<qint64>> DailyDrivingOfDays(const std::vector<DayLine> &days)
+{
+    std::vector<std::optional<qint64>> driving(days.size());
+    size_t k = 0;
+    while (k < days.size()) {
+        qint64 sum = days[k].driving;
+        size_t last = k;
+        while (!EndsWithDailyRest(days[last]) && last + 1 < days.size())
+            sum += days[++last].driving;
+        driving[k] = sum;
+        k = last + 1;
+    }
+    return driving;
+}
+
 int FindStartInterval(const std::vector<Interval> &intervals, int firstPeriodRow)
 {
     const int n = int(intervals.size());
@@ -289,11 +320,8 @@ NextAccountingDay FindNextAccountingDay(const std::vector<Interval> &intervals, 
             next.start = line.start;
             next.index = k;
         }
-        if (!next.workFollows && IsWork(line.activity)) {
+        if (!next.workFollows && IsWork(line.activity))
             next.workFollows = true;
-            const bool crewBits = (line.status & (Crew | CoDriver)) != 0;
-            next.crewNext = crewBits && line.start - dayEnd < kMinutesPerDay ? 1 : 0;
-        }
         if (next.found && next.workFollows)
             break;
     }
@@ -325,7 +353,7 @@ void FillCheckedDayCells(QStringList &row, const DayLine &line)
     row[12] = hhmm(line.longestRestEnd) + u' ' + hhmm(line.restAtEnd);
     row[13] = line.continuation == -kMinutesPerDay ? QStringLiteral("??") : hhmm(line.continuation);
     row[14] = hhmm(line.restAfterWork);
-    row[16] = line.crewNext == 1 ? QStringLiteral("+") : QString();
+    row[16] = line.crew == 1 ? QStringLiteral("+") : QString();
 }
 
 } // namespace analysis

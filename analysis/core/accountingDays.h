@@ -42,6 +42,9 @@ struct DayStatistics {
     qint64 lastWorkEnd = 0;    // last driving or other work; 0 when none
     std::optional<qint64> lastNonRestEnd;
     qint64 continuation = 0; // the fifth field of the last rest piece that ends at the day end (0 when none)
+    // Art 4(o): the day's driving is multi-manning: driving with the crew or co-driver bit, and driving without
+    // it only in the first hour of the day (when the other driver need not be there yet).
+    bool multiManning = false;
 };
 
 struct StatisticsRules {
@@ -76,7 +79,7 @@ struct DayLine {
     qint64 end = 0;                 // 16
     qint64 continuation = 0;        // 17: minutes cut off beyond the day, 660 (11-hour rule), -1440 (list end)
     qint64 restAfterWork = 0;       // 18
-    int crewNext = -1;              // 19: 1 crew, 0 single, -1 no further work
+    int crew = 0;                   // 19: 1 when the day's driving is multi-manning (Art 8(5)), else 0
 
     // Not a field: the minutes the rest that ends the day goes on past its end (0 when field 17 is 0 or less).
     qint64 following = 0;
@@ -88,7 +91,7 @@ void FillFromStatistics(DayLine &line, const DayStatistics &statistics, const QS
 // Fields 1 to fieldCount (14, 16 or 19) joined by "||".
 QString DayLineText(const DayLine &line, int fieldCount = 19);
 
-// An accounting day from its pieces between S and E: fields 1 to 18. With the 11-hour rule, a day whose
+// An accounting day from its pieces between S and E: fields 1 to 19. With the 11-hour rule, a day whose
 // rest after its last work reaches 11 hours ends 11 hours after that work (field 16 and field 18).
 DayLine AccountingDayOf(std::span<const DayPiece> pieces, qint64 S, qint64 E, const DayClock &days, bool korekt2013);
 
@@ -120,6 +123,15 @@ bool IsReducedDailyRest(const DayLine &line);
 // included).
 qint64 CrewRestWithin30Hours(const DayLine &line);
 
+// Art 4(g): the day ends with a daily rest: the rest after its last activity, with what goes on past the day
+// end, lasts 9 hours or more.
+bool EndsWithDailyRest(const DayLine &line);
+
+// Art 4(k), 6(1): the daily driving of each accounting day: the driving from its start to the beginning of the
+// next daily rest, over the days that follow it while none of them ends with one. A day that continues the
+// driving of an earlier day (none of 9 hours or more between them) has none of its own: std::nullopt.
+std::vector<std::optional<qint64>> DailyDrivingOfDays(const std::vector<DayLine> &days);
+
 // The first other-work or driving interval of the work run that holds, or follows, the interval
 // firstPeriodRow; -1 when there is none.
 int FindStartInterval(const std::vector<Interval> &intervals, int firstPeriodRow);
@@ -131,7 +143,6 @@ struct NextAccountingDay {
     bool workFollows = false; // an other-work or driving line starts at or after dayEnd
     qint64 start = 0;         // the start of the first line other than rest
     int index = -1;           // its index: the next day is read from there
-    int crewNext = -1;        // field 19 of the ended day: 1 crew, 0 single or a day or more later, -1 no work
 };
 
 // The next day is read from its first activity, not from its first work: availability, and the rest

@@ -231,10 +231,8 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
                 trace->append(DayPieceText(piece));
         }
 
-        // 5. The next day: it begins with the first activity other than rest at or after E; field 19 from
-        // the first work at or after E.
+        // 5. The next day: it begins with the first activity other than rest at or after E.
         const NextAccountingDay next = FindNextAccountingDay(intervals, search, E);
-        const int crewNext = next.crewNext;
         qint64 nextS = E;
         int nextN = search;
         if (next.found) {
@@ -263,7 +261,6 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
         // 7. Statistics, fields 17 and 18.
         if (!day.empty()) {
             DayLine line = AccountingDayOf(day, S, E, settings.days, settings.korekt2013);
-            line.crewNext = crewNext;
             if (line.continuation > 0)
                 line.following = RestFrom(intervals, line.end);
             lines.push_back(std::move(line));

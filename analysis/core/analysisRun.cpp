@@ -1,5 +1,6 @@
 #include "analysis/core/analysisRun.h"
 
+#include "analysis/core/accountingDays.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/nightWindows.h"
 #include "analysis/core/timeBase.h"
@@ -72,6 +73,7 @@ std::vector<IntervalRow> LoadIntervals(AnalysisRunContext &context, const Analys
     window.Intervals.clear();
     window.WorkingIntervals.clear();
     context.intervals.clear();
+    context.breakAndWorkIntervals.clear();
 
     std::vector<IntervalRow> rows;
     if (is2015(context)) {
@@ -112,6 +114,7 @@ void PrepareIntervals(AnalysisRunContext &context, const std::vector<IntervalRow
     window.WorkingIntervals = intervalLines(timeline.working, context.generation);
     window.Intervals = intervalLines(timeline.intervals, context.generation);
     context.intervals = std::move(timeline.intervals);
+    context.breakAndWorkIntervals = std::move(timeline.breakAndWorkIntervals);
     context.RecordsEnd = timeline.recordsEnd;
     window.orgTablica.clear();
     window.obrTablica.clear();
@@ -131,6 +134,20 @@ void FillIntervalTables(AnalysisRunContext &context)
     AnalysisWindowState &window = context.window;
     window.obrTablica = context.intervals;
     context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.days, wholeDay(context.D1));
+}
+
+int BreakAndWorkFirstPeriodRow(const AnalysisRunContext &context)
+{
+    if (context.breakAndWorkIntervals.empty())
+        return context.FirstPeriodRow;
+    return FindFirstPeriodRow(context.breakAndWorkIntervals, context.days, wholeDay(context.D1));
+}
+
+int BreakStartInterval(const AnalysisRunContext &context, int startIndex)
+{
+    if (context.breakAndWorkIntervals.empty())
+        return startIndex;
+    return FindStartInterval(context.breakAndWorkIntervals, BreakAndWorkFirstPeriodRow(context));
 }
 
 int RunAnalysis(AnalysisWindowState &window, const AnalysisSource &source, const AnalysisOptions &options,

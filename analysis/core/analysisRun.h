@@ -85,6 +85,14 @@ struct AnalysisRunContext {
 
     // Intervals as numbers, for the stages (the same content as the window's list).
     std::vector<Interval> intervals;
+    // The timeline of the break and working-time checks where it differs from intervals: there a crew's
+    // availability is rest when the options ask for it (Art 7: a break in the moving vehicle), while a daily or
+    // weekly rest is never made of availability (Art 4(f)). Empty when the two are the same.
+    std::vector<Interval> breakAndWorkIntervals;
+    const std::vector<Interval> &breakAndWorkTimeline() const
+    {
+        return breakAndWorkIntervals.empty() ? intervals : breakAndWorkIntervals;
+    }
 
     QElapsedTimer clock; // started at the beginning of the run
 
@@ -120,5 +128,10 @@ std::vector<IntervalRow> LoadIntervals(AnalysisRunContext &context, const Analys
 void PrepareIntervals(AnalysisRunContext &context, const std::vector<IntervalRow> &rows);
 // Fills the interval tables and finds FirstPeriodRow (with Flag only).
 void FillIntervalTables(AnalysisRunContext &context);
+
+// FirstPeriodRow in breakAndWorkTimeline().
+int BreakAndWorkFirstPeriodRow(const AnalysisRunContext &context);
+// The start interval of the break checks in breakAndWorkTimeline(), given the daily checks' one in intervals.
+int BreakStartInterval(const AnalysisRunContext &context, int startIndex);
 
 } // namespace analysis

@@ -30,7 +30,8 @@ QString blockTrace(const std::vector<Interval> &block) { return intervalLine(blo
 
 void CheckDrivingBreaks(AnalysisRunContext &context, WindowLists &lists, int startIndex)
 {
-    const std::vector<Interval> &intervals = context.intervals;
+    // Breaks: here a crew's availability is rest where the options ask for it.
+    const std::vector<Interval> &intervals = context.breakAndWorkTimeline();
     const bool mode2013 = context.options.Prekidi2013;
     const bool scpGroup = context.options.SCPGroup;
     const bool trace = context.Flag;

@@ -3,6 +3,7 @@
 #include "analysis/core/breaks2015.h"
 #include "analysis/core/fieldText.h"
 #include "analysis/core/minuteArithmetic.h"
+#include "analysis/core/reducedDailyRests.h"
 #include "analysis/core/resultLines.h"
 #include "analysis/core/workingTime.h"
 #include "platform/text/dayNumber.h"
@@ -132,11 +133,10 @@ std::vector<DayLine> BuildAccountingDays(const std::vector<Interval> &intervals,
             log(QStringLiteral("16.2.2012 - obrisano jer je pocetak iza krajnjeg datuma!"));
         }
 
-        // The next day: the first activity at or after E; the crew flag from the first work at or after E.
+        // The next day: the first activity at or after E.
         const NextAccountingDay next = FindNextAccountingDay(intervals, stop, E);
         const qint64 nextStart = next.found ? next.start : E;
         const int nextN = !next.found ? stop : next.workFollows ? next.index : n;
-        const int crew = next.crewNext;
         log(number(S) + u' ' + number(E) + QStringLiteral("  nDanOd=") + number(nextStart));
 
         // Trim the buffer to the day.
@@ -162,7 +162,6 @@ std::vector<DayLine> BuildAccountingDays(const std::vector<Interval> &intervals,
         }
         if (!trimmed.empty()) {
             DayLine day = accountingDay(trimmed, S, E, settings.days, settings.korekt2013);
-            day.crewNext = crew;
             if (day.continuation > 0)
                 day.following = RestFrom(intervals, day.end);
             days.push_back(std::move(day));
@@ -185,8 +184,10 @@ namespace {
 // The daily-driving and daily-rest checks of one examined day.
 class DayChecks {
 public:
-    DayChecks(const std::vector<DayLine> &days, const AnalysisOptions &options, WindowLists &lists, bool traceOn)
-        : days_(days), options_(options), lists_(lists), traceOn_(traceOn)
+    DayChecks(const std::vector<DayLine> &days, const WeeklyRests &weeklyRests, const AnalysisOptions &options,
+              WindowLists &lists, bool traceOn)
+        : days_(days), dailyDriving_(DailyDrivingOfDays(days)), reducedRests_(days, weeklyRests), options_(options),
+          lists_(lists), traceOn_(traceOn)
     {
     }
 
@@ -196,17 +197,21 @@ public:
         if (d.longestDriving > 270)
             lists_.DailyDrivingResults.append(ResultLine(400, d.day, d.longestDrivingStart, ResultCodeText(400),
                                                          d.longestDriving, {d.longestDrivingEnd}));
-        if (d.driving > 540 && d.driving <= 600) {
-            const int count =
-                countInWeek(k, false, [](const DayLine &o) { return o.driving > 540 && o.driving <= 600; });
+        // The daily driving goes on up to the next daily rest; a day that continues it is judged with the day
+        // it began on.
+        if (!dailyDriving_[k])
+            return;
+        const qint64 driving = *dailyDriving_[k];
+        if (isExtended(dailyDriving_[k])) {
+            const int count = extensionsEarlierInWeek(k);
             if (count > 1)
-                lists_.DailyDrivingResults.append(ResultLine(410, d.day, 0, ResultCodeText(410), d.driving, {0}));
+                lists_.DailyDrivingResults.append(ResultLine(410, d.day, 0, ResultCodeText(410), driving, {0}));
             else
                 lists_.DailyDrivingResults.append(
-                    ResultLine(411, d.day, 0, DailyDrivingAllowedText(count + 1), d.driving, {0}));
+                    ResultLine(411, d.day, 0, DailyDrivingAllowedText(count + 1), driving, {0}));
         }
-        if (d.driving > 600)
-            lists_.DailyDrivingResults.append(ResultLine(412, d.day, 0, ResultCodeText(412), d.driving, {0}));
+        if (driving > 600)
+            lists_.DailyDrivingResults.append(ResultLine(412, d.day, 0, ResultCodeText(412), driving, {0}));
     }
 
     // Returns the corrected longest and earlier rest for the day table's column "korekcija".
@@ -218,7 +223,8 @@ public:
         const DayLine &d = days_[k];
         const qint64 Lr = d.longestRest, Le = d.longestRestEnd, Rr = d.earlierRest, Re = d.secondRestEnd;
         const qint64 c = d.continuation, W = d.restAfterWork, E = d.end;
-        const bool crew = d.crewNext == 1;
+        // Art 8(5): a crew's duty period is the day's own multi-manning driving.
+        const bool crew = d.crew == 1;
         std::optional<qint64> X, Y;
         if (options_.DnevniSljedeci) {
             if (Le == E && c > 0 && c <= 1440)
@@ -238,18 +244,13 @@ public:
         const bool endsWithDay = (Le == E || Re == E) && c == 1440;
 
         if (Lr < 540) {
+            // Art 8(2): under 9 hours inside the 24 is no daily rest, whatever free day follows.
             int code = 500;
             QString note;
-            if (c == 1440) {
-                if (Le == E) {
-                    code = 550;
-                    note = FreeDayAfterReturnQuestionSuffix();
-                } else {
-                    note = FreeNextDaySuffix();
-                }
-            } else if (c == kListEndMark) {
+            if (c == 1440)
+                note = FreeNextDaySuffix();
+            else if (c == kListEndMark)
                 note = NoNextDayDataSuffix();
-            }
             if (options_.Posada9 && crew && CrewRestWithin30Hours(d) >= 540) {
                 code = 550;
                 note = CrewRestAtLeast9Suffix();
@@ -310,43 +311,49 @@ public:
     }
 
 private:
-    // Counts the lines among k (when self), k - 1, ..., k - (d - 1) that lie in the week of line k and match.
-    template <typename Match>
-    int countInWeek(size_t k, bool self, Match match, bool trace = false)
+    static bool isExtended(const std::optional<qint64> &driving)
     {
-        const DayLine &d = days_[k];
-        const int weekday = dayOfWeek(d.day);
-        const qint64 monday = d.day - (weekday - 1);
+        return driving && *driving > 540 && *driving <= 600;
+    }
+
+    // Art 6(1): the extensions to 10 hours of the earlier days of the calendar week of day k.
+    int extensionsEarlierInWeek(size_t k) const
+    {
+        const qint64 monday = days_[k].day - (dayOfWeek(days_[k].day) - 1);
         int count = 0;
         // Back by date, not by a count of lines: a calendar day may hold more than one accounting day.
-        for (qint64 i = self ? qint64(k) : qint64(k) - 1; i >= 0 && days_[size_t(i)].day >= monday; --i) {
-            const DayLine &other = days_[size_t(i)];
-            if (other.day >= monday + 7)
-                continue;
-            if (trace)
-                lists_.TjPregled.append(QStringLiteral(" - datum - ") + number(other.day) + QStringLiteral("  ")
-                                        + number(other.longestRest) + QStringLiteral(" (maxOdmor)"));
-            if (match(other)) {
+        for (qint64 i = qint64(k) - 1; i >= 0 && days_[size_t(i)].day >= monday; --i)
+            if (days_[size_t(i)].day < monday + 7 && isExtended(dailyDriving_[size_t(i)]))
                 ++count;
-                if (trace)
-                    lists_.TjPregled.append(QStringLiteral(" tjcnt = ") + number(count) + QStringLiteral("  ")
-                                            + dayText(other.day));
-            }
+        return count;
+    }
+
+    // Art 8(4): the reduced rests since the last weekly rest, this day's included. The trace shows the days of
+    // the count that lie in this day's calendar week.
+    int reducedRestCount(size_t k)
+    {
+        const int count = reducedRests_.upTo(k);
+        if (!traceOn_)
+            return count;
+        const DayLine &d = days_[k];
+        lists_.TjPregled.append(QStringLiteral("Obrada datum od - ") + number(d.day) + u' ' + dayText(d.day)
+                                + QStringLiteral("  - dan = ") + number(dayOfWeek(d.day)));
+        const qint64 monday = d.day - (dayOfWeek(d.day) - 1);
+        int counted = count;
+        for (qint64 i = qint64(k); i >= qint64(reducedRests_.firstOf(k)) && days_[size_t(i)].day >= monday; --i) {
+            const DayLine &other = days_[size_t(i)];
+            lists_.TjPregled.append(QStringLiteral(" - datum - ") + number(other.day) + QStringLiteral("  ")
+                                    + number(other.longestRest) + QStringLiteral(" (maxOdmor)"));
+            if (IsReducedDailyRest(other))
+                lists_.TjPregled.append(QStringLiteral(" tjcnt = ") + number(counted--) + QStringLiteral("  ")
+                                        + dayText(other.day));
         }
         return count;
     }
 
-    int reducedRestCount(size_t k)
-    {
-        const DayLine &d = days_[k];
-        if (traceOn_)
-            lists_.TjPregled.append(QStringLiteral("Obrada datum od - ") + number(d.day) + u' ' + dayText(d.day)
-                                    + QStringLiteral("  - dan = ") + number(dayOfWeek(d.day)));
-        return countInWeek(
-            k, true, [](const DayLine &o) { return IsReducedDailyRest(o); }, traceOn_);
-    }
-
     const std::vector<DayLine> &days_;
+    const std::vector<std::optional<qint64>> dailyDriving_;
+    const ReducedRestCount reducedRests_;
     const AnalysisOptions &options_;
     WindowLists &lists_;
     bool traceOn_;
@@ -387,7 +394,8 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     const qint64 d1Minute = context.days.dayStart(qint64(wholeDay(context.D1)) - context.B);
     const qint64 lastDay = qint64(wholeDay(context.D2)) + 2; // days starting on it are not examined
     qint64 totalDriving = 0;
-    DayChecks checks(days, context.options, lists, context.Flag);
+    const WeeklyRests weeklyRests = WeeklyRests::Of(context);
+    DayChecks checks(days, weeklyRests, context.options, lists, context.Flag);
     for (size_t k = 0; k < days.size(); ++k) {
         const DayLine &d = days[k];
         if (d.day >= lastDay)
@@ -410,7 +418,7 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     }
     lists.VoznjaUk2 = hhmm(totalDriving);
 
-    CheckDrivingBreaks(context, lists, startIndex);
+    CheckDrivingBreaks(context, lists, BreakStartInterval(context, startIndex));
     CheckWorkingTimeBreaks(context, lists.DailyWorkResults, true);
 }
 

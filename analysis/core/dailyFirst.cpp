@@ -5,6 +5,7 @@
 #include "analysis/core/drivingBlocksFirst.h"
 #include "analysis/core/fieldText.h"
 #include "analysis/core/minuteArithmetic.h"
+#include "analysis/core/reducedDailyRests.h"
 #include "analysis/core/workingTime.h"
 #include "platform/text/dayNumber.h"
 #include "shell/core/commonFunctions.h"
@@ -95,10 +96,14 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     const qint64 firstDay = wholeDay(context.D1);
     const qint64 firstMinute = days.dayStart(firstDay - base);
 
+    // Art 8(4): reduced daily rests are counted between weekly rests.
+    const WeeklyRests weeklyRests = WeeklyRests::Of(context);
+
     // Variant v1.
     lists.test1.clear();
     lists.test2.clear();
     const std::vector<DayLine> v1 = BuildDaysV1(intervals, startIndex, days, &tmpDnevna, &lists.test1);
+    const ReducedRestCount v1ReducedRests(v1, weeklyRests);
     lists.CalendarDayLines.clear();
     qint64 total = 0;
     // The last v1 day may run past the end of the data: its rest goes on where nothing is recorded.
@@ -112,7 +117,7 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
         if (line.day >= firstDay) {
             CheckDailyDriving(v1, k, 400, lists.DailyDrivingResultsV1);
             if (line.end <= dataEnd)
-                CheckDailyRestV1(v1, k, 500, lists.DailyRestResultsV1);
+                CheckDailyRestV1(v1, k, 500, lists.DailyRestResultsV1, &v1ReducedRests);
         }
     }
     lists.VoznjaUk1 = hhmm(total);
@@ -125,6 +130,8 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     lists.TjPregled.clear();
     lists.obTablica2KorekcijaShown = options.DnevniSljedeci;
     total = 0;
+    const std::vector<std::optional<qint64>> dailyDriving = DailyDrivingOfDays(v2);
+    const ReducedRestCount v2ReducedRests(v2, weeklyRests);
     lists.obTablica2.reserve(v2.size());
     for (int k = 0; k < int(v2.size()); ++k) {
         const DayLine &line = v2[size_t(k)];
@@ -134,15 +141,15 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
         total += line.driving;
         if (line.start >= firstMinute) {
             FillCheckedDayCells(row, line);
-            CheckDailyDriving(v2, k, 400, lists.DailyDrivingResults);
-            CheckDailyRestV2(v2, k, options, lists.DailyRestResults, &row[17], &lists.TjPregled);
+            CheckDailyDriving(v2, k, 400, lists.DailyDrivingResults, &dailyDriving);
+            CheckDailyRestV2(v2, k, options, lists.DailyRestResults, &row[17], &lists.TjPregled, &v2ReducedRests);
         }
         lists.obTablica2.push_back(std::move(row));
     }
     lists.VoznjaUk2 = hhmm(total);
 
     // Driving blocks and breaks, then working time.
-    CheckDrivingBlocks(context, lists, startIndex);
+    CheckDrivingBlocks(context, lists, BreakStartInterval(context, startIndex));
     CheckWorkingTimeBreaks(context, lists.DailyWorkResults, false);
 }
 

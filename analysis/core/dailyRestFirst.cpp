@@ -1,5 +1,6 @@
 #include "analysis/core/dailyRestFirst.h"
 
+#include "analysis/core/reducedDailyRests.h"
 #include "analysis/core/resultLines.h"
 #include "shell/core/commonFunctions.h"
 
@@ -9,28 +10,37 @@ namespace analysis::first {
 
 namespace {
 
-bool isExtendedDriving(const DayLine &line) { return line.driving > 540 && line.driving <= 600; }
+bool isExtended(const std::optional<qint64> &driving) { return driving && *driving > 540 && *driving <= 600; }
 
 } // namespace
 
-void CheckDailyDriving(const std::vector<DayLine> &lines, int k, int base, QStringList &out)
+void CheckDailyDriving(const std::vector<DayLine> &lines, int k, int base, QStringList &out,
+                       const std::vector<std::optional<qint64>> *dailyDriving)
 {
     const DayLine &l = lines[size_t(k)];
     if (l.longestDriving > 270)
         out.append(ResultLine(base, l.day, l.longestDrivingStart, ResultCodeText(base), l.longestDriving,
                               {l.longestDrivingEnd}));
-    if (isExtendedDriving(l)) {
-        const int count = CountEarlierInWeek(lines, k, isExtendedDriving);
+    auto drivingOf = [&](const DayLine &line) -> std::optional<qint64> {
+        return dailyDriving ? (*dailyDriving)[size_t(&line - lines.data())] : std::optional<qint64>(line.driving);
+    };
+    // A day that continues the daily driving of an earlier one is judged with it (Art 4(k)).
+    const std::optional<qint64> driving = drivingOf(l);
+    if (!driving)
+        return;
+    if (isExtended(driving)) {
+        const int count = CountEarlierInWeek(lines, k, [&](const DayLine &o) { return isExtended(drivingOf(o)); });
         if (count > 1)
-            out.append(ResultLine(base + 10, l.day, 0, ResultCodeText(base + 10), l.driving, {0}));
+            out.append(ResultLine(base + 10, l.day, 0, ResultCodeText(base + 10), *driving, {0}));
         else
-            out.append(ResultLine(base + 11, l.day, 0, DailyDrivingAllowedText(count + 1), l.driving, {0}));
+            out.append(ResultLine(base + 11, l.day, 0, DailyDrivingAllowedText(count + 1), *driving, {0}));
     }
-    if (l.driving > 600)
-        out.append(ResultLine(base + 12, l.day, 0, ResultCodeText(base + 12), l.driving, {0}));
+    if (*driving > 600)
+        out.append(ResultLine(base + 12, l.day, 0, ResultCodeText(base + 12), *driving, {0}));
 }
 
-void CheckDailyRestV1(const std::vector<DayLine> &lines, int k, int base, QStringList &out)
+void CheckDailyRestV1(const std::vector<DayLine> &lines, int k, int base, QStringList &out,
+                      const ReducedRestCount *reducedRests)
 {
     const DayLine &l = lines[size_t(k)];
     const qint64 Lr = l.longestRest, Rr = l.earlierRest;
@@ -42,14 +52,16 @@ void CheckDailyRestV1(const std::vector<DayLine> &lines, int k, int base, QStrin
     }
     if (Lr >= 660)
         return;
-    // A reduced rest (Art 8(2), 8(4)): an infringement only as the fourth of the week, whatever rest came
-    // before it in the day.
-    if (CountEarlierInWeek(lines, k, IsReducedDailyRest) > 2)
+    // A reduced rest (Art 8(2), 8(4)): an infringement only as the fourth, whatever rest came before it in the
+    // day.
+    const int earlier =
+        reducedRests ? reducedRests->upTo(size_t(k)) - 1 : CountEarlierInWeek(lines, k, IsReducedDailyRest);
+    if (earlier > 2)
         out.append(ResultLine(base + 1, l.day, l.longestRestEnd, ResultCodeText(base + 1), Lr, {0}));
 }
 
 void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOptions &options, QStringList &out,
-                      QString *korekcija, QStringList *trace)
+                      QString *korekcija, QStringList *trace, const ReducedRestCount *reducedRests)
 {
     // The verdict is the rest inside the accounting day alone (Art 8(2): the daily rest is taken within 24
     // hours; 9 to 11 hours of it inside the 24 hours is a reduced rest however long it goes on): what goes on
@@ -80,23 +92,17 @@ void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOp
         return;
 
     const bool endsDay = Le == E || Re == E;
-    // 5. Under 9 hours.
+    // Art 8(5): a crew's duty period is the day's own multi-manning driving.
+    const bool crew = l.crew == 1;
+    // 5. Under 9 hours: no daily rest inside the 24 hours (Art 8(2)), whatever free day follows.
     if (Lr < 540) {
         int code = 500;
         QString note;
-        if (Le == E) {
-            if (c == 1440) {
-                code = 550;
-                note = FreeDayAfterReturnQuestionSuffix();
-            } else if (c == -1440) {
-                note = NoNextDayDataSuffix();
-            }
-        } else if (c == 1440) {
+        if (c == 1440)
             note = FreeNextDaySuffix();
-        } else if (c == -1440) {
+        else if (c == -1440)
             note = NoNextDayDataSuffix();
-        }
-        if (options.Posada9 && l.crewNext == 1 && CrewRestWithin30Hours(l) >= 540) {
+        if (options.Posada9 && crew && CrewRestWithin30Hours(l) >= 540) {
             code = 550;
             note = CrewRestAtLeast9Suffix();
         }
@@ -108,27 +114,32 @@ void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOp
         return;
 
     // 6. A reduced rest.
-    if (options.Posada9 && l.crewNext == 1) {
+    if (options.Posada9 && crew) {
         out.append(ResultLine(571, l.day, Le, ResultCodeText(571, true) + CrewRestOver9Suffix(), Lr, {Rr, Re}));
         return;
     }
     const qint64 day = l.day;
-    const qint64 monday = day - (dayOfWeek(day) - 1);
-    const int weekday = dayOfWeek(day);
-    if (trace)
-        trace->append(QStringLiteral("Obrada datum od - ") + QString::number(day) + dayText(day, true)
-                      + QStringLiteral("  - dan = ") + QString::number(weekday));
-    // This day's rest is one of the reduced rests counted.
+    // Art 8(4): the reduced rests since the last weekly rest, this day's included.
+    const size_t first = reducedRests ? reducedRests->firstOf(size_t(k)) : 0;
     int count = 0;
-    for (int p = k; p >= 0 && lines[size_t(p)].day >= monday; --p) {
-        const DayLine &other = lines[size_t(p)];
-        if (trace)
+    if (reducedRests) {
+        count = reducedRests->upTo(size_t(k));
+    } else {
+        for (int p = k; p >= 0; --p)
+            count += IsReducedDailyRest(lines[size_t(p)]) ? 1 : 0;
+    }
+    if (trace) {
+        // The days of the count that lie in this day's calendar week.
+        trace->append(QStringLiteral("Obrada datum od - ") + QString::number(day) + dayText(day, true)
+                      + QStringLiteral("  - dan = ") + QString::number(dayOfWeek(day)));
+        const qint64 monday = day - (dayOfWeek(day) - 1);
+        int counted = count;
+        for (int p = k; p >= int(first) && lines[size_t(p)].day >= monday; --p) {
+            const DayLine &other = lines[size_t(p)];
             trace->append(QStringLiteral(" - datum - ") + QString::number(other.day) + QStringLiteral("  ")
                           + QString::number(other.longestRest) + QStringLiteral(" (maxOdmor)"));
-        if (other.day < monday + 7 && IsReducedDailyRest(other)) {
-            ++count;
-            if (trace)
-                trace->append(QStringLiteral(" tjcnt = ") + QString::number(count) + QStringLiteral("  ")
+            if (IsReducedDailyRest(other))
+                trace->append(QStringLiteral(" tjcnt = ") + QString::number(counted--) + QStringLiteral("  ")
                               + dayText(other.day, true));
         }
     }

@@ -5,7 +5,9 @@
 #include "analysis/core/accountingDaysFirst.h"
 #include "analysis/core/analysisOptions.h"
 #include "analysis/core/minuteArithmetic.h"
+#include "analysis/core/reducedDailyRests.h"
 
+#include <optional>
 #include <QStringList>
 #include <vector>
 
@@ -27,15 +29,20 @@ int CountEarlierInWeek(const std::vector<DayLine> &lines, int k, Predicate predi
 }
 
 // 100/400 (continuous driving over 4.5 h), 110/410 and 111/411 (9 to 10 hours, third use or allowed),
-// 112/412 (over 10 hours). base: 100 for calendar days, 400 for accounting days.
-void CheckDailyDriving(const std::vector<DayLine> &lines, int k, int base, QStringList &out);
+// 112/412 (over 10 hours). base: 100 for calendar days, 400 for accounting days. dailyDriving, when given,
+// holds the daily driving of each line (DailyDrivingOfDays), else each line's own driving is its daily driving.
+void CheckDailyDriving(const std::vector<DayLine> &lines, int k, int base, QStringList &out,
+                       const std::vector<std::optional<qint64>> *dailyDriving = nullptr);
 
-// 200/500 to 203/503. base: 200 for calendar days, 500 for v1 days.
-void CheckDailyRestV1(const std::vector<DayLine> &lines, int k, int base, QStringList &out);
+// 200/500 to 203/503. base: 200 for calendar days, 500 for v1 days. The reduced rests are counted in the
+// calendar week, or, with reducedRests (of lines) given, since the last weekly rest (Art 8(4)).
+void CheckDailyRestV1(const std::vector<DayLine> &lines, int k, int base, QStringList &out,
+                      const ReducedRestCount *reducedRests = nullptr);
 
-// v2: 500 to 503, 521, 550 to 553, 571. korekcija receives the cell of the "korekcija" column; the weekly
-// count is traced to trace when given.
+// v2: 500 to 503, 521, 550 to 553, 571. korekcija receives the cell of the "korekcija" column; the reduced rests
+// are counted since the last weekly rest (reducedRests, of lines; none given: since the first line), traced to
+// trace when given.
 void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOptions &options, QStringList &out,
-                      QString *korekcija, QStringList *trace);
+                      QString *korekcija, QStringList *trace, const ReducedRestCount *reducedRests = nullptr);
 
 } // namespace analysis::first

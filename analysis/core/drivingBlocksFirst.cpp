@@ -116,7 +116,8 @@ void checkBreaks(AnalysisRunContext &context, WindowLists &lists, const Block &b
 
 void CheckDrivingBlocks(AnalysisRunContext &context, WindowLists &lists, int startIndex)
 {
-    const std::vector<Interval> &intervals = context.intervals;
+    // Breaks: here a crew's availability is rest where the options ask for it.
+    const std::vector<Interval> &intervals = context.breakAndWorkTimeline();
     const int n = int(intervals.size());
     const bool mode2013 = context.options.Prekidi2013;
     const bool scpGroup = context.options.SCPGroup;

@@ -157,9 +157,10 @@ int CheckNightWork(AnalysisRunContext &context, WindowLists &lists)
         limitMoment = -1;
     };
 
-    const std::vector<Interval> &intervals = context.intervals;
+    // Working time: here a crew's availability is rest where the options ask for it.
+    const std::vector<Interval> &intervals = context.breakAndWorkTimeline();
     qint64 lastLineDay = 0;
-    for (size_t i = size_t(std::max(context.FirstPeriodRow, 0)); i < intervals.size(); ++i) {
+    for (size_t i = size_t(std::max(BreakAndWorkFirstPeriodRow(context), 0)); i < intervals.size(); ++i) {
         const Interval &line = intervals[i];
         const qint64 d = days.dayOf(line.start);
         const qint64 m = line.start - days.dayStart(d);

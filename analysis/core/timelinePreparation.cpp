@@ -33,11 +33,20 @@ public:
     PreparedTimeline run(const std::vector<IntervalRow> &rows)
     {
         PreparedTimeline timeline;
-        convertRows(rows, timeline);
-        walkDays(timeline.working, timeline.intervals);
+        std::vector<Interval> restWorking; // working, with availability kept where only a crew box made it rest
+        const bool crewConverted = convertRows(rows, timeline, restWorking);
+        walkDays(crewConverted ? restWorking : timeline.working, timeline.intervals);
         if (!timeline.working.empty())
             timeline.recordsEnd = recordsEnd_;
         mergeAndRemove(timeline.intervals);
+        if (crewConverted) {
+            // The same preparation again for the breaks and working time; its log lines would repeat the first's.
+            QStringList *log = log_;
+            log_ = nullptr;
+            walkDays(timeline.working, timeline.breakAndWorkIntervals);
+            mergeAndRemove(timeline.breakAndWorkIntervals);
+            log_ = log;
+        }
         return timeline;
     }
 
@@ -58,9 +67,12 @@ private:
             log_->append(line);
     }
 
-    // Loaded rows into the original and the working intervals.
-    void convertRows(const std::vector<IntervalRow> &rows, PreparedTimeline &timeline)
+    // Loaded rows into the original and the working intervals; restWorking receives the working intervals with
+    // the availability that only the crew and co-driver boxes turned into rest, when there is such (returns true).
+    bool convertRows(const std::vector<IntervalRow> &rows, PreparedTimeline &timeline,
+                     std::vector<Interval> &restWorking)
     {
+        bool crewConverted = false;
         const bool y2015 = settings_.generation == Generation::Y2015;
         const AnalysisOptions &o = settings_.options;
         const bool availabilityAsRest = o.SpremnostOdmorUvijek || o.SpremnostOdmorPosada || o.SpremnostOdmorSuvozac;
@@ -90,11 +102,13 @@ private:
                 original.fifth = row.OUT ? 1 : 0;
             timeline.original.push_back(original);
 
+            bool byCrewBox = false;
             if (interval.activity == Availability && availabilityAsRest) {
                 bool crew = false, coDriver = false;
                 DecodeCardStatus(row.SCP, crew, coDriver);
                 if (o.SpremnostOdmorUvijek || (o.SpremnostOdmorPosada && crew)
                     || (o.SpremnostOdmorSuvozac && coDriver)) {
+                    byCrewBox = !o.SpremnostOdmorUvijek;
                     interval.activity = Rest;
                     if (log_)
                         log(QStringLiteral("--- Spremnost --> Odmor    ") + days_.momentText(interval.start) + u'-'
@@ -105,6 +119,16 @@ private:
             }
             if (y2015 && o.ExcludeOUT && row.OUT)
                 continue;
+            if (byCrewBox && !crewConverted) {
+                crewConverted = true;
+                restWorking = timeline.working;
+            }
+            if (crewConverted) {
+                Interval kept = interval;
+                if (byCrewBox)
+                    kept.activity = Availability;
+                restWorking.push_back(kept);
+            }
             timeline.working.push_back(interval);
         }
         // The rows come in the order of the local clock; the hour it repeats when summer time ends holds rows of
@@ -112,6 +136,8 @@ private:
         const auto byStart = [](const Interval &a, const Interval &b) { return a.start < b.start; };
         std::stable_sort(timeline.original.begin(), timeline.original.end(), byStart);
         std::stable_sort(timeline.working.begin(), timeline.working.end(), byStart);
+        std::stable_sort(restWorking.begin(), restWorking.end(), byStart);
+        return crewConverted;
     }
 
     // The working intervals into a timeline without holes, day by day, up to its end.

@@ -21,10 +21,15 @@ struct PreparationSettings {
 };
 
 struct PreparedTimeline {
-    std::vector<Interval> original;  // OriginalIntervals: every interval as loaded (2015: fifth field = OUT)
-    std::vector<Interval> working;   // WorkingIntervals: after availability as rest (and ExcludeOUT)
-    std::vector<Interval> intervals; // Intervals: the prepared timeline
-    qint64 recordsEnd = -1;          // end of the last day with records (-1: none); 2015 rest fills what follows
+    std::vector<Interval> original; // OriginalIntervals: every interval as loaded (2015: fifth field = OUT)
+    std::vector<Interval> working;  // WorkingIntervals: after availability as rest (and ExcludeOUT)
+    // Intervals: the prepared timeline. Availability in it is rest only with SpremnostOdmorUvijek: a crew's
+    // availability is no daily or weekly rest (Art 4(f)).
+    std::vector<Interval> intervals;
+    // The prepared timeline of the break and working-time checks, made from working, where the crew and co-driver
+    // boxes turned availability into rest (Art 7); empty when they turned none.
+    std::vector<Interval> breakAndWorkIntervals;
+    qint64 recordsEnd = -1; // end of the last day with records (-1: none); 2015 rest fills what follows
 };
 
 // Runs the conversion of the rows, the day walk, the end fill, the merge pass and the removal.

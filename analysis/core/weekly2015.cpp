@@ -163,7 +163,7 @@ int RunWeeklyChecks(AnalysisRunContext &context, WindowLists &lists)
     window.TjObracun.append(QStringLiteral("obrsve ") + QString::number(window.Intervals.size()));
     window.TjObracun.append(window.Intervals);
 
-    const WeekTables weeks = MeasureWeeks(context.intervals, context.days);
+    const WeekTables weeks = MeasureWeeks(context.breakAndWorkTimeline(), context.days); // working time
     checkWeeklyRest(context, lists, window.tmpDnevna);
 
     lists.clearDaily();

@@ -19,7 +19,8 @@ template <typename Ends>
 void workWalk(AnalysisRunContext &context, QStringList &out, bool availabilityIsWork, const WorkLimit &limit, Ends ends,
               bool traceBlocks)
 {
-    const std::vector<Interval> &intervals = context.intervals;
+    // Breaks: here a crew's availability is rest where the options ask for it.
+    const std::vector<Interval> &intervals = context.breakAndWorkTimeline();
     const int n = int(intervals.size());
     const QString text = ResultCodeText(limit.code);
     auto isWork = [&](int activity) { return availabilityIsWork ? activity != Rest : IsWork(activity); };

@@ -28,30 +28,9 @@ protected:
         const int entry = records.entry(kCrewDriver);
         // From Monday 06:00: a duty of 15 minutes of work, 4:30 at the wheel, 4:30 beside the partner, 4:30 at
         // the wheel and 15 minutes of work, then 9 hours of rest, day after day; the rows split at midnight.
-        struct Part {
-            int activity, minutes, status;
-        };
-        const std::vector<Part> duty = {{2, 15, kCrew},  {3, 270, kCrew}, {1, 270, kCrew | kCoDriver},
-                                        {3, 270, kCrew}, {2, 15, kCrew},  {0, 540, kNoCard}};
-        int dayNumber = day(2024, 3, 18);
-        int row = records.dayRow(entry, dayNumber);
-        records.interval(row, kCrewDriver, 0, 360, 0, kNoCard);
-        int minute = 360;
-        while (dayNumber < day(2024, 3, 28)) {
-            for (const Part &part : duty) {
-                int left = part.minutes;
-                while (left > 0) {
-                    const int end = std::min(1440, minute + left);
-                    records.interval(row, kCrewDriver, minute, end, part.activity, part.status);
-                    left -= end - minute;
-                    minute = end;
-                    if (minute == 1440) {
-                        row = records.dayRow(entry, ++dayNumber);
-                        minute = 0;
-                    }
-                }
-            }
-        }
+        const std::vector<Records::Part> duty = {{2, 15, kCrew},  {3, 270, kCrew}, {1, 270, kCrew | kCoDriver},
+                                                 {3, 270, kCrew}, {2, 15, kCrew},  {0, 540, kNoCard}};
+        records.repeatDuty(entry, kCrewDriver, day(2024, 3, 18), 360, day(2024, 3, 28), duty);
         records.commit();
     }
 

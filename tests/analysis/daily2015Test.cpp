@@ -239,13 +239,14 @@ TEST(Daily2015, RestCutAtTheDayLimitContinuesIntoTheNextDay)
 }
 
 // Art 8(2): only the rest inside the 24 hours counts. Work from 03:15 to 23:37 and rest from 23:37: 3:38 lie
-// inside the day, however long the rest goes on (a 500, not the continuation's notice). In a crew the 30 hours
-// of Art 8(5) decide: up to 09:15 the rest reaches 9:38 when it lasts to 11:00, 8:53 when it ends at 08:30.
+// inside the day, however long the rest goes on (a 500, not the continuation's notice). When the day's driving
+// is multi-manning the 30 hours of Art 8(5) decide: up to 09:15 the rest reaches 9:38 when it lasts to 11:00,
+// 8:53 when it ends at 08:30.
 TEST(Daily2015, RestContinuedPastTheDayCountsOnlyInsideIt)
 {
     struct Case {
         const char *name;
-        int status; // of the next work
+        int status; // of the day's driving
         int restEndHour, restEndMinute;
         int code;
         QString note;
@@ -258,8 +259,8 @@ TEST(Daily2015, RestContinuedPastTheDayCountsOnlyInsideIt)
     for (const Case &c : cases) {
         Run2015 run;
         Timeline timeline;
-        timeline.restUntil(Run2015::kD1, 3, 15).work(1222).restUntil(Run2015::kD1 + 1, c.restEndHour, c.restEndMinute);
-        timeline.work(600, c.status);
+        timeline.restUntil(Run2015::kD1, 3, 15).work(982).drive(240, c.status);
+        timeline.restUntil(Run2015::kD1 + 1, c.restEndHour, c.restEndMinute).work(600);
         run.set(timeline);
         y2015::RunDailyChecks(run.context, run.lists);
         EXPECT_EQ(run.lists.DailyRestResults.value(0),
@@ -369,9 +370,11 @@ TEST(Daily2015, FreeDayAfterTheDayGivesItsNotes)
     const qint64 dayStart = Run2015::kD1 * 1440;
     const QString shortRest = QStringLiteral("Prekratki neprekidni dnevni odmor - kraći od 9h");
     const QString freeDay = QStringLiteral(" - OK? (slobodni dan nakon povratka!)");
+    // Art 8(2): 7:20 of rest inside the 24 hours is no daily rest, whatever free day follows: a 500.
+    const QString freeNextDay = QStringLiteral(" (slobodan sljedeći dan)");
     const Case cases[] = {
         {"short rest up to the free day", [](Timeline &t) { t.work(1000).rest(440); }, false,
-         QStringLiteral("550||%1||%2||%3||440||0").arg(day).arg(end).arg(shortRest + freeDay)},
+         QStringLiteral("500||%1||%2||%3||440||0").arg(day).arg(end).arg(shortRest + freeNextDay)},
         {"short rest earlier in the day", [](Timeline &t) { t.work(60).rest(500).work(840).rest(40); }, false,
          QStringLiteral("500||%1||%2||%3 (slobodan sljedeći dan)||500||0").arg(day).arg(dayStart + 560).arg(shortRest)},
         {"reduced rest up to the free day", [](Timeline &t) { t.work(840).rest(600); }, false,
@@ -385,9 +388,9 @@ TEST(Daily2015, FreeDayAfterTheDayGivesItsNotes)
              .arg(day)
              .arg(end)
              .arg(freeDay)},
-        // Only the 7:20 inside the 24 hours count: the continuation is no reason for the notice.
+        // Only the 7:20 inside the 24 hours count: the continuation is no reason for a notice either.
         {"continued into the free day", [](Timeline &t) { t.work(1000).rest(440); }, true,
-         QStringLiteral("550||%1||%2||%3||440||0").arg(day).arg(end).arg(shortRest + freeDay)},
+         QStringLiteral("500||%1||%2||%3||440||0").arg(day).arg(end).arg(shortRest + freeNextDay)},
     };
     for (const Case &c : cases) {
         Run2015 run;
@@ -434,10 +437,11 @@ TEST(Daily2015, FourthReducedRestBeforeAFreeDay)
     EXPECT_EQ(withCodes(run.lists.DailyRestResults, {521}).size(), 3);
 }
 
+// Art 8(5): a day whose driving is multi-manning (field 19, "+" in the day table) has the crew's rule.
 TEST(Daily2015, CrewRule)
 {
     Timeline timeline;
-    timeline.restUntil(Run2015::kD1, 6, 0).work(840).rest(600).work(840, Crew);
+    timeline.restUntil(Run2015::kD1, 6, 0).drive(240, Crew).work(600).rest(600).work(840);
     for (bool posada9 : {true, false}) {
         Run2015 run;
         run.options.Posada9 = posada9;

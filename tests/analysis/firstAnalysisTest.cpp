@@ -304,18 +304,19 @@ TEST(FirstAccountingDays, V2AvailabilityBeforeTheFirstWorkBelongsToTheDay)
     EXPECT_EQ(days[1].otherWork, 120);
 }
 
-TEST(FirstAccountingDays, V2CrewFlagOfTheNextDayAndTheEndOfTheData)
+// Art 4(o), 8(5): field 19 is the day's own multi-manning: its driving with the crew bit. Crew driving on the
+// first day; other work with the crew bit on the second; solo driving on the third.
+TEST(FirstAccountingDays, V2CrewFlagOfTheDaysOwnDrivingAndTheEndOfTheData)
 {
-    // Crew work the next morning; single driving more than a day after the day end; then no work at all.
     Timeline t;
-    t.to(at(14, 6), Rest).drive(240).to(at(15, 6), Rest).work(60, Crew).to(at(17, 6), Rest).drive(60);
+    t.to(at(14, 6), Rest).drive(240, Crew).to(at(15, 6), Rest).work(60, Crew).to(at(17, 6), Rest).drive(60);
     t.to(at(18, 0), Rest);
     const std::vector<DayLine> days =
         BuildDaysV2(t.lines(), startOf(t.lines()), DaysV2Settings{DayClock(kBase), kD2, true}, nullptr);
     ASSERT_GE(days.size(), size_t(3));
-    EXPECT_EQ(days[0].crewNext, 1);
-    EXPECT_EQ(days[1].crewNext, 0);
-    EXPECT_EQ(days[2].crewNext, -1);
+    EXPECT_EQ(days[0].crew, 1);
+    EXPECT_EQ(days[1].crew, 0);
+    EXPECT_EQ(days[2].crew, 0);
 
     // The data end with a short rest: the day is marked, its rest gets the note and "slijedi" shows "??".
     Timeline end;
@@ -528,9 +529,9 @@ TEST(FirstDailyChecks, RestOfV2Days)
     EXPECT_EQ(codes(found), (QStringList{"521", "521", "521", "501", "502"}));
     EXPECT_TRUE(found[2].contains(QStringLiteral("3/3 u tjednu")));
 
-    // Crew work next day.
+    // A crew duty period.
     std::vector<DayLine> crew{dayLine(16, 0, 540)};
-    crew[0].crewNext = 1;
+    crew[0].crew = 1;
     EXPECT_EQ(
         v2Rest(crew, 0, restOptions(false, false, true)),
         QString("571||%1||%2||Prekratki neprekidni dnevni odmor - najdulji neprekidni kraći od 11h, dva neprekidna "
@@ -549,8 +550,9 @@ TEST(FirstDailyChecks, V2RestNotesOfTheNextDay)
         QString expected;
     };
     const QString under9 = QStringLiteral("Prekratki neprekidni dnevni odmor - kraći od 9h");
+    // Art 8(2): under 9 hours inside the 24 is no daily rest, also when the next day is free.
     const std::vector<Case> cases = {
-        {true, 1440, "550||" + under9 + " - OK? (slobodni dan nakon povratka!)"},
+        {true, 1440, "500||" + under9 + " (slobodan sljedeći dan)"},
         {false, 1440, "500||" + under9 + " (slobodan sljedeći dan)"},
         {true, -1440, "500||" + under9 + " (nema podataka o sljedećem danu)"},
         {true, 0, "500||" + under9},
@@ -593,8 +595,8 @@ TEST(FirstDailyChecks, V2RestNotesOfTheNextDay)
 }
 
 // Art 8(2): work from 03:15 to 23:37 and rest from 23:37: only the 3:38 inside the day count, however long the rest
-// goes on; in a crew the 30 hours of Art 8(5) decide (9:38 up to 09:15 when the rest lasts to 11:00, 8:53 when
-// it ends at 08:30).
+// goes on; when the day's driving is multi-manning the 30 hours of Art 8(5) decide (9:38 up to 09:15 when the
+// rest lasts to 11:00, 8:53 when it ends at 08:30).
 TEST(FirstDailyChecks, RestContinuedPastTheDayCountsOnlyInsideIt)
 {
     struct Case {
@@ -612,7 +614,8 @@ TEST(FirstDailyChecks, RestContinuedPastTheDayCountsOnlyInsideIt)
     };
     for (const Case &c : cases) {
         Timeline timeline;
-        timeline.to(at(14, 3, 15), Rest).work(1222).to(c.restEnd, Rest).work(600, c.status).to(at(28, 0), Rest);
+        timeline.to(at(14, 3, 15), Rest).work(982).drive(240, c.status).to(c.restEnd, Rest).work(600);
+        timeline.to(at(28, 0), Rest);
         FirstRun run;
         run.run(timeline.lines());
         EXPECT_EQ(run.lists.DailyRestResults.value(0), c.expected) << c.name;

@@ -39,6 +39,30 @@ void Records::interval(int dayRow, int driver, int from, int to, std::optional<i
          {"SCP", status ? QVariant(*status) : QVariant()}});
 }
 
+void Records::repeatDuty(int entry, int driver, int firstDay, int startMinute, int untilDay,
+                         const std::vector<Part> &duty)
+{
+    int dayNumber = firstDay;
+    int row = dayRow(entry, dayNumber);
+    interval(row, driver, 0, startMinute, 0, 1);
+    int minute = startMinute;
+    while (dayNumber < untilDay) {
+        for (const Part &part : duty) {
+            int left = part.minutes;
+            while (left > 0) {
+                const int end = std::min(1440, minute + left);
+                interval(row, driver, minute, end, part.activity, part.status);
+                left -= end - minute;
+                minute = end;
+                if (minute == 1440) {
+                    row = dayRow(entry, ++dayNumber);
+                    minute = 0;
+                }
+            }
+        }
+    }
+}
+
 void Records::commit() { module_.IBTransaction1.commit(); }
 
 void Records::run(const QString &sql, const std::vector<std::pair<const char *, QVariant>> &params)

@@ -26,6 +26,12 @@ public:
                bool out = false);
     // An interval of the day row; a missing activity or status is stored as NULL.
     void interval(int dayRow, int driver, int from, int to, std::optional<int> activity, std::optional<int> status = 0);
+    // A duty of parts repeated day after day: rest (status 1) from 00:00 of the first day to startMinute, then
+    // the parts in turn, split at midnight into day rows of the entry, up to the day untilDay begins.
+    struct Part {
+        int activity, minutes, status;
+    };
+    void repeatDuty(int entry, int driver, int firstDay, int startMinute, int untilDay, const std::vector<Part> &duty);
     void commit();
 
 private:
