@@ -22,10 +22,10 @@ WeeklyRests WeeklyRests::Of(const AnalysisRunContext &context)
 {
     const WeeklyRestReading reading =
         ReadWeeklyRest(context.intervals, WeeklyRestPeriod{context.days, context.D1, context.D2, context.RecordsEnd});
+    // Every weekly rest the driver took ends a run of reduced daily rests, not only the one counted for its week.
     std::vector<Span> spans;
-    for (size_t w = 0; w < reading.rest.size() && w < reading.restStart.size() && w < reading.restEnd.size(); ++w)
-        if (reading.rest[w] >= kWeeklyRestAtLeast)
-            spans.push_back({reading.restStart[w], reading.restEnd[w]});
+    for (const CountedWeeklyRest &r : reading.weeklyRests)
+        spans.push_back({r.start, r.end});
     return WeeklyRests(std::move(spans));
 }
 
