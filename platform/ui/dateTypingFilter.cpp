@@ -2,6 +2,7 @@
 
 #include "platform/text/formats.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
@@ -67,7 +68,18 @@ bool complete(const QString &typed)
     return whole.match(typed).hasMatch();
 }
 
-bool isTab(const QKeyEvent *event) { return event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab; }
+// Tab that leaves the field: in a cell editor the view moves to the next cell itself.
+bool isTab(const QDateTimeEdit *edit, const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)
+        return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    for (const QWidget *w = edit->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(w))
+            return false;
+    return true;
+}
 
 // Tab moves on to the next field (Shift+Tab back), as from any other field: the field's own Tab would walk its day,
 // month and year, and in a field that shows no date it goes nowhere.
@@ -150,8 +162,7 @@ bool DateTypingFilter::keyPress(QDateTimeEdit *edit, QKeyEvent *event)
             return true;
         }
         // A date just typed whole, or no date at all: nothing in the field is left to step through.
-        if (isTab(event) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            && (m_justTaken == edit || showsNoDate(edit))) {
+        if (isTab(edit, event) && (m_justTaken == edit || showsNoDate(edit))) {
             m_justTaken = nullptr;
             leaveByTab(edit, event);
             return true;
@@ -191,7 +202,7 @@ bool DateTypingFilter::keyPress(QDateTimeEdit *edit, QKeyEvent *event)
     default:
         // Any other key (Tab, arrows) first settles what was typed; Tab then leaves the field.
         commit(edit, false);
-        if (isTab(event) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (isTab(edit, event)) {
             leaveByTab(edit, event);
             return true;
         }
