@@ -1,12 +1,16 @@
 #include "dayrecords/core/attestationList.h"
 
 #include "dayrecords/core/activityNames.h"
+#include "dayrecords/core/attestation.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
+#include "platform/text/collation.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 const QStringList &AttestationOrderNames()
 {
@@ -62,11 +66,27 @@ std::vector<AttestationRow> LoadAttestationList(TDataModule1 &data, const Attest
         r.from = sql.fieldByName(QStringLiteral("RAZOD")).asDateTime();
         r.to = sql.fieldByName(QStringLiteral("RAZDO")).asDateTime();
         r.driverName = sql.fieldByName(QStringLiteral("IME2")).asString();
+        r.driverSurnameFirst = sql.fieldByName(QStringLiteral("PRE2")).asString().trimmed();
+        if (r.driverSurnameFirst.isEmpty()) {
+            QString name;
+            PersonNames(r.driverName, QString(), QString(), name, r.driverSurnameFirst);
+        }
         r.fillerName = sql.fieldByName(QStringLiteral("IME1")).asString();
         rows.push_back(r);
     }
     sql.close();
     scope.commit();
+    // The driver orders go by surname in Croatian order, as every list of names does; the database would sort
+    // the given name's bytes.
+    if (f.order == 4 || f.order == 5) {
+        const bool latestFirst = f.order == 4;
+        std::stable_sort(rows.begin(), rows.end(), [latestFirst](const AttestationRow &a, const AttestationRow &b) {
+            const int byName = text::compareCroatian(a.driverSurnameFirst, b.driverSurnameFirst);
+            if (byName != 0)
+                return byName < 0;
+            return latestFirst ? a.from > b.from : a.from < b.from;
+        });
+    }
     return rows;
 }
 

@@ -26,8 +26,10 @@ struct AttestationRow {
     QDate date;
     QDateTime from, to;
     QString driverName, fillerName;
+    QString driverSurnameFirst; // PRE2, or IME2 turned at its first blank when none is stored
 };
 
+// The rows in the filter's order; the driver orders by surname in Croatian order, then the period's start.
 std::vector<AttestationRow> LoadAttestationList(TDataModule1 &data, const AttestationFilter &filter);
 // The distinct upper-cased driver names (an empty name counts as one).
 int DistinctDriverNames(const std::vector<AttestationRow> &rows);

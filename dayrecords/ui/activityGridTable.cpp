@@ -45,6 +45,8 @@ const QStringList kActivities = {QStringLiteral("Odmor"), QStringLiteral("Spremn
                                  QStringLiteral("Vožnja")};
 const QStringList kDriverItems = {QStringLiteral("Vozač"), QStringLiteral("Suvozač")};
 const QStringList kCrewItems = {QStringLiteral("Samostalno"), QStringLiteral("Posada")};
+const QString kHandEntered = QStringLiteral("Ručni unos");
+const QString kHandEnteredHint = QStringLiteral("Aktivnost unesena rukom na tahografu (kartica nije u uređaju)");
 
 } // namespace
 
@@ -111,7 +113,10 @@ void ActivityGridTable::setRows(const QList<ActivityRow> &list)
         item(row, ColActivity)->setData(kOtherFlagsRole, r.flags & ~(FlagManual | FlagCrew | FlagCoDriver));
         if (m_cardColumns) {
             setCell(row, ColDriver, kDriverItems.at(r.flags & FlagCoDriver ? 1 : 0));
-            setCell(row, ColCrew, kCrewItems.at(r.flags & FlagCrew ? 1 : 0));
+            if ((r.flags & FlagManual) && (r.flags & FlagHandEntered))
+                markHandEntered(row);
+            else
+                setCell(row, ColCrew, kCrewItems.at(r.flags & FlagCrew ? 1 : 0));
             setCell(row, ColVehicle, r.vehicle);
             setCell(row, ColCard, r.flags & FlagManual ? QStringLiteral("1") : QStringLiteral("0"));
             setCell(row, ColZone, r.hasZone ? QString::number(r.zone) : QString());
@@ -119,6 +124,16 @@ void ActivityGridTable::setRows(const QList<ActivityRow> &list)
         updateDuration(row);
     }
     m_updating = false;
+}
+
+void ActivityGridTable::markHandEntered(int row)
+{
+    // Marked as the import window and the day view mark it. With the card out there is no crew to choose.
+    setCell(row, ColCrew, kHandEntered);
+    QTableWidgetItem *crew = item(row, ColCrew);
+    crew->setFlags(crew->flags() & ~Qt::ItemIsEditable);
+    for (int column : {int(ColDriver), int(ColCrew)})
+        item(row, column)->setToolTip(kHandEnteredHint);
 }
 
 QList<ActivityRow> ActivityGridTable::rows() const

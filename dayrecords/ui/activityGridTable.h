@@ -49,6 +49,8 @@ private:
     void setCell(int row, int column, const QString &text);
     QString cell(int row, int column) const;
     void updateDuration(int row);
+    // A row the driver entered by hand on the tachograph (card out): "Ručni unos" in the crew column, with the hint.
+    void markHandEntered(int row);
     void deleteSelectedRow();
     // Ends editing and moves to the neighbouring cell an arrow key points at; false without a current cell.
     bool moveFrom(int key);

@@ -35,8 +35,9 @@ private:
 
 } // namespace
 
-void AllowNoDate(QDateEdit *edit)
+void AllowNoDate(QDateEdit *edit, const QString &fieldName)
 {
+    edit->setAccessibleName(fieldName);
     edit->setMinimumDate(kNoDate);
     edit->setSpecialValueText(QStringLiteral(" "));
     edit->setToolTip(QStringLiteral("Delete: bez datuma"));

@@ -110,8 +110,8 @@ TPAktivnostiForm::TPAktivnostiForm(QWidget *owner) : QWidget(owner, Qt::Window)
     dates->addWidget(new QLabel(QStringLiteral("Zaposlen od:"), driver));
     dates->addWidget(DatZaposlen = dateEdit(driver, "DatZaposlen"));
     df->addRow(QStringLiteral("Datum rođenja:"), dates);
-    AllowNoDate(DRodenja);
-    AllowNoDate(DatZaposlen);
+    AllowNoDate(DRodenja, QStringLiteral("Datum rođenja"));
+    AllowNoDate(DatZaposlen, QStringLiteral("Zaposlen od"));
     root->addWidget(driver);
 
     auto *period = new QGroupBox(QStringLiteral("Razdoblje i aktivnost:"), this);

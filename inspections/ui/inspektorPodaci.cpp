@@ -102,6 +102,12 @@ TInspektorPodaciForm::TInspektorPodaciForm(const inspections::InspectorEditor &e
     Aktivan->setEnabled(all);
     Administrator->setEnabled(all);
 
+    // Tab follows the fields as they stand, down from "Ime" to the passwords and on to the buttons.
+    const QList<QWidget *> order{Popis,   Novi,     Ime,     Prezime,       OIB,   Kontakt, Korisnik,
+                                 Lozinka, Lozinka2, Aktivan, Administrator, Snimi, Zatvori};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+
     connect(Popis, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < m_rows.size())
             showRecord(m_rows.at(row));

@@ -2,6 +2,8 @@
 
 #include "platform/text/formats.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -23,12 +25,21 @@ bool dateOnly(const QDateTimeEdit *edit)
 
 QLineEdit *lineOf(QDateTimeEdit *edit) { return edit->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly); }
 
-// Typing starts over the whole field only: everything selected, or the cursor or selection at its start.
+// A field that can hold no date and holds none: it shows its blank text for its minimum date.
+bool showsNoDate(const QDateTimeEdit *edit)
+{
+    return !edit->specialValueText().isEmpty() && edit->date() == edit->minimumDate();
+}
+
+// Typing starts over the whole field only: everything selected, or the cursor or selection at its start. An empty
+// field has no part to edit: typing anywhere in it starts a whole date.
 bool atStart(QDateTimeEdit *edit)
 {
     QLineEdit *line = lineOf(edit);
     if (!line)
         return false;
+    if (showsNoDate(edit))
+        return true;
     return line->hasSelectedText() ? line->selectionStart() == 0 : line->cursorPosition() == 0;
 }
 
@@ -44,6 +55,9 @@ QChar typedChar(const QKeyEvent *event)
         return c;
     if (c == u'.' || c == u',' || c == u'/' || c == u'-')
         return u'.';
+    // Letters make no date: they are shown as typed, so the field can refuse them rather than drop them unseen.
+    if (c.isLetter())
+        return c;
     return {};
 }
 
@@ -52,6 +66,28 @@ bool complete(const QString &typed)
 {
     static const QRegularExpression whole(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}\\.?$"));
     return whole.match(typed).hasMatch();
+}
+
+// Tab that leaves the field: in a cell editor the view moves to the next cell itself.
+bool isTab(const QDateTimeEdit *edit, const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab)
+        return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    for (const QWidget *w = edit->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(w))
+            return false;
+    return true;
+}
+
+// Tab moves on to the next field (Shift+Tab back), as from any other field: the field's own Tab would walk its day,
+// month and year, and in a field that shows no date it goes nowhere.
+void leaveByTab(QDateTimeEdit *edit, const QKeyEvent *event)
+{
+    const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    QKeyEvent tab(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    QCoreApplication::sendEvent(edit->window(), &tab);
 }
 
 void note(QDateTimeEdit *edit, const QString &text)
@@ -92,6 +128,9 @@ bool DateTypingFilter::commit(QDateTimeEdit *edit, bool keepOnRefusal)
         refusal = QStringLiteral("%1 nije između %2 i %3.")
                       .arg(text::formatShortDate(date), text::formatShortDate(edit->minimumDate()),
                            text::formatShortDate(edit->maximumDate()));
+    // A field with a name says which field refused, as a refused save does.
+    if (!refusal.isEmpty() && !edit->accessibleName().isEmpty())
+        refusal = QStringLiteral("Polje „%1“: %2").arg(edit->accessibleName(), refusal);
     if (refusal.isEmpty()) {
         stop(edit);
         edit->setDate(date);
@@ -106,9 +145,10 @@ bool DateTypingFilter::commit(QDateTimeEdit *edit, bool keepOnRefusal)
         return false;
     }
     restore(edit);
+    const QString kept =
+        showsNoDate(edit) ? QStringLiteral(" Ostaje prazno.") : QStringLiteral(" Ostaje %1.").arg(edit->text());
     // Shown once the focus has moved on: the move itself would hide a note shown now.
-    QTimer::singleShot(0, edit,
-                       [edit, text = refusal + QStringLiteral(" Ostaje %1.").arg(edit->text())] { note(edit, text); });
+    QTimer::singleShot(0, edit, [edit, text = refusal + kept] { note(edit, text); });
     return false;
 }
 
@@ -119,6 +159,12 @@ bool DateTypingFilter::keyPress(QDateTimeEdit *edit, QKeyEvent *event)
     if (!typing) {
         if (m_justTaken == edit && c == u'.') {
             m_justTaken = nullptr;
+            return true;
+        }
+        // A date just typed whole, or no date at all: nothing in the field is left to step through.
+        if (isTab(edit, event) && (m_justTaken == edit || showsNoDate(edit))) {
+            m_justTaken = nullptr;
+            leaveByTab(edit, event);
             return true;
         }
         m_justTaken = nullptr;
@@ -154,8 +200,12 @@ bool DateTypingFilter::keyPress(QDateTimeEdit *edit, QKeyEvent *event)
         // A refused text stays for correcting and the Enter goes nowhere else.
         return !commit(edit, true);
     default:
-        // Any other key (Tab, arrows) first settles what was typed.
+        // Any other key (Tab, arrows) first settles what was typed; Tab then leaves the field.
         commit(edit, false);
+        if (isTab(edit, event)) {
+            leaveByTab(edit, event);
+            return true;
+        }
         return false;
     }
 }

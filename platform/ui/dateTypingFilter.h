@@ -3,7 +3,9 @@
 // selected after Tab) the user types "14.05.2025.", "14.05.2025" or "4.5.2025" and the field shows
 // the date it understood as soon as the year is complete (or at Enter, Tab or leaving the field).
 // Text that is no date is refused: Enter keeps it for correcting, leaving the field restores the
-// previous date; either way a note at the field says so. Other keys keep the field's own editing.
+// previous date; either way a note at the field says so, naming the field by its accessible name. A field
+// that can hold no date and holds none takes a typed date the same way, wherever its cursor stands, and
+// stays empty when what was typed is refused. Other keys keep the field's own editing.
 #include <QDate>
 #include <QHash>
 #include <QObject>

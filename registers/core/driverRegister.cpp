@@ -77,9 +77,8 @@ bool LoadDriver(TDataModule1 &data, int id, DriverRecord &r)
     r.passport = text("PUTOVNICA");
     r.oib = text("OIB");
     r.card = text("KARTICA");
+    // As stored: the job-title rule is the editor's, for a title the user changes.
     r.signsAttestations = sql.fieldByName(QStringLiteral("POT")).asInteger() == 1;
-    if (JobTitleSignsAttestations(r.jobTitle))
-        r.signsAttestations = true;
     sql.close();
     scope.commit();
     return true;

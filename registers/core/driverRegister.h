@@ -47,7 +47,7 @@ void DeleteDriver(TDataModule1 &data, int id);
 
 // A job title that names the driver's job ("vozač", "vozačica", with or without the accent, in any case).
 bool JobTitleMakesDriver(const QString &jobTitle);
-// An employee whose job title does not name a driver signs attestations.
+// An employee given a job title that does not name a driver signs attestations.
 bool JobTitleSignsAttestations(const QString &jobTitle);
 
 } // namespace registers

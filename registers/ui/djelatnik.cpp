@@ -86,8 +86,8 @@ TDjelatnikForm::TDjelatnikForm(QWidget *parent) : QDialog(parent)
     DatZaposlen = datePicker(this, "DatZaposlen");
     DRodenja = datePicker(this, "DRodenja");
     // Not every employee's dates are known: unknown stays blank and is stored as none.
-    AllowNoDate(DatZaposlen);
-    AllowNoDate(DRodenja);
+    AllowNoDate(DatZaposlen, QStringLiteral("Zaposlen od"));
+    AllowNoDate(DRodenja, QStringLiteral("Dat. rođenja"));
     Image1 = new QToolButton(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setText(QStringLiteral("⇅"));
@@ -270,6 +270,10 @@ void TDjelatnikForm::RadnoMjestoExit()
 {
     if (registers::JobTitleMakesDriver(RadnoMjesto->text()))
         Vozac->setChecked(true);
+    // Only a title the user changed moves "Potpisuje potvrde": a stored one is shown as stored.
+    if (RadnoMjesto->isModified() && registers::JobTitleSignsAttestations(RadnoMjesto->text()))
+        Potvrde->setChecked(true);
+    RadnoMjesto->setModified(false);
 }
 
 void TDjelatnikForm::MaticniBrojExit() { MaticniBroj->setText(registers::WholeNumberText(MaticniBroj->text())); }

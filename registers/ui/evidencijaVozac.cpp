@@ -396,7 +396,17 @@ void TVozacEvidencija::ShowStep()
     BitBtn2->setEnabled(m_step != 3);
     BitBtn1->setEnabled(m_step != 1);
     if (m_step == 1) {
+        const int chosen = m_driver;
         LoadDriverList();
+        // Back at the list the hub's driver stays chosen, so "Dalje" goes on with him and never with the row that
+        // happened to be chosen before; a driver the list does not hold leaves no row chosen.
+        if (chosen != -1) {
+            int row = -1;
+            for (int i = 0; i < Vozac->count() && row < 0; ++i)
+                if (Vozac->item(i)->data(Qt::UserRole).toInt() == chosen)
+                    row = i;
+            Vozac->setCurrentRow(row);
+        }
         m_driver = -1;
     } else {
         LoadDriverSummary();
@@ -415,8 +425,9 @@ void TVozacEvidencija::ShowStep()
 void TVozacEvidencija::BitBtn2Click()
 {
     if (m_step == 1) {
+        // The chosen row, not one the list merely stands on (it stands on its first row when it gets the focus).
         QListWidgetItem *item = Vozac->currentItem();
-        if (!item)
+        if (!item || !item->isSelected())
             return;
         m_driver = item->data(Qt::UserRole).toInt();
     }

@@ -4,6 +4,7 @@
 #include "platform/text/formats.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/session.h"
+#include "shell/core/sessionLists.h"
 
 #include "platform/fb/fbWriteScope.h"
 
@@ -145,6 +146,8 @@ void TDataModule1::LoadVehicles(QStringList &list, bool activeOnly)
                         + (isActive ? QStringLiteral("1") : QStringLiteral("0"));
         }
     });
+    // By make and registration in Croatian order, as the vehicle register lists them.
+    SortRowsCroatian(list, {1, 2});
 }
 
 void TDataModule1::CopyGridToClipboard(QAbstractItemModel &grid) { CopyDBGridToClipboard(grid); }

@@ -5,6 +5,7 @@
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/globalSearch.h"
 
 namespace reference {
 
@@ -191,7 +192,9 @@ bool PlaceMatchesFilter(const QString &placeRow, const QString &text)
 {
     const QString haystack =
         GetField(placeRow, 1) + QLatin1Char(' ') + GetField(placeRow, 9) + QLatin1Char(' ') + GetField(placeRow, 3);
-    return haystack.contains(text, Qt::CaseSensitive);
+    return search::SearchKey(haystack).contains(search::SearchKey(text));
 }
+
+QString PlaceCountryName(const QString &placeRow) { return GetField(placeRow, 3).section(QLatin1Char('|'), 0, 0); }
 
 } // namespace reference

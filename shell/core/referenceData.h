@@ -56,7 +56,10 @@ bool LoadPlace(TDataModule1 &data, int id, PlaceRecord &record, int &countryId, 
 // Marks the row deleted (DEL=1) and writes its "D-DATA" audit row in the same commit.
 void MarkDeleted(TDataModule1 &data, Table table, int id);
 
-// The place list's filter: whether text occurs (case-sensitive) in name " " postal code " " country.
+// The place list's filter: whether text occurs in name " " postal code " " country (its name and code), compared
+// as the search compares (regardless of case and of the hooks of č, ć, š, ž).
 bool PlaceMatchesFilter(const QString &placeRow, const QString &text);
+// The place's country as the user reads it: its name, without the "|" and code it is stored with.
+QString PlaceCountryName(const QString &placeRow);
 
 } // namespace reference

@@ -32,6 +32,15 @@ TgradoviForm::TgradoviForm(QWidget *parent)
     connect(Filter, &QLineEdit::editingFinished, this, [this] { ApplyFilter(); });
 }
 
+namespace {
+constexpr int kCountryColumn = 2;
+}
+
+QString TgradoviForm::shownText(const QString &row, int column) const
+{
+    return column == kCountryColumn ? reference::PlaceCountryName(row) : ReferenceListWindow::shownText(row, column);
+}
+
 void TgradoviForm::showEvent(QShowEvent *event)
 {
     if (ui::restoredFromMinimized(event))

@@ -12,12 +12,14 @@ public:
     QLineEdit *Filter;
     QString AppliedFilter;
 
-    // Shows the rows whose name, postal code and country hold the filter text (all rows when it is empty).
+    // Shows the rows whose name, postal code and country hold the filter text, regardless of case and of the hooks
+    // of č, ć, š, ž (all rows when it is empty).
     void ApplyFilter();
 
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QString shownText(const QString &row, int column) const override;
 };
 
 extern TgradoviForm *gradoviForm;

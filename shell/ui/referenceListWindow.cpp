@@ -91,6 +91,11 @@ QString ReferenceListWindow::rowText(int gridRow) const
     return gridRow >= 0 && gridRow < m_rows.size() ? m_rows[gridRow] : QString();
 }
 
+QString ReferenceListWindow::shownText(const QString &row, int column) const
+{
+    return GetField(row, m_columns[column].field);
+}
+
 void ReferenceListWindow::FillGrid()
 {
     const int remembered = NG->currentRow();
@@ -106,7 +111,7 @@ void ReferenceListWindow::FillGrid()
         const bool dim = GetField(row, m_activeField).trimmed() == QLatin1String("0")
                          || GetField(row, m_deletedField).trimmed() == QLatin1String("1");
         for (int c = 0; c < m_columns.size(); ++c) {
-            auto *item = new QTableWidgetItem(GetField(row, m_columns[c].field));
+            auto *item = new QTableWidgetItem(shownText(row, c));
             item->setBackground(r % 2 == 0 ? QColor(250, 250, 250) : QColor(Qt::white));
             if (dim) {
                 item->setForeground(QColor(0xC0, 0xC0, 0xC0));

@@ -33,6 +33,8 @@ protected:
     ReferenceListWindow(int tableKind, const QString &addCaption, QList<Column> columns, int idField, int activeField,
                         int deletedField, QWidget *parent);
     void showEvent(QShowEvent *event) override;
+    // The text a grid cell shows of the in-memory row: its field, unless the list shows it otherwise.
+    virtual QString shownText(const QString &row, int column) const;
     QVBoxLayout *m_layout;
 
 private:

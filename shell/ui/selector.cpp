@@ -205,14 +205,15 @@ void TSelectorForm::ApplyTextFilter()
 
 void TSelectorForm::done(int result)
 {
-    // The rows and the query belong to one showing: a caller that sets neither gets an empty list, never the
-    // previous caller's rows.
+    // The rows, the query and the caption belong to one showing: a caller that sets none of them gets an empty
+    // list under "Odaberite", never the previous caller's rows or title.
     FilterFieldDefault = -1;
     Items.clear();
     SourceItems.clear();
     ItemsSql.clear();
     SortNames = false;
     QDialog::done(result);
+    setWindowTitle(QStringLiteral("Odaberite"));
 }
 
 bool TSelectorForm::eventFilter(QObject *watched, QEvent *event)

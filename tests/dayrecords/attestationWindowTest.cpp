@@ -7,6 +7,7 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/opcije.h"
+#include "shell/ui/selector.h"
 #include "tests/support/modalCloser.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
@@ -23,6 +24,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +249,116 @@ TEST_F(AttestationWindows, TheOverviewsEmployeeBoxAndItsToggle)
     EXPECT_TRUE(overview.ThemeDBGrid1->isColumnHidden(5));
     overview.ModelCombo->setCurrentIndex(2);
     EXPECT_EQ(overview.Filter().model, -1);
+}
+
+} // namespace
+
+namespace {
+
+// The shared pick list opened from the attestation shows its own caption, not the one the inspection gave it.
+TEST_F(AttestationWindows, ThePickListOpenedFromTheAttestationShowsItsOwnCaption)
+{
+    TSelectorForm picker;
+    SelectorForm = &picker;
+    picker.setWindowTitle(QString::fromUtf8("Odaberite vozača (Prijevoz d.o.o.) nad kojim provodite inspekciju"));
+    picker.Mode = 2;
+    picker.Items = QStringList{QStringLiteral("Ivo||Ivić||8||||||1")};
+    QTimer::singleShot(0, &picker, [&picker] { picker.reject(); });
+    picker.exec();
+
+    QPointer<TPAktivnostiForm> window = TPAktivnostiForm::Open(&owner, {});
+    ASSERT_TRUE(window);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QStringList captions;
+    for (QPushButton *button : {window->BitBtn4, window->BitBtn3}) {
+        QTimer::singleShot(0, &picker, [&] {
+            captions << picker.windowTitle();
+            picker.reject();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_EQ(captions, (QStringList{"Odaberite", "Odaberite"}));
+    window->close();
+    SelectorForm = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The overview's "vozač" orders go by surname in Croatian order, as every other list of names does.
+TEST_F(AttestationWindows, TheOverviewsDriverOrdersGoBySurnameInCroatianOrder)
+{
+    struct Row {
+        const char *name, *reversed, *from;
+    };
+    const Row rows[] = {
+        {"Ana Žužić", "Žužić Ana", "2024-03-02 08:00"},
+        {"Zoran Čop", "", "2024-03-04 08:00"}, // an older row without its reversed name
+        {"Ivo Babić", "Babić Ivo", "2024-03-01 08:00"},
+        {"Ivo Babić", "Babić Ivo", "2024-03-05 08:00"},
+        {"Marko Cvitan", "Cvitan Marko", "2024-03-03 08:00"},
+    };
+    for (const Row &r : rows)
+        DataModule1->ExecSql(QStringLiteral("INSERT INTO AKTPOTVRDA (IDDJ,IDVOZ,TIP,MODEL,IME2,PRE2,RAZOD,DATUM) "
+                                            "VALUES (-1,-1,0,0,'%1','%2','%3','%4')")
+                                 .arg(QString::fromUtf8(r.name), QString::fromUtf8(r.reversed),
+                                      QString::fromLatin1(r.from), QString::fromLatin1(r.from).left(10)));
+    TfrmAETROverview overview;
+    overview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overview));
+    const auto listed = [&] {
+        QStringList names;
+        for (int r = 0; r < overview.ThemeDBGrid1->rowCount(); ++r)
+            names << overview.ThemeDBGrid1->item(r, 2)->text() + QLatin1Char(' ')
+                         + overview.ThemeDBGrid1->item(r, 1)->text().left(5);
+        return names;
+    };
+    // Chosen with the keys, as a user does: down from "vozač, razdoblje silazno".
+    overview.ComboBox1->setCurrentIndex(4);
+    overview.ComboBox1->setFocus();
+    QTest::keyClick(overview.ComboBox1, Qt::Key_Down); // "vozač, razdoblje uzlazno"
+    EXPECT_EQ(listed(), (QStringList{QString::fromUtf8("Ivo Babić 01.03"), QString::fromUtf8("Ivo Babić 05.03"),
+                                     QString::fromUtf8("Marko Cvitan 03.03"), QString::fromUtf8("Zoran Čop 04.03"),
+                                     QString::fromUtf8("Ana Žužić 02.03")}));
+    QTest::keyClick(overview.ComboBox1, Qt::Key_Up); // "vozač, razdoblje silazno"
+    EXPECT_EQ(listed().mid(0, 2),
+              (QStringList{QString::fromUtf8("Ivo Babić 05.03"), QString::fromUtf8("Ivo Babić 01.03")}));
+}
+
+} // namespace
+
+namespace {
+
+// The attestation's empty driver dates take a typed date as a filled field does; what is no date leaves them empty
+// with the field named.
+TEST_F(AttestationWindows, DatesTypedIntoTheEmptyDriverDatesAreKept)
+{
+    AttestationRequest day;
+    day.tag = -2;
+    day.driverId = 9; // no dates in the register
+    day.day = QDate(2025, 5, 1);
+    QPointer<TPAktivnostiForm> window = TPAktivnostiForm::Open(&owner, day);
+    ASSERT_TRUE(window);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_EQ(window->DRodenja->text().trimmed(), "");
+    window->DRodenja->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(window->DRodenja, QStringLiteral("15.03.1980"));
+    QTest::keyClick(window->DRodenja, Qt::Key_Tab);
+    EXPECT_EQ(window->DRodenja->date(), QDate(1980, 3, 15));
+    window->DatZaposlen->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(window->DatZaposlen, QStringLiteral("32.13.2025"));
+    QTest::keyClick(window->DatZaposlen, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->DatZaposlen->text().trimmed(), "");
+    EXPECT_EQ(QToolTip::text(),
+              QString::fromUtf8("Polje „Zaposlen od“: „32.13.2025“ nije datum (dd.mm.gggg.). Ostaje prazno."));
+    window->AktivnostLista->setCurrentRow(0);
+    QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join("\n").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AKTPOTVRDA WHERE IDVOZ=9 AND DROD='1980-03-15' AND DZAP IS NULL"), 1);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -253,7 +254,9 @@ TEST_F(EntryWindows, ImportedDayCorrectedKeepsItsVehicles)
     ASSERT_EQ(w.AGrid->rowCount(), 3);
     EXPECT_EQ(w.AGrid->item(1, ActivityGridTable::ColVehicle)->text(), "ZG-200-BB");
     EXPECT_EQ(w.AGrid->item(1, ActivityGridTable::ColDriver)->text(), "Suvozač");
-    EXPECT_EQ(w.AGrid->item(0, ActivityGridTable::ColCrew)->text(), "Samostalno"); // entered by hand, no crew
+    // Entered by hand on the tachograph: marked as the import window marks it, no crew to choose.
+    EXPECT_EQ(w.AGrid->item(0, ActivityGridTable::ColCrew)->text(), QString::fromUtf8("Ručni unos"));
+    EXPECT_FALSE(w.AGrid->item(0, ActivityGridTable::ColCrew)->flags() & Qt::ItemIsEditable);
     EXPECT_EQ(w.SumGrid->item(3, 3)->text(), "02:00");
 
     // Driving ends at 09:30 and the rest starts there; "Da" to the list question.
@@ -334,6 +337,33 @@ TEST(DayGridKeys, ArrowsMoveBetweenCellsWhileEditing)
         EXPECT_EQ(grid.currentRow(), 0);
         EXPECT_EQ(grid.rowCount(), 2);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A refused "Početno km" is brought into view: its tab comes to the front and the cursor stands in it.
+TEST_F(EntryWindows, ARefusedOdometerIsBroughtIntoView)
+{
+    QPointer<TfrmRucniUnos> w = new TfrmRucniUnos;
+    w->StartNew();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->Djelatnici->setCurrentIndex(0);
+    w->Vozila->setCurrentIndex(w->Vozila->findText("ZG-200-BB||4"));
+    w->Datum->setDate(QDate(2024, 2, 29));
+    w->Pocetno->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(w->Pocetno, QStringLiteral("12o"));
+    QTest::mouseClick(w->Pages->tabBar(), Qt::LeftButton, {}, w->Pages->tabBar()->tabRect(1).center());
+    ASSERT_EQ(w->Pages->currentIndex(), 1);
+    QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(prompts.messages, QStringList{QString::fromUtf8("Polje „Početno km“: „12o“ nije broj.")});
+    EXPECT_EQ(w->Pages->currentIndex(), 0);
+    EXPECT_TRUE(w->Pocetno->isVisible());
+    EXPECT_TRUE(w->Pocetno->hasFocus());
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM UNOS"), 0);
+    delete w;
 }
 
 } // namespace

@@ -346,3 +346,29 @@ TEST_F(FleetWindows, TheExpiryCheckMarksItemsDoneAndHidesThemAtTheNextScan)
     EXPECT_TRUE(StatusProvjeraForm->windowTitle().endsWith(QStringLiteral("[vidljivo = 1 | ukupno =2]")));
     StatusProvjeraForm->hide();
 }
+
+// The service editor lists the vehicles by make and registration in Croatian order, as the vehicle register does,
+// not in the order they were added.
+TEST_F(FleetWindows, TheServiceEditorListsVehiclesInCroatianOrder)
+{
+    for (const char *sql :
+         {"INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL) VALUES (6,'DAF XF','ZG-1-A',1)",
+          "INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL) VALUES (7,'Citroen Jumper','ST-2-B',1)",
+          "INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL) VALUES (8,'Čelik K','RI-3-C',1)",
+          "INSERT INTO VOZILO (IDVOZ,MARKAITIP,OZNAKA,AKTIVNOALL) VALUES (9,'Mercedes Actros','OS-4-D',1)"})
+        DataModule1->ExecSql(QString::fromUtf8(sql));
+    Form1->action("Action31")->trigger();
+    ASSERT_TRUE(ServisiForm->isVisible());
+    QStringList shown;
+    whenModal(ServisForm, [&] {
+        for (int i = 0; i < ServisForm->VoziloCombo->count(); ++i) {
+            const QString row = ServisForm->VoziloCombo->itemText(i);
+            shown << row.section(QStringLiteral("||"), 0, 0) + QLatin1Char(' ')
+                         + row.section(QStringLiteral("||"), 1, 1);
+        }
+        ServisForm->reject();
+    });
+    QTest::mouseClick(ServisiForm->BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(shown, (QStringList{"Citroen Jumper ST-2-B", QString::fromUtf8("Čelik K RI-3-C"), "DAF XF ZG-1-A",
+                                  "Mercedes Actros OS-4-D", "Mercedes Actros ZG-555-AB"}));
+}

@@ -377,3 +377,38 @@ TEST(SearchResults, TheSelectedRowShowsTheMarksOfCapitals)
 }
 
 } // namespace
+
+namespace {
+
+// Opened for a driver, "Natrag" back to the list keeps him chosen there, and "Dalje" goes on with him, not with the
+// list's first row; a driver the list does not hold (no entries yet) leaves no row chosen, so "Dalje" waits.
+TEST_F(HubWindow, GoingBackKeepsTheHubsDriverChosen)
+{
+    db.module().ExecSql(QStringLiteral(
+        "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VIME,VPRE,OIB) VALUES (3,'Anić Marko','Marko','Anić','3')"));
+    hub.ShowDriver(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&hub));
+    QTest::mouseClick(hub.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(hub.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(hub.step(), 1);
+    ASSERT_EQ(hub.Vozac->count(), 2);
+    ASSERT_TRUE(hub.Vozac->currentItem());
+    EXPECT_EQ(hub.Vozac->currentItem()->text(), QStringLiteral("Kovač Ivo"));
+    QTest::mouseClick(hub.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(hub.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(hub.step(), 3);
+    EXPECT_EQ(hub.driverId(), 1);
+    EXPECT_EQ(hub.VIme->text(), QStringLiteral("Kovač Ivo"));
+
+    hub.ShowDriver(3);
+    EXPECT_EQ(hub.VIme->text(), QStringLiteral("Anić Marko"));
+    QTest::mouseClick(hub.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(hub.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(hub.step(), 1);
+    EXPECT_TRUE(hub.Vozac->selectedItems().isEmpty());
+    QTest::mouseClick(hub.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(hub.step(), 1) << "no other driver is taken for him";
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+} // namespace

@@ -113,17 +113,18 @@ TEST_F(Registers, DriverSavesStoreEveryFieldAndAFailureLeavesNothing)
     QObject::disconnect(listening);
 }
 
-TEST_F(Registers, LoadingADriverReadsNullAsActiveAndNonDriversSignAttestations)
+// "Potpisuje potvrde" is read as stored whatever the job title: saving other changes never makes a signer.
+TEST_F(Registers, LoadingADriverReadsNullAsActiveAndTheSignerMarkAsStored)
 {
     data().ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,RADNOMJESTO,VOZAC,AKTIVNOALL,POT) VALUES "
                                   "(7,'Kovač Ana','referentica',0,NULL,0)"));
     DriverRecord r;
     ASSERT_TRUE(LoadDriver(data(), 7, r));
     EXPECT_TRUE(r.active);
-    EXPECT_TRUE(r.signsAttestations);
+    EXPECT_FALSE(r.signsAttestations);
     EXPECT_EQ(r.employment, -1);
     ASSERT_TRUE(SaveDriver(data(), 7, r).ok);
-    EXPECT_EQ(text("SELECT AKTIVNOALL,POT FROM DJELATNICI WHERE IDDJ=7"), QStringLiteral("1|1"));
+    EXPECT_EQ(text("SELECT AKTIVNOALL,POT FROM DJELATNICI WHERE IDDJ=7"), QStringLiteral("1|0"));
     EXPECT_FALSE(LoadDriver(data(), 99, r));
 }
 

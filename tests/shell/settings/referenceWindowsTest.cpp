@@ -208,14 +208,16 @@ TEST_F(ReferenceData, SoftDeleteWritesItsAuditRowInTheSameCommit)
     list.close();
 }
 
-TEST_F(ReferenceData, PlaceFilterIsCaseSensitive)
+// The filter compares as the search does, regardless of case and of the hooks of č, ć, š, ž; the list shows each
+// place's country by its name.
+TEST_F(ReferenceData, PlaceFilterFoldsCaseAndCaronsAndCountriesShowByName)
 {
     InsertRow("INSERT INTO DEFPLACE (ID,NAZIV,GCOUNTRY,CCODE,CCID,GPOST,AKT,DEL) "
               "VALUES (GEN_ID(DEFPLACE_ID_GEN,1),'Ohrid','Makedonija|MK','MK',0,'6000',1,0)",
               {});
     TgradoviForm list;
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     ASSERT_GT(list.NG->rowCount(), 1);
     auto shown = [&] {
         QStringList names;
@@ -224,19 +226,36 @@ TEST_F(ReferenceData, PlaceFilterIsCaseSensitive)
                 names << list.NG->item(r, 0)->text();
         return names;
     };
+    QStringList countries;
+    for (int r = 0; r < list.NG->rowCount(); ++r)
+        countries << list.NG->item(r, 2)->text();
+    EXPECT_TRUE(countries.contains("Hrvatska"));
+    EXPECT_TRUE(countries.contains("Makedonija"));
+    EXPECT_FALSE(countries.join(' ').contains('|')) << countries.join(", ").toStdString();
+
     const int all = int(shown().size());
-    list.Filter->setText("hr");
-    list.ApplyFilter();
-    EXPECT_EQ(shown(), QStringList{"Ohrid"}); // "hr" is in the name only, no country matches
-    list.Filter->setText("HR");
-    list.ApplyFilter();
-    const QStringList croatian = shown();
-    EXPECT_FALSE(croatian.isEmpty());
-    EXPECT_FALSE(croatian.contains("Ohrid"));
-    for (int r = 0; r < list.NG->rowCount(); ++r) {
-        if (!list.NG->isRowHidden(r)) {
-            EXPECT_TRUE(list.NG->item(r, 2)->text().contains("HR"));
-        }
+    struct Case {
+        const char *typed;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"zag", {"Zagreb"}},
+        {"ZAG", {"Zagreb"}},
+        {"cak", {QString::fromUtf8("Čakovec")}},
+        {"čak", {QString::fromUtf8("Čakovec")}},
+        {"brc", {QString::fromUtf8("Brčko")}},
+        {"makedonija", {"Ohrid"}},
+        {"mk", {"Ohrid"}}, // by the country's code too
+    };
+    for (const Case &c : cases) {
+        list.Filter->setFocus(Qt::MouseFocusReason);
+        list.Filter->selectAll();
+        const QString typed = QString::fromUtf8(c.typed);
+        for (QChar ch : typed) // QTest types ASCII keys only
+            ch.unicode() < 128 ? QTest::keyClick(list.Filter, ch.toLatin1())
+                               : QTest::sendKeyEvent(QTest::Click, list.Filter, Qt::Key_unknown, QString(ch), {});
+        QTest::keyClick(list.Filter, Qt::Key_Return);
+        EXPECT_EQ(shown(), c.found) << c.typed;
     }
     QTest::keyClick(list.Filter, Qt::Key_Escape);
     EXPECT_EQ(list.Filter->text(), "");

@@ -1,0 +1,95 @@
+// The program's message boxes as the window system shows them (the application's filters installed by the test
+// program's entry point): a refusal or an error opens centred over the window it speaks for, wholly on it when the
+// window is larger than the box, and a refused field on another tab is brought into view.
+#include "platform/ui/fieldRefusal.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/widgetPrompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MessageBoxes, OpenCentredOverTheWindowTheySpeakFor)
+{
+    ui::WidgetPrompts widgets;
+    ui::Prompts *before = ui::setPrompts(&widgets);
+
+    // A small window with its field on a second tab, as the fine definition and the manual entry windows are.
+    QDialog window;
+    auto *tabs = new QTabWidget(&window);
+    auto *first = new QWidget;
+    auto *second = new QWidget;
+    auto *amount = new QLineEdit(second);
+    (new QVBoxLayout(second))->addWidget(amount);
+    (new QVBoxLayout(first))->addWidget(new QLineEdit(first));
+    tabs->addTab(first, QStringLiteral("Osnovni podaci"));
+    tabs->addTab(second, QStringLiteral("Detalji"));
+    auto *save = new QPushButton(QStringLiteral("Snimi"), &window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(tabs);
+    layout->addWidget(save);
+    window.resize(420, 260);
+    window.move(500, 300);
+    QObject::connect(save, &QPushButton::clicked, &window, [amount] {
+        ui::FieldCheck check;
+        check.number(QStringLiteral("Iznos"), amount->text(), 0, 1000);
+        ui::showRefusal(check, {{QStringLiteral("Iznos"), amount}});
+    });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    amount->setText(QStringLiteral("12x"));
+
+    struct Case {
+        const char *what;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"an error", [] { ui::showError(QStringLiteral("Obrazac nije moguće spremiti.")); }},
+        {"a question", [] { ui::askYesNo(QStringLiteral("Sigurno?")); }},
+        {"a refused field", [&] { QTest::mouseClick(save, Qt::LeftButton); }},
+    };
+    for (const Case &c : cases) {
+        auto seen = std::make_shared<QRect>();
+        auto *timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, seen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            *seen = box->frameGeometry();
+            timer->stop();
+            timer->deleteLater();
+            box->done(0);
+        });
+        timer->start();
+        tabs->setCurrentIndex(0);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window)) << c.what;
+        c.open();
+        ASSERT_FALSE(seen->isNull()) << c.what;
+        const QRect owner = window.frameGeometry();
+        EXPECT_LE((seen->center() - owner.center()).manhattanLength(), 4)
+            << c.what << ": box " << seen->x() << "," << seen->y() << " " << seen->width() << "x" << seen->height()
+            << " over " << owner.x() << "," << owner.y() << " " << owner.width() << "x" << owner.height();
+        EXPECT_TRUE(owner.contains(*seen)) << c.what;
+    }
+    // The refused field (the last case) was brought into view with the cursor in it.
+    EXPECT_EQ(tabs->currentWidget(), second);
+    EXPECT_EQ(window.focusWidget(), amount);
+    ui::setPrompts(before);
+}
+
+} // namespace

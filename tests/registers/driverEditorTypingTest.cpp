@@ -1,0 +1,176 @@
+// The driver editor as a user fills it in: a date typed into an empty date field is kept however the field is left,
+// what is no date is refused with the field named and leaves the field empty, and "Potpisuje potvrde" shows and
+// stores what the register holds unless the user changes the job title.
+#include "registers/ui/djelatnik.h"
+#include "shell/core/DBModule.h"
+#include "shell/ui/windowOpening.h"
+#include "tests/support/scriptedPrompts.h"
+#include "tests/support/tempDatabase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DriverEditorTyping : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString(); }
+
+    // Opens the editor on the employee as the list does, runs fill while it is open and active, then clicks
+    // "Promijeni" when it still stands open; true when the editor closed with a save.
+    bool edit(int id, const std::function<void(TDjelatnikForm &)> &fill)
+    {
+        TDjelatnikForm editor;
+        setTag(&editor, id);
+        QTimer::singleShot(0, &editor, [&] {
+            editor.activateWindow();
+            if (QTest::qWaitForWindowActive(&editor))
+                fill(editor);
+            if (editor.isVisible())
+                QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+            if (editor.isVisible())
+                editor.reject();
+        });
+        return editor.exec() == QDialog::Accepted;
+    }
+
+    // DATROD|ZAPOD|POT of the employee, "-" for no date.
+    QString stored(int id)
+    {
+        QStringList rows;
+        DataModule1->QueryList(
+            QStringLiteral("SELECT COALESCE(CAST(DATROD AS VARCHAR(10)),'-'),"
+                           "COALESCE(CAST(ZAPOD AS VARCHAR(10)),'-'),POT FROM DJELATNICI WHERE IDDJ=")
+                + QString::number(id),
+            QStringLiteral("|"), rows);
+        return rows.value(0);
+    }
+
+    ScriptedPrompts prompts;
+    TempDatabase db;
+};
+
+// A click into the empty field puts the cursor anywhere in its blank: typing starts the date there.
+void clickInto(QDateEdit *field)
+{
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 3, field->height() / 2));
+    field->setFocus(Qt::MouseFocusReason);
+}
+
+TEST_F(DriverEditorTyping, ADateTypedIntoAnEmptyDateFieldIsKeptHoweverTheFieldIsLeft)
+{
+    enum class Leave { Tab, Enter, ClickElsewhere };
+    const std::pair<Leave, const char *> ways[] = {
+        {Leave::Tab, "Tab"}, {Leave::Enter, "Enter"}, {Leave::ClickElsewhere, "a click elsewhere"}};
+    for (const auto &[leave, how] : ways) {
+        DataModule1->ExecSql(QStringLiteral("DELETE FROM DJELATNICI"));
+        DataModule1->ExecSql(
+            QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,POT) VALUES (5,'Horvat Ivan',1,0)"));
+        QString shown;
+        QWidget *focusAfter = nullptr;
+        EXPECT_TRUE(edit(5, [&](TDjelatnikForm &e) {
+            EXPECT_EQ(e.DRodenja->text().trimmed(), QString()) << how;
+            clickInto(e.DRodenja);
+            QTest::keyClicks(e.DRodenja, QStringLiteral("15.03.1980"));
+            shown = e.DRodenja->text();
+            if (leave == Leave::Tab)
+                QTest::keyClick(e.DRodenja, Qt::Key_Tab);
+            else if (leave == Leave::Enter)
+                QTest::keyClick(e.DRodenja, Qt::Key_Return);
+            else
+                QTest::mouseClick(e.Kontakt, Qt::LeftButton);
+            focusAfter = QApplication::focusWidget();
+            EXPECT_EQ(e.DRodenja->date(), QDate(1980, 3, 15)) << how;
+            if (leave != Leave::Enter) {
+                EXPECT_FALSE(focusAfter && (focusAfter == e.DRodenja || e.DRodenja->isAncestorOf(focusAfter)))
+                    << how << ": the field is left";
+            }
+            // Then the employment date: typed, left with Tab.
+            clickInto(e.DatZaposlen);
+            QTest::keyClicks(e.DatZaposlen, QStringLiteral("1.2.2010"));
+            QTest::keyClick(e.DatZaposlen, Qt::Key_Tab);
+        })) << how;
+        EXPECT_EQ(shown, QStringLiteral("15.03.1980")) << how << ": the dots stay as typed";
+        EXPECT_EQ(stored(5), QStringLiteral("1980-03-15|2010-02-01|0")) << how;
+        // Opened again it shows them.
+        edit(5, [&](TDjelatnikForm &e) {
+            EXPECT_EQ(e.DRodenja->text(), QStringLiteral("15.03.1980")) << how;
+            EXPECT_EQ(e.DatZaposlen->text(), QStringLiteral("01.02.2010")) << how;
+            e.reject();
+        });
+    }
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+TEST_F(DriverEditorTyping, WhatIsNoDateIsRefusedWithTheFieldNamedAndTheFieldStaysEmpty)
+{
+    DataModule1->ExecSql(
+        QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,POT) VALUES (5,'Horvat Ivan',1,0)"));
+    for (const char *typed : {"32.13.2025", "abc", "15031980"}) {
+        QString note;
+        EXPECT_TRUE(edit(5, [&](TDjelatnikForm &e) {
+            clickInto(e.DRodenja);
+            QTest::keyClicks(e.DRodenja, QString::fromLatin1(typed));
+            EXPECT_EQ(e.DRodenja->text(), QString::fromLatin1(typed)) << typed << ": shown as typed";
+            QTest::keyClick(e.DRodenja, Qt::Key_Tab);
+            QCoreApplication::processEvents(); // the note comes once the focus has moved
+            note = QToolTip::isVisible() ? QToolTip::text() : QString();
+            EXPECT_EQ(e.DRodenja->text().trimmed(), QString()) << typed;
+        })) << typed;
+        EXPECT_EQ(note, QString::fromUtf8("Polje „Dat. rođenja“: „%1“ nije datum (dd.mm.gggg.). Ostaje prazno.")
+                            .arg(QString::fromLatin1(typed)));
+        EXPECT_EQ(stored(5), QStringLiteral("-|-|0")) << typed;
+    }
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+// The editor shows "Potpisuje potvrde" as stored, so saving another change leaves it; a job title the user types
+// (not naming a driver) ticks it.
+TEST_F(DriverEditorTyping, TheSignerMarkIsShownAsStoredAndFollowsOnlyAJobTitleTheUserChanges)
+{
+    struct Case {
+        const char *title;
+        int pot;
+    };
+    const Case cases[] = {{"", 0}, {"referentica", 0}, {"vozač", 1}, {"", 1}};
+    for (const Case &c : cases) {
+        DataModule1->ExecSql(QStringLiteral("DELETE FROM DJELATNICI"));
+        DataModule1->ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,RADNOMJESTO,VOZAC,POT) "
+                                            "VALUES (5,'Horvat Ivan','%1',1,%2)")
+                                 .arg(QString::fromUtf8(c.title))
+                                 .arg(c.pot));
+        EXPECT_TRUE(edit(5, [&](TDjelatnikForm &e) {
+            EXPECT_EQ(e.Potvrde->isChecked(), c.pot == 1) << c.title;
+            e.Kontakt->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(e.Kontakt, QStringLiteral("091 555 123"));
+            QTest::keyClick(e.Kontakt, Qt::Key_Tab);
+            // Passing through the job title without changing it changes nothing.
+            e.RadnoMjesto->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(e.RadnoMjesto, Qt::Key_Tab);
+        })) << c.title;
+        EXPECT_EQ(stored(5), QStringLiteral("-|-|%1").arg(c.pot)) << c.title;
+    }
+
+    DataModule1->ExecSql(QStringLiteral("UPDATE DJELATNICI SET POT=0"));
+    EXPECT_TRUE(edit(5, [&](TDjelatnikForm &e) {
+        EXPECT_FALSE(e.Potvrde->isChecked());
+        e.RadnoMjesto->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(e.RadnoMjesto, QStringLiteral("referent"));
+        QTest::keyClick(e.RadnoMjesto, Qt::Key_Tab);
+        EXPECT_TRUE(e.Potvrde->isChecked()) << "a title that names no driver";
+    }));
+    EXPECT_EQ(stored(5), QStringLiteral("-|-|1"));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+} // namespace
