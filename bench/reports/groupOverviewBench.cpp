@@ -1,9 +1,10 @@
 // The group overview report for N of 500 stored drivers over one month: every driver's lines read from the database,
 // the composite report laid out and written as PDF. Each driver has a card entry with 31 days of 6 intervals.
 //
-// Read in the database as the program leaves it after its start (its index statistics brought current by the start),
-// beside the same records with the statistics computed by hand: the two stay within 1.3 of each other, and the time
-// per driver reported stays the same from 10 to 100 drivers.
+// The keys come from the generators, as every store of the program takes them. Read in the database as the program
+// leaves it after its start (its index statistics brought current by the start), beside the same records with the
+// statistics computed by hand: the two stay within 1.3 of each other, and the time per driver reported stays the
+// same from 10 to 100 drivers.
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbTransaction.h"
 #include "platform/fb/fbWriteScope.h"
@@ -31,27 +32,29 @@ void storeDrivers(TDataModule1 &data)
     sql.setParamCheck(false);
     sql.setSql(
         QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE V INTEGER = 1; DECLARE D INTEGER; DECLARE I INTEGER; DECLARE K INTEGER = 1;\n"
-            "DECLARE T TIMESTAMP; BEGIN\n"
-            "INSERT INTO VOZILO (IDVOZ,OZNAKA) VALUES (1,'ZG-100-AB');\n"
-            "WHILE (V <= %1) DO BEGIN\n"
+            "EXECUTE BLOCK AS DECLARE N INTEGER = 0; DECLARE V INTEGER; DECLARE U INTEGER; DECLARE D INTEGER;\n"
+            "DECLARE I INTEGER; DECLARE K INTEGER; DECLARE T TIMESTAMP; BEGIN\n"
+            "INSERT INTO VOZILO (IDVOZ,OZNAKA) VALUES (GEN_ID(GEN_VOZILO_ID,1),'ZG-100-AB');\n"
+            "WHILE (N < %1) DO BEGIN\n"
+            "  V = GEN_ID(GEN_DJELATNICI_ID,1);\n"
+            "  U = GEN_ID(GEN_UNOS_ID,1);\n"
             "  INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,OIB,AKTIVNOALL) VALUES (:V,'Vozač '||:V,'1234567'||:V,1);\n"
-            "  INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,DV) VALUES (:V,:V,1,0,'2024-04-01 08:00');\n"
+            "  INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,DV) VALUES (:U,:V,1,0,'2024-04-01 08:00');\n"
             "  D = 0;\n"
             "  WHILE (D < 31) DO BEGIN\n"
             "    T = DATEADD(DAY, :D, TIMESTAMP '2024-03-01 00:00');\n"
+            "    K = GEN_ID(GEN_DUNOS_ID,1);\n"
             "    INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DKM,S1,S2,S3,S4,N1,N2,M1,M2,M10,M20,M100,M200,O)\n"
-            "      VALUES (:K,:V,:T,412.5,720,60,120,540,30,0,300,1020,300,1020,0,0,0);\n"
+            "      VALUES (:K,:U,:T,412.5,720,60,120,540,30,0,300,1020,300,1020,0,0,0);\n"
             "    I = 0;\n"
             "    WHILE (I < 6) DO BEGIN\n"
             "      INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,IDVOZILO,DT1)\n"
             "        VALUES (:K,:V,300 + :I * 120,420 + :I * 120,3,1,DATEADD(MINUTE, 300 + :I * 120, :T));\n"
             "      I = I + 1;\n"
             "    END\n"
-            "    K = K + 1;\n"
             "    D = D + 1;\n"
             "  END\n"
-            "  V = V + 1;\n"
+            "  N = N + 1;\n"
             "END END")
             .arg(kDriversStored));
     sql.execute();

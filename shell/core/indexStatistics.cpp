@@ -27,7 +27,10 @@ constexpr KeyedTable kKeyedTables[] = {{"GEN_UNOS_ID", "PK_UNOS"},
 // the records, not with each import, and the computations of a growing database cost a few times its size in all.
 constexpr double kStaleShare = 0.25;
 
-QString quotedName(QString name) { return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+QString quotedName(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
 
 QString userIndexes(const QString &condition)
 {
@@ -69,7 +72,7 @@ QString generatorSum(const QString &marker)
 
 struct Keys {
     qint64 issued = 0; // by the record generators, in all
-    qint64 marked = 0; // when the statistics were last computed
+    qint64 marked = 0; // when the statistics were last computed, plus one; 0 before the first computation
 };
 
 Keys readKeys(fb::Statement &sql)
@@ -117,19 +120,23 @@ bool IndexStatisticsStale(fb::Database &database)
     read.start();
     fb::Statement sql(database, read);
 
-    QSet<QString> probed;
-    for (const IndexOf &never : readIndexes(sql, QStringLiteral("AND COALESCE(RDB$STATISTICS,0)=0"))) {
-        if (probed.contains(never.table))
-            continue;
-        probed.insert(never.table);
-        if (holdsRows(sql, never.table))
-            return true;
-    }
-    // Without the generator (its upgrade step failed and said so) only the test above tells.
-    if (!markerExists(sql))
+    // Never computed by this program (a database of an earlier version, or its first start), or the mark is
+    // missing (its upgrade step failed and said so): stale when a table with rows has an index never counted.
+    // Only then are the tables read: on a fresh connection that costs each table's description.
+    const bool marked = markerExists(sql);
+    const Keys keys = marked ? readKeys(sql) : Keys{};
+    if (keys.marked == 0) {
+        QSet<QString> probed;
+        for (const IndexOf &never : readIndexes(sql, QStringLiteral("AND COALESCE(RDB$STATISTICS,0)=0"))) {
+            if (probed.contains(never.table))
+                continue;
+            probed.insert(never.table);
+            if (holdsRows(sql, never.table))
+                return true;
+        }
         return false;
-    const Keys keys = readKeys(sql);
-    const qint64 given = keys.issued - keys.marked;
+    }
+    const qint64 given = keys.issued - (keys.marked - 1);
     if (given < 0)
         return true; // the generators were set back: the mark says nothing any more
     return double(given) > kStaleShare * rowsCounted(sql);
@@ -158,11 +165,12 @@ QStringList ComputeIndexStatistics(fb::Database &database)
     work.commit();
 
     if (marked) {
-        // Generators are outside transactions: the mark moves by the difference.
+        // The keys issued, plus one so that a mark of 0 says "never computed". Generators are outside
+        // transactions: the mark moves by the difference.
         work.start();
         sql.setSql(QStringLiteral("SELECT GEN_ID(%1,%2) FROM RDB$DATABASE")
                        .arg(QLatin1String(kStatisticsKeysGenerator))
-                       .arg(keys.issued - keys.marked));
+                       .arg(keys.issued + 1 - keys.marked));
         sql.execute();
         sql.close();
         work.commit();

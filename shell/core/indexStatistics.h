@@ -13,14 +13,15 @@ namespace fb {
 class Database;
 }
 
-// The generator that holds how many record keys had been issued when the statistics were last computed (made by
-// the schema upgrade).
+// The generator that holds how many record keys had been issued when the statistics were last computed, plus one
+// (made by the schema upgrade; 0 until the program first computes them).
 inline constexpr const char *kStatisticsKeysGenerator = "GEN_STAT_KEYS";
 
-// Whether the statistics are stale: an active index of a table that holds rows has never had its selectivity
-// computed, or the records have been given more new keys (entries, days, employees, vehicles) since the last
-// computation than a quarter of the rows counted then. Cheap: a few reads of the system tables and the
-// generators. Throws fb::Error.
+// Whether the statistics are stale. Before this program first computed them: when an active index of a table that
+// holds rows has never had its selectivity computed. After: when the records have been given more new keys
+// (entries, days, employees, vehicles; every store takes them from the generators) since the last computation
+// than a quarter of the rows counted then. Once computed it reads only the system tables and the generators.
+// Throws fb::Error.
 bool IndexStatisticsStale(fb::Database &database);
 
 // Recomputes the selectivity of every active user index of a table that holds rows (the others have nothing to

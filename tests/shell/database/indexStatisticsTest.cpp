@@ -112,7 +112,8 @@ TEST(IndexStatistics, AStartedDatabaseHasTheStatisticsOfEveryIndexThatHasRows)
     TempDatabase db;
     ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
     TDataModule1 &m = db.module();
-    // Records written by a program that never computed statistics.
+    // A database of an earlier version, which never computed statistics, with its records.
+    m.ExecSql(QStringLiteral("DROP SEQUENCE ") + QLatin1String(kStatisticsKeysGenerator));
     storeCardMonths(m, 1, 20, 31, 6);
     ASSERT_FALSE(uncomputed(m).isEmpty());
 
@@ -203,7 +204,7 @@ TEST(IndexStatistics, ComputingThemHoldsUpNoImportAndTwoComputationsDoNotWaitFor
         });
         // Computing here at the same time is refused at once, not waited for, and the start goes on.
         EXPECT_ANY_THROW(ComputeIndexStatistics(m.DB));
-        m.ExecSql(QStringLiteral("INSERT INTO GRVOZILO (IDGR,IDV) VALUES (1,1)")); // a table never counted
+        storeCardMonths(m, 10, 3, 5, 2); // new records enough to make the figures stale
         EXPECT_FALSE(KeepIndexStatisticsCurrent(m.DB));
         EXPECT_NO_THROW(computing.transaction.commit());
     }
