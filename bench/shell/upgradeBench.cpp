@@ -32,39 +32,41 @@ struct OlderDatabase {
         m.ExecSql(QStringLiteral("DROP SEQUENCE GEN_SCP_RUCNO"));
         if (m.QueryInt(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='ORGDUNOS_IDD'")) > 0)
             m.ExecSql(QStringLiteral("DROP INDEX ORGDUNOS_IDD"));
-        if (m.QueryInt(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME='GEN_STAT_KEYS'")) > 0)
+        if (m.QueryInt(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME='GEN_STAT_KEYS'"))
+            > 0)
             m.ExecSql(QStringLiteral("DROP SEQUENCE GEN_STAT_KEYS"));
         fb::WriteScope scope(m.IBTransaction1);
         fb::Statement sql(m.DB, m.IBTransaction1);
         sql.setParamCheck(false);
-        sql.setSql(QStringLiteral(
-                       "EXECUTE BLOCK AS DECLARE V INTEGER = 1; DECLARE K INTEGER = 1; DECLARE D INTEGER;\n"
-                       "DECLARE I INTEGER; DECLARE T TIMESTAMP; BEGIN\n"
-                       "WHILE (V <= %1) DO BEGIN\n"
-                       "  INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,AKTIVNOALL,VIME,VPRE) "
-                       "    VALUES (:V,'Vozač '||:V,1,1,'Ime','Vozač');\n"
-                       "  INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,GMT) VALUES (:V,:V,1,1,1);\n"
-                       "  D = 0;\n"
-                       "  WHILE (D < %2) DO BEGIN\n"
-                       "    T = DATEADD(DAY, :D, TIMESTAMP '2023-06-01 00:00');\n"
-                       "    INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S1,S4,GMT) VALUES (:K,:V,:T,720,540,1);\n"
-                       "    INSERT INTO ORGDUNOS (IDD,IDUNOS,DATUM,S1,S4,GMT) VALUES (:K,:V,:T,720,540,1);\n"
-                       "    I = 0;\n"
-                       "    WHILE (I < %3) DO BEGIN\n"
-                       "      INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,SCP,IDVOZILO,GMT,DT1)\n"
-                       "        VALUES (:K,:V,:I*60,:I*60+60,MOD(:I,4),IIF(MOD(:I,2)=0,3,0),1,1,DATEADD(MINUTE,:I*60,:T));\n"
-                       "      INSERT INTO ORGSATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP,IDVOZILO)\n"
-                       "        VALUES (:K,:I*60,:I*60+60,MOD(:I,4),IIF(MOD(:I,2)=0,3,0),1);\n"
-                       "      I = I + 1;\n"
-                       "    END\n"
-                       "    K = K + 1;\n"
-                       "    D = D + 1;\n"
-                       "  END\n"
-                       "  V = V + 1;\n"
-                       "END END")
-                       .arg(kCards)
-                       .arg(kDays)
-                       .arg(kIntervals));
+        sql.setSql(
+            QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE V INTEGER = 1; DECLARE K INTEGER = 1; DECLARE D INTEGER;\n"
+                "DECLARE I INTEGER; DECLARE T TIMESTAMP; BEGIN\n"
+                "WHILE (V <= %1) DO BEGIN\n"
+                "  INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,AKTIVNOALL,VIME,VPRE) "
+                "    VALUES (:V,'Vozač '||:V,1,1,'Ime','Vozač');\n"
+                "  INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,GMT) VALUES (:V,:V,1,1,1);\n"
+                "  D = 0;\n"
+                "  WHILE (D < %2) DO BEGIN\n"
+                "    T = DATEADD(DAY, :D, TIMESTAMP '2023-06-01 00:00');\n"
+                "    INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S1,S4,GMT) VALUES (:K,:V,:T,720,540,1);\n"
+                "    INSERT INTO ORGDUNOS (IDD,IDUNOS,DATUM,S1,S4,GMT) VALUES (:K,:V,:T,720,540,1);\n"
+                "    I = 0;\n"
+                "    WHILE (I < %3) DO BEGIN\n"
+                "      INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,SCP,IDVOZILO,GMT,DT1)\n"
+                "        VALUES (:K,:V,:I*60,:I*60+60,MOD(:I,4),IIF(MOD(:I,2)=0,3,0),1,1,DATEADD(MINUTE,:I*60,:T));\n"
+                "      INSERT INTO ORGSATIUNOS (IDDUNOS,TOD,TDO,TAKT,SCP,IDVOZILO)\n"
+                "        VALUES (:K,:I*60,:I*60+60,MOD(:I,4),IIF(MOD(:I,2)=0,3,0),1);\n"
+                "      I = I + 1;\n"
+                "    END\n"
+                "    K = K + 1;\n"
+                "    D = D + 1;\n"
+                "  END\n"
+                "  V = V + 1;\n"
+                "END END")
+                .arg(kCards)
+                .arg(kDays)
+                .arg(kIntervals));
         sql.execute();
         scope.commit();
         m.DB.close();

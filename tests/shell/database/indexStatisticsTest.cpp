@@ -106,6 +106,17 @@ QStringList uncomputed(TDataModule1 &m)
     return missing;
 }
 
+// The engine's plan for one driver's days of a month.
+QString oneDriversDays(TDataModule1 &m)
+{
+    fb::Transaction read(m.DB, true);
+    read.start();
+    fb::Statement sql(m.DB, read);
+    sql.setSql(QStringLiteral("SELECT DUNOS.IDD FROM DUNOS JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS "
+                              "WHERE UNOS.IDVOZAC=:DRIVER AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<=:D2"));
+    return sql.plan();
+}
+
 TEST(IndexStatistics, AStartedDatabaseHasTheStatisticsOfEveryIndexThatHasRows)
 {
     ScriptedPrompts prompts;
@@ -125,6 +136,9 @@ TEST(IndexStatistics, AStartedDatabaseHasTheStatisticsOfEveryIndexThatHasRows)
     EXPECT_FLOAT_EQ(selectivityOf(m, QStringLiteral("PK_DUNOS")), 1.0 / (20 * 31));
     EXPECT_FLOAT_EQ(selectivityOf(m, QStringLiteral("UNOS_IDVOZAC")), 1.0 / 20);
     EXPECT_FALSE(IndexStatisticsStale(m.DB));
+    // Without them the engine started from the index of the dates, through every driver's days of the month.
+    EXPECT_TRUE(oneDriversDays(m).startsWith(QStringLiteral("PLAN JOIN (UNOS INDEX (UNOS_IDVOZAC)")))
+        << oneDriversDays(m).toStdString();
 }
 
 TEST(IndexStatistics, ComputedAgainOnlyWhenTheRecordsHaveOutgrownThem)
