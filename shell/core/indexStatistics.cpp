@@ -121,17 +121,18 @@ bool IndexStatisticsStale(fb::Database &database)
     fb::Statement sql(database, read);
 
     // Never computed by this program (a database of an earlier version, or its first start), or the mark is
-    // missing (its upgrade step failed and said so): stale when a table with rows has an index never counted.
-    // Only then are the tables read: on a fresh connection that costs each table's description.
+    // missing (its upgrade step failed and said so): stale when a table with an index holds rows, so that they are
+    // computed once and marked. Only then are the tables read: on a fresh connection each costs its description.
     const bool marked = markerExists(sql);
     const Keys keys = marked ? readKeys(sql) : Keys{};
     if (keys.marked == 0) {
         QSet<QString> probed;
-        for (const IndexOf &never : readIndexes(sql, QStringLiteral("AND COALESCE(RDB$STATISTICS,0)=0"))) {
-            if (probed.contains(never.table))
+        for (const IndexOf &i :
+             readIndexes(sql, marked ? QString() : QStringLiteral("AND COALESCE(RDB$STATISTICS,0)=0"))) {
+            if (probed.contains(i.table))
                 continue;
-            probed.insert(never.table);
-            if (holdsRows(sql, never.table))
+            probed.insert(i.table);
+            if (holdsRows(sql, i.table))
                 return true;
         }
         return false;

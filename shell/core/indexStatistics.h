@@ -17,8 +17,9 @@ class Database;
 // (made by the schema upgrade; 0 until the program first computes them).
 inline constexpr const char *kStatisticsKeysGenerator = "GEN_STAT_KEYS";
 
-// Whether the statistics are stale. Before this program first computed them: when an active index of a table that
-// holds rows has never had its selectivity computed. After: when the records have been given more new keys
+// Whether the statistics are stale. Before this program first computed them: when a table with an active index
+// holds rows (without the mark: when such an index was never computed). After: when the records have been given
+// more new keys
 // (entries, days, employees, vehicles; every store takes them from the generators) since the last computation
 // than a quarter of the rows counted then. Once computed it reads only the system tables and the generators.
 // Throws fb::Error.

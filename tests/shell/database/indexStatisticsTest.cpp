@@ -119,26 +119,36 @@ QString oneDriversDays(TDataModule1 &m)
 
 TEST(IndexStatistics, AStartedDatabaseHasTheStatisticsOfEveryIndexThatHasRows)
 {
-    ScriptedPrompts prompts;
-    TempDatabase db;
-    ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
-    TDataModule1 &m = db.module();
-    // A database of an earlier version, which never computed statistics, with its records.
-    m.ExecSql(QStringLiteral("DROP SEQUENCE ") + QLatin1String(kStatisticsKeysGenerator));
-    storeCardMonths(m, 1, 20, 31, 6);
-    ASSERT_FALSE(uncomputed(m).isEmpty());
+    // A database of an earlier version with its records, its statistics never computed or computed by hand.
+    for (const bool byHand : {false, true}) {
+        SCOPED_TRACE(byHand ? "computed by hand" : "never computed");
+        ScriptedPrompts prompts;
+        TempDatabase db;
+        ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
+        TDataModule1 &m = db.module();
+        m.ExecSql(QStringLiteral("DROP SEQUENCE ") + QLatin1String(kStatisticsKeysGenerator));
+        storeCardMonths(m, 1, 20, 31, 6);
+        if (byHand)
+            ComputeIndexStatistics(m.DB);
+        ASSERT_EQ(uncomputed(m).isEmpty(), byHand);
 
-    db.reopen();
-    ASSERT_TRUE(db.upgrade()); // the start's database steps
-    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(uncomputed(m).isEmpty()) << uncomputed(m).join(QLatin1Char(' ')).toStdString();
-    // A unique index counts its rows; the index of the drivers' entries its drivers.
-    EXPECT_FLOAT_EQ(selectivityOf(m, QStringLiteral("PK_DUNOS")), 1.0 / (20 * 31));
-    EXPECT_FLOAT_EQ(selectivityOf(m, QStringLiteral("UNOS_IDVOZAC")), 1.0 / 20);
-    EXPECT_FALSE(IndexStatisticsStale(m.DB));
-    // Without them the engine started from the index of the dates, through every driver's days of the month.
-    EXPECT_TRUE(oneDriversDays(m).startsWith(QStringLiteral("PLAN JOIN (UNOS INDEX (UNOS_IDVOZAC)")))
-        << oneDriversDays(m).toStdString();
+        db.reopen();
+        ASSERT_TRUE(db.upgrade()); // the start's database steps
+        EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(uncomputed(m).isEmpty()) << uncomputed(m).join(QLatin1Char(' ')).toStdString();
+        // A unique index counts its rows; the index of the drivers' entries its drivers.
+        EXPECT_FLOAT_EQ(selectivityOf(m, QStringLiteral("PK_DUNOS")), 1.0 / (20 * 31));
+        EXPECT_FLOAT_EQ(selectivityOf(m, QStringLiteral("UNOS_IDVOZAC")), 1.0 / 20);
+        // Marked, so that later records make them stale again.
+        EXPECT_GT(
+            m.QueryInt(
+                QStringLiteral("SELECT GEN_ID(%1,0) FROM RDB$DATABASE").arg(QLatin1String(kStatisticsKeysGenerator))),
+            0);
+        EXPECT_FALSE(IndexStatisticsStale(m.DB));
+        // Without them the engine started from the index of the dates, through every driver's days of the month.
+        EXPECT_TRUE(oneDriversDays(m).startsWith(QStringLiteral("PLAN JOIN (UNOS INDEX (UNOS_IDVOZAC)")))
+            << oneDriversDays(m).toStdString();
+    }
 }
 
 TEST(IndexStatistics, ComputedAgainOnlyWhenTheRecordsHaveOutgrownThem)
