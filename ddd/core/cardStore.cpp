@@ -13,6 +13,7 @@
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/indexStatistics.h"
 #include "shell/core/session.h"
 
 #include <QDateTime>
@@ -1087,6 +1088,8 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
     }
     result.outcome = CardStoreOutcome::Stored;
     result.entryId = entryId;
+    // After the commit, in a transaction of its own: the optimizer's figures follow the records the store added.
+    KeepIndexStatisticsCurrent(dm.DB);
     emit changes().driverRecordsChanged(s.DriverId);
     result.dayIds = dayIds;
     for (const QString &row : std::as_const(days)) {

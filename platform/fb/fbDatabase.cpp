@@ -229,4 +229,20 @@ QStringList Database::columnNames(const QString &table)
     return names;
 }
 
+qint64 Database::pageFetches()
+{
+    if (!d->attachment)
+        throw Error(QStringLiteral("Veza s bazom nije otvorena."));
+    const unsigned char items[] = {isc_info_fetches, isc_info_end};
+    unsigned char buffer[64] = {};
+    call([&](Firebird::ThrowStatusWrapper *status) {
+        d->attachment->getInfo(status, sizeof(items), items, sizeof(buffer), buffer);
+    });
+    // Item, two-byte length, little-endian integer of that length.
+    if (buffer[0] != isc_info_fetches)
+        return -1;
+    const short length = short(isc_portable_integer(buffer + 1, 2));
+    return isc_portable_integer(buffer + 3, length);
+}
+
 } // namespace fb

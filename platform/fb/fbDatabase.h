@@ -58,6 +58,9 @@ public:
     QStringList tableNames();
     // Column names of one table in their position order, upper case; empty when the table does not exist.
     QStringList columnNames(const QString &table);
+    // Pages this connection has read from the engine's cache or the disk since it was opened (the engine's
+    // fetch count): how much work a statement did, independent of the machine's speed.
+    qint64 pageFetches();
 
     // For this layer's classes.
     Firebird::IAttachment *attachment() const;

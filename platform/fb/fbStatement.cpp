@@ -525,6 +525,13 @@ void Statement::prepare()
 
 bool Statement::prepared() const { return d->statement != nullptr; }
 
+QString Statement::plan()
+{
+    prepare();
+    const char *text = call([&](Firebird::ThrowStatusWrapper *status) { return d->statement->getPlan(status, false); });
+    return text ? QString::fromLatin1(text).trimmed() : QString();
+}
+
 void Statement::unprepare()
 {
     if (d->database && d->database->connected())

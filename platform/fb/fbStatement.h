@@ -61,6 +61,9 @@ public:
     void prepare(); // throws fb::Error; needs the transaction active
     bool prepared() const;
     void unprepare();
+    // The engine's access plan of the prepared text (preparing it when needed), as isql's SET PLAN shows it:
+    // which tables are read through which index, and which are read whole ("NATURAL").
+    QString plan();
 
     Param param(const QString &name); // throws fb::Error for a name the text does not hold
     Param paramByName(const QString &name) { return param(name); }

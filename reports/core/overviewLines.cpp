@@ -207,7 +207,9 @@ QStringList DaySummaryLines(const std::vector<OverviewDay> &rows, bool weekly, c
 }
 
 // Day rows join their entries (inner join: rows without an entry are left out by "unos.dv is not null" anyway),
-// so the driver's index on UNOS leads instead of a scan of every driver's days in the period.
+// so the driver's index on UNOS leads instead of a scan of every driver's days in the period. "DATUM+0": the period
+// is then checked on the driver's own days; with the index of the dates the engine also walked every driver's
+// dates of the period for each of the driver's entries.
 std::vector<OverviewDay> LoadOverviewReportDays(fb::Database &database, fb::Transaction &read, int driverId,
                                                 OverviewMode mode, QDate first, QDate last)
 {
@@ -227,7 +229,7 @@ std::vector<OverviewDay> LoadOverviewReportDays(fb::Database &database, fb::Tran
             "join unos on unos.idunos=dunos.idunos\n"
             "where unos.dv is not null\n"
             "and unos.idvozac=:DRIVER\n"
-            "and (dunos.datum>=:D3 and dunos.datum<=:D4)\n"
+            "and (dunos.datum+0>=:D3 and dunos.datum+0<=:D4)\n"
             "order by 1 asc, 7 asc, dunos.idd"));
     } else {
         q.setSql(QStringLiteral("select dunos.datum, sum(dunos.dkm) as dkm, sum(dunos.s1) as s1, sum(dunos.s2) as s2,\n"
@@ -240,7 +242,7 @@ std::vector<OverviewDay> LoadOverviewReportDays(fb::Database &database, fb::Tran
                                 "join unos on unos.idunos=dunos.idunos\n"
                                 "where unos.dv is not null\n"
                                 "and unos.idvozac=:DRIVER\n"
-                                "and (dunos.datum>=:D3 and dunos.datum<=:D4)\n"
+                                "and (dunos.datum+0>=:D3 and dunos.datum+0<=:D4)\n"
                                 "group by dunos.datum, unos.idvozac\n"
                                 "order by 1 asc"));
     }

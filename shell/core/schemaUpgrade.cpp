@@ -5,6 +5,7 @@
 #include "platform/ui/prompts.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/indexStatistics.h"
 
 #include <exception>
 #include <QList>
@@ -345,6 +346,25 @@ private:
     void fetch(const QString &table) { columns = m.DB.columnNames(table); }
     bool lacks(const QString &column) const { return !columns.contains(column); }
 
+    // A count from the system tables inside the current write scope: 0 or more.
+    int count(const QString &text)
+    {
+        sql.close();
+        sql.setSql(text);
+        sql.execute();
+        const int n = sql.eof() ? 0 : sql.field(0).asInteger();
+        sql.close();
+        return n;
+    }
+    bool hasIndex(const QString &name)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='%1'").arg(name)) > 0;
+    }
+    bool hasGenerator(const QString &name)
+    {
+        return count(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME='%1'").arg(name)) > 0;
+    }
+
     // One statement inside the current write scope.
     void exec(const QString &text)
     {
@@ -415,12 +435,7 @@ void Upgrader::run()
 
     // 3: days by vehicle.
     guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - indes IDVOZ2019 u DUNOS!"), [&](fb::WriteScope &) {
-        sql.close();
-        sql.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='DUNOS_IDVOZ2019'"));
-        sql.execute();
-        const int count = sql.eof() ? 0 : sql.field(0).asInteger();
-        sql.close();
-        if (count == 0)
+        if (!hasIndex(QStringLiteral("DUNOS_IDVOZ2019")))
             exec(QStringLiteral("CREATE INDEX DUNOS_IDVOZ2019 ON DUNOS (IDVOZILO)"));
     });
 
@@ -647,6 +662,19 @@ void Upgrader::run()
                    QStringLiteral("Pogreška prilikom nadogradnje baze - upd INSPEKTOR!"));
     }
 
+    // The copies of a day are found by its id (the hand-entry rewrite below and the copies' readers); without this
+    // index every copied interval read all copied days of its entry.
+    guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - indeks IDD u ORGDUNOS!"), [&](fb::WriteScope &) {
+        if (!hasIndex(QStringLiteral("ORGDUNOS_IDD")))
+            exec(QStringLiteral("CREATE INDEX ORGDUNOS_IDD ON ORGDUNOS (IDD)"));
+    });
+
+    // How many record keys had been given when the index statistics were last computed (indexStatistics.h).
+    guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - statistika indeksa!"), [&](fb::WriteScope &) {
+        if (!hasGenerator(QLatin1String(kStatisticsKeysGenerator)))
+            exec(QStringLiteral("CREATE SEQUENCE ") + QLatin1String(kStatisticsKeysGenerator));
+    });
+
     // Card intervals entered by hand on the tachograph (card out) were stored with the crew bit (SCP 3, or 7 with
     // the slot the card left): they get the hand-entry flag (9) once; a card-out interval keeps no slot (5 becomes 1),
     // as the import now writes them. The generator marks the rewrite done, so a
@@ -656,12 +684,7 @@ void Upgrader::run()
     if (!lacks(QStringLiteral("GMT"))) {
         guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - ručni unosi na tahografu!"), [&](fb::WriteScope
                                                                                                           &) {
-            sql.close();
-            sql.setSql(QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME='GEN_SCP_RUCNO'"));
-            sql.execute();
-            const int done = sql.eof() ? 0 : sql.field(0).asInteger();
-            sql.close();
-            if (done > 0)
+            if (hasGenerator(QStringLiteral("GEN_SCP_RUCNO")))
                 return;
             exec(QStringLiteral(
                 "UPDATE SATIUNOS S SET S.SCP=IIF(S.SCP=5,1,9) WHERE S.SCP IN (3,5,7) AND S.GMT IS NOT NULL AND EXISTS "
@@ -789,12 +812,14 @@ void Upgrader::fillAttestationNames()
 
 bool UpgradeSchema(TDataModule1 &module)
 {
+    bool completed = true;
     try {
         Upgrader(module).run();
-        return true;
     } catch (const std::exception &) {
         // The failed part's write scope has rolled it back, so no later commit of the program can carry it.
         ui::showMessage(kFailed);
-        return false;
+        completed = false;
     }
+    KeepIndexStatisticsCurrent(module.DB);
+    return completed;
 }

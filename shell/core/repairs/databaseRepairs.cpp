@@ -5,6 +5,7 @@
 #include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/indexStatistics.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -20,6 +21,17 @@ namespace {
 constexpr int kVehicleBatch = 800;
 
 QString errorText(const std::exception &error) { return QString::fromUtf8(error.what()); }
+
+// After a repair that added, removed or re-keyed indexed rows, once it has committed: the optimizer's figures are
+// computed again whatever their age, as a repair is where the records are set right. A failure keeps the old ones.
+void recomputeIndexStatistics(TDataModule1 &module)
+{
+    try {
+        ComputeIndexStatistics(module.DB);
+    } catch (const std::exception &) {
+        // Another program computing them at the same time: its figures serve as well.
+    }
+}
 
 QDateTime minutesCleared(const QDateTime &time)
 {
@@ -320,6 +332,7 @@ RepairReport RepairImpossibleIntervals(TDataModule1 &module)
         fb::Statement aggregates(module.DB, module.IBTransaction1);
         UpdateDayAggregates(aggregates, days);
         scope.commit();
+        recomputeIndexStatistics(module);
     } catch (const std::exception &error) {
         report.failed = true;
         report.message = errorText(error);
@@ -499,6 +512,7 @@ RepairReport ReplaceVehicleId(TDataModule1 &module, int oldId, int newId, bool a
             q.execute();
         }
         scope.commit();
+        recomputeIndexStatistics(module);
     } catch (const std::exception &error) {
         report.failed = true;
         report.message = errorText(error);
@@ -774,6 +788,7 @@ RepairReport FillFineDefinitions(TDataModule1 &module, const QStringList &lines,
             ++inserted;
         }
         scope.commit();
+        recomputeIndexStatistics(module);
         report.lines << QStringLiteral("Upisano definicija: %1").arg(inserted);
         emit changes().fineDefinitionsChanged();
     } catch (const std::exception &error) {

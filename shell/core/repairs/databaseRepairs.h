@@ -1,7 +1,9 @@
 #pragma once
 // One-off checks and repairs of stored records ("Fix-prozor"). Each repair is one write operation: it
 // commits whole or leaves nothing done, except the vehicle repair, which commits in batches of 800 and
-// on a failure keeps the batches committed before it. Each returns the lines its page lists.
+// on a failure keeps the batches committed before it. Each returns the lines its page lists. A repair that adds,
+// removes or re-keys indexed rows (impossible intervals, vehicle ids, fine definitions) then computes the index
+// statistics again (indexStatistics.h).
 #include <QDateTime>
 #include <QList>
 #include <QString>
