@@ -461,6 +461,7 @@ TEST_F(TwoDownloadsTest, AnOlderDownloadMadeBeforeAClockChangeTakesNoStoredMinut
         options = CardImportOptions();
         options.moveFile = false;
         options.zone = 1;
+        options.fromLastStored = false; // every date checked: the day is offered and ticked
         const std::vector<std::pair<int, int>> drives{{5, 20}, {30, 50}, {80, 150}, {360, 600}};
         const QByteArray eve = workDay(d.addDays(-1), {{360, 600}});
         const QByteArray newer = driverCardFileOf(IdentificationFields{}, {},
