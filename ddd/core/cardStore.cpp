@@ -495,12 +495,14 @@ QHash<QString, int> vehicleIdsOf(const CardImport &s)
 
 // What the comparison decided beyond the day choice rows.
 struct DayPlan {
-    QHash<int, DayMerge> merged;   // days compared with stored records, by day
-    QHash<int, KnownSpan> windows; // the UTC minutes of each local day of the file
-    QHash<int, double> storedKm;   // the stored day's distance, kept when the file's is shorter
-    QList<int> completed;          // state "3": completed without asking
-    QList<int> skipped;            // differing stored days whose records were kept
-    QList<int> vehicleOnly;        // of those, the days whose activities are the same and only the vehicle differs
+    QHash<int, DayMerge> merged;        // days compared with stored records, by day
+    QHash<int, KnownSpan> windows;      // the UTC minutes of each local day of the file
+    KnownSpan fileSpan;                 // what the file knows
+    std::vector<KnownSpan> fileRecords; // the UTC minutes of the file's lines
+    QHash<int, double> storedKm;        // the stored day's distance, kept when the file's is shorter
+    QList<int> completed;               // state "3": completed without asking
+    QList<int> skipped;                 // differing stored days whose records were kept
+    QList<int> vehicleOnly;             // of those, the days whose activities are the same and only the vehicle differs
 };
 
 // The day choice rows of the file against the stored records, before the checklist. Each local day is
@@ -519,6 +521,9 @@ QStringList chooseDays(const CardImport &s, const CardImportOptions &options, St
         all.insert(all.end(), day.begin(), day.end());
     }
     const KnownSpan fileSpan = SpanOfLines(all);
+    plan.fileSpan = fileSpan;
+    for (const MergeLine &l : all)
+        plan.fileRecords.push_back(KnownSpan{l.from, l.to});
     QHash<int, KnownSpan> storedWindows;
     for (const StoredDays::Day &day : std::as_const(stored.byIdd))
         storedWindows.insert(day.idd, storedWindow(day, stored.lines.value(day.idd), s.Zone));
@@ -776,7 +781,16 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
             // holds in another time zone beyond this day's hours stay with it unless another day takes them.
             lines = it->state == QLatin1String("2") ? merged->replaced : merged->kept;
             if (it->storedId > 0) {
-                const std::vector<MergeLine> rest = LinesOutside(seen.lines.value(it->storedId), taken);
+                // Not where the file knows the card had no record and the stored download did not know.
+                const KnownSpan storedSpan = seen.spans.value(seen.byIdd.value(it->storedId).entry);
+                MergeLine unknown;
+                unknown.from = plan.fileSpan.from;
+                unknown.to = plan.fileSpan.to;
+                std::vector<KnownSpan> gone = taken;
+                for (const MergeLine &l : LinesOutside({unknown}, {storedSpan}))
+                    for (const MergeLine &piece : LinesOutside({l}, plan.fileRecords))
+                        gone.push_back(KnownSpan{piece.from, piece.to});
+                const std::vector<MergeLine> rest = LinesOutside(seen.lines.value(it->storedId), gone);
                 lines.insert(lines.end(), rest.begin(), rest.end());
             }
             std::sort(lines.begin(), lines.end(),
