@@ -38,7 +38,8 @@ void checkWeeklyRest(const AnalysisRunContext &context, WindowLists &lists, QStr
         for (; finding != reading.findings.end() && finding->week == w; ++finding) {
             const WeeklyRestFinding &f = *finding;
             const qint64 dated = context.B + (f.dateWeek - 1) * kDaysPerWeek;
-            const QString line = ResultLine(f.code, dated, weekStart, ResultCodeText(f.code), f.rest, {f.other, 0});
+            const QString line =
+                ResultLine(f.code, dated, f.moment, ResultCodeText(f.code, f.lateStart), f.rest, {f.other, 0});
             lists.WeeklyRestResults.append(line);
             switch (f.code) {
             case 902:

@@ -44,7 +44,8 @@ void checkWeeklyRest(AnalysisRunContext &context, WindowLists &lists)
         for (; finding != reading.findings.end() && finding->week == w; ++finding) {
             const WeeklyRestFinding &f = *finding;
             const qint64 dated = base + qint64(f.dateWeek - 1) * 7;
-            const QString line = ResultLine(f.code, dated, start, ResultCodeText(f.code), f.rest, {f.other, 0});
+            const QString line =
+                ResultLine(f.code, dated, f.moment, ResultCodeText(f.code, f.lateStart), f.rest, {f.other, 0});
             out.append(line);
             switch (f.code) {
             case 902:

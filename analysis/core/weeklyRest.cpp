@@ -1,7 +1,5 @@
 #include "analysis/core/weeklyRest.h"
 
-#include "analysis/core/minuteArithmetic.h"
-
 #include <algorithm>
 #include <array>
 #include <tuple>
@@ -10,6 +8,11 @@ namespace analysis {
 
 namespace {
 
+constexpr qint64 kReduced = 1440;        // a weekly rest: 24 hours
+constexpr qint64 kRegular = 2700;        // a regular weekly rest: 45 hours
+constexpr qint64 kAttachedTo = 540;      // a compensation is attached to a rest of at least 9 hours
+constexpr qint64 kSixPeriods = 6 * 1440; // a weekly rest begins at the latest six 24-hour periods after the last
+
 struct Run {
     qint64 start = 0;
     qint64 end = 0;
@@ -17,29 +20,35 @@ struct Run {
 };
 
 // Under 24 hours, reduced, regular.
-int verdict(qint64 rest) { return rest < 1440 ? 0 : rest < 2700 ? 1 : 2; }
+int verdict(qint64 rest) { return rest < kReduced ? 0 : rest < kRegular ? 1 : 2; }
 
 bool isInfringement(int code) { return code == 901 || code == 910 || code == 920; }
 
-// Compared in this order: infringements in the period, infringements of the other recorded weeks, reduced
-// weekly rests in the period, rests counted for the week that holds their smaller part.
+// Compared in this order: weeks of the period without a weekly rest, other infringements in the period, the
+// same in the other recorded weeks, reduced weekly rests in the period, rests counted for the week that holds
+// their smaller part.
 struct Cost {
-    qint64 period = 0, other = 0, notices = 0, lesserPart = 0;
+    qint64 periodWithout = 0, period = 0, otherWithout = 0, other = 0, notices = 0, lesserPart = 0;
     Cost operator+(const Cost &o) const
     {
-        return {period + o.period, other + o.other, notices + o.notices, lesserPart + o.lesserPart};
+        return {periodWithout + o.periodWithout,
+                period + o.period,
+                otherWithout + o.otherWithout,
+                other + o.other,
+                notices + o.notices,
+                lesserPart + o.lesserPart};
     }
     bool operator<(const Cost &o) const
     {
-        return std::tie(period, other, notices, lesserPart) < std::tie(o.period, o.other, o.notices, o.lesserPart);
+        return std::tie(periodWithout, period, otherWithout, other, notices, lesserPart)
+               < std::tie(o.periodWithout, o.period, o.otherWithout, o.other, o.notices, o.lesserPart);
     }
 };
 
 // A choice for each Monday a rest runs over: 0 counts the rest for the week before it, 1 for the week after.
-// The findings of week w depend on the weeks w - 1 to w + 3, so on the choices at the Mondays w - 1 to w + 3
-// (the Monday k opens week k + 1); the search keeps the last six choices.
-constexpr int kWindow = 6;
-constexpr int kStates = 1 << kWindow;
+// The findings of week w depend on the rests of weeks w - 1 and w, so on the choices at the Mondays w - 2 to w
+// (the Monday k opens week k + 1): the search keeps the choices at the last two Mondays.
+constexpr int kStates = 4;
 
 class Reader {
 public:
@@ -54,23 +63,29 @@ public:
         if (weeks_ == 0)
             return reading;
         const std::vector<int> choice = choose();
+        auto at = [&](int monday) { return monday >= 0 ? choice[size_t(monday)] : 0; };
         reading.lastWeek = weeks_;
         reading.rest.resize(size_t(weeks_));
         reading.restStart.resize(size_t(weeks_));
         reading.restEnd.resize(size_t(weeks_));
-        std::vector<qint64> rests(size_t(weeks_) + 4, 0);
+        std::vector<qint64> used(runs_.size(), 0); // compensation taken from each run
         for (int w = 1; w <= weeks_; ++w) {
-            const Run run = restOf(w, choice[size_t(w - 1)], choice[size_t(w)]);
-            rests[size_t(w - 1)] = run.length();
-            reading.rest[size_t(w - 1)] = run.length();
-            reading.restStart[size_t(w - 1)] = run.start;
-            reading.restEnd[size_t(w - 1)] = run.end;
+            const Run longest = view(w, at(w - 1), at(w)).longest;
+            reading.rest[size_t(w - 1)] = longest.length();
+            reading.restStart[size_t(w - 1)] = longest.start;
+            reading.restEnd[size_t(w - 1)] = longest.end;
+            judge(w, at(w - 2), at(w - 1), at(w), &reading.findings, nullptr, &used);
         }
-        for (int w = 1; w <= weeks_; ++w) {
-            std::array<qint64, 5> window{};
-            for (int d = -1; d <= 3; ++d)
-                window[size_t(d + 1)] = w + d >= 1 ? rests[size_t(w + d - 1)] : 0;
-            judge(w, window, &reading.findings);
+        addLateStarts(reading.findings);
+        std::stable_sort(reading.findings.begin(), reading.findings.end(),
+                         [](const WeeklyRestFinding &a, const WeeklyRestFinding &b) { return a.week < b.week; });
+        for (size_t i = 0; i < runs_.size(); ++i) {
+            if (runs_[i].length() < kReduced)
+                continue;
+            const Run &run = runs_[i];
+            const int a = std::max(period_.days.weekOf(run.start), 1), b = period_.days.weekOf(run.end - 1);
+            const int week = b == a + 1 && crossAt(a) && at(a) == 1 ? b : a;
+            reading.weeklyRests.push_back({run.start, run.end, week});
         }
         return reading;
     }
@@ -79,16 +94,20 @@ private:
     const WeeklyRestPeriod &period_;
     qint64 dataEnd_ = 0;
     int weeks_ = 0;
-    std::vector<Run> inner_; // index w: the longest rest of week w that no choice takes from it
-    std::vector<Run> cross_; // index k: the rest that runs over the Monday opening week k + 1 (length 0: none)
-    qint64 trailing_ = 0;    // the rest that reaches the end of the records
+    std::vector<Run> runs_;               // every rest run up to the end of the records, in time order
+    std::vector<int> longest_;            // index w: the longest run of week w that no choice takes from it
+    std::vector<std::vector<int>> fixed_; // index w: the weekly rests that count for week w whatever the choices
+    std::vector<int> cross_;              // index k: the run over the Monday opening week k + 1 (-1: none)
+    int trailing_ = -1;                   // the run that reaches the end of the records: it may go on
+
+    const Run &run(int index) const { return runs_[size_t(index)]; }
+    qint64 lengthOf(int index) const { return index >= 0 ? run(index).length() : 0; }
 
     void collectRuns(const std::vector<Interval> &intervals)
     {
         if (intervals.empty())
             return;
         dataEnd_ = period_.recordsEnd >= 0 ? std::min(period_.recordsEnd, intervals.back().end) : intervals.back().end;
-        std::vector<Run> runs;
         qint64 lastEnd = intervals.front().start;
         for (const Interval &line : intervals) {
             if (line.start >= dataEnd_)
@@ -97,44 +116,69 @@ private:
             lastEnd = std::max(lastEnd, end);
             if (line.activity != Rest || end <= line.start)
                 continue;
-            if (!runs.empty() && runs.back().end == line.start)
-                runs.back().end = end;
+            if (!runs_.empty() && runs_.back().end == line.start)
+                runs_.back().end = end;
             else
-                runs.push_back({line.start, end});
+                runs_.push_back({line.start, end});
         }
         weeks_ = std::max(period_.days.weekOf(lastEnd), 1);
-        inner_.assign(size_t(weeks_) + 2, Run{});
-        cross_.assign(size_t(weeks_) + 2, Run{});
-        for (const Run &run : runs) {
-            const int a = std::max(period_.days.weekOf(run.start), 1), b = period_.days.weekOf(run.end - 1);
+        longest_.assign(size_t(weeks_) + 2, -1);
+        fixed_.assign(size_t(weeks_) + 2, {});
+        cross_.assign(size_t(weeks_) + 2, -1);
+        for (int i = 0; i < int(runs_.size()); ++i) {
+            const Run &r = run(i);
+            const int a = std::max(period_.days.weekOf(r.start), 1), b = period_.days.weekOf(r.end - 1);
             if (b < 1)
                 continue;
             if (b == a + 1) {
-                cross_[size_t(a)] = run;
+                cross_[size_t(a)] = i;
                 continue;
             }
             // Within one week; or over whole weeks, each of which it gives a rest at least a week long.
-            for (int w = a; w <= b; ++w)
-                if (run.length() > inner_[size_t(w)].length())
-                    inner_[size_t(w)] = run;
+            for (int w = a; w <= b; ++w) {
+                if (r.length() > lengthOf(longest_[size_t(w)]))
+                    longest_[size_t(w)] = i;
+                if (r.length() >= kReduced)
+                    fixed_[size_t(w)].push_back(i);
+            }
         }
-        if (!runs.empty() && runs.back().end == dataEnd_)
-            trailing_ = runs.back().length();
+        if (!runs_.empty() && runs_.back().end == dataEnd_)
+            trailing_ = int(runs_.size()) - 1;
     }
 
-    bool crossAt(int k) const { return k >= 1 && k < weeks_ && cross_[size_t(k)].length() > 0; }
+    bool crossAt(int k) const { return k >= 1 && k < weeks_ && cross_[size_t(k)] >= 0; }
 
-    // The rest of week w with the choices at the Mondays that open and close it.
-    Run restOf(int w, int openingChoice, int closingChoice) const
+    // The longest rest counted for week w with the choices at the Mondays that open and close it.
+    struct WeekView {
+        int longestRun = -1;
+        Run longest;
+    };
+    WeekView view(int w, int openingChoice, int closingChoice) const
     {
+        WeekView v;
         if (w < 1 || w > weeks_)
-            return {};
-        Run best = inner_[size_t(w)];
-        if (openingChoice == 1 && crossAt(w - 1) && cross_[size_t(w - 1)].length() > best.length())
+            return v;
+        int best = longest_[size_t(w)];
+        if (openingChoice == 1 && crossAt(w - 1) && lengthOf(cross_[size_t(w - 1)]) > lengthOf(best))
             best = cross_[size_t(w - 1)];
-        if (closingChoice == 0 && crossAt(w) && cross_[size_t(w)].length() > best.length())
+        if (closingChoice == 0 && crossAt(w) && lengthOf(cross_[size_t(w)]) > lengthOf(best))
             best = cross_[size_t(w)];
-        return best;
+        v.longestRun = best;
+        if (best >= 0)
+            v.longest = run(best);
+        return v;
+    }
+
+    // The weekly rests counted for week w, in time order.
+    template <typename F>
+    void forEachWeeklyRest(int w, int openingChoice, int closingChoice, F &&f) const
+    {
+        if (openingChoice == 1 && crossAt(w - 1) && lengthOf(cross_[size_t(w - 1)]) >= kReduced)
+            f(cross_[size_t(w - 1)]);
+        for (int i : fixed_[size_t(w)])
+            f(i);
+        if (closingChoice == 0 && crossAt(w) && lengthOf(cross_[size_t(w)]) >= kReduced)
+            f(cross_[size_t(w)]);
     }
 
     bool inPeriod(int w) const
@@ -147,49 +191,122 @@ private:
     qint64 possibleRest(int w) const
     {
         const qint64 weekStart = period_.days.weekStart(w), weekEnd = period_.days.weekStart(w + 1);
-        return trailing_ + weekEnd - std::max(dataEnd_, weekStart);
+        return lengthOf(trailing_) + weekEnd - std::max(dataEnd_, weekStart);
     }
 
-    // The findings of week w from the rests of weeks w - 1 to w + 3; adds to cost or to findings.
-    void judge(int w, const std::array<qint64, 5> &rests, std::vector<WeeklyRestFinding> *findings,
-               Cost *cost = nullptr) const
+    // The rest that compensates the reduced rest of the given run, counted for week w: one that begins after it,
+    // holds the missing time over the 9 hours it is attached to (a weekly rest: over 45 hours) and has taken
+    // it, at its start, by the end of the third week after week w. possible: the rest the records end with may
+    // still grow into one.
+    struct Compensation {
+        int run = -1;
+        bool possible = false;
+    };
+    Compensation compensation(int reduced, int w, const std::vector<qint64> *used) const
+    {
+        const qint64 missing = kRegular - lengthOf(reduced);
+        const qint64 limit = period_.days.weekStart(w + 4);
+        Compensation found;
+        for (int i = reduced + 1; i < int(runs_.size()) && run(i).start + missing <= limit; ++i) {
+            const qint64 length = lengthOf(i);
+            const qint64 spare =
+                length - (length >= kReduced ? kRegular : kAttachedTo) - (used ? (*used)[size_t(i)] : 0);
+            if (spare >= missing) {
+                found.run = i;
+                return found;
+            }
+            if (i == trailing_)
+                found.possible = true;
+        }
+        return found;
+    }
+
+    // The findings of week w under the choices at the Mondays w - 2 to w; adds them to cost or to findings, and
+    // with findings takes each compensation from the rest that gives it.
+    void judge(int w, int beforeChoice, int openingChoice, int closingChoice, std::vector<WeeklyRestFinding> *findings,
+               Cost *cost, std::vector<qint64> *used = nullptr) const
     {
         if (w < 1 || w > weeks_)
             return;
-        const qint64 R = rests[1], previous = rests[0];
+        const WeekView week = view(w, openingChoice, closingChoice);
+        const qint64 R = week.longest.length();
+        const qint64 previous = view(w - 1, beforeChoice, openingChoice).longest.length();
         const bool recorded = period_.days.weekStart(w + 1) <= dataEnd_;
         const bool judged = inPeriod(w) && (recorded || verdict(std::max(R, possibleRest(w))) == verdict(R));
         // Weeks outside the period only weigh between readings; the first has no week before it in the data.
         if (!judged && (findings || !recorded || w == 1))
             return;
+        const qint64 weekStart = period_.days.weekStart(w);
         auto add = [&](int code, int dateWeek, qint64 rest, qint64 other) {
             if (findings)
-                findings->push_back({code, w, dateWeek, rest, other});
+                findings->push_back({code, w, dateWeek, rest, other, weekStart, false});
             if (cost) {
-                if (isInfringement(code))
+                if (code == 901)
+                    (judged ? cost->periodWithout : cost->otherWithout) += 1;
+                else if (isInfringement(code))
                     (judged ? cost->period : cost->other) += 1;
                 else if (code == 902 && judged)
                     cost->notices += 1;
             }
         };
-        if (R < 1440) {
+        if (R < kReduced) {
             add(901, w, R, 0);
-        } else if (R < 2700) {
-            if (w > 1 && previous < 2700) {
+            return;
+        }
+        const bool twoReducedWeeks = R < kRegular && w > 1 && previous < kRegular;
+        forEachWeeklyRest(w, openingChoice, closingChoice, [&](int reduced) {
+            const qint64 length = lengthOf(reduced);
+            if (length >= kRegular)
+                return;
+            if (reduced == week.longestRun && twoReducedWeeks) {
                 add(910, w, R, previous);
                 return;
             }
-            add(902, w, R, 0);
-            for (int x = w + 1; x <= std::min(w + 3, weeks_); ++x) {
-                if (rests[size_t(x - w + 1)] >= 3240) {
-                    add(903, x, rests[size_t(x - w + 1)], 0);
-                    return;
-                }
+            // A rest the records end with may still be a regular one.
+            if (reduced == trailing_ && reduced != week.longestRun)
+                return;
+            add(902, w, length, 0);
+            const Compensation c = compensation(reduced, w, used);
+            if (c.run >= 0) {
+                if (used)
+                    (*used)[size_t(c.run)] += kRegular - length;
+                add(903, std::max(period_.days.weekOf(run(c.run).start), 1), lengthOf(c.run), 0);
+            } else if (!c.possible && period_.days.weekStart(w + 4) <= dataEnd_) {
+                // Uncompensated only when the three weeks after it are all recorded.
+                add(920, w, length, previous);
             }
-            // Uncompensated only when the three weeks after it are all recorded.
-            if (period_.days.weekStart(w + 4) <= dataEnd_)
-                add(920, w, R, previous);
+        });
+    }
+
+    // A weekly rest begun more than six 24-hour periods after the previous one ended: a 901 dated in the week
+    // it should have begun in. The rest the records end with may be the next weekly rest.
+    void addLateStarts(std::vector<WeeklyRestFinding> &findings) const
+    {
+        auto late = [&](qint64 previousEnd, qint64 nextStart) {
+            if (nextStart - previousEnd <= kSixPeriods)
+                return;
+            const qint64 deadline = previousEnd + kSixPeriods;
+            const int w = period_.days.weekOf(deadline);
+            if (w >= 1 && w <= weeks_ && inPeriod(w))
+                findings.push_back({901, w, w, nextStart - previousEnd, 0, deadline, true});
+        };
+        qint64 previousEnd = -1; // unknown before the first weekly rest of the records
+        for (int i = 0; i < int(runs_.size()); ++i) {
+            const Run &r = run(i);
+            if (i == trailing_) {
+                if (previousEnd >= 0)
+                    late(previousEnd, r.start);
+                return;
+            }
+            if (r.length() < kReduced)
+                continue;
+            if (previousEnd >= 0)
+                late(previousEnd, r.start);
+            previousEnd = r.end;
         }
+        // The records end in work.
+        if (previousEnd >= 0)
+            late(previousEnd, dataEnd_);
     }
 
     // Counting a rest for the week that holds its smaller part is the last resort between equal readings.
@@ -197,9 +314,9 @@ private:
     {
         if (!crossAt(k))
             return {};
-        const Run &run = cross_[size_t(k)];
+        const Run &r = run(cross_[size_t(k)]);
         const qint64 monday = period_.days.weekStart(k + 1);
-        const qint64 before = monday - run.start, after = run.end - monday;
+        const qint64 before = monday - r.start, after = r.end - monday;
         Cost cost;
         cost.lesserPart = (x == 0 && before < after) || (x == 1 && after <= before) ? 1 : 0;
         return cost;
@@ -208,7 +325,7 @@ private:
     // The choices (index k: the Monday opening week k + 1; 0 and from weeks_ on always 0) of the cheapest reading.
     std::vector<int> choose() const
     {
-        const int last = weeks_ + 3; // the step that judges the last week
+        const int last = weeks_;
         std::vector<std::array<Cost, kStates>> cost(size_t(last) + 1);
         std::vector<std::array<int, kStates>> from(size_t(last) + 1);
         std::vector<std::array<bool, kStates>> reached(size_t(last) + 1);
@@ -219,16 +336,12 @@ private:
             for (int state = 0; state < kStates; ++state) {
                 if (!reached[size_t(k - 1)][size_t(state)])
                     continue;
+                // Bit 0 of state is the choice at the Monday k - 1, bit 1 at the Monday k - 2; this step
+                // chooses at the Monday k and judges week k.
                 for (int x = 0; x <= (crossAt(k) ? 1 : 0); ++x) {
                     const int next = ((state << 1) | x) & (kStates - 1);
-                    // Bit j of next is the choice at the Monday k - j; this step judges week k - 3.
-                    const int w = k - 3;
-                    auto bit = [&](int monday) { return (next >> (k - monday)) & 1; };
-                    std::array<qint64, 5> rests{};
-                    for (int d = -1; d <= 3; ++d)
-                        rests[size_t(d + 1)] = restOf(w + d, bit(w + d - 1), bit(w + d)).length();
                     Cost step = cost[size_t(k - 1)][size_t(state)] + choiceCost(k, x);
-                    judge(w, rests, nullptr, &step);
+                    judge(k, (state >> 1) & 1, state & 1, x, nullptr, &step);
                     if (!reached[size_t(k)][size_t(next)] || step < cost[size_t(k)][size_t(next)]) {
                         reached[size_t(k)][size_t(next)] = true;
                         cost[size_t(k)][size_t(next)] = step;
@@ -242,7 +355,7 @@ private:
             if (reached[size_t(last)][size_t(s)]
                 && (state < 0 || cost[size_t(last)][size_t(s)] < cost[size_t(last)][size_t(state)]))
                 state = s;
-        std::vector<int> choice(size_t(last) + 1, 0);
+        std::vector<int> choice(size_t(last) + 2, 0);
         for (int k = last; k >= 1; --k) {
             choice[size_t(k)] = state & 1;
             state = from[size_t(k)][size_t(state)];

@@ -1,7 +1,8 @@
 #pragma once
 // The weekly rest of both analyses: which rest counts for which week and the findings 901, 902, 903, 910 and
-// 920. A rest that falls in two weeks counts whole in either of them, never in both; of the possible readings
-// the one with the fewest infringements in the period is taken.
+// 920. Every rest of 24 hours or more is a weekly rest. A rest that falls in two weeks counts whole in either
+// of them, never in both; of the possible readings the one that leaves fewest weeks of the period without a
+// weekly rest is taken, then the one with the fewest infringements.
 #include "analysis/core/dayClock.h"
 #include "analysis/core/intervalLines.h"
 
@@ -16,11 +17,21 @@ struct WeeklyRestPeriod {
 };
 
 struct WeeklyRestFinding {
-    int code = 0;     // 901, 902, 903, 910 or 920
-    int week = 0;     // the week judged
-    int dateWeek = 0; // the week whose Monday dates the line (903: the compensating week)
-    qint64 rest = 0;  // the week's weekly rest (903: the compensating week's)
-    qint64 other = 0; // 910, 920: the previous week's weekly rest
+    int code = 0;           // 901, 902, 903, 910 or 920
+    int week = 0;           // the week judged
+    int dateWeek = 0;       // the week whose Monday dates the line (903: the compensating week)
+    qint64 rest = 0;        // the week's weekly rest (902, 920: the reduced one; 903: the compensating rest; a late
+                            // start: the time from the end of the previous weekly rest to the start of the next)
+    qint64 other = 0;       // 910, 920: the previous week's weekly rest
+    qint64 moment = 0;      // the start of the week judged; a late start: the end of the six 24-hour periods
+    bool lateStart = false; // 901: a weekly rest began later than six 24-hour periods after the previous one
+};
+
+// A weekly rest and the week it counts for.
+struct CountedWeeklyRest {
+    qint64 start = 0;
+    qint64 end = 0;
+    int week = 0;
 };
 
 struct WeeklyRestReading {
@@ -28,14 +39,19 @@ struct WeeklyRestReading {
     std::vector<qint64> rest;      // index w - 1: the rest counted for week w
     std::vector<qint64> restStart; // that rest's start and end (trace)
     std::vector<qint64> restEnd;
-    std::vector<WeeklyRestFinding> findings; // in week order
+    std::vector<WeeklyRestFinding> findings;    // in week order
+    std::vector<CountedWeeklyRest> weeklyRests; // every rest of 24 hours or more in the records, in time order
 
     qint64 restOf(int week) const { return week >= 1 && week <= int(rest.size()) ? rest[size_t(week - 1)] : 0; }
 };
 
 // Reads the weekly rest of the intervals (minutes from the time base, in order, without gaps). Only the time
 // up to the end of the records counts; a week they end in is judged only when its unrecorded time cannot change
-// its verdict, and a reduced rest is found uncompensated only when the three weeks after it are recorded.
+// its verdict, and a reduced rest is found uncompensated only when the three weeks after it are recorded. A
+// reduction is compensated by a later rest that holds it over 9 hours (a weekly rest: over 45 hours) before
+// the end of the third week after the reduced rest's week. A weekly rest begun more than six 24-hour periods
+// after the previous one ended is a 901 of the week it should have begun in; before the first weekly rest the
+// records show, nothing is judged.
 WeeklyRestReading ReadWeeklyRest(const std::vector<Interval> &intervals, const WeeklyRestPeriod &period);
 
 } // namespace analysis

@@ -36,6 +36,7 @@ struct CardImport {
     QByteArray FileBytes;
     int DriverId = -1;
     QStringList DriverCandidates; // IDDJ||IMEPREZIME||DATROD||KARTICA||score
+    QStringList CardOwners;       // IDDJ||IMEPREZIME of employees who hold the card's number but no candidate
 
     int CardNation = 0;
     QString CardNumber, CardAuthority;
@@ -44,6 +45,8 @@ struct CardImport {
     double BirthDate = 0;
     QString Language;
     double LastDownload = 0;
+    double NamedDownload = 0; // UTC: the download moment kartiva's file name gives (0 for another name)
+    double RecordsEnd = 0;    // UTC: where the card's records end (the newest day ends there)
     QString LicenceNumber = QStringLiteral("N/A"), LicenceAuthority;
     int LicenceNation = -1;
     double FirstActivityDay = 0, LastActivityDay = 0;
@@ -101,7 +104,7 @@ int DriverMatchScore(const QString &storedName, double storedBirthDate, const QS
 // scientific transliteration, Serbian and Macedonian letters as in their Latin alphabets), Greek as ELOT 743
 // transcribes it, other letters the code page lacks as their base letter. Never "?" for a letter.
 QString StoredCardText(const QString &cardText);
-// DriverCandidates (rows scoring 2 or 3) and KnownVehicles, read through the data module; commits.
+// DriverCandidates (rows scoring 2 or 3), CardOwners and KnownVehicles, read through the data module; commits.
 void LoadMatchLists(TDataModule1 &database, CardImport &import);
 
 namespace settings {

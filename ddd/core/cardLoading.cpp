@@ -6,7 +6,10 @@
 #include "platform/text/formats.h"
 #include "shell/core/commonFunctions.h"
 
+#include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTime>
 
 #include <algorithm>
 
@@ -45,6 +48,23 @@ QString drivingTotalText(int minutes)
     const int days = minutes / 1440;
     const QString d = days >= 1 ? QString::number(days) + QStringLiteral(" dana") : QString();
     return d + QLatin1Char(' ') + MinutesToHHMM(minutes % 1440);
+}
+
+// kartiva names its downloads "ORV_C_yyyyMMdd_HHmm_…" after the local time it began reading the card: that
+// moment in UTC, in the import's zone, or 0 for any other name.
+double namedDownloadMoment(const QString &fileName, int zone)
+{
+    static const QRegularExpression pattern(QStringLiteral("(?:^|_)ORV_C_(\\d{8})_(\\d{4})_"));
+    const QRegularExpressionMatch match = pattern.match(QFileInfo(fileName).fileName());
+    if (!match.hasMatch() || zone < -12 || zone > 13)
+        return 0;
+    const QDate date = QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd"));
+    const QTime time = QTime::fromString(match.captured(2), QStringLiteral("HHmm"));
+    if (!date.isValid() || !time.isValid())
+        return 0;
+    const double standard = text::dayNumber(date) + time.msecsSinceStartOfDay() / 86400000.0 - zone / 24.0;
+    double start = 0, end = 0;
+    return IsSummerTime(start, end, standard - 1 / 24.0) ? standard - 1 / 24.0 : standard;
 }
 
 } // namespace
@@ -139,8 +159,12 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
     }
     if (const auto activity = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidDriverActivityData))) {
         ActivityFindings findings;
+        // The newest day holds activity only as far as the card's records reach.
+        s.NamedDownload = namedDownloadMoment(fileName, s.Zone);
+        const QList<double> downloadMoments{s.LastDownload, s.NamedDownload};
         s.DayCount = ParseDriverActivity(*activity, s.FirstActivityDay, s.LastActivityDay, s.VehiclesUsed, s.Totals,
-                                         s.Days, &findings);
+                                         s.Days, &findings, &downloadMoments);
+        s.RecordsEnd = findings.recordsEnd;
         s.DuplicateDays = findings.duplicateDays;
         s.VehicleUseEnds = findings.useEnds;
         s.Info << QString();

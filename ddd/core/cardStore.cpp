@@ -15,6 +15,8 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/session.h"
 
+#include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -37,6 +39,23 @@ QString errorText(const std::exception &error)
         return db->message();
     return QString::fromUtf8(error.what());
 }
+
+// Why an operation failed, in Croatian: the engine's English lines are for the log, never for the user.
+QString failureReason(const std::exception &error)
+{
+    if (const auto *db = dynamic_cast<const fb::Error *>(&error)) {
+        const QString first = db->message().section(QLatin1Char('\n'), 0, 0);
+        if (db->connectionLost())
+            return fb::connectionLostSentence();
+        if (first.startsWith(QStringLiteral("Na disku nema mjesta"))
+            || first.startsWith(QStringLiteral("Baza podataka je samo za čitanje")))
+            return first;
+        return QStringLiteral("Baza podataka je javila pogrešku (kod %1).").arg(db->gdsCode());
+    }
+    return QStringLiteral("Neočekivana pogreška programa.");
+}
+
+void logFailure(const std::exception &error) { qWarning().noquote() << "Pohrana kartice:" << errorText(error); }
 
 int intOr(const QString &text, int fallback)
 {
@@ -168,7 +187,8 @@ void AddUnknownDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &
         notes.append({kBusyText + QStringLiteral("\rVozač nije dodan u sustav; pokušajte ponovno."), true});
     } catch (const std::exception &error) {
         s.DriverId = -1;
-        notes.append({QStringLiteral("Vozača nije moguće dodati u sustav!\r") + errorText(error), true});
+        logFailure(error);
+        notes.append({QStringLiteral("Vozača nije moguće dodati u sustav!\r") + failureReason(error), true});
     }
     LoadMatchLists(dm, s);
 }
@@ -239,12 +259,40 @@ void AddUnknownVehicles(TDataModule1 &dm, CardImport &s, const CardImportOptions
     } catch (const std::exception &error) {
         // The rolled-back rows do not exist: their ids must not reach KVOZILO or SATIUNOS.
         s.Registrations = before;
+        if (!dynamic_cast<const StillBusy *>(&error))
+            logFailure(error);
         notes.append({QStringLiteral("Nova vozila nije moguće dodati u sustav (aktivnosti se pohranjuju bez "
                                      "vozila)!\r")
-                          + (dynamic_cast<const StillBusy *>(&error) ? kBusyText : errorText(error)),
+                          + (dynamic_cast<const StillBusy *>(&error) ? kBusyText : failureReason(error)),
                       true});
     }
     LoadMatchLists(dm, s);
+}
+
+QString dateOrUnset(double day)
+{
+    return day == 0 ? QStringLiteral("nije upisan")
+                    : text::dateOfDay(int(std::floor(day))).toString(QStringLiteral("dd.MM.yyyy."));
+}
+
+// The holder the file names and what of the employee who matches in part differs from it, for the question.
+QString partMatchText(const CardImport &s, const QString &candidate)
+{
+    const QString name = GetField(candidate, 2), card = GetField(candidate, 4);
+    const double birth = ReadFieldNumber(GetField(candidate, 3));
+    const QString surname = StoredCardText(s.Surname), firstNames = StoredCardText(s.FirstNames);
+    QStringList differs;
+    if (DriverMatchScore(name, 0, QString(), surname, firstNames, 0, QStringLiteral("-")) == 0)
+        differs << QStringLiteral("ime i prezime (") + UpperCaseHr(name) + QLatin1Char(')');
+    if (birth == 0 || s.BirthDate == 0 || std::floor(birth) != std::floor(s.BirthDate))
+        differs << QStringLiteral("datum rođenja (") + dateOrUnset(birth) + QLatin1Char(')');
+    if (!SameTextFolded(card.left(14), StoredCardText(s.CardNumber).left(14)))
+        differs << QStringLiteral("broj kartice (")
+                       + (card.trimmed().isEmpty() ? QStringLiteral("nije upisan") : card.trimmed()) + QLatin1Char(')');
+    return QStringLiteral("Kartica glasi na: ") + UpperCaseHr(s.Surname + QLatin1Char(' ') + s.FirstNames)
+           + QStringLiteral(", datum rođenja ") + dateOrUnset(s.BirthDate) + QStringLiteral(", kartica ")
+           + s.CardNumber.trimmed() + QStringLiteral(".\rDjelatnik u sustavu razlikuje se: ")
+           + differs.join(QStringLiteral(", ")) + QStringLiteral(".\r");
 }
 
 // Ties the import to a registered driver, adding one when the user agrees.
@@ -262,7 +310,15 @@ void ChooseDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &opti
             upperAsciiLetters(name)
             + (otherAlphabet ? QStringLiteral(" (") + upperAsciiLetters(StoredCardText(name)) + QLatin1Char(')')
                              : QString());
-        if (questions.confirm(QStringLiteral("Vozač ") + named + QStringLiteral(" ne postoji u sustavu!")
+        // The card's number may already be written on another employee: adding the holder gives it twice.
+        QStringList owners;
+        for (const QString &owner : std::as_const(s.CardOwners))
+            owners << UpperCaseHr(GetField(owner, 2));
+        const QString ownedBy = owners.isEmpty() ? QString()
+                                                 : QStringLiteral("\rKartica ") + s.CardNumber.trimmed()
+                                                       + QStringLiteral(" u sustavu je već upisana djelatniku: ")
+                                                       + owners.join(QStringLiteral(", ")) + QLatin1Char('.');
+        if (questions.confirm(QStringLiteral("Vozač ") + named + QStringLiteral(" ne postoji u sustavu!") + ownedBy
                               + QStringLiteral("\r") + QStringLiteral("Želite li ga dodati u sustav?")))
             AddUnknownDriver(dm, s, options, notes);
     } else if (s.DriverCandidates.size() == 1) {
@@ -270,8 +326,8 @@ void ChooseDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &opti
         const int id = intOr(GetField(candidate, 1), -1);
         if (GetField(candidate, 5) == QLatin1String("3"))
             s.DriverId = id;
-        else if (questions.confirm(QStringLiteral("Povezati unos sa vozačem: ") + UpperCaseHr(GetField(candidate, 2))
-                                   + QStringLiteral("?")))
+        else if (questions.confirm(partMatchText(s, candidate) + QStringLiteral("Povezati unos sa vozačem: ")
+                                   + UpperCaseHr(GetField(candidate, 2)) + QStringLiteral("?")))
             s.DriverId = id;
     } else {
         const int row = questions.pickDriver(s.DriverCandidates);
@@ -964,10 +1020,19 @@ QString StoreSummary(const CardStoreResult &result)
         skipped << dated(QStringLiteral("Preskočeno dana: "), result.vehicleOnlyDays, true)
                        + QStringLiteral(" - aktivnosti su iste kao pohranjene, razlikuje se samo vozilo uz koje su "
                                         "vezane; pohranjeni podaci su zadržani.");
+    // Days the user would not store for their impossible dates: many of them as their first and last.
+    const QList<int> &gone = result.leftOutDays;
+    const QString leftOut = gone.size() <= 5
+                                ? dated(QStringLiteral("Nije pohranjeno dana s nemogućim datumom: "), gone, true)
+                                : QStringLiteral("Nije pohranjeno dana s nemogućim datumom: %1 (%2 - %3)")
+                                      .arg(gone.size())
+                                      .arg(text::dateOfDay(gone.first()).toString(QStringLiteral("dd.MM.yyyy.")),
+                                           text::dateOfDay(gone.last()).toString(QStringLiteral("dd.MM.yyyy.")));
     if (result.outcome != CardStoreOutcome::Stored) {
-        if (result.skippedDays.isEmpty())
-            return QStringLiteral("Identični podaci su već uneseni u sustavu!");
-        return QStringLiteral("Ništa nije pohranjeno.\r") + skipped.join(QLatin1Char('\r'));
+        const QString text = result.skippedDays.isEmpty()
+                                 ? QStringLiteral("Identični podaci su već uneseni u sustavu!")
+                                 : QStringLiteral("Ništa nije pohranjeno.\r") + skipped.join(QLatin1Char('\r'));
+        return gone.isEmpty() ? text : text + QLatin1Char('\r') + leftOut;
     }
     QStringList lines{QStringLiteral("Podaci uspješno pohranjeni.")};
     if (!result.newDays.isEmpty())
@@ -981,24 +1046,164 @@ QString StoreSummary(const CardStoreResult &result)
                        true)
                      + QStringLiteral(" - njihove sate sada drže dani ove datoteke.");
     lines << skipped;
+    if (!gone.isEmpty())
+        lines << leftOut;
     lines << QStringLiteral("Trajanje: ") + QString::number(result.elapsedMs) + QStringLiteral(" ms");
     return lines.join(QLatin1Char('\r'));
 }
+
+namespace {
+
+// A failure of the store in Croatian; the engine's own lines go to the log only.
+QString storeFailureText(const std::exception &error)
+{
+    return QStringLiteral("Pogreška prilikom pohrane podataka! Ništa nije pohranjeno.\r") + failureReason(error);
+}
+
+void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions,
+                 CardStoreResult &result);
+
+// The first day a digital tachograph card can hold, with years to spare: before it a card's clock was wrong.
+const int kFirstTachographDay = text::dayNumber(QDate(2000, 1, 1));
+
+QString dateText(int day) { return text::dateOfDay(day).toString(QStringLiteral("dd.MM.yyyy.")); }
+
+// Days as "a, b, c" or, when many, "first - last (n dana)".
+QString daysText(const QList<int> &days)
+{
+    if (days.size() <= 5) {
+        QStringList dates;
+        for (const int day : days)
+            dates << dateText(day);
+        return dates.join(QStringLiteral(", "));
+    }
+    return dateText(days.first()) + QStringLiteral(" - ") + dateText(days.last()) + QStringLiteral(" (")
+           + QString::number(days.size()) + QStringLiteral(" dana)");
+}
+
+// The last local day a download can hold: that of the moment kartiva's name gives, else today.
+int lastPossibleDay(const CardImport &s)
+{
+    const double utc = s.NamedDownload != 0
+                           ? s.NamedDownload
+                           : text::dayNumber(QDateTime::currentDateTimeUtc().date())
+                                 + QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay() / 86400000.0;
+    double start = 0, end = 0;
+    const int zone = s.Zone >= -12 && s.Zone <= 13 ? s.Zone : 0;
+    return int(std::floor(utc + (zone + (IsSummerTime(start, end, utc) ? 1 : 0)) / 24.0));
+}
+
+// The local days a download cannot hold: after its own download, or long before any digital tachograph.
+// drop() takes them out of the import for this store; the import gets them back when the store ends.
+class LeftOutDays {
+public:
+    explicit LeftOutDays(CardImport &s) : s_(s), days_(s.LocalDays), dayList_(s.LocalDayList)
+    {
+        const int last = lastPossibleDay(s);
+        for (const LocalDay &day : s.LocalDays)
+            if (day.day > last)
+                after_ << day.day;
+            else if (day.day < kFirstTachographDay)
+                before_ << day.day;
+    }
+    ~LeftOutDays()
+    {
+        s_.LocalDays = days_;
+        s_.LocalDayList = dayList_;
+    }
+    LeftOutDays(const LeftOutDays &) = delete;
+    LeftOutDays &operator=(const LeftOutDays &) = delete;
+
+    const QList<int> &after() const { return after_; }
+    const QList<int> &before() const { return before_; }
+    QList<int> impossible() const
+    {
+        QList<int> all = before_ + after_;
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+    QList<int> drop() const
+    {
+        const QList<int> gone = impossible();
+        s_.LocalDays.erase(std::remove_if(s_.LocalDays.begin(), s_.LocalDays.end(),
+                                          [&](const LocalDay &d) { return gone.contains(d.day); }),
+                           s_.LocalDays.end());
+        s_.LocalDayList.removeIf([&](int day) { return gone.contains(day); });
+        return gone;
+    }
+
+private:
+    CardImport &s_;
+    const std::vector<LocalDay> days_;
+    const QList<int> dayList_;
+    QList<int> after_, before_;
+};
+
+QString impossibleDaysQuestion(const CardImport &s, const LeftOutDays &leftOut)
+{
+    QString text = QStringLiteral("Datoteka sadrži dane koje kartica ne može imati:");
+    if (!leftOut.after().isEmpty()) {
+        const QString moment =
+            s.NamedDownload != 0
+                ? QStringLiteral("nakon preuzimanja datoteke (") + dateText(lastPossibleDay(s)) + QLatin1Char(')')
+                : QStringLiteral("nakon današnjeg dana (") + dateText(lastPossibleDay(s)) + QLatin1Char(')');
+        text += QStringLiteral("\r- ") + moment + QStringLiteral(": ") + daysText(leftOut.after());
+    }
+    if (!leftOut.before().isEmpty())
+        text += QStringLiteral("\r- prije digitalnih tahografa (prije ") + dateText(kFirstTachographDay)
+                + QStringLiteral("): ") + daysText(leftOut.before());
+    return text
+           + QStringLiteral("\rSat tahografa ili kartice vjerojatno je bio pogrešno namješten.\rŽelite li ipak "
+                            "pohraniti i te dane? (Ne: ostali dani se pohranjuju bez njih.)");
+}
+
+} // namespace
 
 CardStoreResult StoreCardImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &options,
                                 CardStoreQuestions &questions)
 {
     CardStoreResult result;
+    // Every failure, the reads before the write included, comes back as the result: nothing is written then.
+    try {
+        storeImport(dm, s, options, questions, result);
+    } catch (const std::exception &error) {
+        result.notes.append({storeFailureText(error), true});
+        result.log << errorText(error);
+        logFailure(error);
+        result.outcome = CardStoreOutcome::Failed;
+        result.entryId = -1;
+        result.dayIds.clear();
+        result.message.clear();
+    }
+    return result;
+}
+
+namespace {
+
+void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions,
+                 CardStoreResult &result)
+{
     // Refused before anything is written: a driver or vehicle is never added for a file that stores nothing.
     if (s.Days.empty() || s.FileName.trimmed().isEmpty()) {
         result.notes.append({QStringLiteral("Nema bilježaka o aktivnosti vozača!")});
         result.outcome = CardStoreOutcome::NoActivities;
-        return result;
+        return;
     }
     if (s.LocalDays.empty()) {
         result.notes.append({QStringLiteral("Nema dana za pohranu! Provjerite vremensku zonu u postavkama programa.")});
         result.outcome = CardStoreOutcome::NoActivities;
-        return result;
+        return;
+    }
+    // Days the download cannot hold are stored only when the user says so; the loaded file keeps them.
+    const LeftOutDays leftOut(s);
+    if (!leftOut.impossible().isEmpty()) {
+        if (!questions.confirm(impossibleDaysQuestion(s, leftOut)))
+            result.leftOutDays = leftOut.drop();
+        if (s.LocalDays.empty()) {
+            result.notes.append({QStringLiteral("Ništa nije pohranjeno: datoteka nema drugih dana.")});
+            result.outcome = CardStoreOutcome::NoActivities;
+            return;
+        }
     }
 
     // The drivers and vehicles as they are now: another program may have registered the card's meanwhile.
@@ -1006,7 +1211,7 @@ CardStoreResult StoreCardImport(TDataModule1 &dm, CardImport &s, const CardImpor
     ChooseDriver(dm, s, options, questions, result.notes);
     if (s.DriverId == -1) {
         result.outcome = CardStoreOutcome::NoDriver;
-        return result;
+        return;
     }
     AddUnknownVehicles(dm, s, options, result.notes);
 
@@ -1024,14 +1229,14 @@ CardStoreResult StoreCardImport(TDataModule1 &dm, CardImport &s, const CardImpor
         days = compareAndChoose(dm, s, options, questions, cancelled, seen, plan);
         if (cancelled) {
             result.outcome = CardStoreOutcome::Cancelled;
-            return result;
+            return;
         }
         if (days.isEmpty()) {
             result.outcome = CardStoreOutcome::NothingNew;
             result.skippedDays = plan.skipped;
             result.vehicleOnlyDays = plan.vehicleOnly;
             result.message = StoreSummary(result);
-            return result;
+            return;
         }
         timer.start();
         QHash<int, DayChoice> chosen;
@@ -1046,13 +1251,13 @@ CardStoreResult StoreCardImport(TDataModule1 &dm, CardImport &s, const CardImpor
         } catch (const StillBusy &) {
             result.notes.append({kBusyText + QStringLiteral(" Ništa nije pohranjeno; pokušajte ponovno."), true});
             result.outcome = CardStoreOutcome::Failed;
-            return result;
+            return;
         } catch (const std::exception &error) {
-            result.notes.append(
-                {QStringLiteral("Pogreška prilikom pohrane podataka! Ništa nije pohranjeno.\r") + errorText(error),
-                 true});
+            result.notes.append({storeFailureText(error), true});
+            result.log << errorText(error);
+            logFailure(error);
             result.outcome = CardStoreOutcome::Failed;
-            return result;
+            return;
         }
     }
     result.outcome = CardStoreOutcome::Stored;
@@ -1083,5 +1288,7 @@ CardStoreResult StoreCardImport(TDataModule1 &dm, CardImport &s, const CardImpor
             result.notes.append(
                 {QStringLiteral("Datoteku nije moguće premjestiti u mapu \"Obradeno\":\r") + target, true});
     }
-    return result;
+    return;
 }
+
+} // namespace

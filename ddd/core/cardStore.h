@@ -42,11 +42,13 @@ struct CardStoreResult {
     QList<int> skippedDays;     // a differing stored day whose records were kept (minutes only the file knew added)
     QList<int> vehicleOnlyDays; // of the skipped days, those whose activities are the same: only the vehicle differs
     QList<int> shortenedDays;   // a stored day of another time zone that gave its hours to days of the file
+    QList<int> leftOutDays;     // days the download cannot hold (after it, or before any tachograph), refused
     qint64 elapsedMs = 0;
     QString movedTo; // the file's new name when it was moved
     // For the window to show first, in order: errors on the way (a driver or vehicles not added, the entry not
     // written, the file not moved) and why nothing was stored.
     QList<CardMessage> notes;
+    QStringList log; // the engine's own text of a failure, for the log; the user reads the notes
     // The closing message: what was stored, completed and skipped, or that the data are stored already.
     // Empty when the store stopped with a note (or said nothing).
     QString message;
@@ -58,8 +60,9 @@ QString StoreSummary(const CardStoreResult &result);
 // The whole store ("Preuzimanje") through the given data module. Questions go to questions; the errors and
 // the closing message come back in the result. Days are compared and merged on the UTC time line: minutes only the
 // file knows are added without asking, minutes both know and read otherwise go to the checklist, and a stored day of
-// another time zone gives way where a day written now takes its hours. When an error escapes a write, the entry's
-// transaction is rolled back whole and the error shown.
+// another time zone gives way where a day written now takes its hours. Every
+// failure (a read before the write too) comes back as the result, outcome Failed, with a Croatian note that nothing
+// was stored; the entry's transaction is rolled back whole.
 CardStoreResult StoreCardImport(TDataModule1 &database, CardImport &import, const CardImportOptions &options,
                                 CardStoreQuestions &questions);
 

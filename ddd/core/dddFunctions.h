@@ -147,6 +147,7 @@ struct ActivityFindings {
     QStringList duplicateDays; // dates held by more than one day record (the newer record is taken)
     QList<double> useEnds;     // per vehicle row: its last use, or where a use the card never closed
                                // ended; NaN for a row that does not read
+    double recordsEnd = 0;     // where the newest day's records end (UTC day number; 0 without days)
 };
 
 // EF Driver Activity Data, walked through its cyclic buffer from the oldest to the newest day.
@@ -161,8 +162,14 @@ struct ActivityFindings {
 // one in front of it is skipped. Two records of one date give one day, from the record with the
 // higher presence counter; days are listed in date order. A use the card never closed runs to the
 // next use's first use or to the end of the newest day.
+//
+// The last activity of a day runs to its midnight, also on the newest day, unless downloadMoments are given
+// (UTC day numbers the file names as the moment it was downloaded; 0 for none): then the newest day ends
+// where the card's records reach, at the latest of those moments that is not before its last change (at most
+// its midnight), or at its last change when none is. The time after it was never recorded.
 int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, const QStringList &vehicles,
-                        CardTotals &totals, std::vector<CardUtcDay> &days, ActivityFindings *findings = nullptr);
+                        CardTotals &totals, std::vector<CardUtcDay> &days, ActivityFindings *findings = nullptr,
+                        const QList<double> *downloadMoments = nullptr);
 
 // ---- Code texts ----
 

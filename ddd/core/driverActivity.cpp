@@ -161,7 +161,8 @@ int presenceCounter(quint32 raw)
 } // namespace
 
 int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, const QStringList &vehicles,
-                        CardTotals &totals, std::vector<CardUtcDay> &days, ActivityFindings *findings)
+                        CardTotals &totals, std::vector<CardUtcDay> &days, ActivityFindings *findings,
+                        const QList<double> *downloadMoments)
 {
     days.clear();
     totals = CardTotals();
@@ -245,9 +246,28 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
     if (findings)
         findings->useEnds = uses.ends();
 
+    // Where the newest day's records end: the decoder would carry its last activity on to midnight.
+    int newestEnd = kMinutesPerDay;
+    if (downloadMoments && !kept.empty()) {
+        const DayRecordRead &newest = records[kept.back()];
+        const int lastChange = newest.changesEnd > newest.changesBegin ? changes[newest.changesEnd - 1].minute : 0;
+        newestEnd = lastChange;
+        const double day = timeRealToDays(newest.dayTime);
+        for (const double moment : *downloadMoments) {
+            if (moment == 0 || !std::isfinite(moment))
+                continue;
+            const double minute = std::floor((moment - day) * 1440.0 + 1e-6);
+            if (minute >= lastChange)
+                newestEnd = std::max(newestEnd, static_cast<int>(std::min<double>(minute, kMinutesPerDay)));
+        }
+        if (findings)
+            findings->recordsEnd = day + newestEnd / 1440.0;
+    }
+
     days.reserve(kept.size());
     for (size_t i : kept) {
         const DayRecordRead &record = records[i];
+        const int dayEnd = i == kept.back() ? newestEnd : kMinutesPerDay;
         CardUtcDay &out = days.emplace_back();
         out.day = timeRealToDays(record.dayTime);
         out.km = record.km;
@@ -258,7 +278,7 @@ int ParseDriverActivity(QByteArrayView data, double &firstDay, double &lastDay, 
         for (size_t c = record.changesBegin; c <= record.changesEnd; ++c) {
             const bool endOfDay = c == record.changesEnd;
             const quint32 word = endOfDay ? 0 : changes[c].word;
-            const int t = endOfDay ? kMinutesPerDay : changes[c].minute;
+            const int t = endOfDay ? dayEnd : changes[c].minute;
             if (prev >= 0 && t > prev) {
                 const bool crew = (openWord >> 14) & 1;
                 const bool cardOut = (openWord >> 13) & 1;

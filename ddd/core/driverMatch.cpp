@@ -154,6 +154,7 @@ void LoadMatchLists(TDataModule1 &dm, CardImport &s)
     fb::Statement &sql = dm.IBSQL1;
     const QString sep = QStringLiteral("||");
     s.DriverCandidates.clear();
+    s.CardOwners.clear();
     s.KnownVehicles.clear();
     // The card's texts as the database keeps them.
     const QString surname = StoredCardText(s.Surname), firstNames = StoredCardText(s.FirstNames);
@@ -170,6 +171,8 @@ void LoadMatchLists(TDataModule1 &dm, CardImport &s)
             if (score >= 2)
                 s.DriverCandidates << QString::number(sql.field(3).asInteger()) + sep + name + sep
                                           + FormatFieldNumber(birth) + sep + card + sep + QString::number(score);
+            else if (!cardNumber.trimmed().isEmpty() && SameTextFolded(card.left(14), cardNumber.left(14)))
+                s.CardOwners << QString::number(sql.field(3).asInteger()) + sep + name;
         }
         sql.close();
         sql.setSql(QStringLiteral("SELECT OZNAKA, IDVOZ FROM VOZILO"));

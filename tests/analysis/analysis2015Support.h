@@ -2,9 +2,11 @@
 // A prepared 2015 timeline written minute by minute, and a run context around it, for the tests of the
 // 2015 checking stages without a database.
 #include "analysis/core/analysis2015.h"
+#include "analysis/core/analysisFirst.h"
 #include "analysis/core/intervalGrid.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/timeBase.h"
+#include "analysis/core/weeklyFirst.h"
 #include "platform/text/dayNumber.h"
 
 #include <memory>
@@ -100,6 +102,28 @@ struct Run2015 {
     QStringList output;
     AnalysisRunContext context;
     y2015::WindowLists lists;
+};
+
+// The first analysis's weekly stage (and with it its daily stage) over recorded lines, on the time base of
+// Run2015 with the period on the given day indexes.
+struct FirstRunOnDates {
+    void run(const std::vector<Interval> &records, int d1 = Run2015::kD1, int d2 = Run2015::kD2, qint64 recordsEnd = -1)
+    {
+        AnalysisRunContext context(window, options, output);
+        context.B = dayOf(2024, 3, 4);
+        context.days = DayClock(context.B);
+        context.D1 = context.B + d1;
+        context.D2 = context.B + d2;
+        context.intervals = records;
+        context.RecordsEnd = recordsEnd;
+        context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.days, wholeDay(context.D1));
+        first::RunWeeklyChecks(context, lists);
+    }
+
+    AnalysisWindowState window{Generation::First};
+    AnalysisOptions options;
+    QStringList output;
+    first::WindowLists lists;
 };
 
 // Lines of a list whose code is one of the given.

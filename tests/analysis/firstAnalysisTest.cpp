@@ -864,7 +864,12 @@ TEST(FirstWeeklyRest, ARestOverMondayCountsWholeForTheWeekThatNeedsIt)
     workDays(saturday, 28);
     FirstRun a;
     a.run(saturday.lines());
-    EXPECT_EQ(a.lists.WeeklyRestResults, QStringList{reduced.arg(kBase + 7).arg(10080)});
+    // It began 10 days after the reduced rest of week 2 ended (Art. 8(6)).
+    EXPECT_EQ(a.lists.WeeklyRestResults,
+              (QStringList{reduced.arg(kBase + 7).arg(10080),
+                           QString("901||%1||21060||Tjedni odmor nije započeo unutar šest 24-satnih razdoblja od "
+                                   "kraja prethodnog tjednog odmora||15365||0||0")
+                               .arg(kBase + 14)}));
 
     // Week 3 has a reduced rest of its own; the rest from Sunday 20:00 to Tuesday 18:00 (46 hours) counts for
     // week 4, which has no other; counted for week 3 it would leave week 4 without a weekly rest.
@@ -881,8 +886,9 @@ TEST(FirstWeeklyRest, ARestOverMondayCountsWholeForTheWeekThatNeedsIt)
 
 TEST(FirstWeeklyRest, AWeekTheDataEndInIsJudgedOnlyWhenItsUnrecordedDaysCannotChangeTheVerdict)
 {
-    // Week 2 holds a 25-hour rest (902); week 3, the period's week, is recorded up to the given minute, with a
-    // 25-hour rest from Tuesday when it reaches the weekend.
+    // Week 2 holds a 25-hour rest (902), begun 171 hours after the 45 hours of rest the records begin with
+    // (901 of week 2, Art. 8(6)); week 3, the period's week, is recorded up to the given minute, with a 25-hour
+    // rest from Tuesday when it reaches the weekend.
     struct Case {
         const char *name;
         qint64 dataEnd;
@@ -890,10 +896,10 @@ TEST(FirstWeeklyRest, AWeekTheDataEndInIsJudgedOnlyWhenItsUnrecordedDaysCannotCh
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"Wednesday to Sunday unrecorded", at(16, 0), 0, {"902"}},
-        {"Sunday unrecorded after an hour of rest: reduced whatever follows", at(20, 0), 60, {"902", "910"}},
-        {"Sunday unrecorded after 21 hours of rest: it may be regular", at(20, 0), 1260, {"902"}},
-        {"records end on Friday at 14:08: the weekend may be regular", at(19, 0), 592, {"902"}},
+        {"Wednesday to Sunday unrecorded", at(16, 0), 0, {"902", "901"}},
+        {"Sunday unrecorded after an hour of rest: reduced whatever follows", at(20, 0), 60, {"902", "901", "910"}},
+        {"Sunday unrecorded after 21 hours of rest: it may be regular", at(20, 0), 1260, {"902", "901"}},
+        {"records end on Friday at 14:08: the weekend may be regular", at(19, 0), 592, {"902", "901"}},
     };
     for (const Case &c : cases) {
         Timeline t;
@@ -919,14 +925,19 @@ TEST(FirstWeeklyRest, LimitsCompensationAndDataEnd)
         return run.lists.WeeklyRestResults;
     };
     // Week 2 (judged: it ends on D1) and week 3; the week 3 rests shown are those that pass 720.
-    EXPECT_EQ(codes(weekly(1439, 2700, 22)), (QStringList{"901"}));
-    EXPECT_EQ(codes(weekly(1440, 3240, 22)), (QStringList{"902", "903"}));
-    EXPECT_EQ(codes(weekly(1440, 3239, 22)), (QStringList{"902"})); // the weeks after it are not all in the data
-    EXPECT_EQ(codes(weekly(2700, 2699, 22)), (QStringList{"902"}));
-    EXPECT_EQ(codes(weekly(2699, 2699, 22)), (QStringList{"902", "910"}));
-    const QStringList compensated = weekly(1440, 3240, 22);
+    // Week 1's weekly rest ends on Wednesday 15:00 and the next begins more than seven days later: a 901 of the
+    // late start in week 2 (Art. 8(6)), and in week 3 after the rest of week 2 when that is a weekly one. A
+    // reduction is made up by the missing time over 45 hours (a weekly rest) or over 9 hours (the daily rests
+    // of 12 hours make up the minute of 2699; Art. 8(6b), 8(7)).
+    EXPECT_EQ(codes(weekly(1439, 2700, 22)), (QStringList{"901", "901"}));
+    EXPECT_EQ(codes(weekly(1440, 3960, 22)), (QStringList{"902", "903", "901", "901"}));
+    // The weeks after it are not all in the data.
+    EXPECT_EQ(codes(weekly(1440, 3959, 22)), (QStringList{"902", "901", "901"}));
+    EXPECT_EQ(codes(weekly(2700, 2699, 22)), (QStringList{"901", "902", "903"}));
+    EXPECT_EQ(codes(weekly(2699, 2699, 22)), (QStringList{"902", "903", "901", "910"}));
+    const QStringList compensated = weekly(1440, 3960, 22);
     EXPECT_EQ(compensated.value(1),
-              QString("903||%1||10080||Nadoknađeni skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||3240||0||0")
+              QString("903||%1||10080||Nadoknađeni skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||3960||0||0")
                   .arg(kBase + 14));
 }
 
@@ -936,7 +947,8 @@ TEST(FirstWeeklyRest, UncompensatedWithinTheDataGives920)
     t.to(at(0, 6), Rest).work(720).rest(2700).workDaysUntil(9).work(720).rest(1440).workDaysUntil(44);
     FirstRun run;
     run.run(t.lines());
-    EXPECT_EQ(codes(run.lists.WeeklyRestResults), (QStringList{"902", "920", "901"}));
+    // Week 2 and week 3 also begin their weekly rests late (Art. 8(6)).
+    EXPECT_EQ(codes(run.lists.WeeklyRestResults), (QStringList{"902", "920", "901", "901", "901"}));
 }
 
 TEST(FirstWeeklyDriving, WeekSumsAndAverage)

@@ -32,20 +32,9 @@ Findings runFirst(Timeline recorded)
 {
     if (minuteOfDay(recorded.now()) != 0)
         recorded.restUntil((dayOfMinute(recorded.now()) + 1) * kMinutesPerDay, 1);
-    Run2015 dates;
-    AnalysisWindowState window{Generation::First};
-    AnalysisOptions options;
-    QStringList output;
-    AnalysisRunContext context(window, options, output);
-    context.B = dates.context.B;
-    context.days = dates.context.days;
-    context.D1 = dates.context.D1;
-    context.D2 = dates.context.D2;
-    context.intervals = recorded.lines;
-    context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.days, wholeDay(context.D1));
-    first::WindowLists lists;
-    first::RunWeeklyChecks(context, lists);
-    return findingsOf(lists);
+    FirstRunOnDates run;
+    run.run(recorded.lines);
+    return findingsOf(run.lists);
 }
 
 // The 2015 analysis; its run fills the days up to the horizon with rest.
@@ -97,10 +86,14 @@ TEST(SharedRules, BothGenerationsGiveTheSameLines)
          [](Timeline &t) { t.restUntil(Run2015::kD1 - 7, 6, 0).work(400).restUntil(Run2015::kD1, 6, 0).work(60); },
          &Findings::DailyWorkResults,
          {work6.arg(d1 - 7).arg(at(7, 12)).arg(at(7, 6))}},
-        {"a last week recorded up to Tuesday",
+        {"a last week recorded up to Tuesday: no verdict on the week, but the weekly rest that ended on "
+         "Wednesday 11:00 was followed by none by Tuesday 11:00 (Art. 8(6))",
          [](Timeline &t) { t.week(2700).week(2700).work(840).rest(600).work(840).rest(600); },
          &Findings::WeeklyRestResults,
-         {}},
+         {QStringLiteral("901||%1||%2||Tjedni odmor nije započeo unutar šest 24-satnih razdoblja od kraja "
+                         "prethodnog tjednog odmora||8820||0||0")
+              .arg(d1)
+              .arg(at(15, 11))}},
     };
     for (const Case &c : cases) {
         Timeline recorded;

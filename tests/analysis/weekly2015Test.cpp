@@ -31,20 +31,27 @@ TEST(Weekly2015, WeeklyRestLimits)
         QStringLiteral("902||") + w3 + QStringLiteral("Skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||%1||0||0");
     const QString late =
         QStringLiteral("920||") + w3 + QStringLiteral("Skraćeni odmor nije nadoknađen u roku tri tjedna||%1||%2||0");
+    const QString compensated =
+        QStringLiteral("903||%1||20160||Nadoknađeni skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||%2||0||0");
 
+    // Week 3 has no weekly rest, and the one of week 2 (ending on Wednesday 11:00) is followed by none in the
+    // records, whose last rest begins 39 days later (Art. 8(6)).
     EXPECT_EQ(weeklyRestOf({2700, 2700, 1439, 0, 0, 0, 0}),
-              QStringList{QStringLiteral("901||") + w3
-                          + QStringLiteral(
-                              "U tjednu nema redovitog ni skraćenog tjednog odmora (manje od 24 sata!)||1439||0||0")});
+              (QStringList{QStringLiteral("901||") + w3
+                               + QStringLiteral("U tjednu nema redovitog ni skraćenog tjednog odmora (manje od 24 "
+                                                "sata!)||1439||0||0"),
+                           QStringLiteral("901||%1||22260||Tjedni odmor nije započeo unutar šest 24-satnih razdoblja "
+                                          "od kraja prethodnog tjednog odmora||56340||0||0")
+                               .arg(monday)}));
     EXPECT_EQ(weeklyRestOf({2700, 2700, 1440, 0, 0, 0, 0}), (QStringList{reduced.arg(1440), late.arg(1440).arg(2700)}));
-    EXPECT_EQ(weeklyRestOf({2700, 2700, 2699, 0, 0, 0, 0}), (QStringList{reduced.arg(2699), late.arg(2699).arg(2700)}));
+    // A minute short: the daily rest of 10 hours after it holds the minute over 9 hours (Art. 8(6b), 8(7)).
+    EXPECT_EQ(weeklyRestOf({2700, 2700, 2699, 0, 0, 0, 0}),
+              (QStringList{reduced.arg(2699), compensated.arg(monday).arg(600)}));
     EXPECT_EQ(weeklyRestOf({2700, 2700, 2700, 0, 0, 0, 0}), QStringList());
-    // Compensated in the second week after: 3239 is not enough, 3240 is.
-    EXPECT_EQ(weeklyRestOf({2700, 2700, 1440, 3239, 3240, 0, 0}),
-              (QStringList{reduced.arg(1440),
-                           QStringLiteral(
-                               "903||%1||20160||Nadoknađeni skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||3240||0||0")
-                               .arg(monday + 14)}));
+    // Compensated in the second week after by a weekly rest that holds the missing 21 hours over 45 hours: 3959
+    // is not enough, 3960 is.
+    EXPECT_EQ(weeklyRestOf({2700, 2700, 1440, 3959, 3960, 0, 0}),
+              (QStringList{reduced.arg(1440), compensated.arg(monday + 14).arg(3960)}));
     // Uncompensated is known only once the three weeks are all in the data.
     EXPECT_EQ(weeklyRestOf({2700, 2700, 1440, 0, 0}), QStringList{reduced.arg(1440)});
 }
@@ -93,7 +100,11 @@ TEST(Weekly2015, ARestOverMondayCountsWholeForTheWeekThatNeedsIt)
     workDays(saturday, 19);
     saturday.work(425).restUntil(21, 5, 52).work(608);
     workDays(saturday, 27);
-    EXPECT_EQ(weeklyRestLines(saturday), QStringList{reduced.arg(dayOf(2024, 3, 11)).arg(10080)});
+    // It began 10 days after the reduced rest of week 2 ended (Art. 8(6)).
+    const QString lateStart = QStringLiteral("901||%1||21060||Tjedni odmor nije započeo unutar šest 24-satnih "
+                                             "razdoblja od kraja prethodnog tjednog odmora||%2||0||0");
+    EXPECT_EQ(weeklyRestLines(saturday),
+              (QStringList{reduced.arg(dayOf(2024, 3, 11)).arg(10080), lateStart.arg(dayOf(2024, 3, 18)).arg(15365)}));
 
     // Week 3 has a reduced rest of its own; the rest from Sunday 20:00 to Tuesday 18:00 (46 hours) counts for
     // week 4, which has no other; counted for week 3 it would leave week 4 without a weekly rest.
@@ -136,9 +147,13 @@ TEST(Weekly2015, AWeekTheRecordsEndInIsNotJudgedOnTheFillerRest)
     t.week(3000).week(1500);
     workDays(t, 18);
     t.work(848);
+    // The records do show that no weekly rest began in the six 24-hour periods after the one of week 2.
     EXPECT_EQ(weeklyRestLines(t, 18),
-              QStringList{QStringLiteral("902||%1||10080||Skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||1500||0||0")
-                              .arg(dayOf(2024, 3, 11))});
+              (QStringList{QStringLiteral("902||%1||10080||Skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||1500||0||0")
+                               .arg(dayOf(2024, 3, 11)),
+                           QStringLiteral("901||%1||21060||Tjedni odmor nije započeo unutar šest 24-satnih razdoblja "
+                                          "od kraja prethodnog tjednog odmora||14348||0||0")
+                               .arg(dayOf(2024, 3, 18))}));
 }
 
 // A week of the given driving and other work per day, Monday to Sunday, from 06:00.

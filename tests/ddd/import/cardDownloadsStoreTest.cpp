@@ -118,7 +118,7 @@ QByteArray morningDownload()
         eveRecord() + dayRecord(kDay, 90, {{Rest, 0, 1}, {Driving, 300}, {OtherWork, 420}, {Rest, 480}});
     const QByteArray vehicles = vehicleRecord(1000, 1200, timeReal(kEve, 6), timeReal(kEve, 11), 25, "ZG100AA")
                                 + vehicleRecord(1200, 0xFFFFFF, timeReal(kDay, 5), 0xFFFFFFFF, 25, "ZG100AA");
-    return driverCardFileOf({}, vehicles, days);
+    return driverCardFileOf({}, vehicles, days) + record(0x050E, 0, bigEndian(timeReal(kDay, 8, 30), 4));
 }
 
 // The second download of the same day at 15:00 UTC: four more hours of driving since the first one.
@@ -130,7 +130,7 @@ QByteArray afternoonDownload()
                     {{Rest, 0, 1}, {Driving, 300}, {OtherWork, 420}, {Rest, 480}, {Driving, 600}, {Rest, 840}});
     const QByteArray vehicles = vehicleRecord(1000, 1200, timeReal(kEve, 6), timeReal(kEve, 11), 25, "ZG100AA")
                                 + vehicleRecord(1200, 0xFFFFFF, timeReal(kDay, 5), 0xFFFFFFFF, 25, "ZG100AA");
-    return driverCardFileOf({}, vehicles, days);
+    return driverCardFileOf({}, vehicles, days) + record(0x050E, 0, bigEndian(timeReal(kDay, 15), 4));
 }
 
 TEST_F(CardDownloadsStoreTest, AggregatesAreWrittenWithTheEntryOrNotAtAll)
@@ -138,10 +138,13 @@ TEST_F(CardDownloadsStoreTest, AggregatesAreWrittenWithTheEntryOrNotAtAll)
     std::optional<InjectedFailure> refuse(std::in_place, *DataModule1, "DUNOS", QString(), "aggregates refused",
                                           InjectedFailure::OnUpdate);
     Answers first;
-    EXPECT_EQ(store(morningDownload(), first).outcome, CardStoreOutcome::Failed);
+    const CardStoreResult failed = store(morningDownload(), first);
+    EXPECT_EQ(failed.outcome, CardStoreOutcome::Failed);
     ASSERT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(shown.last().startsWith("Pogreška prilikom pohrane podataka! Ništa nije pohranjeno."));
-    EXPECT_TRUE(shown.last().contains("aggregates refused"));
+    // The user reads Croatian; the engine's text goes to the log.
+    EXPECT_EQ(shown.last(), "Pogreška prilikom pohrane podataka! Ništa nije pohranjeno.\rBaza podataka je javila "
+                            "pogrešku (kod 335544517).");
+    EXPECT_TRUE(failed.log.join("\n").contains("aggregates refused"));
     for (const char *table : {"UNOS", "DUNOS", "SATIUNOS", "KVOZILO"})
         EXPECT_EQ(count(QString("SELECT COUNT(*) FROM ") + table), 0) << table;
 
@@ -157,8 +160,8 @@ TEST_F(CardDownloadsStoreTest, AggregatesAreWrittenWithTheEntryOrNotAtAll)
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE M1 IS NULL OR M2 IS NULL"), 0);
 }
 
-// The first download ends 15.1. as rest up to midnight UTC, so its last stored day is the hour of 16.1. after
-// local midnight; the day of the download itself is the one it cut short.
+// The first download ends 15.1. at its download, 08:30 UTC (09:30 local): nothing of 16.1. is stored, and the day
+// of the download itself is the one it cut short.
 TEST_F(CardDownloadsStoreTest, ALaterDownloadReplacesTheDayAnEarlierOneCutShort)
 {
     options.fromLastStored = true;
@@ -167,8 +170,8 @@ TEST_F(CardDownloadsStoreTest, ALaterDownloadReplacesTheDayAnEarlierOneCutShort)
     ASSERT_EQ(store(morningDownload(), first, "morning.ddd").outcome, CardStoreOutcome::Stored)
         << shown.join("\n").toStdString();
     const int eve = text::dayNumber(kEve), day = eve + 1;
-    ASSERT_EQ(count("SELECT COUNT(*) FROM DUNOS"), 3);
-    ASSERT_EQ(storedSums(day + 1), "60||0||0||0");
+    ASSERT_EQ(count("SELECT COUNT(*) FROM DUNOS"), 2);
+    ASSERT_EQ(storedSums(day), "30||0||60||120");
     const int eveIdd = storedIdd(eve), cutIdd = storedIdd(day);
     const QString cut = storedSums(day);
 
@@ -182,7 +185,7 @@ TEST_F(CardDownloadsStoreTest, ALaterDownloadReplacesTheDayAnEarlierOneCutShort)
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE IDD=" + QString::number(cutIdd)), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS WHERE IDDUNOS=" + QString::number(cutIdd)), 0);
     EXPECT_EQ(storedIdd(eve), eveIdd); // identical, and whole before the first download ended
-    EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS"), 2);
     // 15.1. local now holds the afternoon's driving 11:00-15:00 with its aggregates.
     EXPECT_EQ(count("SELECT SUM(TDO-TOD) FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE TAKT=3 AND D.IDD="
                     + QString::number(result.dayIds.first())),
@@ -211,7 +214,7 @@ TEST_F(CardDownloadsStoreTest, WithoutAutomaticReplacementTheCutDayIsCompletedWi
     EXPECT_EQ(second.checklistShown, 0);
     EXPECT_EQ(result.completedDays, QList<int>({day}));
     EXPECT_EQ(storedSums(day), fileSums(day));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE IDD=" + QString::number(cutIdd)), 0);
     // The completed day keeps the note entered on the stored one.
     EXPECT_EQ(rows("SELECT NAP FROM DUNOS WHERE IDD=" + QString::number(storedIdd(day))), QStringList({"rampa"}));

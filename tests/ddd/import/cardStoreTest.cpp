@@ -313,9 +313,8 @@ TEST_F(CardStoreTest, ChecklistDecidesAboutDifferingDays)
 TEST_F(CardStoreTest, LastStoredDayAndFromLastStored)
 {
     ASSERT_EQ(firstImport().outcome, CardStoreOutcome::Stored);
-    // The last local day is the hour after UTC midnight that the file's last record only carries on to: the
-    // day before it is the last the records reach into.
-    const int last = s.LocalDayList.at(s.LocalDayList.size() - 2);
+    // The last local day is the one the file's records end in: they reach only to the card's last change.
+    const int last = s.LocalDayList.last();
     const int middle = s.LocalDayList.at(s.LocalDayList.size() / 2);
 
     // AutoZadnji: a differing last stored day is replaced without the checklist.
@@ -386,12 +385,15 @@ TEST_F(CardStoreTest, ErrorInTheMiddleOfTheSaveLeavesNothing)
             row.replace("||0||", "||2||");
         return true;
     };
-    EXPECT_EQ(import(replacing).outcome, CardStoreOutcome::Failed);
+    const CardStoreResult failed = import(replacing);
+    EXPECT_EQ(failed.outcome, CardStoreOutcome::Failed);
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE IDD=" + QString::number(oldIdd)), 1); // not deleted
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first().startsWith("Pogreška prilikom pohrane podataka! Ništa nije pohranjeno."));
-    EXPECT_TRUE(shown.first().contains("injected failure"));
+    // The user reads Croatian; the engine's text goes to the log.
+    EXPECT_EQ(shown.first(), "Pogreška prilikom pohrane podataka! Ništa nije pohranjeno.\rBaza podataka je javila "
+                             "pogrešku (kod 335544517).");
+    EXPECT_TRUE(failed.log.join("\n").contains("injected failure"));
 
     // Nothing of the failed save is committed by the next write either; a retry stores the days.
     refuse.reset();
@@ -464,7 +466,8 @@ TEST_F(CardStoreTest, DriverChosenAmongSeveralOrLinkedOnQuestion)
     asking.confirmations = {true};
     EXPECT_EQ(import(asking).outcome, CardStoreOutcome::Stored);
     ASSERT_EQ(asking.asked.size(), 1);
-    EXPECT_TRUE(asking.asked.first().startsWith("Povezati unos sa vozačem: "));
+    EXPECT_TRUE(asking.asked.first().section('\r', -1).startsWith("Povezati unos sa vozačem: "));
+    EXPECT_TRUE(asking.asked.first().contains("\rDjelatnik u sustavu razlikuje se: broj kartice (X).\r"));
 }
 
 TEST_F(CardStoreTest, VehiclesOfARolledBackInsertAreForgotten)
@@ -617,8 +620,10 @@ TEST_F(BuiltCardStoreTest, HandEnteredIntervalsAreStoredAsSuchNotAsCrew)
     ASSERT_EQ(store(answers).outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();
     EXPECT_EQ(rows("SELECT CAST(DATUM AS DATE), TOD, TDO, TAKT, SCP FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS "
                    "ORDER BY DATUM, TOD"),
-              QStringList({"45362||0||480||0||9", "45362||480||600||3||0", "45362||600||700||3||6",
-                           "45362||700||1440||0||9", "45363||0||1440||0||9"}));
+              QStringList(
+                  {"45362||0||480||0||9", "45362||480||600||3||0", "45362||600||700||3||6", "45362||700||1440||0||9"}));
+    // 12.3., the newest day, holds only the change that begins it, and the file names no download after it: how
+    // long that rest lasted the card never recorded.
 }
 
 // Cyrillic registrations are stored transliterated, as names are: two registrations that the code page's best

@@ -105,7 +105,8 @@ TEST_F(ImportWindowTest, ChoosesShowsAndStoresACardFile)
         localLines.indexOf(QRegularExpression("^0\\|\\|" + QString::number(w.Import.LocalDayList.at(1)) + "\\|\\|.*")));
     EXPECT_EQ(w.SumGrid2->model()->index(3, 2).data().toString(), second.split("||").at(6)); // driving minutes
     // Every line shows its vehicle: time entered by hand with the card out has none, and the last local day
-    // lies in the use still open at the download.
+    // lies in the use still open at the download; it ends at the card's last change (18:55 local, no EF Card
+    // Download), so no hour of 21.02. is shown.
     const auto vehiclesOfDay = [&](QDate day) {
         w.aDatumi2->setCurrentIndex(w.aDatumi2->findData(QString::number(text::dayNumber(day))));
         QStringList shown;
@@ -115,7 +116,9 @@ TEST_F(ImportWindowTest, ChoosesShowsAndStoresACardFile)
         return shown;
     };
     EXPECT_TRUE(vehiclesOfDay(QDate(2006, 10, 1)).contains("22:14 N/A"));
-    EXPECT_EQ(vehiclesOfDay(QDate(2007, 2, 21)), QStringList({"00:00 4479FFK"}));
+    EXPECT_EQ(vehiclesOfDay(QDate(2007, 2, 20)).last(), "18:17 4479FFK");
+    EXPECT_EQ(w.Import.LocalDayList.last(), text::dayNumber(QDate(2007, 2, 20)));
+    EXPECT_EQ(info.last(), "Aktivnosti - zadnja:||20.02.2007. 18:54");
 
     prompts.answers << true; // add the unknown driver
     QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
@@ -131,8 +134,8 @@ TEST_F(ImportWindowTest, ChoosesShowsAndStoresACardFile)
     // A second file of the same card, with one stored day changed: the checklist asks, the day is ticked.
     const QString copy = QDir(work.path()).filePath("again.ddd");
     ASSERT_TRUE(QFile::copy(QDir(work.path()).filePath(QString("Obradeno/") + kSample), copy));
-    // (The last local day is the hour the file's last record only carries on to: the day before is changed.)
-    const int day = w.Import.LocalDayList.at(w.Import.LocalDayList.size() - 2);
+    // (The last local day, the one the records end in, is changed.)
+    const int day = w.Import.LocalDayList.last();
     const QString idd = QString::number(
         count("SELECT IDD FROM DUNOS WHERE CAST(DATUM AS DATE)='" + text::dateOfDay(day).toString(Qt::ISODate) + "'"));
     DataModule1->ExecSql("UPDATE DUNOS SET OS4=OS4+5 WHERE IDD=" + idd);
@@ -266,9 +269,9 @@ TEST_F(ImportWindowTest, MissingDatesShowEmptyAndDoubleDatesAreNamed)
     EXPECT_TRUE(twice.contains("Dvostruki zapis dana:||11.03.2024. (uzet noviji zapis)"))
         << twice.join("\n").toStdString();
     EXPECT_TRUE(twice.contains("Zadnje preuzimanje:||11.03.2024. 23:00:00"));
-    // One day from the newer record (zone +1: its last hour is the next local day's first).
+    // One day from the newer record; its records end at the download, 23:00 UTC, local midnight at zone +1.
     EXPECT_EQ(w.aDatumi->count(), 1);
-    ASSERT_EQ(w.aDatumi2->count(), 2);
+    ASSERT_EQ(w.aDatumi2->count(), 1);
     EXPECT_EQ(dddtest::localDayLinesOf(w.Import).first().split("||").mid(2, 5),
               QStringList({"20", "700", "0", "0", "680"}));
 }
@@ -330,8 +333,10 @@ TEST_F(ImportWindowTest, HandEnteredActivitiesShowAsHandEntered)
     const QByteArray days = dayRecord(day, 10, {{Rest, 0, 1, 1}, {Driving, 480}, {Driving, 600, 0, 1}, {Rest, 700}});
     const QString path = QDir(work.path()).filePath("hand.ddd");
     QFile out(path);
+    // Downloaded at 23:00 UTC: the rest from 11:40 is recorded up to then.
     const QByteArray bytes =
-        driverCardFileOf(vehicleRecord(1, 2, timeReal(day, 7), timeReal(day, 23), 25, "ZG1"), {days});
+        driverCardFileOf(vehicleRecord(1, 2, timeReal(day, 7), timeReal(day, 23), 25, "ZG1"), {days})
+        + record(0x050E, 0, bigEndian(timeReal(day, 23), 4));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
     out.close();
     TfrmDDDOpen w;

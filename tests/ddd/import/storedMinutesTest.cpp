@@ -133,7 +133,7 @@ TEST(StoredMinutes, EveryMinuteRecordedWithTheCardInOrByHandIsStored)
         {"vehicle records begin a week after the first day",
          cardOlderThanItsVehicles(d0),
          0,
-         {740 * 10, 0, 0, 0},
+         {740 * 9, 0, 0, 0}, // the newest day ends at its last change
          10,
          {"N/A||2380", "ZG1||1020"}},
         // In the vehicle 20:00-08:20 over midnight; local time cuts the night at midnight too.
@@ -142,11 +142,11 @@ TEST(StoredMinutes, EveryMinuteRecordedWithTheCardInOrByHandIsStored)
                           {dayRecord(d0, 100, {kOutUnknown, {Driving, 1200}}),
                            dayRecord(d1, 200, {{Driving, 0}, {Rest, 300}, {OtherWork, 400}, out(Rest, 500, false)})}),
          1,
-         {940, 0, 0, 0},
+         {}, // the card out from 20:00 begins d0; d1 ends at its last change
          2,
          {"ZG1||740"}},
-        // Still in the vehicle at the download: the use holds everything up to the card's last record, also
-        // after the card was out for a minute at 16:40.
+        // Still in the vehicle at the download: the use holds everything up to the card's last change, also
+        // after the card was out for a minute at 16:40; the file names no download, so its records end there.
         {"an open use at the download",
          driverCardFileOf(vehicleRecord(1000, kNoOdometer, timeReal(d0, 8), kOpenUse, 25, "ZG1"),
                           {dayRecord(d0, 100, {kOutUnknown, {Driving, 480}, {Rest, 1000}}),
@@ -154,7 +154,7 @@ TEST(StoredMinutes, EveryMinuteRecordedWithTheCardInOrByHandIsStored)
          0,
          {1, 0, 0, 0},
          2,
-         {"ZG1||2399"}},
+         {"ZG1||1960"}},
         // The morning of the second day entered by hand before the card went in at 12:00.
         {"a manual entry with the card out",
          driverCardFileOf(vehicleRecord(1000, 1100, timeReal(d0, 0), timeReal(d0, 10), 25, "ZG1")
@@ -169,15 +169,16 @@ TEST(StoredMinutes, EveryMinuteRecordedWithTheCardInOrByHandIsStored)
          0,
          {840, 0, 0, 0},
          2,
-         {"N/A||720", "RI2||720", "ZG1||600"}},
-        // The last change at 23:59 in a use that ends in that minute.
+         {"N/A||720", "RI2||280", "ZG1||600"}},
+        // The last change at 23:59 in a use that ends in that minute; the file names no download, so the rest
+        // from it is no record.
         {"a last change at 23:59",
          driverCardFileOf(vehicleRecord(1000, 1400, timeReal(d0, 0), timeReal(d0, 23, 59, 40), 25, "ZG1"),
                           {dayRecord(d0, 400, {{Rest, 0}, {Driving, 600}, {Rest, 1439}})}),
          0,
          {},
          1,
-         {"ZG1||1440"}},
+         {"ZG1||1439"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,15 +235,16 @@ TEST(StoredMinutes, TheDayOfAClockChangeHoldsTheHoursThatPassed)
         EXPECT_EQ(storedDayMinutes(), card.cardSums());
         // The local days between the partial first and last one.
         QStringList expected, stored;
-        for (int d = -2; d <= 3; ++d) {
+        for (int d = -2; d <= 2; ++d) {
             const QDate day = c.change.addDays(d);
             expected << QString::number(text::dayNumber(day)) + "||"
                             + QString::number(day == c.change ? c.changeDay : 1440);
         }
         for (const QString &row : rows("SELECT CAST(DATUM AS DATE), S1+S2+S3+S4 FROM DUNOS ORDER BY DATUM"))
             stored << row;
-        ASSERT_EQ(stored.size(), 8);
-        EXPECT_EQ(stored.mid(1, 6), expected);
+        // The newest day ends at its last change (12:00 UTC): nothing of the next local day is recorded.
+        ASSERT_EQ(stored.size(), 7);
+        EXPECT_EQ(stored.mid(1, 5), expected);
         // The day's lines run from 00:00 to 24:00.
         QStringList changeDayLines;
         for (const QString &row : rows("SELECT S.TOD, S.TDO FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE "
@@ -255,9 +257,10 @@ TEST(StoredMinutes, TheDayOfAClockChangeHoldsTheHoursThatPassed)
     }
 }
 
-// The Spanish card's last day record, 20.02.2007, ends in its open vehicle use: the rest from 17:55 UTC to the
-// end of the day is stored, and with it the local day 21.02.2007 (zone +1) up to 01:00.
-TEST(StoredMinutes, TheSpanishSampleStoresEveryLocalDay)
+// The Spanish card's last day record, 20.02.2007, ends in its open vehicle use: the card was out 17:54-17:55 UTC
+// and its last change is at 17:55. The file names no download (no EF Card Download), so the records end at that
+// change: the last stored interval is the rest up to 17:54 UTC (18:54 local), and no local day 21.02. is stored.
+TEST(StoredMinutes, TheSpanishSampleStoresEveryLocalDayItsRecordsReach)
 {
     ScriptedPrompts prompts;
     TempDatabase db;
@@ -269,13 +272,13 @@ TEST(StoredMinutes, TheSpanishSampleStoresEveryLocalDay)
     const StoredCard card(file, 1);
     ASSERT_EQ(card.outcome, CardStoreOutcome::Stored) << prompts.messages.join("\n").toStdString();
 
-    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM DUNOS"), 116);
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM DUNOS"), 115);
     EXPECT_EQ(rows("SELECT CAST(DATUM AS DATE), M1, M2 FROM DUNOS ORDER BY DATUM DESC ROWS 1"),
-              QStringList({QString::number(text::dayNumber(QDate(2007, 2, 21))) + "||0||60"}));
-    // Its vehicle is the use still open at the download, although the card was out 17:54-17:55.
+              QStringList({QString::number(text::dayNumber(QDate(2007, 2, 20))) + "||0||1134"}));
+    // Its vehicle is the use still open at the download.
     EXPECT_EQ(rows("SELECT TOD, TDO, TAKT, SUBSTRING(CAST(DT1 AS VARCHAR(24)) FROM 1 FOR 16), V.OZNAKA FROM "
-                   "SATIUNOS S JOIN VOZILO V ON V.IDVOZ=S.IDVOZILO WHERE DT2='2007-02-21 01:00' ORDER BY DT1"),
-              QStringList({"0||60||0||2007-02-21 00:00||4479FFK"}));
+                   "SATIUNOS S JOIN VOZILO V ON V.IDVOZ=S.IDVOZILO ORDER BY DT1 DESC ROWS 1"),
+              QStringList({"1097||1134||0||2007-02-20 18:17||4479FFK"}));
     // The card never records driving with the card out: every minute of driving is stored.
     EXPECT_EQ(storedIntervalMinutes()[Driving], card.cardSums()[Driving]);
     EXPECT_EQ(storedDayMinutes(), storedIntervalMinutes());
