@@ -22,6 +22,27 @@ bool sameActivity(const MergeLine *a, const MergeLine *b)
 
 bool sameVehicle(const MergeLine *a, const MergeLine *b) { return !a || !b || a->vehicleId == b->vehicleId; }
 
+// Whether the file's line, taken from minute m on, goes on with the stored piece written last: one line of the
+// file holds both, with the same activity, card bits, vehicle and zone. A download that ended in the middle
+// of an activity cut it there; the later download knows it as one record.
+bool continuesStored(const std::vector<MergeLine> &out, const MergeLine &fileLine, qint64 m)
+{
+    if (out.empty())
+        return false;
+    const MergeLine &last = out.back();
+    return last.storedDay != 0 && last.to == m && fileLine.from <= last.from && sameActivity(&last, &fileLine)
+           && last.vehicleId == fileLine.vehicleId && last.zone == fileLine.zone;
+}
+
+// The line made longer to end at the UTC minute to, its local fields moved with it.
+void extend(MergeLine &line, qint64 to)
+{
+    const qint64 more = to - line.to;
+    line.to = to;
+    line.tdo += int(more);
+    line.dt2 += double(more) / kDay;
+}
+
 } // namespace
 
 MergeLine CutLine(const MergeLine &line, qint64 from, qint64 to)
@@ -123,7 +144,10 @@ DayMerge MergeDay(const std::vector<MergeLine> &stored, const std::vector<KnownS
                 MergeLine piece = CutLine(line, m, end);
                 if (owner.side == 2)
                     piece.km = piece.litres = 0;
-                out.push_back(piece);
+                if (owner.side == 2 && continuesStored(out, line, m))
+                    extend(out.back(), end); // one record of the card: the stored download ended in it
+                else
+                    out.push_back(piece);
             }
             m = end;
         }

@@ -2,9 +2,10 @@
 // The stored records and a download's records of one local day of a driver card, merged on the UTC time line
 // so that no recorded minute is lost or counted twice, whatever the time zone either was imported in.
 //
-// A download knows a span of time: from its first record to the card's last change. The decoder may carry the
-// last activity on to the end of the last day, so the minutes after the last change look recorded but are
-// not: they lie outside the span. Minutes without a line inside a span are known too (the card was out).
+// A download knows a span of time: from its first record to where its records end (the download moment the file
+// names, or the card's last change). A day stored earlier may carry the last activity on to the end of the last
+// day, so the minutes after the last change look recorded but are not: they lie outside the span. Minutes
+// without a line inside a span are known too (the card was out).
 #include <QtGlobal>
 
 #include <vector>
@@ -59,7 +60,7 @@ struct DayMerge {
 // there (of any stored day). storedKnown: the spans the stored downloads know of the day; storedReach: where the
 // records of those downloads end. Every line is taken only within the window. Typed km and litres of a stored
 // line go with it; where the file's line replaces it they go to the line that starts where it started with the
-// same activity.
+// same activity. A kept stored line the file's line goes on with (the stored download ended in it) is made one.
 DayMerge MergeDay(const std::vector<MergeLine> &stored, const std::vector<KnownSpan> &storedKnown, qint64 storedReach,
                   const std::vector<MergeLine> &file, KnownSpan fileSpan, KnownSpan window);
 

@@ -11,7 +11,9 @@
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <vector>
 
@@ -41,6 +43,14 @@ struct Answers : CardStoreQuestions {
 // Lines as one text, for readable failures.
 std::string linesText(const QStringList &lines) { return lines.join("\n").toStdString(); }
 
+// The download as a card gives it at the moment it was made: EF Card Download holds that moment, so the newest
+// day's records reach it. Without it they end at the card's last change; nothing after is stored.
+QByteArray madeAt(const QByteArray &download, QDate day, int utcMinute)
+{
+    const QDateTime moment(day, QTime(utcMinute / 60, utcMinute % 60), QTimeZone::utc());
+    return download + record(0x050E, 0, bigEndian(quint32(moment.toSecsSinceEpoch()), 4));
+}
+
 // A day as the card holds it, the changes from cutAt on not yet recorded (the download was made then).
 QByteArray cardDay(QDate day, const std::vector<Change> &changes, int cutAt = 1440)
 {
@@ -52,7 +62,7 @@ QByteArray cardDay(QDate day, const std::vector<Change> &changes, int cutAt = 14
 }
 
 // A day with the card in all the time: driving in the given UTC minutes [from, to), rest otherwise. A day
-// downloaded at cutAt holds only the changes before it: the decoder carries the last one to midnight.
+// downloaded at cutAt holds only the changes before it.
 QByteArray workDay(QDate day, const std::vector<std::pair<int, int>> &driving, int cutAt = 1440)
 {
     std::vector<Change> changes;
@@ -78,13 +88,17 @@ QByteArray dayBefore(QDate d) { return workDay(d.addDays(-1), {{1320, 1440}}); }
 QByteArray changeDay(QDate d, int cutAt = 1440) { return workDay(d, {{0, 60}, {360, 600}, {720, 960}}, cutAt); }
 QByteArray dayAfter(QDate d, int cutAt = 1440) { return workDay(d.addDays(1), {{300, 480}}, cutAt); }
 
-// The earlier download, made on D at 11:00 UTC.
-QByteArray earlier(QDate d) { return driverCardFileOf(IdentificationFields{}, {}, dayBefore(d) + changeDay(d, 660)); }
-// The later one, made on D+1 at 09:00 UTC, from D-1 or from D on.
+// The earlier download, made on D at 11:00 UTC: it holds the rest of 10:00 up to 11:00.
+QByteArray earlier(QDate d)
+{
+    return madeAt(driverCardFileOf(IdentificationFields{}, {}, dayBefore(d) + changeDay(d, 660)), d, 660);
+}
+// The later one, made on D+1 at 09:00 UTC, from D-1 or from D on: it holds the rest of 08:00 up to 09:00.
 QByteArray later(QDate d, bool fromDayBefore)
 {
-    return driverCardFileOf(IdentificationFields{}, {},
-                            (fromDayBefore ? dayBefore(d) : QByteArray()) + changeDay(d) + dayAfter(d, 540));
+    return madeAt(driverCardFileOf(IdentificationFields{}, {},
+                                   (fromDayBefore ? dayBefore(d) : QByteArray()) + changeDay(d) + dayAfter(d, 540)),
+                  d.addDays(1), 540);
 }
 // Driving in all of them together: 120 on D-1, 540 on D, 180 on D+1.
 constexpr int kDrivingOfBoth = 840;
@@ -177,13 +191,14 @@ protected:
     CardImportOptions options;
 };
 
-// The records of both downloads of D-1, D and D+1 together, in UTC; the later one carries its last rest on.
+// The records of both downloads of D-1, D and D+1 together, in UTC. They end where the later download was made,
+// at 09:00 on D+1: nothing after it is stored.
 const QStringList kBothOnUtc = {
     "26.02. 00:00-26.02. 22:00 R", "26.02. 22:00-27.02. 01:00 D", "27.02. 01:00-27.02. 06:00 R",
     "27.02. 06:00-27.02. 10:00 D", "27.02. 10:00-27.02. 12:00 R", "27.02. 12:00-27.02. 16:00 D",
-    "27.02. 16:00-28.02. 05:00 R", "28.02. 05:00-28.02. 08:00 D", "28.02. 08:00-01.03. 00:00 R"};
+    "27.02. 16:00-28.02. 05:00 R", "28.02. 05:00-28.02. 08:00 D", "28.02. 08:00-28.02. 09:00 R"};
 
-// The earlier download cut D short (rest from its last change to midnight); the later one holds D whole. Its
+// The earlier download cut D short (its records end at 11:00, where it was made); the later one holds D whole. Its
 // first UTC day is D-1 or D itself: then, at a positive zone, it holds local D only from the zone hour, and
 // the stored day's first hours stay. The clock changes at 01:00 UTC: 30.3.2025 has 23 local hours, 26.10.2025
 // 25; the lines here lie after 01:00 UTC or before midnight, so both rules give the same local days.
@@ -350,6 +365,8 @@ TEST_F(TwoDownloadsTest, AChangedTimeZoneLosesOrDoublesNoMinute)
         options.zone = c.firstZone;
         Answers first, second, third;
         ASSERT_EQ(store(earlier(d), "earlier.ddd", first).outcome, CardStoreOutcome::Stored);
+        // Its records end at 11:00 UTC on D: no later local day holds a minute of it, at any zone.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE CAST(DATUM AS DATE)>'2025-02-27'"), 0);
         options.zone = c.secondZone;
         const CardStoreResult result = store(later(d, c.laterFromDayBefore), "later.ddd", second);
         ASSERT_EQ(result.outcome, CardStoreOutcome::Stored);
@@ -357,7 +374,9 @@ TEST_F(TwoDownloadsTest, AChangedTimeZoneLosesOrDoublesNoMinute)
         EXPECT_EQ(linesText(utcTimeline()), linesText(kBothOnUtc));
         EXPECT_EQ(driving(), kDrivingOfBoth);
         const QStringList message = result.message.split('\r');
-        EXPECT_TRUE(message.contains("Dopunjeno dana: 2 (27.02.2025., 28.02.2025.)")) << result.message.toStdString();
+        // D is completed; D+1 is the later download's alone, a new day.
+        EXPECT_TRUE(message.contains("Pohranjeno dana: 1")) << result.message.toStdString();
+        EXPECT_TRUE(message.contains("Dopunjeno dana: 1 (27.02.2025.)")) << result.message.toStdString();
         EXPECT_EQ(message.filter("Skraćeno").join(""), c.shortened) << result.message.toStdString();
         EXPECT_EQ(count("SELECT COUNT(*) - COUNT(DISTINCT CAST(DATUM AS DATE)) FROM DUNOS"), 0);
 
@@ -373,7 +392,8 @@ TEST_F(TwoDownloadsTest, AChangedTimeZoneLosesOrDoublesNoMinute)
 }
 
 // What was typed in the card-day review on a day an earlier download cut short stays when a later download
-// completes it: km and litres on the line that begins where the typed line began with the same activity. An
+// completes it: km and litres on the line that begins where the typed line began with the same activity. The rest
+// the earlier download ended in (10:00 to its download at 11:00 UTC) is one line with the later one's to 12:00. An
 // activity changed by hand that the file reads otherwise sends the day to the checklist; left as it is, the day
 // keeps the typed activity and gains only the minutes the stored day did not know.
 TEST_F(TwoDownloadsTest, HandEditsOfACutShortDaySurviveTheLaterDownload)
@@ -390,16 +410,16 @@ TEST_F(TwoDownloadsTest, HandEditsOfACutShortDaySurviveTheLaterDownload)
          3,
          {"26.02. 00:00-26.02. 22:00 R", "26.02. 22:00-27.02. 01:00 D", "27.02. 01:00-27.02. 06:00 R",
           "27.02. 06:00-27.02. 10:00 D 165 km", "27.02. 10:00-27.02. 12:00 R 36 L", "27.02. 12:00-27.02. 16:00 D",
-          "27.02. 16:00-28.02. 05:00 R", "28.02. 05:00-28.02. 08:00 D", "28.02. 08:00-01.03. 00:00 R"},
+          "27.02. 16:00-28.02. 05:00 R", "28.02. 05:00-28.02. 08:00 D", "28.02. 08:00-28.02. 09:00 R"},
          0,
-         {"Podaci uspješno pohranjeni.", "Pohranjeno dana: 1", "Dopunjeno dana: 2 (27.02.2025., 28.02.2025.)"}},
+         {"Podaci uspješno pohranjeni.", "Pohranjeno dana: 1", "Dopunjeno dana: 1 (27.02.2025.)"}},
         {"the drive typed as other work",
          2,
          {"26.02. 00:00-26.02. 22:00 R", "26.02. 22:00-27.02. 01:00 D", "27.02. 01:00-27.02. 06:00 R",
           "27.02. 06:00-27.02. 10:00 W 165 km", "27.02. 10:00-27.02. 12:00 R 36 L", "27.02. 12:00-27.02. 16:00 D",
-          "27.02. 16:00-28.02. 05:00 R", "28.02. 05:00-28.02. 08:00 D", "28.02. 08:00-01.03. 00:00 R"},
+          "27.02. 16:00-28.02. 05:00 R", "28.02. 05:00-28.02. 08:00 D", "28.02. 08:00-28.02. 09:00 R"},
          1,
-         {"Podaci uspješno pohranjeni.", "Pohranjeno dana: 1", "Dopunjeno dana: 2 (27.02.2025., 28.02.2025.)",
+         {"Podaci uspješno pohranjeni.", "Pohranjeno dana: 1", "Dopunjeno dana: 1 (27.02.2025.)",
           "Preskočeno dana: 1 (27.02.2025.) - već su pohranjeni s drugačijim podacima, pohranjeni podaci su "
           "zadržani."}},
     };
@@ -413,7 +433,7 @@ TEST_F(TwoDownloadsTest, HandEditsOfACutShortDaySurviveTheLaterDownload)
         Answers first, second;
         ASSERT_EQ(store(earlier(d), "earlier.ddd", first).outcome, CardStoreOutcome::Stored);
 
-        // In the review: 165 km on the drive of 07:00-11:00, 36 L on the rest from 11:00 (the cut-short tail).
+        // In the review: 165 km on the drive of 07:00-11:00, 36 L on the rest from 11:00 (where the download ended).
         CardDay day;
         ASSERT_TRUE(LoadCardDay(*DataModule1, storedIdd(d), day));
         CardDaySave save;
@@ -481,7 +501,9 @@ TEST_F(TwoDownloadsTest, AnOlderDownloadMadeBeforeAClockChangeTakesNoStoredMinut
 }
 
 // A day whose lines differ is no identical day because its sums are the same: it is skipped as a stored whole
-// day that differs, or, when every date is checked, offered on the checklist and replaced when ticked.
+// day that differs, or, when every date is checked, offered on the checklist and replaced when ticked. Neither
+// file says when it was made: the records end at the card's last change, 08:00 UTC on 13.02.; nothing after it
+// is stored.
 TEST_F(TwoDownloadsTest, ADayWithOtherLinesButTheSameSumsIsNotIdentical)
 {
     const QDate d(2025, 2, 12);
@@ -520,26 +542,29 @@ TEST_F(TwoDownloadsTest, ADayWithOtherLinesButTheSameSumsIsNotIdentical)
         EXPECT_EQ(linesText(utcTimeline()),
                   linesText(QStringList({"12.02. 00:00-12.02. " + c.drive.mid(7, 5) + " R", c.drive,
                                          "12.02. " + c.drive.mid(20, 5) + "-13.02. 05:00 R",
-                                         "13.02. 05:00-13.02. 08:00 D", "13.02. 08:00-14.02. 00:00 R"})));
+                                         "13.02. 05:00-13.02. 08:00 D"})));
         expectConsistentDays();
     }
 }
 
 // The same card in two downloads, one made at 00:30 UTC of a clock-change day, the other at 17:23 after other
-// work began at 17:21: either order of the imports stores what the whole file alone stores.
+// work began at 17:21 (each says so in EF Card Download, so its records reach that moment): either order of the
+// imports stores what the whole file alone stores.
 TEST_F(TwoDownloadsTest, BothOrdersOfTwoImportsStoreTheSame)
 {
     const QDate d(2026, 3, 29);
     const std::vector<Change> lastDay{{Rest, 0}, {Driving, 360}, {Rest, 600}, {OtherWork, 1041}};
     const QByteArray days = workDay(d.addDays(-2), {{360, 600}}) + workDay(d.addDays(-1), {{360, 600}, {1200, 1260}});
-    const QByteArray whole = driverCardFileOf(IdentificationFields{}, {}, days + cardDay(d, lastDay, 1043));
-    const QByteArray cut = driverCardFileOf(IdentificationFields{}, {}, days + cardDay(d, lastDay, 30));
+    const QByteArray whole =
+        madeAt(driverCardFileOf(IdentificationFields{}, {}, days + cardDay(d, lastDay, 1043)), d, 1043);
+    const QByteArray cut = madeAt(driverCardFileOf(IdentificationFields{}, {}, days + cardDay(d, lastDay, 30)), d, 30);
     options.moveFile = false;
     options.zone = 2;
     Answers alone;
     ASSERT_EQ(store(whole, "whole.ddd", alone).outcome, CardStoreOutcome::Stored);
     const QStringList wholeAlone = utcTimeline();
-    ASSERT_TRUE(wholeAlone.contains("29.03. 17:21-30.03. 00:00 W")) << wholeAlone.join("\n").toStdString();
+    // Its records end where it was made: two minutes of the other work.
+    ASSERT_TRUE(wholeAlone.contains("29.03. 17:21-29.03. 17:23 W")) << wholeAlone.join("\n").toStdString();
     for (const bool cutFirst : {true, false}) {
         SCOPED_TRACE(cutFirst ? "cut copy first" : "whole file first");
         TempDatabase fresh;
@@ -556,7 +581,8 @@ TEST_F(TwoDownloadsTest, BothOrdersOfTwoImportsStoreTheSame)
 }
 
 // A later download whose vehicle list no longer holds the stored whole days: their activities are the same, so
-// the message says that only the vehicle differs; the stored days keep their vehicle.
+// the message says that only the vehicle differs; the stored days keep their vehicle. The first download's
+// records end at its last change, 08:00 UTC on 23.05. (09:00 local): it stored nothing of 24.05., a new day now.
 TEST_F(TwoDownloadsTest, ASkippedDayWhoseOnlyDifferenceIsTheVehicleSaysSo)
 {
     const QDate d(2025, 5, 22);
@@ -576,12 +602,11 @@ TEST_F(TwoDownloadsTest, ASkippedDayWhoseOnlyDifferenceIsTheVehicleSaysSo)
     EXPECT_EQ(b.checklistShown, 0);
     QStringList message = result.message.split('\r');
     message.removeLast();
-    EXPECT_EQ(
-        linesText(message),
-        linesText({"Podaci uspješno pohranjeni.", "Pohranjeno dana: 1", "Dopunjeno dana: 2 (23.05.2025., 24.05.2025.)",
-                   "Preskočeno dana: 2 (21.05.2025., 22.05.2025.) - aktivnosti su iste kao "
-                   "pohranjene, razlikuje se samo vozilo uz koje su vezane; pohranjeni podaci su "
-                   "zadržani."}));
+    EXPECT_EQ(linesText(message),
+              linesText({"Podaci uspješno pohranjeni.", "Pohranjeno dana: 1", "Dopunjeno dana: 1 (23.05.2025.)",
+                         "Preskočeno dana: 2 (21.05.2025., 22.05.2025.) - aktivnosti su iste kao "
+                         "pohranjene, razlikuje se samo vozilo uz koje su vezane; pohranjeni podaci su "
+                         "zadržani."}));
     EXPECT_EQ(result.vehicleOnlyDays, QList<int>({text::dayNumber(d.addDays(-1)), text::dayNumber(d)}));
     // The stored drives keep their vehicle.
     EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE S.TAKT=3 AND "
@@ -596,9 +621,11 @@ TEST_F(TwoDownloadsTest, ASkippedDayWhoseOnlyDifferenceIsTheVehicleSaysSo)
 TEST_F(TwoDownloadsTest, ADayWhoseKnownMinutesDifferGoesToTheChecklistAlsoWhenTheFileKnowsMore)
 {
     const QDate d(2025, 2, 12);
-    // Stored: made at 11:40 UTC, its last change the rest of 11:30.
-    const QByteArray earlierFile = driverCardFileOf(
-        IdentificationFields{}, {}, cardDay(d, {{Rest, 0}, {Driving, 300}, {OtherWork, 600}, {Rest, 690}}, 700));
+    // Stored: made at 11:40 UTC, its last change the rest of 11:30; it knows that rest up to 11:40.
+    const QByteArray earlierFile =
+        madeAt(driverCardFileOf(IdentificationFields{}, {},
+                                cardDay(d, {{Rest, 0}, {Driving, 300}, {OtherWork, 600}, {Rest, 690}}, 700)),
+               d, 700);
     const QByteArray laterFile =
         driverCardFileOf(IdentificationFields{}, {},
                          cardDay(d, {{Rest, 0}, {OtherWork, 360}, {Rest, 700}, {Driving, 720}, {Rest, 900}})
@@ -611,8 +638,8 @@ TEST_F(TwoDownloadsTest, ADayWhoseKnownMinutesDifferGoesToTheChecklistAlsoWhenTh
     } cases[] = {
         {"left as it is",
          false,
-         {"12.02. 00:00-12.02. 05:00 R", "12.02. 05:00-12.02. 10:00 D", "12.02. 10:00-12.02. 11:40 W",
-          "12.02. 11:40-12.02. 12:00 R", "12.02. 12:00-12.02. 15:00 D", "12.02. 15:00-13.02. 05:00 R"},
+         {"12.02. 00:00-12.02. 05:00 R", "12.02. 05:00-12.02. 10:00 D", "12.02. 10:00-12.02. 11:30 W",
+          "12.02. 11:30-12.02. 12:00 R", "12.02. 12:00-12.02. 15:00 D", "12.02. 15:00-13.02. 05:00 R"},
          "Podaci uspješno pohranjeni.\rPohranjeno dana: 1\rDopunjeno dana: 1 (12.02.2025.)\rPreskočeno dana: 1 "
          "(12.02.2025.) - već su pohranjeni s drugačijim podacima, pohranjeni podaci su zadržani.\r"},
         {"ticked",
@@ -635,8 +662,7 @@ TEST_F(TwoDownloadsTest, ADayWhoseKnownMinutesDifferGoesToTheChecklistAlsoWhenTh
         EXPECT_EQ(b.checklistShown, 1);
         EXPECT_TRUE(result.message.startsWith(c.message)) << result.message.toStdString();
         QStringList expected = c.day;
-        expected << "13.02. 05:00-13.02. 08:00 D"
-                 << "13.02. 08:00-14.02. 00:00 R";
+        expected << "13.02. 05:00-13.02. 08:00 D";
         EXPECT_EQ(linesText(utcTimeline()), linesText(expected));
         expectConsistentDays();
     }
