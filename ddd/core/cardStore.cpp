@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -347,24 +348,26 @@ QString DayCheckDescription()
 
 namespace {
 
-// The card days of the driver stored within the file's range of days, as the comparison reads them.
+// The card days of the driver stored within the file's range of days and the day on either side (a day
+// stored in another time zone reaches into its neighbours), as the comparison reads them.
 struct StoredDays {
     struct Day {
-        QString os[4]; // the sums as first stored
+        int day = 0;
         int idd = 0;
         int entry = 0; // UNOS.IDUNOS
         double km = 0;
+        int nightFrom = 0, nightTo = 0;
     };
-    QHash<int, Day> first; // the first stored row of each day
+    QHash<int, Day> first; // the first stored row of each day of the file's range
+    QHash<int, Day> byIdd; // every row read
     bool any = false;
     // Where the stored downloads' records end (local date-time): the start of the latest interval that
     // begins within its day. A download ends its last day as rest up to midnight UTC, so only the days that
     // end before this are known whole.
     double lastRecord = 0;
-    QString rows; // everything read, to tell whether another store changed it meanwhile
-    // Read only for the days whose sums differ from the file's: their lines, and the span each entry knows.
-    QHash<int, std::vector<MergeLine>> lines; // by IDD
-    QHash<int, KnownSpan> spans;              // by entry
+    QString rows;                             // everything read, to tell whether another store changed it meanwhile
+    QHash<int, std::vector<MergeLine>> lines; // by IDD, on the UTC time line
+    QHash<int, KnownSpan> spans;              // what each entry knows, by entry
 };
 
 // Whole minutes since day zero of a date-time, rounded to the second first.
@@ -393,33 +396,79 @@ MergeLine mergeLine(int tod, int tdo, int activity, int scp, int vehicleId, doub
     return l;
 }
 
+// The UTC minute of local midnight starting the day, at the zone setting with summer time as the import
+// reckons it (it begins and ends at 01:00 UTC).
+qint64 localMidnight(int day, int zone)
+{
+    double summerStart = 0, summerEnd = 0;
+    IsSummerTime(summerStart, summerEnd, day);
+    const qint64 winter = qint64(day) * 1440 - zone * 60, summer = winter - 60;
+    return summer >= std::llround(summerStart * 1440.0) && summer < std::llround(summerEnd * 1440.0) ? summer : winter;
+}
+
+// The UTC minutes of a local day of the file.
+KnownSpan fileWindow(int day, int zone) { return KnownSpan{localMidnight(day, zone), localMidnight(day + 1, zone)}; }
+
+// The UTC minutes of a stored day, by the zones its own lines were stored under.
+KnownSpan storedWindow(const StoredDays::Day &day, const std::vector<MergeLine> &lines, int fallbackZone)
+{
+    KnownSpan window = fileWindow(day.day, fallbackZone);
+    const MergeLine *first = nullptr, *last = nullptr;
+    for (const MergeLine &l : lines) {
+        if (l.zone < -13 || l.zone > 15)
+            continue;
+        if (!first || l.from < first->from)
+            first = &l;
+        if (!last || l.to > last->to)
+            last = &l;
+    }
+    if (first)
+        window.from = qint64(day.day) * 1440 - first->zone * 60;
+    if (last)
+        window.to = qint64(day.day + 1) * 1440 - last->zone * 60;
+    // A day that took hours of another zone's day holds them too.
+    for (const MergeLine &l : lines) {
+        window.from = std::min(window.from, l.from);
+        window.to = std::max(window.to, l.to);
+    }
+    return window;
+}
+
 StoredDays readStoredDays(fb::Statement &sql, const CardImport &s)
 {
     StoredDays stored;
-    const auto bindRange = [&] {
+    const int firstDay = s.LocalDayList.first(), lastDay = s.LocalDayList.last();
+    const auto bindRange = [&](int before, int after) {
         sql.param(QStringLiteral("DRIVER")).setInteger(s.DriverId);
-        sql.param(QStringLiteral("D1")).setDayNumber(s.LocalDayList.first());
-        sql.param(QStringLiteral("D2")).setDayNumber(s.LocalDayList.last());
+        sql.param(QStringLiteral("D1")).setDayNumber(firstDay - before);
+        sql.param(QStringLiteral("D2")).setDayNumber(lastDay + after);
     };
     sql.close();
-    sql.setSql(QStringLiteral("SELECT DATUM, S1,S2,S3,S4,OS1,OS2,OS3,OS4,IDD,DUNOS.IDUNOS,DKM FROM DUNOS\n"
+    sql.setSql(QStringLiteral("SELECT DATUM, S1,S2,S3,S4,OS1,OS2,OS3,OS4,IDD,DUNOS.IDUNOS,DKM,DNOD,DNDO FROM DUNOS\n"
                               "LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS\n"
                               "WHERE UNOS.IDVOZAC=:DRIVER AND TIP=1 AND PODTIP=1\n"
                               "AND CAST(DATUM AS DATE)>=:D1 AND CAST(DATUM AS DATE)<=:D2\n"
                               "ORDER BY DATUM, IDD"));
-    bindRange();
-    int lastDay = 0;
+    bindRange(1, 1);
+    int lastStored = 0;
     for (sql.execute(); !sql.eof(); sql.next()) {
         const int day = static_cast<int>(std::floor(sql.field(0).asDayNumber()));
+        const auto integer = [&](int i) { return sql.field(i).isNull() ? 0 : sql.field(i).asInteger(); };
         StoredDays::Day row;
-        for (int i = 0; i < 4; ++i)
-            row.os[i] = TDataModule1::QueryListText(sql.field(5 + i));
+        row.day = day;
         row.idd = sql.field(9).asInteger();
-        row.entry = sql.field(10).isNull() ? 0 : sql.field(10).asInteger();
+        row.entry = integer(10);
         row.km = sql.field(11).isNull() ? 0 : sql.field(11).asDouble();
-        stored.rows += QString::number(day) + kSep + QString::number(row.idd) + kSep + row.os[0] + kSep + row.os[1]
-                       + kSep + row.os[2] + kSep + row.os[3] + QLatin1Char('\n');
-        lastDay = day;
+        row.nightFrom = integer(12);
+        row.nightTo = integer(13);
+        stored.rows += QString::number(day) + kSep + QString::number(row.idd);
+        for (int i = 1; i <= 8; ++i)
+            stored.rows += kSep + TDataModule1::QueryListText(sql.field(i));
+        stored.rows += QLatin1Char('\n');
+        stored.byIdd.insert(row.idd, row);
+        if (day < firstDay || day > lastDay)
+            continue;
+        lastStored = day;
         stored.any = true;
         if (!stored.first.contains(day))
             stored.first.insert(day, row);
@@ -431,28 +480,28 @@ StoredDays readStoredDays(fb::Statement &sql, const CardImport &s)
                               "JOIN DUNOS D ON D.IDD=S.IDDUNOS JOIN UNOS U ON U.IDUNOS=D.IDUNOS\n"
                               "WHERE U.IDVOZAC=:DRIVER AND U.TIP=1 AND U.PODTIP=1 AND S.TOD>0\n"
                               "AND CAST(D.DATUM AS DATE)>=:D1 AND CAST(D.DATUM AS DATE)<=:D2"));
-    bindRange();
+    bindRange(0, 0);
     sql.execute();
     // Without such an interval only the days before the last stored one's eve count as whole.
-    stored.lastRecord = !sql.eof() && !sql.field(0).isNull() ? sql.field(0).asDayNumber() : lastDay - 1;
+    stored.lastRecord = !sql.eof() && !sql.field(0).isNull() ? sql.field(0).asDayNumber() : lastStored - 1;
     sql.close();
     stored.rows += FormatFieldNumber(stored.lastRecord);
     return stored;
 }
 
-// The lines of the given stored days, and the span each of their entries knows. The download time is not
+// The lines of every stored day read, and the span each of their entries knows. The download time is not
 // stored: an entry knows its records up to the card's last change among its lines (see SpanOfLines).
-void readStoredLines(fb::Statement &sql, const CardImport &s, const QList<int> &dayIds, StoredDays &stored)
+void readStoredLines(fb::Statement &sql, const CardImport &s, StoredDays &stored)
 {
     QList<int> entries;
-    for (const StoredDays::Day &day : std::as_const(stored.first))
-        if (dayIds.contains(day.idd) && !entries.contains(day.entry))
+    for (const StoredDays::Day &day : std::as_const(stored.byIdd))
+        if (!entries.contains(day.entry))
             entries << day.entry;
     for (const int entry : std::as_const(entries)) {
         sql.close();
-        sql.setSql(
-            QStringLiteral("SELECT S.IDDUNOS,S.TOD,S.TDO,S.TAKT,S.SCP,S.IDVOZILO,S.DT1,S.DT2,S.GMT FROM SATIUNOS S\n"
-                           "JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE D.IDUNOS=:ENTRY ORDER BY S.DT1"));
+        sql.setSql(QStringLiteral(
+            "SELECT S.IDDUNOS,S.TOD,S.TDO,S.TAKT,S.SCP,S.IDVOZILO,S.DT1,S.DT2,S.GMT,S.KM,S.LIT FROM SATIUNOS S\n"
+            "JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE D.IDUNOS=:ENTRY ORDER BY S.DT1"));
         sql.param(QStringLiteral("ENTRY")).setInteger(entry);
         std::vector<MergeLine> all;
         for (sql.execute(); !sql.eof(); sql.next()) {
@@ -461,13 +510,14 @@ void readStoredLines(fb::Statement &sql, const CardImport &s, const QList<int> &
             const auto integer = [&](int i, int fallback) {
                 return sql.field(i).isNull() ? fallback : sql.field(i).asInteger();
             };
-            const MergeLine l =
-                mergeLine(integer(1, 0), integer(2, 0), integer(3, -1), integer(4, 0), integer(5, -1),
-                          sql.field(6).asDayNumber(), sql.field(7).asDayNumber(), integer(8, -100), s.Zone);
+            MergeLine l = mergeLine(integer(1, 0), integer(2, 0), integer(3, -1), integer(4, 0), integer(5, -1),
+                                    sql.field(6).asDayNumber(), sql.field(7).asDayNumber(), integer(8, -100), s.Zone);
+            l.km = sql.field(9).isNull() ? 0 : sql.field(9).asDouble();
+            l.litres = sql.field(10).isNull() ? 0 : sql.field(10).asDouble();
+            l.storedDay = sql.field(0).asInteger();
             all.push_back(l);
-            const int idd = sql.field(0).asInteger();
-            if (dayIds.contains(idd))
-                stored.lines[idd].push_back(l);
+            if (stored.byIdd.contains(l.storedDay))
+                stored.lines[l.storedDay].push_back(l);
         }
         sql.close();
         stored.spans.insert(entry, SpanOfLines(all));
@@ -502,46 +552,25 @@ QHash<QString, int> vehicleIdsOf(const CardImport &s)
 
 // What the comparison decided beyond the day choice rows.
 struct DayPlan {
-    QHash<int, DayMerge> merged; // days written as the union of the stored day and the file's
-    QHash<int, double> storedKm; // the stored day's distance, kept when the file's is shorter
-    QHash<int, int> storedIdd;
-    QList<int> completed; // state "3": completed without asking
-    QList<int> skipped;   // differing whole stored days left out ("Ne provjeravaj sve datume")
+    QHash<int, DayMerge> merged;        // days compared with stored records, by day
+    QHash<int, KnownSpan> windows;      // the UTC minutes of each local day of the file
+    KnownSpan fileSpan;                 // what the file knows
+    std::vector<KnownSpan> fileRecords; // the UTC minutes of the file's lines
+    QHash<int, double> storedKm;        // the stored day's distance, kept when the file's is shorter
+    QList<int> completed;               // state "3": completed without asking
+    QList<int> skipped;                 // differing stored days whose records were kept
+    QList<int> vehicleOnly;             // of those, the days whose activities are the same and only the vehicle differs
 };
 
-// The day choice rows of the file against the stored days, before the checklist. State "3": the stored
-// day is completed by the file without asking.
+// The day choice rows of the file against the stored records, before the checklist. Each local day is
+// compared on its UTC minutes with the stored lines there, of whatever stored day and time zone. State "3":
+// the stored day is completed by the file without asking.
 QStringList chooseDays(const CardImport &s, const CardImportOptions &options, StoredDays &stored, bool &mustDecide,
                        DayPlan &plan, fb::Statement &sql)
 {
     QStringList days;
     mustDecide = false;
-    struct Differing {
-        int day;
-        const LocalDay *local;
-        StoredDays::Day row;
-    };
-    QList<Differing> differing;
-    for (const LocalDay &local : s.LocalDays) {
-        const int day = local.day;
-        const auto it = stored.first.constFind(day);
-        // A day stored nowhere is stored, whatever the options say.
-        if (it == stored.first.constEnd()) {
-            days << QString::number(day) + QStringLiteral("||1||0");
-            continue;
-        }
-        const auto same = [&](size_t a) { return QString::number(local.sums[a]) == it->os[a]; };
-        if (same(0) && same(1) && same(2) && same(3))
-            continue; // identical
-        differing << Differing{day, &local, *it};
-    }
-    if (differing.isEmpty())
-        return days;
-
-    QList<int> ids;
-    for (const Differing &d : std::as_const(differing))
-        ids << d.row.idd;
-    readStoredLines(sql, s, ids, stored);
+    readStoredLines(sql, s, stored);
     const QHash<QString, int> vehicleIds = vehicleIdsOf(s);
     std::vector<MergeLine> all;
     for (const LocalDay &local : s.LocalDays) {
@@ -549,30 +578,67 @@ QStringList chooseDays(const CardImport &s, const CardImportOptions &options, St
         all.insert(all.end(), day.begin(), day.end());
     }
     const KnownSpan fileSpan = SpanOfLines(all);
+    plan.fileSpan = fileSpan;
+    for (const MergeLine &l : all)
+        plan.fileRecords.push_back(KnownSpan{l.from, l.to});
+    QHash<int, KnownSpan> storedWindows;
+    for (const StoredDays::Day &day : std::as_const(stored.byIdd))
+        storedWindows.insert(day.idd, storedWindow(day, stored.lines.value(day.idd), s.Zone));
 
-    for (const Differing &d : std::as_const(differing)) {
-        const DayMerge merge = MergeDay(stored.lines.value(d.row.idd), stored.spans.value(d.row.entry),
-                                        fileLines(s, *d.local, vehicleIds), fileSpan);
-        const QString idd = QString::number(d.row.idd);
-        if (merge.kind == DayMergeKind::Identical)
-            continue; // the file holds nothing the stored day lacks, and agrees where both hold it
-        plan.merged.insert(d.day, merge);
-        plan.storedKm.insert(d.day, d.row.km);
-        plan.storedIdd.insert(d.day, d.row.idd);
-        if (merge.kind == DayMergeKind::Completes) {
-            days << QString::number(d.day) + QStringLiteral("||3||") + idd;
-            plan.completed << d.day;
+    for (const LocalDay &local : s.LocalDays) {
+        const int day = local.day;
+        const KnownSpan window = fileWindow(day, s.Zone);
+        plan.windows.insert(day, window);
+        std::vector<MergeLine> storedLines;
+        std::vector<KnownSpan> storedKnown;
+        qint64 storedReach = std::numeric_limits<qint64>::min();
+        for (const StoredDays::Day &row : std::as_const(stored.byIdd)) {
+            const KnownSpan rowWindow = storedWindows.value(row.idd);
+            if (rowWindow.to <= window.from || rowWindow.from >= window.to)
+                continue;
+            for (const MergeLine &l : stored.lines.value(row.idd))
+                if (l.to > window.from && l.from < window.to)
+                    storedLines.push_back(l);
+            const KnownSpan entrySpan = stored.spans.value(row.entry);
+            if (entrySpan.to > entrySpan.from)
+                storedReach = std::max(storedReach, entrySpan.to);
+            const KnownSpan known{std::max({entrySpan.from, rowWindow.from, window.from}),
+                                  std::min({entrySpan.to, rowWindow.to, window.to})};
+            if (known.to > known.from)
+                storedKnown.push_back(known);
+        }
+        const auto it = stored.first.constFind(day);
+        // A day whose minutes nothing stored holds or knows is stored, whatever the options say.
+        if (it == stored.first.constEnd() && storedLines.empty() && storedKnown.empty()) {
+            days << QString::number(day) + QStringLiteral("||1||0");
             continue;
         }
+        std::sort(storedLines.begin(), storedLines.end(),
+                  [](const MergeLine &a, const MergeLine &b) { return a.from < b.from; });
+        const DayMerge merge =
+            MergeDay(storedLines, storedKnown, storedReach, fileLines(s, local, vehicleIds), fileSpan, window);
+        if (merge.kind == DayMergeKind::Identical)
+            continue; // the file holds nothing the stored records lack, and agrees where both hold it
+        const int storedId = it == stored.first.constEnd() ? 0 : it->idd;
+        const QString idd = QString::number(storedId);
+        plan.merged.insert(day, merge);
+        plan.storedKm.insert(day, it == stored.first.constEnd() ? 0 : it->km);
+        if (merge.kind == DayMergeKind::Completes) {
+            days << QString::number(day) + QStringLiteral("||3||") + idd;
+            plan.completed << day;
+            continue;
+        }
+        if (merge.difference == DayDifference::VehicleOnly)
+            plan.vehicleOnly << day;
         // A day that ends before the stored records end was stored whole; the day they end in and later
         // ones were cut short by that download, and this file may complete them.
-        const bool storedWhole = d.day + 1 <= stored.lastRecord;
+        const bool storedWhole = day + 1 <= stored.lastRecord;
         if (options.fromLastStored && storedWhole) {
-            plan.skipped << d.day;
+            days << QString::number(day) + QStringLiteral("||0||") + idd;
         } else if (options.replaceLastDay && !storedWhole) {
-            days << QString::number(d.day) + QStringLiteral("||2||") + idd;
+            days << QString::number(day) + QStringLiteral("||2||") + idd;
         } else {
-            days << QString::number(d.day) + QStringLiteral("||0||") + idd;
+            days << QString::number(day) + QStringLiteral("||0||") + idd;
             mustDecide = true;
         }
     }
@@ -581,8 +647,8 @@ QStringList chooseDays(const CardImport &s, const CardImportOptions &options, St
     return days;
 }
 
-// The comparison with what is stored and the user's choice; the rows of state "0" are dropped (and noted as
-// skipped in the plan).
+// The comparison with what is stored and the user's choice. A differing day left as it is keeps its stored
+// records; the minutes only the file knows are added to it all the same (state "3"), and it is noted as skipped.
 QStringList compareAndChoose(TDataModule1 &dm, const CardImport &s, const CardImportOptions &options,
                              CardStoreQuestions &questions, bool &cancelled, StoredDays &stored, DayPlan &plan)
 {
@@ -600,24 +666,43 @@ QStringList compareAndChoose(TDataModule1 &dm, const CardImport &s, const CardIm
         scope.commit();
     }
     if (mustDecide) {
-        // The checklist knows states "0", "1" and "2": the completed days are not its to decide.
-        QStringList offered, completedRows;
-        for (const QString &row : std::as_const(days))
-            (GetField(row, 2) == QLatin1String("3") ? completedRows : offered) << row;
+        // The checklist decides the differing days; the completed days and the stored whole days left as they
+        // are ("Ne provjeravaj sve datume") are not its to decide.
+        QStringList offered, others;
+        const auto whole = [&](const QString &row) { return GetField(row, 1).toInt() + 1 <= stored.lastRecord; };
+        for (const QString &row : std::as_const(days)) {
+            const QString state = GetField(row, 2);
+            const bool notOffered =
+                state == QLatin1String("3") || (state == QLatin1String("0") && options.fromLastStored && whole(row));
+            (notOffered ? others : offered) << row;
+        }
         if (!questions.checkDays(DayCheckDescription(), offered)) {
             cancelled = true;
             return QStringList();
         }
-        days = offered + completedRows;
+        days = offered + others;
     }
     QStringList chosen;
     for (const QString &row : std::as_const(days)) {
-        if (GetField(row, 2) != QLatin1String("0"))
+        const int day = intOr(GetField(row, 1), 0);
+        if (GetField(row, 2) != QLatin1String("0")) {
             chosen << row;
-        else
-            plan.skipped << intOr(GetField(row, 1), 0);
+            continue;
+        }
+        plan.skipped << day;
+        if (plan.merged.value(day).adds) {
+            chosen << GetField(row, 1) + QStringLiteral("||3||") + GetField(row, 3);
+            plan.completed << day;
+        }
     }
+    std::sort(chosen.begin(), chosen.end(),
+              [](const QString &a, const QString &b) { return GetField(a, 1).toInt() < GetField(b, 1).toInt(); });
     std::sort(plan.skipped.begin(), plan.skipped.end());
+    QList<int> vehicleOnly;
+    for (const int day : std::as_const(plan.vehicleOnly))
+        if (plan.skipped.contains(day))
+            vehicleOnly << day;
+    plan.vehicleOnly = vehicleOnly;
     return chosen;
 }
 
@@ -643,9 +728,10 @@ struct DayChoice {
 // chosen against.
 bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &options,
                 const QHash<int, DayChoice> &chosen, const StoredDays &seen, const DayPlan &plan, QList<int> &dayIds,
-                int &entryId)
+                int &entryId, QList<int> &gaveWay)
 {
     dayIds.clear();
+    gaveWay.clear();
     entryId = -1;
     const QHash<QString, int> vehicleIds = vehicleIdsOf(s);
     const auto vehicleId = [&](const QString &registration) { return vehicleIds.value(registration, -1); };
@@ -685,9 +771,55 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
         "DNOD,DNDO)VALUES (:IDD,:IDU,:DATUM,:DKM,:S1,:S2,:S3,:S4,:S1,:S2,:S3,:S4,:S5,:S6,:S5,:S6,:N1,:N2,:N1,:N2,"
         ":GMT,:NOD,:NDO)"));
     intervalInsert.setSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,DT1,DT2,IDVOZAC,"
-                                         "GMT) VALUES (:IDD,:TOD,:TDO,:TAKT,:IDV,:SCP,:DT1,:DT2,:IDVOZ,:GMT)"));
+                                         "GMT,KM,LIT) VALUES (:IDD,:TOD,:TDO,:TAKT,:IDV,:SCP,:DT1,:DT2,:IDVOZ,:GMT,"
+                                         ":KM,:LIT)"));
     dayDelete.setSql(QStringLiteral("DELETE FROM DUNOS WHERE IDD=:IDD"));
     intervalDelete.setSql(QStringLiteral("DELETE FROM SATIUNOS WHERE IDDUNOS=:IDD"));
+    const auto insertInterval = [&](int dayId, const MergeLine &l) {
+        intervalInsert.param(QStringLiteral("IDD")).setInteger(dayId);
+        intervalInsert.param(QStringLiteral("TOD")).setInteger(l.tod);
+        intervalInsert.param(QStringLiteral("TDO")).setInteger(l.tdo);
+        intervalInsert.param(QStringLiteral("TAKT")).setInteger(l.activity);
+        intervalInsert.param(QStringLiteral("IDV")).setInteger(l.vehicleId);
+        intervalInsert.param(QStringLiteral("SCP")).setInteger(l.scp);
+        intervalInsert.param(QStringLiteral("DT1")).setDayNumber(l.dt1);
+        intervalInsert.param(QStringLiteral("DT2")).setDayNumber(l.dt2);
+        intervalInsert.param(QStringLiteral("IDVOZ")).setInteger(s.DriverId);
+        intervalInsert.param(QStringLiteral("GMT")).setInteger(l.zone);
+        for (const auto &[name, value] : {std::pair{"KM", l.km}, std::pair{"LIT", l.litres}}) {
+            if (value != 0)
+                intervalInsert.param(QLatin1String(name)).setDouble(value);
+            else
+                intervalInsert.param(QLatin1String(name)).setNull();
+        }
+        intervalInsert.execute();
+    };
+    const auto deleteDay = [&](int dayId) {
+        dayDelete.param(QStringLiteral("IDD")).setInteger(dayId);
+        dayDelete.execute();
+        intervalDelete.param(QStringLiteral("IDD")).setInteger(dayId);
+        intervalDelete.execute();
+    };
+    static const char *const sums[] = {"S1", "S2", "S3", "S4", "S5", "S6", "N1", "N2"};
+    const auto sumsOf = [](const std::vector<MergeLine> &lines, int nightFrom, int nightTo) {
+        DaySums daySums;
+        for (const MergeLine &l : lines)
+            daySums.add(l.activity, l.tod, l.tdo, nightFrom, nightTo);
+        return std::array<int, 8>{daySums.activity[0],  daySums.activity[1],   daySums.activity[2],
+                                  daySums.activity[3],  daySums.nightWork,     daySums.nightTotal,
+                                  daySums.nightDriving, daySums.nightOtherWork};
+    };
+
+    // The UTC minutes the days written now take, and the stored days they replace whole.
+    std::vector<KnownSpan> taken;
+    QList<int> replacedIds;
+    for (auto it = chosen.constBegin(); it != chosen.constEnd(); ++it) {
+        if (it->state == QLatin1String("0"))
+            continue;
+        taken.push_back(plan.windows.value(it.key()));
+        if (it->storedId > 0 && it->state != QLatin1String("1"))
+            replacedIds << it->storedId;
+    }
     for (const LocalDay &local : s.LocalDays) {
         const int day = local.day;
         const auto it = chosen.constFind(day);
@@ -698,57 +830,49 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
         dayInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
         dayInsert.param(QStringLiteral("IDU")).setInteger(entryId);
         dayInsert.param(QStringLiteral("DATUM")).setDayNumber(day);
-        static const char *const sums[] = {"S1", "S2", "S3", "S4", "S5", "S6", "N1", "N2"};
         const auto merged = plan.merged.constFind(day);
-        const bool isMerged = it->state != QLatin1String("1") && merged != plan.merged.constEnd();
-        if (isMerged) {
-            // The union of the stored day and the file's: its sums from its own lines; the distance the
-            // longer of the two records of it.
-            DaySums daySums;
-            for (const MergeLine &l : merged->lines)
-                daySums.add(l.activity, l.tod, l.tdo, s.NightFrom, s.NightTo);
-            const int values[] = {daySums.activity[0],  daySums.activity[1],   daySums.activity[2],
-                                  daySums.activity[3],  daySums.nightWork,     daySums.nightTotal,
-                                  daySums.nightDriving, daySums.nightOtherWork};
-            for (int i = 0; i < 8; ++i)
-                dayInsert.param(QLatin1String(sums[i])).setInteger(values[i]);
+        std::vector<MergeLine> lines;
+        if (it->state != QLatin1String("1") && merged != plan.merged.constEnd()) {
+            // Merged with the stored records: a replaced day takes the file's records wherever it knows the
+            // day, any other keeps the stored ones where they know it. The minutes the stored day of this date
+            // holds in another time zone beyond this day's hours stay with it unless another day takes them.
+            lines = it->state == QLatin1String("2") ? merged->replaced : merged->kept;
+            if (it->storedId > 0) {
+                // Not where the file knows the card had no record and the stored download did not know.
+                const KnownSpan storedSpan = seen.spans.value(seen.byIdd.value(it->storedId).entry);
+                MergeLine unknown;
+                unknown.from = plan.fileSpan.from;
+                unknown.to = plan.fileSpan.to;
+                std::vector<KnownSpan> gone = taken;
+                for (const MergeLine &l : LinesOutside({unknown}, {storedSpan}))
+                    for (const MergeLine &piece : LinesOutside({l}, plan.fileRecords))
+                        gone.push_back(KnownSpan{piece.from, piece.to});
+                const std::vector<MergeLine> rest = LinesOutside(seen.lines.value(it->storedId), gone);
+                lines.insert(lines.end(), rest.begin(), rest.end());
+            }
+            std::sort(lines.begin(), lines.end(),
+                      [](const MergeLine &a, const MergeLine &b) { return a.from < b.from; });
+            // The distance the longer of the two records of it.
             dayInsert.param(QStringLiteral("DKM")).setDouble(std::max(double(local.km), plan.storedKm.value(day)));
-            dayInsert.param(QStringLiteral("GMT"))
-                .setInteger(merged->lines.empty() ? local.zone : merged->lines.back().zone);
+            dayInsert.param(QStringLiteral("GMT")).setInteger(lines.empty() ? local.zone : lines.back().zone);
         } else {
+            for (const LocalInterval &l : local.intervals) {
+                MergeLine line = mergeLine(l.from, l.to, l.activity, scpOf(l), vehicleId(l.registration), l.start,
+                                           l.end, l.zone, s.Zone);
+                lines.push_back(line);
+            }
             dayInsert.param(QStringLiteral("DKM")).setDouble(double(local.km));
-            const int values[] = {local.sums[0],   local.sums[1],    local.sums[2],      local.sums[3],
-                                  local.nightWork, local.nightTotal, local.nightDriving, local.nightOtherWork};
-            for (int i = 0; i < 8; ++i)
-                dayInsert.param(QLatin1String(sums[i])).setInteger(values[i]);
             dayInsert.param(QStringLiteral("GMT")).setInteger(local.zone);
         }
+        const std::array<int, 8> values = sumsOf(lines, s.NightFrom, s.NightTo);
+        for (size_t i = 0; i < values.size(); ++i)
+            dayInsert.param(QLatin1String(sums[i])).setInteger(values[i]);
         dayInsert.param(QStringLiteral("NOD")).setInteger(s.NightFrom);
         dayInsert.param(QStringLiteral("NDO")).setInteger(s.NightTo);
         dayInsert.execute();
-        const auto insertInterval = [&](int tod, int tdo, int activity, int vehicle, int scp, double dt1, double dt2,
-                                        int zone) {
-            intervalInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
-            intervalInsert.param(QStringLiteral("TOD")).setInteger(tod);
-            intervalInsert.param(QStringLiteral("TDO")).setInteger(tdo);
-            intervalInsert.param(QStringLiteral("TAKT")).setInteger(activity);
-            intervalInsert.param(QStringLiteral("IDV")).setInteger(vehicle);
-            intervalInsert.param(QStringLiteral("SCP")).setInteger(scp);
-            intervalInsert.param(QStringLiteral("DT1")).setDayNumber(dt1);
-            intervalInsert.param(QStringLiteral("DT2")).setDayNumber(dt2);
-            intervalInsert.param(QStringLiteral("IDVOZ")).setInteger(s.DriverId);
-            intervalInsert.param(QStringLiteral("GMT")).setInteger(zone);
-            intervalInsert.execute();
-        };
-        // A merged day is written with its merged lines, in place of the file's.
-        if (isMerged) {
-            for (const MergeLine &l : merged->lines)
-                insertInterval(l.tod, l.tdo, l.activity, l.vehicleId, l.scp, l.dt1, l.dt2, l.zone);
-        } else {
-            for (const LocalInterval &l : local.intervals)
-                insertInterval(l.from, l.to, l.activity, vehicleId(l.registration), scpOf(l), l.start, l.end, l.zone);
-        }
-        if (it->state == QLatin1String("3")) {
+        for (const MergeLine &l : lines)
+            insertInterval(currentDay, l);
+        if (it->state == QLatin1String("3") && it->storedId > 0) {
             // A completed day keeps what was entered by hand on the stored one.
             sql.close();
             sql.setSql(QStringLiteral(
@@ -761,13 +885,48 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
             sql.execute();
             sql.close();
         }
-        if (it->state == QLatin1String("2") || it->state == QLatin1String("3")) {
-            dayDelete.param(QStringLiteral("IDD")).setInteger(it->storedId);
-            dayDelete.execute();
-            intervalDelete.param(QStringLiteral("IDD")).setInteger(it->storedId);
-            intervalDelete.execute();
-        }
+        if (it->state != QLatin1String("1") && it->storedId > 0)
+            deleteDay(it->storedId);
     }
+
+    // A stored day of another time zone whose hours days written now take gives way: it keeps only its other
+    // hours, and goes when none is left.
+    QList<int> shortenedIds;
+    for (const StoredDays::Day &row : std::as_const(seen.byIdd)) {
+        if (replacedIds.contains(row.idd))
+            continue;
+        const std::vector<MergeLine> before = seen.lines.value(row.idd);
+        const std::vector<MergeLine> rest = LinesOutside(before, taken);
+        const auto minutes = [](const std::vector<MergeLine> &lines) {
+            qint64 total = 0;
+            for (const MergeLine &l : lines)
+                total += l.to - l.from;
+            return total;
+        };
+        if (minutes(rest) == minutes(before))
+            continue;
+        gaveWay << row.day;
+        if (rest.empty()) {
+            deleteDay(row.idd);
+            continue;
+        }
+        intervalDelete.param(QStringLiteral("IDD")).setInteger(row.idd);
+        intervalDelete.execute();
+        for (const MergeLine &l : rest)
+            insertInterval(row.idd, l);
+        const std::array<int, 8> values = sumsOf(rest, row.nightFrom, row.nightTo);
+        sql.close();
+        sql.setSql(QStringLiteral("UPDATE DUNOS SET S1=:S1,S2=:S2,S3=:S3,S4=:S4,S5=:S5,S6=:S6,N1=:N1,N2=:N2,"
+                                  "GMT=:GMT WHERE IDD=:IDD"));
+        for (size_t i = 0; i < values.size(); ++i)
+            sql.param(QLatin1String(sums[i])).setInteger(values[i]);
+        sql.param(QStringLiteral("GMT")).setInteger(rest.back().zone);
+        sql.param(QStringLiteral("IDD")).setInteger(row.idd);
+        sql.execute();
+        sql.close();
+        shortenedIds << row.idd;
+    }
+    std::sort(gaveWay.begin(), gaveWay.end());
 
     if (options.keepOriginals) {
         sql.close();
@@ -828,7 +987,7 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
     }
     // The first and last minutes go with the days: a store cut short leaves neither.
     if (!dayIds.isEmpty()) {
-        UpdateDayAggregates(sql, dayIds, DayAggregateColumns::WithoutOut);
+        UpdateDayAggregates(sql, dayIds + shortenedIds, DayAggregateColumns::WithoutOut);
         sql.close();
     }
     scope.commit();
@@ -849,9 +1008,19 @@ QString StoreSummary(const CardStoreResult &result)
         }
         return line;
     };
-    const QString skipped =
-        dated(QStringLiteral("Preskočeno dana: "), result.skippedDays, true)
-        + QStringLiteral(" - već su pohranjeni s drugačijim podacima, pohranjeni podaci su zadržani.");
+    // The skipped days by what differs: their activities, or only the vehicle they are tied to.
+    QList<int> otherActivities;
+    for (const int day : result.skippedDays)
+        if (!result.vehicleOnlyDays.contains(day))
+            otherActivities << day;
+    QStringList skipped;
+    if (!otherActivities.isEmpty())
+        skipped << dated(QStringLiteral("Preskočeno dana: "), otherActivities, true)
+                       + QStringLiteral(" - već su pohranjeni s drugačijim podacima, pohranjeni podaci su zadržani.");
+    if (!result.vehicleOnlyDays.isEmpty())
+        skipped << dated(QStringLiteral("Preskočeno dana: "), result.vehicleOnlyDays, true)
+                       + QStringLiteral(" - aktivnosti su iste kao pohranjene, razlikuje se samo vozilo uz koje su "
+                                        "vezane; pohranjeni podaci su zadržani.");
     // Days the user would not store for their impossible dates: many of them as their first and last.
     const QList<int> &gone = result.leftOutDays;
     const QString leftOut = gone.size() <= 5
@@ -861,8 +1030,9 @@ QString StoreSummary(const CardStoreResult &result)
                                       .arg(text::dateOfDay(gone.first()).toString(QStringLiteral("dd.MM.yyyy.")),
                                            text::dateOfDay(gone.last()).toString(QStringLiteral("dd.MM.yyyy.")));
     if (result.outcome != CardStoreOutcome::Stored) {
-        const QString text = result.skippedDays.isEmpty() ? QStringLiteral("Identični podaci su već uneseni u sustavu!")
-                                                          : QStringLiteral("Ništa nije pohranjeno.\r") + skipped;
+        const QString text = result.skippedDays.isEmpty()
+                                 ? QStringLiteral("Identični podaci su već uneseni u sustavu!")
+                                 : QStringLiteral("Ništa nije pohranjeno.\r") + skipped.join(QLatin1Char('\r'));
         return gone.isEmpty() ? text : text + QLatin1Char('\r') + leftOut;
     }
     QStringList lines{QStringLiteral("Podaci uspješno pohranjeni.")};
@@ -872,8 +1042,11 @@ QString StoreSummary(const CardStoreResult &result)
         lines << dated(QStringLiteral("Dopunjeno dana: "), result.completedDays, true);
     if (!result.replacedDays.isEmpty())
         lines << dated(QStringLiteral("Zamijenjeno dana: "), result.replacedDays, true);
-    if (!result.skippedDays.isEmpty())
-        lines << skipped;
+    if (!result.shortenedDays.isEmpty())
+        lines << dated(QStringLiteral("Skraćeno dana pohranjenih u drugoj vremenskoj zoni: "), result.shortenedDays,
+                       true)
+                     + QStringLiteral(" - njihove sate sada drže dani ove datoteke.");
+    lines << skipped;
     if (!gone.isEmpty())
         lines << leftOut;
     lines << QStringLiteral("Trajanje: ") + QString::number(result.elapsedMs) + QStringLiteral(" ms");
@@ -1048,6 +1221,7 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
     int entryId = -1;
     QStringList days;
     DayPlan plan;
+    QList<int> gaveWay;
     // Another program may store this driver's days while the user decides: then the choice is made again
     // against what it stored.
     for (int round = 1;; ++round) {
@@ -1061,6 +1235,7 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
         if (days.isEmpty()) {
             result.outcome = CardStoreOutcome::NothingNew;
             result.skippedDays = plan.skipped;
+            result.vehicleOnlyDays = plan.vehicleOnly;
             result.message = StoreSummary(result);
             return;
         }
@@ -1070,7 +1245,7 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
             chosen.insert(intOr(GetField(row, 1), 0), {GetField(row, 2), intOr(GetField(row, 3), 0)});
         try {
             if (whenFree(options.busyWaitMs,
-                         [&] { return writeEntry(dm, s, options, chosen, seen, plan, dayIds, entryId); }))
+                         [&] { return writeEntry(dm, s, options, chosen, seen, plan, dayIds, entryId, gaveWay); }))
                 break;
             if (round >= 3)
                 throw StillBusy();
@@ -1101,6 +1276,8 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
             << day;
     }
     result.skippedDays = plan.skipped;
+    result.vehicleOnlyDays = plan.vehicleOnly;
+    result.shortenedDays = gaveWay;
     result.elapsedMs = timer.elapsed();
     result.message = StoreSummary(result);
 

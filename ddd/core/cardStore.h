@@ -36,11 +36,13 @@ struct CardStoreResult {
     int entryId = -1;  // UNOS.IDUNOS
     QList<int> dayIds; // DUNOS.IDD of the days written
     // Local days (day numbers) by what became of them; days the file holds as they are stored are in none.
-    QList<int> newDays;       // stored nowhere before
-    QList<int> completedDays; // a stored day the file holds further: stored as the union of both
-    QList<int> replacedDays;  // a differing stored day replaced on the checklist or as the last stored day
-    QList<int> skippedDays;   // a differing stored day kept as it is
-    QList<int> leftOutDays;   // days the download cannot hold (after it, or before any tachograph), refused
+    QList<int> newDays;         // stored nowhere before
+    QList<int> completedDays;   // a stored day the file holds further: stored as the union of both
+    QList<int> replacedDays;    // a differing stored day replaced on the checklist or as the last stored day
+    QList<int> skippedDays;     // a differing stored day whose records were kept (minutes only the file knew added)
+    QList<int> vehicleOnlyDays; // of the skipped days, those whose activities are the same: only the vehicle differs
+    QList<int> shortenedDays;   // a stored day of another time zone that gave its hours to days of the file
+    QList<int> leftOutDays;     // days the download cannot hold (after it, or before any tachograph), refused
     qint64 elapsedMs = 0;
     QString movedTo; // the file's new name when it was moved
     // For the window to show first, in order: errors on the way (a driver or vehicles not added, the entry not
@@ -56,8 +58,9 @@ struct CardStoreResult {
 QString StoreSummary(const CardStoreResult &result);
 
 // The whole store ("Preuzimanje") through the given data module. Questions go to questions; the errors and
-// the closing message come back in the result. A stored day is never replaced by less of it: a day the file holds
-// further is completed without asking, one it holds only in part keeps what only the stored one holds. Every
+// the closing message come back in the result. Days are compared and merged on the UTC time line: minutes only the
+// file knows are added without asking, minutes both know and read otherwise go to the checklist, and a stored day of
+// another time zone gives way where a day written now takes its hours. Every
 // failure (a read before the write too) comes back as the result, outcome Failed, with a Croatian note that nothing
 // was stored; the entry's transaction is rolled back whole.
 CardStoreResult StoreCardImport(TDataModule1 &database, CardImport &import, const CardImportOptions &options,

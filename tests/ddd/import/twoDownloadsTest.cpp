@@ -1,6 +1,8 @@
-// Two downloads of one card stored one after the other, in either order: no stored minute is lost, a day
-// an earlier download cut short is completed without a question, and the closing message says what became
+// Two downloads of one card stored one after the other, in either order and at either time zone: no stored
+// minute is lost or doubled, a day an earlier download cut short is completed without a question, what was typed
+// by hand stays, a day whose known minutes differ goes to the checklist, and the closing message says what became
 // of the days.
+#include "dayrecords/core/cardDayStore.h"
 #include "ddd/core/cardImport.h"
 #include "ddd/core/cardStore.h"
 #include "platform/text/dayNumber.h"
@@ -9,7 +11,9 @@
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <vector>
 
@@ -21,18 +25,44 @@ using namespace dddtest;
 
 struct Answers : CardStoreQuestions {
     int checklistShown = 0;
+    QStringList offered; // the checklist's rows as shown
+    bool tick = false;   // tick every offered day, else "Nastavi" as offered
     bool confirm(const QString &) override { return true; }
     int pickDriver(const QStringList &) override { return -1; }
-    // "Nastavi" as offered: nothing ticked.
-    bool checkDays(const QString &, QStringList &) override
+    bool checkDays(const QString &, QStringList &rows) override
     {
         ++checklistShown;
+        offered = rows;
+        if (tick)
+            for (QString &row : rows)
+                row.replace("||0||", "||2||");
         return true;
     }
 };
 
+// Lines as one text, for readable failures.
+std::string linesText(const QStringList &lines) { return lines.join("\n").toStdString(); }
+
+// The download as a card gives it at the moment it was made: EF Card Download holds that moment, so the newest
+// day's records reach it. Without it they end at the card's last change; nothing after is stored.
+QByteArray madeAt(const QByteArray &download, QDate day, int utcMinute)
+{
+    const QDateTime moment(day, QTime(utcMinute / 60, utcMinute % 60), QTimeZone::utc());
+    return download + record(0x050E, 0, bigEndian(quint32(moment.toSecsSinceEpoch()), 4));
+}
+
+// A day as the card holds it, the changes from cutAt on not yet recorded (the download was made then).
+QByteArray cardDay(QDate day, const std::vector<Change> &changes, int cutAt = 1440)
+{
+    std::vector<Change> before;
+    for (const Change &c : changes)
+        if (c.minute < cutAt)
+            before.push_back(c);
+    return dayRecordOf(day, 100, before, DayStamp{});
+}
+
 // A day with the card in all the time: driving in the given UTC minutes [from, to), rest otherwise. A day
-// downloaded at cutAt holds only the changes before it: the decoder carries the last one to midnight.
+// downloaded at cutAt holds only the changes before it.
 QByteArray workDay(QDate day, const std::vector<std::pair<int, int>> &driving, int cutAt = 1440)
 {
     std::vector<Change> changes;
@@ -58,13 +88,17 @@ QByteArray dayBefore(QDate d) { return workDay(d.addDays(-1), {{1320, 1440}}); }
 QByteArray changeDay(QDate d, int cutAt = 1440) { return workDay(d, {{0, 60}, {360, 600}, {720, 960}}, cutAt); }
 QByteArray dayAfter(QDate d, int cutAt = 1440) { return workDay(d.addDays(1), {{300, 480}}, cutAt); }
 
-// The earlier download, made on D at 11:00 UTC.
-QByteArray earlier(QDate d) { return driverCardFileOf(IdentificationFields{}, {}, dayBefore(d) + changeDay(d, 660)); }
-// The later one, made on D+1 at 09:00 UTC, from D-1 or from D on.
+// The earlier download, made on D at 11:00 UTC: it holds the rest of 10:00 up to 11:00.
+QByteArray earlier(QDate d)
+{
+    return madeAt(driverCardFileOf(IdentificationFields{}, {}, dayBefore(d) + changeDay(d, 660)), d, 660);
+}
+// The later one, made on D+1 at 09:00 UTC, from D-1 or from D on: it holds the rest of 08:00 up to 09:00.
 QByteArray later(QDate d, bool fromDayBefore)
 {
-    return driverCardFileOf(IdentificationFields{}, {},
-                            (fromDayBefore ? dayBefore(d) : QByteArray()) + changeDay(d) + dayAfter(d, 540));
+    return madeAt(driverCardFileOf(IdentificationFields{}, {},
+                                   (fromDayBefore ? dayBefore(d) : QByteArray()) + changeDay(d) + dayAfter(d, 540)),
+                  d.addDays(1), 540);
 }
 // Driving in all of them together: 120 on D-1, 540 on D, 180 on D+1.
 constexpr int kDrivingOfBoth = 840;
@@ -109,6 +143,47 @@ protected:
         EXPECT_EQ(count("SELECT COUNT(*) - COUNT(DISTINCT CAST(DATUM AS DATE)) FROM DUNOS"), 0);
     }
 
+    // Every stored line on the UTC time line, in order: "dd.MM. hh:mm-dd.MM. hh:mm" and the activity (R, A, W, D),
+    // lines of one activity joined unless a line carries typed km or litres (then shown after it). Lines that
+    // overlap are marked: a minute stored twice.
+    QStringList utcTimeline()
+    {
+        const QStringList lines =
+            rows("SELECT (DATEDIFF(SECOND FROM TIMESTAMP '2020-01-01 00:00' TO DT1) + 30) / 60 - GMT * 60, "
+                 "(DATEDIFF(SECOND FROM TIMESTAMP '2020-01-01 00:00' TO DT2) + 30) / 60 - GMT * 60, TAKT, "
+                 "CAST(COALESCE(KM, 0) AS INTEGER), CAST(COALESCE(LIT, 0) AS INTEGER) FROM SATIUNOS ORDER BY 1, 2");
+        const QDateTime base(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+        const auto at = [&](qint64 minute) { return base.addSecs(minute * 60).toString("dd.MM. hh:mm"); };
+        QStringList out;
+        qint64 runFrom = 0, runTo = -1;
+        QString runActivity, typed;
+        const auto flush = [&] {
+            if (runTo >= 0)
+                out << at(runFrom) + "-" + at(runTo) + " " + runActivity + typed;
+        };
+        for (const QString &line : lines) {
+            const QStringList f = line.split("||");
+            const qint64 from = f[0].toLongLong(), to = f[1].toLongLong();
+            const QString activity = QString("RAWD").mid(f[2].toInt(), 1);
+            const QString lineTyped =
+                (f[3] != "0" ? " " + f[3] + " km" : QString()) + (f[4] != "0" ? " " + f[4] + " L" : QString());
+            if (runTo >= 0 && from < runTo)
+                out << "overlap at " + at(from);
+            if (runTo == from && activity == runActivity && typed.isEmpty() && lineTyped.isEmpty()) {
+                runTo = to;
+                continue;
+            }
+            flush();
+            runFrom = from;
+            runTo = to;
+            runActivity = activity;
+            typed = lineTyped;
+        }
+        flush();
+        return out;
+    }
+    int storedIdd(QDate day) { return count("SELECT MAX(IDD) FROM DUNOS D WHERE " + dayWhere(day)); }
+
     ScriptedPrompts prompts;
     TempDatabase db;
     QTemporaryDir work;
@@ -116,7 +191,14 @@ protected:
     CardImportOptions options;
 };
 
-// The earlier download cut D short (rest from its last change to midnight); the later one holds D whole. Its
+// The records of both downloads of D-1, D and D+1 together, in UTC. They end where the later download was made,
+// at 09:00 on D+1: nothing after it is stored.
+const QStringList kBothOnUtc = {
+    "26.02. 00:00-26.02. 22:00 R", "26.02. 22:00-27.02. 01:00 D", "27.02. 01:00-27.02. 06:00 R",
+    "27.02. 06:00-27.02. 10:00 D", "27.02. 10:00-27.02. 12:00 R", "27.02. 12:00-27.02. 16:00 D",
+    "27.02. 16:00-28.02. 05:00 R", "28.02. 05:00-28.02. 08:00 D", "28.02. 08:00-28.02. 09:00 R"};
+
+// The earlier download cut D short (its records end at 11:00, where it was made); the later one holds D whole. Its
 // first UTC day is D-1 or D itself: then, at a positive zone, it holds local D only from the zone hour, and
 // the stored day's first hours stay. The clock changes at 01:00 UTC: 30.3.2025 has 23 local hours, 26.10.2025
 // 25; the lines here lie after 01:00 UTC or before midnight, so both rules give the same local days.
@@ -179,7 +261,7 @@ TEST_F(TwoDownloadsTest, ALaterDownloadCompletesTheDayAnEarlierOneCutShort)
         Answers third;
         const CardStoreResult again = store(later(c.d, c.laterFromDayBefore), "again.ddd", third);
         EXPECT_EQ(again.outcome, CardStoreOutcome::NothingNew);
-        EXPECT_EQ(again.message, "Identični podaci su već uneseni u sustavu!");
+        EXPECT_EQ(again.message.toStdString(), "Identični podaci su već uneseni u sustavu!");
         EXPECT_EQ(third.checklistShown, 0);
     }
 }
@@ -248,6 +330,340 @@ TEST_F(TwoDownloadsTest, AnOlderDownloadAfterANewerOneOnlyAddsWhatIsMissing)
                 .join("/"),
             newerDays);
         EXPECT_EQ(driving(), kDrivingOfBoth + c.drivingAdded);
+        expectConsistentDays();
+    }
+}
+
+// The time zone setting changed between the two imports: the days are matched and merged on UTC, so every
+// minute is stored once; a stored day whose hours a day of the new zone takes gives them up and the message says so.
+TEST_F(TwoDownloadsTest, AChangedTimeZoneLosesOrDoublesNoMinute)
+{
+    const QDate d(2025, 2, 27);
+    const struct {
+        const char *name;
+        int firstZone, secondZone;
+        bool laterFromDayBefore;
+        QString shortened; // the message's line on stored days that gave way, or empty
+    } cases[] = {
+        {"+2, then +1", 2, 1, true, ""},
+        {"+1, then +2", 1, 2, true,
+         "Skraćeno dana pohranjenih u drugoj vremenskoj zoni: 1 (26.02.2025.) - njihove sate sada drže dani ove "
+         "datoteke."},
+        {"+1, then +2, later from D", 1, 2, false,
+         "Skraćeno dana pohranjenih u drugoj vremenskoj zoni: 1 (26.02.2025.) - njihove sate sada drže dani ove "
+         "datoteke."},
+        {"0, then +2", 0, 2, true,
+         "Skraćeno dana pohranjenih u drugoj vremenskoj zoni: 1 (26.02.2025.) - njihove sate sada drže dani ove "
+         "datoteke."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDatabase fresh;
+        ASSERT_TRUE(fresh.isOpen());
+        options = CardImportOptions();
+        options.moveFile = false;
+        options.zone = c.firstZone;
+        Answers first, second, third;
+        ASSERT_EQ(store(earlier(d), "earlier.ddd", first).outcome, CardStoreOutcome::Stored);
+        // Its records end at 11:00 UTC on D: no later local day holds a minute of it, at any zone.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE CAST(DATUM AS DATE)>'2025-02-27'"), 0);
+        options.zone = c.secondZone;
+        const CardStoreResult result = store(later(d, c.laterFromDayBefore), "later.ddd", second);
+        ASSERT_EQ(result.outcome, CardStoreOutcome::Stored);
+        EXPECT_EQ(second.checklistShown, 0);
+        EXPECT_EQ(linesText(utcTimeline()), linesText(kBothOnUtc));
+        EXPECT_EQ(driving(), kDrivingOfBoth);
+        const QStringList message = result.message.split('\r');
+        // D is completed; D+1 is the later download's alone, a new day.
+        EXPECT_TRUE(message.contains("Pohranjeno dana: 1")) << result.message.toStdString();
+        EXPECT_TRUE(message.contains("Dopunjeno dana: 1 (27.02.2025.)")) << result.message.toStdString();
+        EXPECT_EQ(message.filter("Skraćeno").join(""), c.shortened) << result.message.toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) - COUNT(DISTINCT CAST(DATUM AS DATE)) FROM DUNOS"), 0);
+
+        // The later file again, at either zone: nothing differs any more.
+        const CardStoreResult again = store(later(d, c.laterFromDayBefore), "again.ddd", third);
+        EXPECT_EQ(again.message.toStdString(), "Identični podaci su već uneseni u sustavu!");
+        options.zone = c.firstZone;
+        EXPECT_EQ(store(later(d, c.laterFromDayBefore), "again.ddd", third).message.toStdString(),
+                  "Identični podaci su već uneseni u sustavu!");
+        EXPECT_EQ(third.checklistShown, 0);
+        EXPECT_EQ(linesText(utcTimeline()), linesText(kBothOnUtc));
+    }
+}
+
+// What was typed in the card-day review on a day an earlier download cut short stays when a later download
+// completes it: km and litres on the line that begins where the typed line began with the same activity. The rest
+// the earlier download ended in (10:00 to its download at 11:00 UTC) is one line with the later one's to 12:00. An
+// activity changed by hand that the file reads otherwise sends the day to the checklist; left as it is, the day
+// keeps the typed activity and gains only the minutes the stored day did not know.
+TEST_F(TwoDownloadsTest, HandEditsOfACutShortDaySurviveTheLaterDownload)
+{
+    const QDate d(2025, 2, 27);
+    const struct {
+        const char *name;
+        int editedActivity; // of the drive 07:00-11:00 local (06:00-10:00 UTC)
+        QStringList timeline;
+        int checklistShown;
+        QStringList messageLines;
+    } cases[] = {
+        {"km and litres typed",
+         3,
+         {"26.02. 00:00-26.02. 22:00 R", "26.02. 22:00-27.02. 01:00 D", "27.02. 01:00-27.02. 06:00 R",
+          "27.02. 06:00-27.02. 10:00 D 165 km", "27.02. 10:00-27.02. 12:00 R 36 L", "27.02. 12:00-27.02. 16:00 D",
+          "27.02. 16:00-28.02. 05:00 R", "28.02. 05:00-28.02. 08:00 D", "28.02. 08:00-28.02. 09:00 R"},
+         0,
+         {"Podaci uspješno pohranjeni.", "Pohranjeno dana: 1", "Dopunjeno dana: 1 (27.02.2025.)"}},
+        {"the drive typed as other work",
+         2,
+         {"26.02. 00:00-26.02. 22:00 R", "26.02. 22:00-27.02. 01:00 D", "27.02. 01:00-27.02. 06:00 R",
+          "27.02. 06:00-27.02. 10:00 W 165 km", "27.02. 10:00-27.02. 12:00 R 36 L", "27.02. 12:00-27.02. 16:00 D",
+          "27.02. 16:00-28.02. 05:00 R", "28.02. 05:00-28.02. 08:00 D", "28.02. 08:00-28.02. 09:00 R"},
+         1,
+         {"Podaci uspješno pohranjeni.", "Pohranjeno dana: 1", "Dopunjeno dana: 1 (27.02.2025.)",
+          "Preskočeno dana: 1 (27.02.2025.) - već su pohranjeni s drugačijim podacima, pohranjeni podaci su "
+          "zadržani."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDatabase fresh;
+        ASSERT_TRUE(fresh.isOpen());
+        options = CardImportOptions();
+        options.moveFile = false;
+        options.zone = 1;
+        Answers first, second;
+        ASSERT_EQ(store(earlier(d), "earlier.ddd", first).outcome, CardStoreOutcome::Stored);
+
+        // In the review: 165 km on the drive of 07:00-11:00, 36 L on the rest from 11:00 (where the download ended).
+        CardDay day;
+        ASSERT_TRUE(LoadCardDay(*DataModule1, storedIdd(d), day));
+        CardDaySave save;
+        save.rows = day.rows;
+        save.distance = day.loadedDistance;
+        save.rewriteIntervals = true;
+        int edited = 0;
+        for (ActivityRow &row : save.rows) {
+            if (row.from == "07:00") {
+                row.km = "165";
+                row.activity = c.editedActivity;
+                ++edited;
+            } else if (row.from == "11:00") {
+                row.litres = "36";
+                ++edited;
+            }
+        }
+        ASSERT_EQ(edited, 2);
+        ASSERT_TRUE(SaveCardDay(*DataModule1, day, save).ok);
+
+        const CardStoreResult result = store(later(d, true), "later.ddd", second);
+        ASSERT_EQ(result.outcome, CardStoreOutcome::Stored);
+        EXPECT_EQ(second.checklistShown, c.checklistShown);
+        if (c.checklistShown) {
+            EXPECT_EQ(linesText(second.offered.filter("||0||")),
+                      linesText({QString::number(text::dayNumber(d)) + "||0||" + QString::number(day.dayId)}));
+        }
+        EXPECT_EQ(linesText(utcTimeline()), linesText(c.timeline));
+        QStringList message = result.message.split('\r');
+        message.removeLast(); // the time taken
+        EXPECT_EQ(linesText(message), linesText(c.messageLines));
+        expectConsistentDays();
+    }
+}
+
+// An older download made in the hour before a clock change, stored after a newer one with its days ticked: the
+// cut the program makes at the change (and in the repeated hour) is no change of the card, so the older file
+// knows its last day only up to its last change, and agrees with the stored one there.
+TEST_F(TwoDownloadsTest, AnOlderDownloadMadeBeforeAClockChangeTakesNoStoredMinute)
+{
+    for (const QDate d : {QDate(2025, 10, 26), QDate(2025, 3, 30)}) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        TempDatabase fresh;
+        ASSERT_TRUE(fresh.isOpen());
+        options = CardImportOptions();
+        options.moveFile = false;
+        options.zone = 1;
+        options.fromLastStored = false; // every date checked: the day is offered and ticked
+        const std::vector<std::pair<int, int>> drives{{5, 20}, {30, 50}, {80, 150}, {360, 600}};
+        const QByteArray eve = workDay(d.addDays(-1), {{360, 600}});
+        const QByteArray newer = driverCardFileOf(IdentificationFields{}, {},
+                                                  eve + workDay(d, drives) + workDay(d.addDays(1), {{300, 480}}, 540));
+        // Made at 00:25 UTC: the last change is the rest of 00:20.
+        const QByteArray older = driverCardFileOf(IdentificationFields{}, {}, eve + workDay(d, drives, 25));
+        Answers first, second;
+        second.tick = true;
+        ASSERT_EQ(store(newer, "newer.ddd", first).outcome, CardStoreOutcome::Stored);
+        const QStringList stored = utcTimeline();
+        const CardStoreResult result = store(older, "older.ddd", second);
+        EXPECT_EQ(result.message, "Identični podaci su već uneseni u sustavu!");
+        EXPECT_EQ(second.checklistShown, 0);
+        EXPECT_EQ(linesText(utcTimeline()), linesText(stored));
+        EXPECT_EQ(driving(dayWhere(d)), 15 + 20 + 70 + 240);
+    }
+}
+
+// A day whose lines differ is no identical day because its sums are the same: it is skipped as a stored whole
+// day that differs, or, when every date is checked, offered on the checklist and replaced when ticked. Neither
+// file says when it was made: the records end at the card's last change, 08:00 UTC on 13.02.; nothing after it
+// is stored.
+TEST_F(TwoDownloadsTest, ADayWithOtherLinesButTheSameSumsIsNotIdentical)
+{
+    const QDate d(2025, 2, 12);
+    const QByteArray first = driverCardFileOf(IdentificationFields{}, {},
+                                              workDay(d, {{360, 600}}) + workDay(d.addDays(1), {{300, 480}}, 540));
+    const QByteArray second = driverCardFileOf(IdentificationFields{}, {},
+                                               workDay(d, {{420, 660}}) + workDay(d.addDays(1), {{300, 480}}, 540));
+    const struct {
+        const char *name;
+        bool fromLastStored;
+        int checklistShown;
+        QString message;
+        QString drive; // the stored drive of 12.02.
+    } cases[] = {
+        {"whole days not checked", true, 0,
+         "Ništa nije pohranjeno.\rPreskočeno dana: 1 (12.02.2025.) - već su pohranjeni s drugačijim podacima, "
+         "pohranjeni podaci su zadržani.",
+         "12.02. 06:00-12.02. 10:00 D"},
+        {"every date checked, ticked", false, 1, "Podaci uspješno pohranjeni.\rZamijenjeno dana: 1 (12.02.2025.)\r",
+         "12.02. 07:00-12.02. 11:00 D"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDatabase fresh;
+        ASSERT_TRUE(fresh.isOpen());
+        options = CardImportOptions();
+        options.moveFile = false;
+        options.zone = 0;
+        options.fromLastStored = c.fromLastStored;
+        Answers a, b;
+        b.tick = true;
+        ASSERT_EQ(store(first, "first.ddd", a).outcome, CardStoreOutcome::Stored);
+        const CardStoreResult result = store(second, "second.ddd", b);
+        EXPECT_EQ(b.checklistShown, c.checklistShown);
+        EXPECT_TRUE(result.message.startsWith(c.message)) << result.message.toStdString();
+        EXPECT_EQ(linesText(utcTimeline()),
+                  linesText(QStringList({"12.02. 00:00-12.02. " + c.drive.mid(7, 5) + " R", c.drive,
+                                         "12.02. " + c.drive.mid(20, 5) + "-13.02. 05:00 R",
+                                         "13.02. 05:00-13.02. 08:00 D"})));
+        expectConsistentDays();
+    }
+}
+
+// The same card in two downloads, one made at 00:30 UTC of a clock-change day, the other at 17:23 after other
+// work began at 17:21 (each says so in EF Card Download, so its records reach that moment): either order of the
+// imports stores what the whole file alone stores.
+TEST_F(TwoDownloadsTest, BothOrdersOfTwoImportsStoreTheSame)
+{
+    const QDate d(2026, 3, 29);
+    const std::vector<Change> lastDay{{Rest, 0}, {Driving, 360}, {Rest, 600}, {OtherWork, 1041}};
+    const QByteArray days = workDay(d.addDays(-2), {{360, 600}}) + workDay(d.addDays(-1), {{360, 600}, {1200, 1260}});
+    const QByteArray whole =
+        madeAt(driverCardFileOf(IdentificationFields{}, {}, days + cardDay(d, lastDay, 1043)), d, 1043);
+    const QByteArray cut = madeAt(driverCardFileOf(IdentificationFields{}, {}, days + cardDay(d, lastDay, 30)), d, 30);
+    options.moveFile = false;
+    options.zone = 2;
+    Answers alone;
+    ASSERT_EQ(store(whole, "whole.ddd", alone).outcome, CardStoreOutcome::Stored);
+    const QStringList wholeAlone = utcTimeline();
+    // Its records end where it was made: two minutes of the other work.
+    ASSERT_TRUE(wholeAlone.contains("29.03. 17:21-29.03. 17:23 W")) << wholeAlone.join("\n").toStdString();
+    for (const bool cutFirst : {true, false}) {
+        SCOPED_TRACE(cutFirst ? "cut copy first" : "whole file first");
+        TempDatabase fresh;
+        ASSERT_TRUE(fresh.isOpen());
+        Answers a, b;
+        ASSERT_EQ(store(cutFirst ? cut : whole, "first.ddd", a).outcome, CardStoreOutcome::Stored);
+        const CardStoreResult second = store(cutFirst ? whole : cut, "second.ddd", b);
+        EXPECT_EQ(second.outcome, cutFirst ? CardStoreOutcome::Stored : CardStoreOutcome::NothingNew)
+            << second.message.toStdString();
+        EXPECT_EQ(a.checklistShown + b.checklistShown, 0);
+        EXPECT_EQ(linesText(utcTimeline()), linesText(wholeAlone));
+        expectConsistentDays();
+    }
+}
+
+// A later download whose vehicle list no longer holds the stored whole days: their activities are the same, so
+// the message says that only the vehicle differs; the stored days keep their vehicle. The first download's
+// records end at its last change, 08:00 UTC on 23.05. (09:00 local): it stored nothing of 24.05., a new day now.
+TEST_F(TwoDownloadsTest, ASkippedDayWhoseOnlyDifferenceIsTheVehicleSaysSo)
+{
+    const QDate d(2025, 5, 22);
+    const QByteArray records = workDay(d.addDays(-1), {{360, 600}}) + workDay(d, {{360, 600}});
+    const QByteArray first = driverCardFileOf(
+        IdentificationFields{},
+        vehicleRecord(1000, 1400, timeReal(d.addDays(-1), 6), timeReal(d.addDays(1), 8), 25, "ZG100AA"),
+        records + workDay(d.addDays(1), {{300, 480}}, 540));
+    const QByteArray second = driverCardFileOf(
+        IdentificationFields{}, vehicleRecord(1300, 1600, timeReal(d, 10), timeReal(d.addDays(2), 8), 25, "ZG100AA"),
+        records + workDay(d.addDays(1), {{300, 480}}) + workDay(d.addDays(2), {{300, 480}}, 540));
+    options.moveFile = false;
+    options.zone = 0;
+    Answers a, b;
+    ASSERT_EQ(store(first, "first.ddd", a).outcome, CardStoreOutcome::Stored);
+    const CardStoreResult result = store(second, "second.ddd", b);
+    EXPECT_EQ(b.checklistShown, 0);
+    QStringList message = result.message.split('\r');
+    message.removeLast();
+    EXPECT_EQ(linesText(message),
+              linesText({"Podaci uspješno pohranjeni.", "Pohranjeno dana: 1", "Dopunjeno dana: 1 (23.05.2025.)",
+                         "Preskočeno dana: 2 (21.05.2025., 22.05.2025.) - aktivnosti su iste kao "
+                         "pohranjene, razlikuje se samo vozilo uz koje su vezane; pohranjeni podaci su "
+                         "zadržani."}));
+    EXPECT_EQ(result.vehicleOnlyDays, QList<int>({text::dayNumber(d.addDays(-1)), text::dayNumber(d)}));
+    // The stored drives keep their vehicle.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE S.TAKT=3 AND "
+                    "S.IDVOZILO<=0 AND CAST(D.DATUM AS DATE)<'2025-05-23'"),
+              0);
+    expectConsistentDays();
+}
+
+// A later download that both knows more of a cut-short day and reads its known minutes otherwise: the day goes to
+// the checklist. Left as it is, it keeps every minute the earlier download recorded and gains only the minutes
+// after them; ticked, it takes the file's records.
+TEST_F(TwoDownloadsTest, ADayWhoseKnownMinutesDifferGoesToTheChecklistAlsoWhenTheFileKnowsMore)
+{
+    const QDate d(2025, 2, 12);
+    // Stored: made at 11:40 UTC, its last change the rest of 11:30; it knows that rest up to 11:40.
+    const QByteArray earlierFile =
+        madeAt(driverCardFileOf(IdentificationFields{}, {},
+                                cardDay(d, {{Rest, 0}, {Driving, 300}, {OtherWork, 600}, {Rest, 690}}, 700)),
+               d, 700);
+    const QByteArray laterFile =
+        driverCardFileOf(IdentificationFields{}, {},
+                         cardDay(d, {{Rest, 0}, {OtherWork, 360}, {Rest, 700}, {Driving, 720}, {Rest, 900}})
+                             + workDay(d.addDays(1), {{300, 480}}, 540));
+    const struct {
+        const char *name;
+        bool tick;
+        QStringList day; // 12.02. on UTC
+        QString message;
+    } cases[] = {
+        {"left as it is",
+         false,
+         {"12.02. 00:00-12.02. 05:00 R", "12.02. 05:00-12.02. 10:00 D", "12.02. 10:00-12.02. 11:30 W",
+          "12.02. 11:30-12.02. 12:00 R", "12.02. 12:00-12.02. 15:00 D", "12.02. 15:00-13.02. 05:00 R"},
+         "Podaci uspješno pohranjeni.\rPohranjeno dana: 1\rDopunjeno dana: 1 (12.02.2025.)\rPreskočeno dana: 1 "
+         "(12.02.2025.) - već su pohranjeni s drugačijim podacima, pohranjeni podaci su zadržani.\r"},
+        {"ticked",
+         true,
+         {"12.02. 00:00-12.02. 06:00 R", "12.02. 06:00-12.02. 11:40 W", "12.02. 11:40-12.02. 12:00 R",
+          "12.02. 12:00-12.02. 15:00 D", "12.02. 15:00-13.02. 05:00 R"},
+         "Podaci uspješno pohranjeni.\rPohranjeno dana: 1\rZamijenjeno dana: 1 (12.02.2025.)\r"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDatabase fresh;
+        ASSERT_TRUE(fresh.isOpen());
+        options = CardImportOptions();
+        options.moveFile = false;
+        options.zone = 0;
+        Answers a, b;
+        b.tick = c.tick;
+        ASSERT_EQ(store(earlierFile, "earlier.ddd", a).outcome, CardStoreOutcome::Stored);
+        const CardStoreResult result = store(laterFile, "later.ddd", b);
+        EXPECT_EQ(b.checklistShown, 1);
+        EXPECT_TRUE(result.message.startsWith(c.message)) << result.message.toStdString();
+        QStringList expected = c.day;
+        expected << "13.02. 05:00-13.02. 08:00 D";
+        EXPECT_EQ(linesText(utcTimeline()), linesText(expected));
         expectConsistentDays();
     }
 }
