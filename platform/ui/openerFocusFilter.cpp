@@ -39,8 +39,7 @@ QWidget *openerOf(QWidget *window)
 bool OpenerFocusFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Close)
-        || !watched->isWidgetType())
+    if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::Close) || !watched->isWidgetType())
         return false;
     auto *window = static_cast<QWidget *>(watched);
     if (!isTopWindow(window))
@@ -65,8 +64,8 @@ bool OpenerFocusFilter::eventFilter(QObject *watched, QEvent *event)
     // Closed behind another window the user works in, it leaves the focus there; a window it belongs to (the main
     // window, say) is where the window system puts the focus, not where the user was.
     const QWidget *active = QApplication::activeWindow();
-    const bool elsewhere = active && active != window && active->isVisible() && m_closingActive != window
-                           && !ownsAbove(active, window);
+    const bool elsewhere =
+        active && active != window && active->isVisible() && m_closingActive != window && !ownsAbove(active, window);
     m_closingActive = nullptr;
     if (!opener || opener == window || elsewhere)
         return false;

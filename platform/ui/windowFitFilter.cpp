@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QVariant>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -89,6 +90,19 @@ QRect centreOver(const QWidget *window, const QRect &available)
     return available;
 }
 
+// Where a hidden window's frame stood when it was hidden: it opens there again. Once hidden, the window system may
+// no longer tell the frame, and pos() is then the inside's corner, which placed as the frame's corner moved the
+// window by its title bar at every opening.
+const char *const kLeftFrameCorner = "ui_leftFrameCorner";
+
+void rememberWhereLeft(QWidget *window)
+{
+    if (placedByTheSystem(window) || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const QMargins frame = windowFrame(window);
+    window->setProperty(kLeftFrameCorner, window->geometry().topLeft() - QPoint(frame.left(), frame.top()));
+}
+
 } // namespace
 
 QMargins windowFrame(const QWidget *window)
@@ -128,14 +142,21 @@ void fitWindowToScreen(QWidget *window, const QMargins &frame, bool frameKnown)
     // A window nobody placed (nothing stored) opens centred: a dialog over its owner's window, any other window in
     // the middle of the screen. QDialog would centre itself only after this filter has seen its showing, and the
     // move below stops it from doing so.
-    const bool placed = window->testAttribute(Qt::WA_Moved);
-    QPoint corner = window->pos();
+    const QVariant left = window->property(kLeftFrameCorner);
+    window->setProperty(kLeftFrameCorner, QVariant());
+    const bool placed = window->testAttribute(Qt::WA_Moved) || left.isValid();
+    QPoint corner = left.isValid() ? left.toPoint() : window->pos();
     if (!placed) {
         const QRect over = centreOver(window, available);
         corner = over.topLeft() + QPoint((over.width() - framed.width()) / 2, (over.height() - framed.height()) / 2);
     }
     const QRect fitted = fitToScreen(QRect(corner, framed), available);
     const QSize size = fitted.size().shrunkBy(frame);
+    if (left.isValid()) {
+        // The inside placed by the frame it had: right whether or not the window system tells the frame yet.
+        window->setGeometry(QRect(fitted.topLeft() + QPoint(frame.left(), frame.top()), size));
+        return;
+    }
     if (size != window->size())
         window->resize(size);
     if (frameKnown) {
@@ -170,6 +191,8 @@ bool WindowFitFilter::eventFilter(QObject *watched, QEvent *event)
             m_awaitingFrame.append(widget);
         return false;
     }
+    if (type == QEvent::Hide && !event->spontaneous())
+        rememberWhereLeft(widget);
     m_awaitingFrame.removeAll(QPointer<QWidget>());
     if (!m_awaitingFrame.contains(widget))
         return false;
