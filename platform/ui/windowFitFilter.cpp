@@ -100,7 +100,18 @@ void rememberWhereLeft(QWidget *window)
     if (placedByTheSystem(window) || !window->testAttribute(Qt::WA_WState_Created))
         return;
     const QMargins frame = windowFrame(window);
-    window->setProperty(kLeftFrameCorner, window->geometry().topLeft() - QPoint(frame.left(), frame.top()));
+    const QRect inside = window->geometry();
+    window->setProperty(kLeftFrameCorner, QVariantList{inside, inside.topLeft() - QPoint(frame.left(), frame.top())});
+}
+
+// The frame's corner where the window was left, unless an opener placed it elsewhere since.
+QVariant whereLeft(QWidget *window)
+{
+    const QVariantList left = window->property(kLeftFrameCorner).toList();
+    window->setProperty(kLeftFrameCorner, QVariant());
+    if (left.size() != 2 || left.at(0).toRect() != window->geometry())
+        return QVariant();
+    return left.at(1);
 }
 
 } // namespace
@@ -142,8 +153,7 @@ void fitWindowToScreen(QWidget *window, const QMargins &frame, bool frameKnown)
     // A window nobody placed (nothing stored) opens centred: a dialog over its owner's window, any other window in
     // the middle of the screen. QDialog would centre itself only after this filter has seen its showing, and the
     // move below stops it from doing so.
-    const QVariant left = window->property(kLeftFrameCorner);
-    window->setProperty(kLeftFrameCorner, QVariant());
+    const QVariant left = whereLeft(window);
     const bool placed = window->testAttribute(Qt::WA_Moved) || left.isValid();
     QPoint corner = left.isValid() ? left.toPoint() : window->pos();
     if (!placed) {
