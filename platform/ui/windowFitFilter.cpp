@@ -79,10 +79,10 @@ bool placedByTheSystem(const QWidget *window)
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
 }
 
-// The area a window nobody placed is centred over: a dialog's owner as it stands on the screen, else the screen.
+// The area a window nobody placed is centred over: its owner as it stands on the screen, else the screen.
 QRect centreOver(const QWidget *window, const QRect &available)
 {
-    if (qobject_cast<const QDialog *>(window) && window->parentWidget()) {
+    if (window->parentWidget()) {
         const QWidget *owner = window->parentWidget()->window();
         if (owner->isVisible() && !owner->isMinimized())
             return owner->frameGeometry();
@@ -150,8 +150,8 @@ void fitWindowToScreen(QWidget *window, const QMargins &frame, bool frameKnown)
         window->setMinimumSize(minimum.boundedTo(area.size()));
 
     const QSize framed = window->size().grownBy(frame);
-    // A window nobody placed (nothing stored) opens centred: a dialog over its owner's window, any other window in
-    // the middle of the screen. QDialog would centre itself only after this filter has seen its showing, and the
+    // A window nobody placed (nothing stored) opens centred: a window that belongs to another over that one, any other
+    // in the middle of the screen. QDialog would centre itself only after this filter has seen its showing, and the
     // move below stops it from doing so.
     const QVariant left = whereLeft(window);
     const bool placed = window->testAttribute(Qt::WA_Moved) || left.isValid();
