@@ -13,12 +13,14 @@
 #include "platform/ui/windowShow.h"
 #include "registers/ui/fleetWidgets.h"
 #include "shell/core/bgrColor.h"
+#include "shell/core/changeNotifier.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/session.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
+#include "shell/ui/referenceLists.h"
 #include "shell/ui/selector.h"
 #include "shell/ui/windowOpening.h"
 
@@ -219,6 +221,8 @@ TInspekcijaForm::TInspekcijaForm(QWidget *owner) : QWidget(owner, kOwnedWindowFl
     SetChoiceLists(session().InspectorList, session().CompanyList);
     CompanyId = -1;
     InspectorId = -1;
+    // The session's follower (the main window) has reloaded the lists by then: it was connected first.
+    connect(&changes(), &ChangeNotifier::companiesChanged, this, &TInspekcijaForm::CompaniesChanged);
 }
 
 TInspekcijaForm::~TInspekcijaForm()
@@ -507,6 +511,18 @@ void TInspekcijaForm::SetChoiceLists(const QStringList &inspectors, const QStrin
     TvrtkeList->clear();
     TvrtkeList->addItems(companies);
     selectCompany(-1);
+}
+
+void TInspekcijaForm::CompaniesChanged()
+{
+    if (!SessionListsFollowed())
+        session().LoadSessionLists();
+    const QString chosen = GetField(m_companyRows.value(TvrtkeList->currentIndex()), 2);
+    m_companyRows = session().CompanyList;
+    const QSignalBlocker quiet(TvrtkeList);
+    TvrtkeList->clear();
+    TvrtkeList->addItems(m_companyRows);
+    selectCompany(chosen.isEmpty() ? -1 : IndexOfFieldText(m_companyRows, chosen, 2));
 }
 
 void TInspekcijaForm::showEvent(QShowEvent *event)

@@ -65,6 +65,8 @@ public:
 
     // The inspector and company rows to choose from (the main window's lists by default).
     void SetChoiceLists(const QStringList &inspectors, const QStringList &companies);
+    // The session's companies changed: the "Naziv" list shows them, the chosen company and everything typed stay.
+    void CompaniesChanged();
     // The drivers of a company offered for choice ("||" rows: first name, surname, id, OIB, contact, active).
     static std::function<QStringList(int companyId)> CompanyDrivers;
     // Lets the user pick one row; the chosen row or an empty text.

@@ -96,7 +96,9 @@ void Database::open()
     QByteArray dpb = connectionBlock(d->user, d->password, d->charSet, connectTimeout(), 0);
     QByteArray path = d->name.toUtf8();
     d->lossesSeen = lostConnectionCount();
-    d->broken = false;
+    // A connection that could not be made (a missing or read-only file, a server not up yet) is tried again at
+    // the next transaction or statement, as one the server dropped: the file may be usable by then.
+    d->broken = true;
     d->attachment = call([&](Firebird::ThrowStatusWrapper *status) {
         Firebird::IProvider *provider = detail::master()->getDispatcher();
         try {
@@ -110,6 +112,7 @@ void Database::open()
             throw;
         }
     });
+    d->broken = false;
 }
 
 void Database::create(int pageSize)

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QVariant>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -78,15 +79,39 @@ bool placedByTheSystem(const QWidget *window)
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
 }
 
-// The area a window nobody placed is centred over: a dialog's owner as it stands on the screen, else the screen.
+// The area a window nobody placed is centred over: its owner as it stands on the screen, else the screen.
 QRect centreOver(const QWidget *window, const QRect &available)
 {
-    if (qobject_cast<const QDialog *>(window) && window->parentWidget()) {
+    if (window->parentWidget()) {
         const QWidget *owner = window->parentWidget()->window();
         if (owner->isVisible() && !owner->isMinimized())
             return owner->frameGeometry();
     }
     return available;
+}
+
+// Where a hidden window's frame stood when it was hidden: it opens there again. Once hidden, the window system may
+// no longer tell the frame, and pos() is then the inside's corner, which placed as the frame's corner moved the
+// window by its title bar at every opening.
+const char *const kLeftFrameCorner = "ui_leftFrameCorner";
+
+void rememberWhereLeft(QWidget *window)
+{
+    if (placedByTheSystem(window) || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const QMargins frame = windowFrame(window);
+    const QRect inside = window->geometry();
+    window->setProperty(kLeftFrameCorner, QVariantList{inside, inside.topLeft() - QPoint(frame.left(), frame.top())});
+}
+
+// The frame's corner where the window was left, unless an opener placed it elsewhere since.
+QVariant whereLeft(QWidget *window)
+{
+    const QVariantList left = window->property(kLeftFrameCorner).toList();
+    window->setProperty(kLeftFrameCorner, QVariant());
+    if (left.size() != 2 || left.at(0).toRect() != window->geometry())
+        return QVariant();
+    return left.at(1);
 }
 
 } // namespace
@@ -125,17 +150,23 @@ void fitWindowToScreen(QWidget *window, const QMargins &frame, bool frameKnown)
         window->setMinimumSize(minimum.boundedTo(area.size()));
 
     const QSize framed = window->size().grownBy(frame);
-    // A window nobody placed (nothing stored) opens centred: a dialog over its owner's window, any other window in
-    // the middle of the screen. QDialog would centre itself only after this filter has seen its showing, and the
+    // A window nobody placed (nothing stored) opens centred: a window that belongs to another over that one, any other
+    // in the middle of the screen. QDialog would centre itself only after this filter has seen its showing, and the
     // move below stops it from doing so.
-    const bool placed = window->testAttribute(Qt::WA_Moved);
-    QPoint corner = window->pos();
+    const QVariant left = whereLeft(window);
+    const bool placed = window->testAttribute(Qt::WA_Moved) || left.isValid();
+    QPoint corner = left.isValid() ? left.toPoint() : window->pos();
     if (!placed) {
         const QRect over = centreOver(window, available);
         corner = over.topLeft() + QPoint((over.width() - framed.width()) / 2, (over.height() - framed.height()) / 2);
     }
     const QRect fitted = fitToScreen(QRect(corner, framed), available);
     const QSize size = fitted.size().shrunkBy(frame);
+    if (left.isValid()) {
+        // The inside placed by the frame it had: right whether or not the window system tells the frame yet.
+        window->setGeometry(QRect(fitted.topLeft() + QPoint(frame.left(), frame.top()), size));
+        return;
+    }
     if (size != window->size())
         window->resize(size);
     if (frameKnown) {
@@ -170,6 +201,8 @@ bool WindowFitFilter::eventFilter(QObject *watched, QEvent *event)
             m_awaitingFrame.append(widget);
         return false;
     }
+    if (type == QEvent::Hide && !event->spontaneous())
+        rememberWhereLeft(widget);
     m_awaitingFrame.removeAll(QPointer<QWidget>());
     if (!m_awaitingFrame.contains(widget))
         return false;

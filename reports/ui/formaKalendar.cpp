@@ -194,7 +194,17 @@ void TCalendarForm::BitBtn1Click()
         Dani1->setDate(Dani2->date());
         Dani2->setDate(from);
     }
-    Layout = reports::BuildCalendarLayout(Dani1->date(), Dani2->date());
+    const reports::CalendarLayout layout = reports::BuildCalendarLayout(Dani1->date(), Dani2->date());
+    // A read that fails keeps the grid and marks shown before (the message says why nothing changed).
+    reports::CalendarLoadResult loaded;
+    if (DataModule1 && !layout.months.empty()) {
+        loaded = reports::LoadCalendarMarks(*DataModule1, DriverId, layout.from, layout.to);
+        if (!loaded.ok) {
+            ui::showError(loaded.message);
+            return;
+        }
+    }
+    Layout = layout;
     GridStart = Layout.gridStart;
     Cal->clear();
     Cal->setRowCount(Layout.rowCount());
@@ -209,24 +219,29 @@ void TCalendarForm::BitBtn1Click()
         for (int c = 1; c < reports::CalendarLayout::kColumnCount; ++c)
             Cal->setItem(r, c, new QTableWidgetItem(Layout.isNullCell(r, c) ? QStringLiteral("null") : QString()));
     }
-    LoadCalendar();
+    showMarks(loaded.marks);
 }
 
 void TCalendarForm::LoadCalendar()
 {
     if (!DataModule1 || Layout.months.empty())
         return;
-    for (int r = 1; r < Cal->rowCount(); ++r)
-        for (int c = 1; c < Cal->columnCount(); ++c)
-            if (!Layout.isNullCell(r, c))
-                Cal->item(r, c)->setText(QString());
     const reports::CalendarLoadResult loaded =
         reports::LoadCalendarMarks(*DataModule1, DriverId, Layout.from, Layout.to);
-    Marks = loaded.marks;
     if (!loaded.ok) {
         ui::showError(loaded.message);
         return;
     }
+    showMarks(loaded.marks);
+}
+
+void TCalendarForm::showMarks(const reports::CalendarMarks &marks)
+{
+    Marks = marks;
+    for (int r = 1; r < Cal->rowCount(); ++r)
+        for (int c = 1; c < Cal->columnCount(); ++c)
+            if (!Layout.isNullCell(r, c))
+                Cal->item(r, c)->setText(QString());
     for (const auto &[day, text] : Marks.cells) {
         int row = 0, column = 0;
         if (Layout.cellOf(text::dateOfDay(day), row, column))

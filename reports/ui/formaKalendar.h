@@ -55,6 +55,8 @@ protected:
 
 private:
     void FormShow();
+    // Shows the marks on the current grid.
+    void showMarks(const reports::CalendarMarks &marks);
     bool currentDayCell(int &row, int &column) const;
 };
 

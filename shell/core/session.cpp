@@ -1,5 +1,6 @@
 #include "shell/core/session.h"
 
+#include "platform/fb/fbError.h"
 #include "platform/text/dayNumber.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
@@ -18,7 +19,18 @@ Session &CurrentSession = session().user;
 
 namespace {
 
-bool databaseOpen() { return DataModule1 && DataModule1->DB.connected(); }
+bool databaseOpen()
+{
+    if (!DataModule1)
+        return false;
+    // A database the start could not open, or whose connection was lost, is tried again here as at any action.
+    try {
+        DataModule1->DB.restoreIfLost();
+    } catch (const fb::Error &) {
+        // Still out of reach: the lists stay as they are.
+    }
+    return DataModule1->DB.connected();
+}
 
 void load(const char *sql, QStringList &rows)
 {

@@ -73,6 +73,8 @@ TEST(ReaderMonitoring, ReadersArriveAndGoAndCardsChange)
         &watcher, &TReaderListThread::readersChanged, &roster, [&roster] { roster.Sync(1); }, Qt::QueuedConnection);
     watcher.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return roster.Find(QStringLiteral("A")); }, 5000));
+    TReaderObject *a = roster.Find(QStringLiteral("A"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a->StateCode() == kStateNoCard; }, 5000));
 
     service.SetReaders({QStringLiteral("A"), QStringLiteral("B")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return roster.Find(QStringLiteral("B")); }, 5000));
@@ -82,7 +84,11 @@ TEST(ReaderMonitoring, ReadersArriveAndGoAndCardsChange)
     QSignalSpy changed(&roster, &ReaderRoster::readerChanged);
     service.SetCard(QStringLiteral("B"), kPresent, QByteArray::fromHex("3B021450"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return b->StateCode() == kStateAvailable; }, 5000));
-    EXPECT_EQ(changed.count(), 1);
+    // Each reader's first state comes when its watcher gets to it: only B's changes count here.
+    int changesOfB = 0;
+    for (const QList<QVariant> &change : changed)
+        changesOfB += change.at(0).value<TReaderObject *>() == b;
+    EXPECT_EQ(changesOfB, 1);
 
     service.SetReaders({QStringLiteral("B")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !roster.Find(QStringLiteral("A")); }, 5000));

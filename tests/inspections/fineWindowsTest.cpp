@@ -310,19 +310,36 @@ TEST_F(FineWindows, ADriverFineNeedsItsDriverAndAClickReachesTheTime)
 
 TEST_F(FineWindows, AWindowClosedWithTheCursorInAFieldRunsNoHandlerWhileItIsDestroyed)
 {
-    // The field loses the focus as the window goes; its handler must not run on what is left of the window (the
-    // sanitizer build reports it).
-    for (QLineEdit *TKaznaInspekcijaForm::*field :
-         {&TKaznaInspekcijaForm::Iznos, &TKaznaInspekcijaForm::rbr, &TKaznaInspekcijaForm::VriPoc}) {
+    // The field loses the focus as the window goes; its handler must not run on what is left of the window. Each
+    // handler would tidy the typed text, so a text changed during the destruction shows that it ran (the sanitizer
+    // build also reports the reading of the freed window).
+    const struct {
+        QLineEdit *TKaznaInspekcijaForm::*field;
+        const char *typed;
+    } cases[] = {
+        {&TKaznaInspekcijaForm::Iznos, "12"},
+        {&TKaznaInspekcijaForm::rbr, "x"},
+        {&TKaznaInspekcijaForm::VriPoc, "12"},
+    };
+    for (const auto &c : cases) {
         auto *window = new TKaznaInspekcijaForm(Form1);
         window->OpenNew(newFine(definition));
         window->VriPoc->setEnabled(true);
         window->show();
         window->activateWindow();
-        (window->*field)->setFocus();
-        QTest::keyClicks(window->*field, QStringLiteral("12"));
+        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+        QLineEdit *field = window->*c.field;
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
         QApplication::processEvents();
+        ASSERT_EQ(field->text(), QString::fromLatin1(c.typed));
+        QStringList tidied;
+        QObject::connect(field, &QLineEdit::textChanged, [&tidied](const QString &text) { tidied << text; });
         delete window;
+        EXPECT_EQ(tidied, QStringList()) << c.typed;
+        // The window it belongs to has the focus again before the next one opens.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }));
     }
     prompts.messages.clear();
 }
@@ -388,6 +405,45 @@ TEST_F(FineWindows, TheInspectionWindowAddsAFineFromADefinitionAndWritesItsRepor
     xlsx::TemplateWorkbook book;
     ASSERT_TRUE(book.open(opened[0]));
     EXPECT_EQ(book.text(2, 4, 1) + book.text(3, 4, 5), QStringLiteral("Kovaččl. 34, st.1 t.a)"));
+    form->close();
+}
+
+// Obrada - kazne › Dodaj › Odaberi › Snimi: the inspection window, still in front of the main window, gets the
+// focus back, so what the user types next goes there.
+TEST_F(FineWindows, AfterAFineIsSavedTheInspectionWindowHasTheFocus)
+{
+    fineFixture::driver(*DataModule1, 1, 40, 11, QStringLiteral("Marko"), QStringLiteral("Kovač"), QVariant(),
+                        QVariant(), 1);
+    QPointer<TInspekcijaForm> form = TInspekcijaForm::OpenStored(Form1, 40);
+    ASSERT_TRUE(form);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::mouseClick(form->Button3, Qt::LeftButton); // "Obrada"
+    form->PageControl1->setCurrentWidget(form->Obrada2Sheet);
+    ASSERT_TRUE(form->BitBtn4->isEnabled());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        whenModal([] { return KazneDefForm; },
+                  [] {
+                      KazneDefForm->NG->setCurrentIndex(KazneDefForm->NG->rows()->index(0, 0));
+                      QTest::mouseClick(KazneDefForm->Odaberi, Qt::LeftButton);
+                  });
+        QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+        QPointer<TKaznaInspekcijaForm> fine = form->findChild<TKaznaInspekcijaForm *>();
+        ASSERT_TRUE(fine && fine->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fine));
+        QTest::mouseClick(fine->Button2, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(fine.isNull()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+        // The window system answers the activation in its own time.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.data(); }))
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->window(), form.data())
+            << QApplication::focusWidget()->window()->objectName().toStdString() << " "
+            << QApplication::focusWidget()->window()->metaObject()->className();
+    }
+    EXPECT_EQ(form->IKazne->rowCount(), 2);
     form->close();
 }
 

@@ -6,6 +6,7 @@
 #include "inspections/ui/inspektorPodaci.h"
 #include "inspections/ui/kaznaDefList.h"
 #include "registers/core/companyRegister.h"
+#include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/session.h"
 #include "shell/ui/ownerDraw.h"
@@ -159,6 +160,64 @@ TEST_F(InspectionEntries, AnEmptyFineDefinitionListSaysHowToFillIt)
     });
     Form1->action(QStringLiteral("Action26"))->trigger();
     EXPECT_TRUE(hinted);
+}
+
+// Companies added in Podaci while a new inspection stands open reach its "Naziv" list; the choice made there and
+// everything typed stay as they were, and the inspection is saved under the chosen company.
+TEST_F(InspectionEntries, AnOpenInspectionOffersCompaniesAddedMeanwhileAndKeepsWhatWasTyped)
+{
+    ASSERT_TRUE(Form1);
+    DataModule1->ExecSql(QStringLiteral("INSERT INTO INSPEKTOR (ID,USR,PSWD,AKT,ISADMIN,IME,PREZIME) "
+                                        "VALUES (4,'ana','x',1,0,'Ana','Horvat')"));
+    session().LoadSessionLists();
+    CurrentSession.LogonUserId = 4;
+    Form1->action(QStringLiteral("Action24"))->trigger();
+    const QList<TInspekcijaForm *> open = openInspections();
+    ASSERT_EQ(open.size(), 1);
+    TInspekcijaForm *form = open.at(0);
+    ASSERT_EQ(form->TvrtkeList->count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([form] { return QApplication::activeWindow() == form; }));
+    form->Mjesto->setFocus();
+    QTest::keyClicks(form->Mjesto, QStringLiteral("Sesvete"));
+    QTest::keyClick(form->Mjesto, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->Opis);
+    QTest::keyClicks(form->Opis, QStringLiteral("Redovni nadzor"));
+
+    const auto addCompany = [](const QString &name, const QString &city) {
+        registers::CompanyRecord company;
+        company.name = name;
+        company.city = city;
+        const registers::SaveResult saved = registers::SaveCompany(*DataModule1, -1, company);
+        ASSERT_TRUE(saved.ok);
+    };
+    addCompany(QStringLiteral("Beta prijevoz"), QStringLiteral("Split"));
+    ASSERT_EQ(form->TvrtkeList->count(), 1);
+    EXPECT_EQ(form->TvrtkeList->currentIndex(), -1) << "none chosen until the user chooses";
+    form->TvrtkeList->setFocus();
+    QTest::keyClick(form->TvrtkeList, Qt::Key_Down);
+    ASSERT_EQ(form->TvrtkeList->currentIndex(), 0);
+    EXPECT_EQ(form->AdrMjesto->text(), QStringLiteral("Split"));
+    form->AdrUlica->setFocus();
+    QTest::keyClicks(form->AdrUlica, QStringLiteral("Riva 2"));
+
+    // A second company sorts before the chosen one.
+    addCompany(QStringLiteral("Alfa prijevoz"), QStringLiteral("Zagreb"));
+    ASSERT_EQ(form->TvrtkeList->count(), 2);
+    EXPECT_EQ(GetField(form->TvrtkeList->currentText(), 1), QStringLiteral("Beta prijevoz"));
+    EXPECT_EQ(form->Mjesto->text(), QStringLiteral("Sesvete"));
+    EXPECT_EQ(form->Opis->text(), QStringLiteral("Redovni nadzor"));
+    EXPECT_EQ(form->AdrMjesto->text(), QStringLiteral("Split"));
+    EXPECT_EQ(form->AdrUlica->text(), QStringLiteral("Riva 2"));
+
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QStringList saved;
+    DataModule1->QueryList(QStringLiteral("SELECT I.MJESTO1, I.TADRESA, G.NAZIV FROM INSPEKCIJA I JOIN GRUPE G ON "
+                                          "G.IDGR = I.DEFTVRTKA"),
+                           QStringLiteral("|"), saved);
+    EXPECT_EQ(saved, QStringList{QStringLiteral("Sesvete|Riva 2|Beta prijevoz")})
+        << prompts.messages.join('\n').toStdString();
+    for (TInspekcijaForm *left : openInspections())
+        left->close();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "shell/core/settingsFile.h"
 #include "shell/ui/findForm.h"
 #include "shell/ui/unosControl.h"
+#include "tests/support/lostDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
@@ -130,31 +131,6 @@ TEST_F(HubWindow, TheChosenDriverStaysChosenWhenTheListReloads)
     ASSERT_EQ(hub.Vozac->count(), 2);
     EXPECT_EQ(hub.Vozac->currentRow(), 1);
 }
-
-// The program's connection ended under it (as a server restart ends it) while its database cannot be reached yet;
-// reachable again, the next action connects anew.
-class LostDatabase {
-public:
-    explicit LostDatabase(const QString &path) : path_(path), away_(path + QStringLiteral(".away"))
-    {
-        fb::Database other;
-        other.setDatabaseName(path);
-        other.setPassword(QStringLiteral("x"));
-        other.open();
-        fb::Transaction transaction(other);
-        transaction.start();
-        fb::Statement end(other, transaction);
-        end.setSql(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
-        end.execute();
-        transaction.commit();
-        QFile::rename(path_, away_);
-    }
-    ~LostDatabase() { back(); }
-    void back() { QFile::rename(away_, path_); }
-
-private:
-    QString path_, away_;
-};
 
 TEST_F(HubWindow, ListsReadWhileTheConnectionIsLostStayAsTheyWereAndSaySo)
 {

@@ -3,6 +3,7 @@
 // once, the period view keeps its period for a driver without records, and the register lists, counts and
 // prints a driver's weeks.
 #include "dayrecords/ui/pAktivnosti.h"
+#include "platform/fb/fbError.h"
 #include "platform/report/document.h"
 #include "platform/report/printing.h"
 #include "platform/ui/reportPreviewPane.h"
@@ -13,6 +14,7 @@
 #include "reports/ui/frmPrintPreview.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/opcije.h"
+#include "tests/support/lostDatabase.h"
 #include "tests/support/paintedTexts.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
@@ -243,6 +245,39 @@ TEST_F(ReportWindows, RegisterListsWeeksAndPrints)
     reg.close();
     EXPECT_EQ(reports::ReadRegisterOptions().nightFrom, 21 * 60 + 30);
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+TEST_F(ReportWindows, ACalendarRefreshThatCannotReadKeepsTheGridShownAndSaysWhy)
+{
+    calendar.SetDriver(1);
+    calendar.show();
+    calendar.Dani1->setDate(QDate(2024, 3, 1));
+    calendar.Dani2->setDate(QDate(2024, 3, 31));
+    QTest::mouseClick(calendar.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(calendar.Cal->rowCount(), 2);
+    const QString fourth = calendar.CellText(1, 4);
+    ASSERT_FALSE(fourth.isEmpty());
+    prompts.messages.clear();
+    {
+        LostDatabase lost(db.path());
+        // "Obnovi" over the same period and over a longer one: neither empties what was shown.
+        QTest::mouseClick(calendar.BitBtn1, Qt::LeftButton);
+        calendar.Dani1->setDate(QDate(2024, 2, 1));
+        QTest::mouseClick(calendar.BitBtn1, Qt::LeftButton);
+        ASSERT_EQ(prompts.messages.size(), 2) << prompts.messages.join('\n').toStdString();
+        for (const QString &message : std::as_const(prompts.messages))
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Kalendar nije učitan: ") + fb::connectionLostSentence()))
+                << message.toStdString();
+        ASSERT_EQ(calendar.Cal->rowCount(), 2);
+        EXPECT_EQ(calendar.Cal->item(1, 0)->text(), QStringLiteral("3.2024"));
+        EXPECT_EQ(calendar.CellText(1, 4), fourth);
+        EXPECT_FALSE(calendar.CellText(1, 6).isEmpty());
+    }
+    // Reachable again, the next "Obnovi" reads the longer period.
+    QTest::mouseClick(calendar.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(calendar.Cal->rowCount(), 3);
+    EXPECT_EQ(calendar.CellText(2, 4), fourth);
+    calendar.close();
 }
 
 } // namespace

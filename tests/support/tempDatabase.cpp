@@ -10,6 +10,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <ibase.h>
+
+#include <string>
+
 QString BaseSchemaPath() { return QDir(sourceDir()).filePath(QStringLiteral("shell/core/base-schema.sql")); }
 
 void CreateBaseDatabase(const QString &path)
@@ -22,15 +26,37 @@ void CreateBaseDatabase(const QString &path)
     RunOnDatabaseFile(path, statements, /*create=*/true);
 }
 
+namespace {
+
+// A test's database is thrown away with its test: its writes need not wait for the disk at every commit. With
+// forced writes, as a new database has them, each DDL step and commit waits for the disk, which on a machine busy
+// with other writes costs many times the work itself. Files copied from this one keep the setting.
+void writeWithoutWaitingForTheDisk(const QString &path)
+{
+    std::string dpb{
+        char(isc_dpb_version1), char(isc_dpb_force_write), char(1), char(0), char(isc_dpb_user_name), char(6)};
+    dpb += "SYSDBA";
+    const QByteArray file = path.toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    if (isc_attach_database(status, 0, file.constData(), &handle, static_cast<short>(dpb.size()), dpb.data()))
+        throw fb::Error(QStringLiteral("Cannot switch forced writes off on ") + path);
+    isc_detach_database(status, &handle);
+}
+
+} // namespace
+
 void RunOnDatabaseFile(const QString &path, const QStringList &statements, bool create)
 {
     fb::Database db;
     db.setDatabaseName(path);
     db.setPassword(QString::fromLatin1(kDatabasePassword));
-    if (create)
+    if (create) {
         db.create();
-    else
-        db.open();
+        db.close();
+        writeWithoutWaitingForTheDisk(path);
+    }
+    db.open();
     fb::Transaction transaction(db);
     fb::Statement statement(db, transaction);
     statement.setParamCheck(false);

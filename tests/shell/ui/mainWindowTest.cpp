@@ -782,4 +782,33 @@ TEST_F(MainWindow, TheProgramEndsOnTerminationSignals)
     }
 }
 
+// A start that could not open its database (the file gone, unreadable or read-only), its exit refused, connects at
+// the next action once the file is usable, as after a connection the server dropped.
+TEST_F(MainWindow, AStartWithoutItsDatabaseConnectsAtTheNextActionOnceTheFileIsThere)
+{
+    showMain(); // the database upgraded, as a program that ran before left it
+    ASSERT_TRUE(DataModule1->DB.connected());
+    DestroyApplicationObjects();
+    const QString away = databasePath + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(databasePath, away));
+    CreateApplicationObjects(0);
+    prompts.messages.clear();
+    prompts.answers.enqueue(false);
+    showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.questions.isEmpty(); }, 2000));
+    ASSERT_EQ(prompts.messages.size(), 1);
+    ASSERT_FALSE(DataModule1->DB.connected());
+
+    // Still missing: the action says so and the program goes on.
+    Form1->action("RefreshPopisiAction")->trigger();
+    EXPECT_FALSE(DataModule1->DB.connected());
+    ASSERT_TRUE(QFile::rename(away, databasePath));
+    prompts.messages.clear();
+    Form1->action("RefreshPopisiAction")->trigger();
+    EXPECT_TRUE(DataModule1->DB.connected());
+    EXPECT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join("\n"));
+    EXPECT_EQ(session().CountryList.size(), DataModule1->QueryInt("SELECT COUNT(*) FROM DEFSTATE WHERE ID>0"));
+    EXPECT_GT(session().CountryList.size(), 0);
+}
+
 } // namespace

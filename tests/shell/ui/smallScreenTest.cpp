@@ -202,4 +202,31 @@ TEST_F(SmallScreen, AWindowPushedOffTheScreenComesBackAtItsNextShowing)
     expectInsideTheScreen(window, "VozilaForm");
 }
 
+// A window that belongs to another (the fine window to its inspection, here to the main window) opens over it when
+// it was never placed; moved and closed, it opens again where it was left.
+TEST_F(SmallScreen, AnOwnedWindowNobodyPlacedOpensOverItsOwnerAndThenWhereItWasLeft)
+{
+    Form1->setGeometry(60, 100, 900, 560);
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    auto *fine = new TKaznaInspekcijaForm(Form1);
+    fine->resize(500, 300);
+    fine->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fine));
+    EXPECT_LE((fine->frameGeometry().center() - Form1->frameGeometry().center()).manhattanLength(), 30)
+        << "stands at " << fine->x() << "," << fine->y() << " over " << Form1->x() << "," << Form1->y() << " "
+        << Form1->frameGeometry().width() << "x" << Form1->frameGeometry().height();
+
+    fine->move(700, 100);
+    const QRect left = fine->frameGeometry();
+    for (int opening = 0; opening < 3; ++opening) {
+        fine->hide();
+        fine->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fine));
+        EXPECT_EQ(fine->frameGeometry(), left) << "opening " << opening;
+    }
+    delete fine;
+    Form1->hide();
+}
+
 } // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The program's connection ended under it (as a server restart ends it) while its database cannot be reached yet;
+// back() makes it reachable again, and the next action connects anew.
+#include <QString>
+
+class LostDatabase {
+public:
+    // Ends every other connection to the database at path and returns once the engine has let them go, then moves
+    // the file away.
+    explicit LostDatabase(const QString &path);
+    ~LostDatabase() { back(); }
+    LostDatabase(const LostDatabase &) = delete;
+    LostDatabase &operator=(const LostDatabase &) = delete;
+    void back();
+
+private:
+    QString path_, away_;
+};
