@@ -8,19 +8,17 @@
 #include "ddd/core/cardStore.h"
 #include "platform/fb/fbDatabase.h"
 #include "platform/fb/fbError.h"
-#include "platform/fb/fbStatement.h"
-#include "platform/fb/fbTransaction.h"
 #include "platform/text/dayNumber.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsModel.h"
 #include "tests/analysis/qtPrinters.h"
 #include "tests/ddd/import/cardDownloads.h"
 #include "tests/support/injectedFailure.h"
+#include "tests/support/lostDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -73,32 +71,6 @@ QByteArray download(const QByteArray &days, const QDateTime &lastDownload = QDat
 }
 
 QDateTime utc(QDate day, int hour, int minute) { return QDateTime(day, QTime(hour, minute), QTimeZone::utc()); }
-
-// A database taken away under the program, as when the server goes down: every attachment is ended and the
-// file moved aside until the guard is left.
-class LostDatabase {
-public:
-    explicit LostDatabase(const QString &path) : path_(path), away_(path + QStringLiteral(".away"))
-    {
-        fb::Database other;
-        other.setDatabaseName(path);
-        other.setPassword(QStringLiteral("x"));
-        other.open();
-        fb::Transaction transaction(other);
-        transaction.start();
-        fb::Statement end(other, transaction);
-        end.setSql(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
-        end.execute();
-        transaction.commit();
-        QFile::rename(path_, away_);
-    }
-    ~LostDatabase() { QFile::rename(away_, path_); }
-    LostDatabase(const LostDatabase &) = delete;
-    LostDatabase &operator=(const LostDatabase &) = delete;
-
-private:
-    QString path_, away_;
-};
 
 class DownloadLimits : public ::testing::Test {
 protected:
