@@ -409,6 +409,43 @@ qint64 localMidnight(int day, int zone)
 // The UTC minutes of a local day of the file.
 KnownSpan fileWindow(int day, int zone) { return KnownSpan{localMidnight(day, zone), localMidnight(day + 1, zone)}; }
 
+// The lines of a day written now, those within its own hours told in its clock (the zone setting with summer
+// time): a stored line of another date or zone keeps its minutes but takes the day's date, minutes of the day and
+// offset, since the day view and the analyses read a line at its day's date. Lines beyond the day's hours (of a
+// stored day of the same date in another zone) stay as they were.
+std::vector<MergeLine> inClockOf(int day, int zone, const std::vector<MergeLine> &lines)
+{
+    const KnownSpan window = fileWindow(day, zone);
+    double summerStart = 0, summerEnd = 0;
+    IsSummerTime(summerStart, summerEnd, day);
+    const qint64 changes[] = {std::llround(summerStart * 1440.0), std::llround(summerEnd * 1440.0)};
+    std::vector<MergeLine> told;
+    for (const MergeLine &line : lines) {
+        if (line.from < window.from || line.to > window.to) {
+            told.push_back(line);
+            continue;
+        }
+        std::vector<MergeLine> pieces{line};
+        for (const qint64 change : changes)
+            if (pieces.back().from < change && change < pieces.back().to) {
+                const MergeLine whole = pieces.back();
+                pieces.back() = CutLine(whole, whole.from, change);
+                pieces.push_back(CutLine(whole, change, whole.to));
+            }
+        for (MergeLine piece : pieces) {
+            const int offset = piece.from >= changes[0] && piece.from < changes[1] ? zone + 1 : zone;
+            const qint64 localFrom = piece.from + offset * 60, localTo = piece.to + offset * 60;
+            piece.zone = offset;
+            piece.tod = int(localFrom - qint64(day) * 1440);
+            piece.tdo = int(localTo - qint64(day) * 1440);
+            piece.dt1 = double(localFrom) / 1440.0;
+            piece.dt2 = double(localTo) / 1440.0;
+            told.push_back(piece);
+        }
+    }
+    return told;
+}
+
 // The UTC minutes of a stored day, by the zones its own lines were stored under.
 KnownSpan storedWindow(const StoredDays::Day &day, const std::vector<MergeLine> &lines, int fallbackZone)
 {
@@ -852,6 +889,7 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
             }
             std::sort(lines.begin(), lines.end(),
                       [](const MergeLine &a, const MergeLine &b) { return a.from < b.from; });
+            lines = inClockOf(day, s.Zone, lines);
             // The distance the longer of the two records of it.
             dayInsert.param(QStringLiteral("DKM")).setDouble(std::max(double(local.km), plan.storedKm.value(day)));
             dayInsert.param(QStringLiteral("GMT")).setInteger(lines.empty() ? local.zone : lines.back().zone);

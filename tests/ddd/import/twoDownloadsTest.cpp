@@ -141,6 +141,11 @@ protected:
                         "IDDUNOS=D.IDD)"),
                   0);
         EXPECT_EQ(count("SELECT COUNT(*) - COUNT(DISTINCT CAST(DATUM AS DATE)) FROM DUNOS"), 0);
+        // A line is told in the clock of the day that holds it: the day view and the analyses read it at the day's
+        // date and its minutes of the day, so a line moved over from another day must not keep that day's clock.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE "
+                        "(DATEDIFF(SECOND FROM CAST(CAST(D.DATUM AS DATE) AS TIMESTAMP) TO S.DT1) + 30) / 60 <> S.TOD"),
+                  0);
     }
 
     // Every stored line on the UTC time line, in order: "dd.MM. hh:mm-dd.MM. hh:mm" and the activity (R, A, W, D),
@@ -378,7 +383,7 @@ TEST_F(TwoDownloadsTest, AChangedTimeZoneLosesOrDoublesNoMinute)
         EXPECT_TRUE(message.contains("Pohranjeno dana: 1")) << result.message.toStdString();
         EXPECT_TRUE(message.contains("Dopunjeno dana: 1 (27.02.2025.)")) << result.message.toStdString();
         EXPECT_EQ(message.filter("Skraćeno").join(""), c.shortened) << result.message.toStdString();
-        EXPECT_EQ(count("SELECT COUNT(*) - COUNT(DISTINCT CAST(DATUM AS DATE)) FROM DUNOS"), 0);
+        expectConsistentDays();
 
         // The later file again, at either zone: nothing differs any more.
         const CardStoreResult again = store(later(d, c.laterFromDayBefore), "again.ddd", third);
