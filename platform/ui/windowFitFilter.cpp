@@ -2,6 +2,7 @@
 
 #include "platform/ui/screenFit.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -79,14 +80,15 @@ bool placedByTheSystem(const QWidget *window)
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
 }
 
-// The area a window nobody placed is centred over: its owner as it stands on the screen, else the screen.
+// The area a window nobody placed is centred over: its owner as it stands on the screen, else the screen. A dialog
+// that belongs to no window (a shared one, the pick list say) belongs to the window that opens it: the active one.
 QRect centreOver(const QWidget *window, const QRect &available)
 {
-    if (window->parentWidget()) {
-        const QWidget *owner = window->parentWidget()->window();
-        if (owner->isVisible() && !owner->isMinimized())
-            return owner->frameGeometry();
-    }
+    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!owner && window->windowType() == Qt::Dialog && QApplication::activeWindow() != window)
+        owner = QApplication::activeWindow();
+    if (owner && owner->isVisible() && !owner->isMinimized())
+        return owner->frameGeometry();
     return available;
 }
 
@@ -104,12 +106,13 @@ void rememberWhereLeft(QWidget *window)
     window->setProperty(kLeftFrameCorner, QVariantList{inside, inside.topLeft() - QPoint(frame.left(), frame.top())});
 }
 
-// The frame's corner where the window was left, unless an opener placed it elsewhere since.
+// The frame's corner where the window was left, unless an opener placed it elsewhere since (an opener that only
+// sized it leaves it where it was).
 QVariant whereLeft(QWidget *window)
 {
     const QVariantList left = window->property(kLeftFrameCorner).toList();
     window->setProperty(kLeftFrameCorner, QVariant());
-    if (left.size() != 2 || left.at(0).toRect() != window->geometry())
+    if (left.size() != 2 || left.at(0).toRect().topLeft() != window->geometry().topLeft())
         return QVariant();
     return left.at(1);
 }
