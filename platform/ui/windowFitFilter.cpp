@@ -70,9 +70,14 @@ QMargins &lastFrame()
 
 bool hasFrame(const QWidget *window) { return !(window->windowFlags() & Qt::FramelessWindowHint); }
 
+// A window the window system hands back to the root as it is hidden is told, for a moment, a frame with negative
+// sides (its own size taken off): no frame. Trusted, it placed the next showings by it, at the screen's corner.
 QMargins knownFrame(const QWidget *window)
 {
-    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return QMargins();
+    return frame;
 }
 
 bool placedByTheSystem(const QWidget *window)
