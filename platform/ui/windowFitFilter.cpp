@@ -221,6 +221,11 @@ bool WindowFitFilter::eventFilter(QObject *watched, QEvent *event)
     const QMargins frame = knownFrame(widget);
     if (frame.isNull())
         return false;
+    // As it frames the window, the window system reports for a moment the frame's own corner as the window's place
+    // (0,0), then the place it gives: fitted on that report, the window stayed in the screen's corner. Its reports
+    // are waited out; the painting after them finds the window where it stands.
+    if ((type == QEvent::Move || type == QEvent::Resize) && event->spontaneous())
+        return false;
     m_awaitingFrame.removeAll(widget);
     lastFrame() = frame;
     if (!availableArea(widget).contains(widget->frameGeometry()))
