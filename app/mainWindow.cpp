@@ -701,8 +701,12 @@ void TForm1::BitBtn2Click()
 
 void TForm1::RefreshPopisiActionExecute()
 {
-    session().LoadCountries();
-    session().LoadPlaces();
+    // One box when the database is out of reach: the second list is not tried.
+    RunReportingErrors([] {
+        session().LoadCountries();
+        session().LoadPlaces();
+        return true;
+    });
 }
 
 void TForm1::IstekPanelDblClick()

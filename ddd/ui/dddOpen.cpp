@@ -200,8 +200,7 @@ public:
         selector->KeyField = 1;
         selector->FilterFieldDefault = -1; // every candidate shown
         const QRect outer = m_window->geometry();
-        selector->resize(outer.width() / 2, outer.height() / 2);
-        selector->move(outer.center() - QPoint(selector->width() / 2, selector->height() / 2));
+        selector->resize(outer.width() / 2, outer.height() / 2); // placed by the window fit, as every window
         if (selector->exec() != QDialog::Accepted || !selector->ListSelect->currentItem())
             return -1;
         // The chosen row by its key, whatever order the list shows.

@@ -153,7 +153,7 @@ QStringList companyDriversOfSession(int companyId)
     return session().CompanyDriverList;
 }
 
-QString pickWithSelector(QWidget *owner, const QString &caption, const QStringList &rows)
+QString pickWithSelector(QWidget * /*owner*/, const QString &caption, const QStringList &rows)
 {
     if (!SelectorForm)
         return {};
@@ -161,8 +161,7 @@ QString pickWithSelector(QWidget *owner, const QString &caption, const QStringLi
     SelectorForm->DrawStyle = 3;
     SelectorForm->Mode = 2;
     SelectorForm->Items = rows;
-    const QRect frame = owner->geometry();
-    SelectorForm->move(frame.left() + frame.width() / 2 - SelectorForm->width() / 2, frame.top() + frame.height() / 3);
+    // Placed by the window fit: over the inspection at its first opening, then where the user left it.
     if (showModal(SelectorForm) != 1)
         return {};
     const QListWidgetItem *item = SelectorForm->ListSelect->currentItem();

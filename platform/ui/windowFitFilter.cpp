@@ -2,6 +2,7 @@
 
 #include "platform/ui/screenFit.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -69,9 +70,14 @@ QMargins &lastFrame()
 
 bool hasFrame(const QWidget *window) { return !(window->windowFlags() & Qt::FramelessWindowHint); }
 
+// A window the window system hands back to the root as it is hidden is told, for a moment, a frame with negative
+// sides (its own size taken off): no frame. Trusted, it placed the next showings by it, at the screen's corner.
 QMargins knownFrame(const QWidget *window)
 {
-    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+        return QMargins();
+    return frame;
 }
 
 bool placedByTheSystem(const QWidget *window)
@@ -79,14 +85,15 @@ bool placedByTheSystem(const QWidget *window)
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
 }
 
-// The area a window nobody placed is centred over: its owner as it stands on the screen, else the screen.
+// The area a window nobody placed is centred over: its owner as it stands on the screen, else the screen. A dialog
+// that belongs to no window (a shared one, the pick list say) belongs to the window that opens it: the active one.
 QRect centreOver(const QWidget *window, const QRect &available)
 {
-    if (window->parentWidget()) {
-        const QWidget *owner = window->parentWidget()->window();
-        if (owner->isVisible() && !owner->isMinimized())
-            return owner->frameGeometry();
-    }
+    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!owner && window->windowType() == Qt::Dialog && QApplication::activeWindow() != window)
+        owner = QApplication::activeWindow();
+    if (owner && owner->isVisible() && !owner->isMinimized())
+        return owner->frameGeometry();
     return available;
 }
 
@@ -104,12 +111,13 @@ void rememberWhereLeft(QWidget *window)
     window->setProperty(kLeftFrameCorner, QVariantList{inside, inside.topLeft() - QPoint(frame.left(), frame.top())});
 }
 
-// The frame's corner where the window was left, unless an opener placed it elsewhere since.
+// The frame's corner where the window was left, unless an opener placed it elsewhere since (an opener that only
+// sized it leaves it where it was).
 QVariant whereLeft(QWidget *window)
 {
     const QVariantList left = window->property(kLeftFrameCorner).toList();
     window->setProperty(kLeftFrameCorner, QVariant());
-    if (left.size() != 2 || left.at(0).toRect() != window->geometry())
+    if (left.size() != 2 || left.at(0).toRect().topLeft() != window->geometry().topLeft())
         return QVariant();
     return left.at(1);
 }
@@ -212,6 +220,11 @@ bool WindowFitFilter::eventFilter(QObject *watched, QEvent *event)
     }
     const QMargins frame = knownFrame(widget);
     if (frame.isNull())
+        return false;
+    // As it frames the window, the window system reports for a moment the frame's own corner as the window's place
+    // (0,0), then the place it gives: fitted on that report, the window stayed in the screen's corner. Its reports
+    // are waited out; the painting after them finds the window where it stands.
+    if ((type == QEvent::Move || type == QEvent::Resize) && event->spontaneous())
         return false;
     m_awaitingFrame.removeAll(widget);
     lastFrame() = frame;

@@ -2,12 +2,15 @@
 
 #include "platform/fb/fbError.h"
 #include "platform/text/dayNumber.h"
+#include "platform/ui/prompts.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/logon.h"
 #include "shell/core/sessionLists.h"
 
 #include <QObject>
+
+#include <functional>
 
 SessionState &session()
 {
@@ -19,17 +22,36 @@ Session &CurrentSession = session().user;
 
 namespace {
 
-bool databaseOpen()
+// A database the start could not open, or whose connection was lost, is tried again here as at any action. Still
+// out of reach, the load says so and the lists stay as they are. False without a data module (nothing to load).
+bool reachDatabase()
 {
+    const auto notOpen = [] {
+        return fb::Error(QStringLiteral("Veza s bazom nije otvorena."));
+    }; // as the Firebird layer says it
     if (!DataModule1)
         return false;
-    // A database the start could not open, or whose connection was lost, is tried again here as at any action.
+    const bool wasConnected = DataModule1->DB.connected();
     try {
         DataModule1->DB.restoreIfLost();
     } catch (const fb::Error &) {
-        // Still out of reach: the lists stay as they are.
+        if (wasConnected)
+            throw; // lost just now: said as lost
+        throw notOpen();
     }
-    return DataModule1->DB.connected();
+    if (!DataModule1->DB.connected())
+        throw notOpen();
+    return true;
+}
+
+// A list loaded on a change notice says itself why it could not be loaded: nobody called it to hear.
+void reportingFailure(const std::function<void()> &load)
+{
+    try {
+        load();
+    } catch (const fb::Error &e) {
+        ui::showError(e.message());
+    }
 }
 
 void load(const char *sql, QStringList &rows)
@@ -43,26 +65,20 @@ double now() { return text::dateTimeToDays(QDateTime::currentDateTime()); }
 
 void SessionState::LoadCountries()
 {
-    CountryList.clear();
-    if (databaseOpen())
+    if (reachDatabase())
         load(sessionSql::countries, CountryList);
 }
 
 void SessionState::LoadPlaces()
 {
-    PlaceList.clear();
-    if (databaseOpen())
+    if (reachDatabase())
         load(sessionSql::places, PlaceList);
     SortRowsCroatian(PlaceList, {1});
 }
 
 void SessionState::LoadSessionLists()
 {
-    CompanyList.clear();
-    InspectorList.clear();
-    AllDriverList.clear();
-    CompanyDriverLinkList.clear();
-    if (!databaseOpen())
+    if (!reachDatabase())
         return;
     load(sessionSql::companies, CompanyList);
     load(sessionSql::inspectors, InspectorList);
@@ -104,12 +120,14 @@ void SessionState::FollowChanges(QObject *follower)
         return;
     ChangeNotifier &notifier = changes();
     QObject::connect(&notifier, &ChangeNotifier::referenceListsChanged, follower, [this] {
-        LoadCountries();
-        LoadPlaces();
+        reportingFailure([this] {
+            LoadCountries();
+            LoadPlaces();
+        });
     });
     for (auto signal :
          {&ChangeNotifier::driversChanged, &ChangeNotifier::companiesChanged, &ChangeNotifier::inspectorsChanged})
-        QObject::connect(&notifier, signal, follower, [this] { LoadSessionLists(); });
+        QObject::connect(&notifier, signal, follower, [this] { reportingFailure([this] { LoadSessionLists(); }); });
     // The lists were the follower's: a later one loads its own.
     QObject::connect(follower, &QObject::destroyed, [this] { clearLists(); });
 }

@@ -799,9 +799,13 @@ TEST_F(MainWindow, AStartWithoutItsDatabaseConnectsAtTheNextActionOnceTheFileIsT
     ASSERT_EQ(prompts.messages.size(), 1);
     ASSERT_FALSE(DataModule1->DB.connected());
 
-    // Still missing: the action says so and the program goes on.
-    Form1->action("RefreshPopisiAction")->trigger();
+    // Still missing: the action says so, once, and the program goes on.
+    prompts.messages.clear();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    QTest::keyClick(Form1, Qt::Key_F5);
     EXPECT_FALSE(DataModule1->DB.connected());
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Veza s bazom nije otvorena.")});
     ASSERT_TRUE(QFile::rename(away, databasePath));
     prompts.messages.clear();
     Form1->action("RefreshPopisiAction")->trigger();

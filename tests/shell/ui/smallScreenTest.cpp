@@ -9,6 +9,7 @@
 #include "platform/ui/widgetPrompts.h"
 #include "platform/ui/windowFitFilter.h"
 #include "shell/ui/placeholderWindow.h"
+#include "shell/ui/selector.h"
 #include "shell/ui/windowRegistry.h"
 #include "tests/support/startedProgram.h"
 
@@ -226,6 +227,41 @@ TEST_F(SmallScreen, AnOwnedWindowNobodyPlacedOpensOverItsOwnerAndThenWhereItWasL
         EXPECT_EQ(fine->frameGeometry(), left) << "opening " << opening;
     }
     delete fine;
+    Form1->hide();
+}
+
+// The shared pick list belongs to no window: it opens over the window that asks for the pick, and once the user
+// moved it, where it was left.
+TEST_F(SmallScreen, TheSharedPickListOpensOverItsOpenerAndThenWhereItWasLeft)
+{
+    ASSERT_TRUE(SelectorForm);
+    Form1->setGeometry(60, 100, 900, 560);
+    Form1->show();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    QList<QRect> openings;
+    QTimer picker;
+    picker.setInterval(5);
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != SelectorForm || !SelectorForm->isVisible())
+            return;
+        openings << SelectorForm->frameGeometry();
+        if (openings.size() == 1)
+            SelectorForm->move(700, 120); // the user drags it aside
+        openings << SelectorForm->frameGeometry();
+        SelectorForm->reject();
+    });
+    picker.start();
+    const QStringList rows{QStringLiteral("1||Horvat||Ivan"), QStringLiteral("2||Kovač||Ana")};
+    TInspekcijaForm::PickDriver(Form1, QStringLiteral("Odaberite vozača"), rows);
+    ASSERT_EQ(openings.size(), 2);
+    EXPECT_LE((openings[0].center() - Form1->frameGeometry().center()).manhattanLength(), 30)
+        << "stands at " << openings[0].x() << "," << openings[0].y() << " " << openings[0].width() << "x"
+        << openings[0].height();
+    const QRect left = openings[1];
+    TInspekcijaForm::PickDriver(Form1, QStringLiteral("Odaberite vozača"), rows);
+    ASSERT_EQ(openings.size(), 4);
+    EXPECT_EQ(openings[2].topLeft(), left.topLeft());
     Form1->hide();
 }
 
