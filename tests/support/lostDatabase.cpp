@@ -1,6 +1,7 @@
 #include "tests/support/lostDatabase.h"
 
 #include "platform/fb/fbDatabase.h"
+#include "platform/fb/fbError.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbTransaction.h"
 
@@ -24,6 +25,20 @@ int otherAttachments(fb::Database &database)
     const int others = count.field(0).asInteger();
     transaction.commit();
     return others;
+}
+
+bool reachable(const QString &path)
+{
+    fb::Database probe;
+    probe.setDatabaseName(path);
+    probe.setPassword(QStringLiteral("x"));
+    try {
+        probe.open();
+    } catch (const fb::Error &) {
+        return false;
+    }
+    probe.close();
+    return true;
 }
 
 } // namespace
@@ -51,7 +66,15 @@ LostDatabase::LostDatabase(const QString &path) : path_(path), away_(path + QStr
         QThread::msleep(2);
     }
     other.close();
-    QFile::rename(path_, away_);
+    if (!QFile::rename(path_, away_))
+        throw std::runtime_error("the database file could not be moved away");
+    // The engine may keep the database open under its old name for a moment after its last attachment went, and a
+    // new attachment by that name then joins it: only once one fails is the program's next connection sure to.
+    while (reachable(path_)) {
+        if (bound.hasExpired())
+            throw std::runtime_error("the engine kept the moved database open");
+        QThread::msleep(2);
+    }
 }
 
 void LostDatabase::back() { QFile::rename(away_, path_); }
