@@ -2,6 +2,7 @@
 
 #include "dayrecords/ui/activityGridTable.h"
 #include "dayrecords/ui/odometerFields.h"
+#include "platform/ui/fieldInput.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/textLimit.h"
 #include "platform/ui/windowShow.h"
@@ -38,6 +39,15 @@ QLabel *valueLabel(QWidget *parent, const char *name)
 }
 
 QString nightWindowText(int from, int to) { return MinutesToHHMM(from) + QStringLiteral(" - ") + MinutesToHHMM(to); }
+
+// An odometer reading tidied after it was loaded ("1234" shown as "1.234,00") is the same reading.
+bool sameReading(const QString &a, const QString &b)
+{
+    if (a.trimmed() == b.trimmed())
+        return true;
+    double x = 0, y = 0;
+    return ui::readTypedNumber(a, x) && ui::readTypedNumber(b, y) && x == y;
+}
 
 } // namespace
 
@@ -146,6 +156,9 @@ void TfrmARucniUnos::buildLayout()
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("Promijeni"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    // Enter commits what is typed (a grid cell, a field), never closes the window through a button.
+    for (QPushButton *b : {BitBtn1, BitBtn2})
+        b->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(BitBtn2);
@@ -190,6 +203,39 @@ void TfrmARucniUnos::FormShow()
     BitBtn2->setText(QStringLiteral("Promijeni"));
     if (tag(this) != -1)
         LoadDay(tag(this));
+    m_loaded = shown();
+}
+
+TfrmARucniUnos::Shown TfrmARucniUnos::shown() const
+{
+    Shown s;
+    s.rows = AGrid->rows();
+    s.startKm = Pocetno->text();
+    s.endKm = Zavrsno->text();
+    s.note = Napomena->toPlainText();
+    s.out = isOut->isChecked();
+    return s;
+}
+
+bool TfrmARucniUnos::changedSinceLoading() const
+{
+    if (m_day.dayId == -1)
+        return false;
+    const Shown now = shown();
+    return now.rows != m_loaded.rows || !sameReading(now.startKm, m_loaded.startKm)
+           || !sameReading(now.endKm, m_loaded.endKm) || now.note != m_loaded.note || now.out != m_loaded.out;
+}
+
+void TfrmARucniUnos::reject()
+{
+    AGrid->endEditing(); // a cell being typed into counts
+    if (changedSinceLoading()
+        && ui::askYesNo(QStringLiteral("Promjene nisu spremljene.\rŽelite li ih spremiti prije zatvaranja prozora?"))) {
+        if (BitBtn2Click())
+            accept();
+        return;
+    }
+    QDialog::reject();
 }
 
 void TfrmARucniUnos::LoadDay(int dayId)

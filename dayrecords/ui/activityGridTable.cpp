@@ -292,7 +292,8 @@ bool ActivityGridTable::eventFilter(QObject *watched, QEvent *event)
         const bool activityKey =
             key->key() == Qt::Key_V || key->key() == Qt::Key_B || key->key() == Qt::Key_N || key->key() == Qt::Key_M;
         const bool plainArrow = isArrow(key) && !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
-        if ((activityKey && m_activityKeys) || plainArrow) {
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if ((activityKey && m_activityKeys) || plainArrow || enter) {
             keyPressEvent(key);
             return true;
         }
@@ -337,6 +338,10 @@ void ActivityGridTable::keyPressEvent(QKeyEvent *event)
     const bool plain = !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
     const int row = currentRow();
     switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        endEditing();
+        return;
     case Qt::Key_Insert:
         endEditing();
         if (ctrl && row >= 0) {

@@ -2,7 +2,8 @@
 // The activity grid both day editors show: one row per interval with its activity, start, end, duration, km and
 // litres (and, for an imported day, the crew flags, vehicle and time-zone offset). Times are rewritten as
 // "hh:mm" after an edit, an end of midnight as "24:00"; a text that makes no time stays as typed and the save
-// refuses it. Every edit ends with edited().
+// refuses it. Enter ends the typing into a cell and keeps it (it never reaches the window's buttons). Every edit
+// ends with edited().
 #include "dayrecords/core/activityGrid.h"
 
 #include <QTableWidget>
@@ -32,6 +33,8 @@ public:
     void appendRow(int activity = ActivityRest);
     // Joins the next row to this row's end; with fillDay an open next row runs to midnight.
     void PropagateRowEnd(int row);
+    // Ends the typing into a cell, keeping what was typed.
+    void endEditing();
 
     bool fillDay = true;        // "Popuni 24h"
     bool carryEndOnDown = true; // Down on the last row starts the new row where the last one ended
@@ -54,7 +57,6 @@ private:
     void deleteSelectedRow();
     // Ends editing and moves to the neighbouring cell an arrow key points at; false without a current cell.
     bool moveFrom(int key);
-    void endEditing();
     bool m_cardColumns;
     bool m_activityKeys;
     bool m_updating = false;

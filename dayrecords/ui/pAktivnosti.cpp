@@ -436,7 +436,6 @@ QString pickEmployee(QWidget *window, const QString &sql, int preselect, int fil
     selector->DefaultIndex = 0;
     selector->PreselectId = preselect;
     selector->FilterFieldDefault = filterField;
-    selector->move(window->x() + (window->width() - selector->width()) / 2, window->y() + window->height() / 2);
     ignore = false;
     if (selector->exec() != QDialog::Accepted)
         return QString();

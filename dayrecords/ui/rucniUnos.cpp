@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFormLayout>
@@ -313,6 +314,17 @@ void TfrmRucniUnos::hideEvent(QHideEvent *event)
     if (Preview)
         Preview->close();
     QWidget::hideEvent(event);
+}
+
+void TfrmRucniUnos::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // Only a window opened for one entry (it has an owner) loads and keeps its place.
+    if (!event->isAccepted() || !parentWidget())
+        return;
+    // However it is closed ("Otkaži", "Arhiviraj", the title bar's X), the next entry opens where this one was left.
+    SaveFormPosition(this);
+    deleteLater();
 }
 
 void TfrmRucniUnos::SkenMarkDblClick()

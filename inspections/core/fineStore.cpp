@@ -1,5 +1,7 @@
 #include "inspections/core/fineStore.h"
 
+#include "inspections/core/fineArticle.h"
+
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
@@ -20,20 +22,15 @@ QString failedMessage(const fb::Error &e)
     return kSaveFailed + QStringLiteral("Greška baze podataka (SQLCODE %1)\n").arg(e.sqlCode()) + e.message();
 }
 
-QString articleLabel(const QString &article, const QString &paragraph, const QString &point)
-{
-    return article + QStringLiteral(", st.") + paragraph + QStringLiteral(" t.") + point;
-}
-
 // The definition columns of a fine or of a definition row.
 FineDefinitionView definitionOf(const fb::Statement &sql)
 {
     const auto text = [&sql](const char *name) { return sql.fieldByName(QString::fromLatin1(name)).asString(); };
     FineDefinitionView v;
     v.code = text("IDD");
-    v.paragraph = text("STAVAK");
+    v.paragraph = FineParagraphText(text("STAVAK"));
     v.point = text("TOCKA");
-    v.article = articleLabel(text("SCLAN"), v.paragraph, v.point);
+    v.article = FineArticleText(text("SCLAN"), v.paragraph, v.point);
     v.link = text("VEZA");
     v.amount = FormatAmount(sql.fieldByName(QStringLiteral("IZNOS")).asDecimalText(QLatin1Char(',')));
     v.currency = text("VALUTA");

@@ -15,9 +15,10 @@ enum LiableParty { NaturalPerson = 1, LegalPerson = 2, Driver = 4, ResponsiblePe
 
 // A definition as the fine window's group shows it.
 struct FineDefinitionView {
-    QString code;    // IDD
-    QString article; // SCLAN ", st." STAVAK " t." TOCKA
-    QString paragraph, point, link;
+    QString code;      // IDD
+    QString article;   // FineArticleText of SCLAN, STAVAK, TOCKA
+    QString paragraph; // FineParagraphText of STAVAK
+    QString point, link;
     QString amount; // FormatAmount of IZNOS
     QString currency;
     QString description; // OPISFULL

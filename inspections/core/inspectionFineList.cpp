@@ -1,5 +1,6 @@
 #include "inspections/core/inspectionFineList.h"
 
+#include "inspections/core/fineArticle.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
 #include "platform/text/formats.h"
@@ -67,8 +68,7 @@ FineList LoadFineList(TDataModule1 &data, int inspectionId)
         c[FineWhen] = timeText.isEmpty() ? dayText : dayText + QLatin1Char(' ') + timeText;
         c[FineRegistration] = text("REG");
         c[FineDefinition] = text("IDD");
-        c[FineArticle] = text("IDD") + QStringLiteral(" - ") + text("SCLAN") + QStringLiteral(", st.") + text("STAVAK")
-                         + QStringLiteral(" t.") + point;
+        c[FineArticle] = text("IDD") + QStringLiteral(" - ") + FineArticleText(text("SCLAN"), text("STAVAK"), point);
         c[FineDescription] = text("OPISFULL");
         c[FineAmount] = amount;
         c[FineId] = text("ID");
@@ -79,8 +79,7 @@ FineList LoadFineList(TDataModule1 &data, int inspectionId)
         c[FineCheckDate] = checked.isValid() ? checked.toString(QStringLiteral("dd.MM.yyyy.")) : QString();
         c[FineDate] = dayText;
         c[FineTime] = timeText;
-        c[FineArticleShort] = QStringLiteral("čl. ") + text("SCLAN") + QStringLiteral(", st.") + text("STAVAK")
-                              + (point.trimmed().isEmpty() ? QString() : QStringLiteral(" t.") + point);
+        c[FineArticleShort] = QStringLiteral("čl. ") + FineArticleText(text("SCLAN"), text("STAVAK"), point);
         if (number("IDVOZAC") > 0)
             c[FineDriver] = GetField(text("SVOZAC"), 1);
         if (number("IDRADIONICA") > 0)

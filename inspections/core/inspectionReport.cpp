@@ -1,5 +1,6 @@
 #include "inspections/core/inspectionReport.h"
 
+#include "inspections/core/fineArticle.h"
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
@@ -81,10 +82,7 @@ void writeMoment(xlsx::TemplateWorkbook &book, int sheet, int row, int column, c
 
 QString articleText(const ReportFine &f)
 {
-    QString text = QStringLiteral("čl. ") + f.article + QStringLiteral(", st.") + f.paragraph;
-    if (!f.point.trimmed().isEmpty())
-        text += QStringLiteral(" t.") + f.point;
-    return text;
+    return QStringLiteral("čl. ") + FineArticleText(f.article, f.paragraph, f.point);
 }
 
 QString placeText(const ReportFine &f)

@@ -1,5 +1,6 @@
 #include "inspections/ui/kaznaDef.h"
 
+#include "inspections/core/fineArticle.h"
 #include "inspections/core/fineStore.h"
 #include "inspections/core/kaznaDefStore.h"
 #include "platform/fb/fbError.h"
@@ -129,7 +130,7 @@ bool TKaznaDefForm::EditDefinition(int id)
     }
     Sifra->setText(r.code);
     Clanak->setText(r.article);
-    Stavak->setText(r.paragraph == QLatin1String("-1") ? QString() : r.paragraph);
+    Stavak->setText(inspections::FineParagraphText(r.paragraph));
     Tocka->setText(r.point);
     Veza->setText(r.link);
     Zakon->setText(r.law);

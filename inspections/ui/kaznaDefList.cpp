@@ -1,5 +1,6 @@
 #include "inspections/ui/kaznaDefList.h"
 
+#include "inspections/core/fineArticle.h"
 #include "inspections/core/kaznaDefStore.h"
 #include "inspections/ui/kaznaDef.h"
 #include "platform/fb/fbError.h"
@@ -51,10 +52,12 @@ TKazneDefForm::TKazneDefForm(QWidget *parent) : QDialog(parent)
     RegisterGrid::Column amount = column("IZNOS", QStringLiteral("Iznos"), 80);
     amount.alignment = Qt::AlignRight;
     amount.text = [](const fb::Field &v) { return FormatAmount(v.asDecimalText(QLatin1Char(','))); };
+    RegisterGrid::Column paragraph = column("STAVAK", QStringLiteral("St."), 40);
+    paragraph.text = [](const fb::Field &v) { return inspections::FineParagraphText(v.asString()); };
     RegisterGrid::Column description = column("OPISFULL", QStringLiteral("Opis"), 380);
     description.text = [](const fb::Field &v) { return v.asString().simplified(); };
     NG = new RegisterGrid({column("IDD", QStringLiteral("Šifra"), 50), column("SCLAN", QStringLiteral("Čl."), 45),
-                           column("STAVAK", QStringLiteral("St."), 40), column("TOCKA", QStringLiteral("Točka"), 50),
+                           paragraph, column("TOCKA", QStringLiteral("Točka"), 50),
                            column("VEZA", QStringLiteral("Veza"), 90), column("TKO", QStringLiteral("Tko"), 70),
                            description, amount, column("TKODEF", QStringLiteral("TkoN"), 40),
                            column("ID", QStringLiteral("IDD"), 40), column("AKTIVNOALL", QStringLiteral("Akt"), 40)},

@@ -1,9 +1,10 @@
 #include "platform/ui/widgetPrompts.h"
 
+#include "platform/ui/messageDialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -16,27 +17,20 @@ QWidget *activeParent() { return QApplication::activeWindow(); }
 
 void WidgetPrompts::message(const QString &text, MessageKind kind)
 {
-    QMessageBox box(activeParent());
-    box.setWindowTitle(QApplication::applicationName());
-    box.setText(text);
-    box.setIcon(kind == MessageKind::Error     ? QMessageBox::Critical
-                : kind == MessageKind::Warning ? QMessageBox::Warning
-                                               : QMessageBox::Information);
-    box.addButton(QStringLiteral("U redu"), QMessageBox::AcceptRole);
+    MessageDialog box(activeParent(), text,
+                      kind == MessageKind::Error     ? QStyle::SP_MessageBoxCritical
+                      : kind == MessageKind::Warning ? QStyle::SP_MessageBoxWarning
+                                                     : QStyle::SP_MessageBoxInformation,
+                      {QStringLiteral("U redu")});
     box.exec();
 }
 
 bool WidgetPrompts::askYesNo(const QString &text)
 {
-    QMessageBox box(activeParent());
-    box.setWindowTitle(QApplication::applicationName());
-    box.setText(text);
-    box.setIcon(QMessageBox::Question);
-    QPushButton *yes = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    MessageDialog box(activeParent(), text, QStyle::SP_MessageBoxQuestion,
+                      {QStringLiteral("Da"), QStringLiteral("Ne")});
     box.exec();
-    return box.clickedButton() == yes;
+    return box.clickedButton() == 0;
 }
 
 QString WidgetPrompts::openFile(const QString &title, const QString &folder, const QString &filter)

@@ -55,6 +55,15 @@ void makeScrollable(QWidget *window)
     outer->addWidget(newScrollArea(contents));
 }
 
+// The available area of the screen a window placed at this rectangle stands on: a window opened over its opener on a
+// second screen is fitted to that screen, not pushed onto the one it was made on.
+QRect availableAreaAt(const QRect &placed, const QWidget *window)
+{
+    if (QScreen *screen = QGuiApplication::screenAt(placed.center()))
+        return screen->availableGeometry();
+    return availableArea(window);
+}
+
 bool fitsIn(const QSize &size, const QRect &area)
 {
     return size.width() <= area.width() && size.height() <= area.height();
@@ -145,7 +154,19 @@ void fitWindowToScreen(QWidget *window, const QMargins &frame, bool frameKnown)
 {
     if (placedByTheSystem(window))
         return;
-    const QRect available = availableArea(window);
+    // A window nobody placed (nothing stored) opens centred: a window that belongs to another over that one, any other
+    // in the middle of the screen. QDialog would centre itself only after this filter has seen its showing, and the
+    // moves below stop it from doing so.
+    const QVariant left = whereLeft(window);
+    const bool placed = window->testAttribute(Qt::WA_Moved) || left.isValid();
+    const QRect over = placed ? QRect() : centreOver(window, availableArea(window));
+    const auto cornerFor = [&](const QSize &framed) {
+        if (placed)
+            return left.isValid() ? left.toPoint() : window->pos();
+        return over.topLeft() + QPoint((over.width() - framed.width()) / 2, (over.height() - framed.height()) / 2);
+    };
+    const QRect available =
+        availableAreaAt(QRect(cornerFor(window->size().grownBy(frame)), window->size().grownBy(frame)), window);
     const QRect area(available.topLeft(), available.size().shrunkBy(frame));
 
     if (!fitsIn(window->minimumSize().expandedTo(window->minimumSizeHint()), area)) {
@@ -158,16 +179,7 @@ void fitWindowToScreen(QWidget *window, const QMargins &frame, bool frameKnown)
         window->setMinimumSize(minimum.boundedTo(area.size()));
 
     const QSize framed = window->size().grownBy(frame);
-    // A window nobody placed (nothing stored) opens centred: a window that belongs to another over that one, any other
-    // in the middle of the screen. QDialog would centre itself only after this filter has seen its showing, and the
-    // move below stops it from doing so.
-    const QVariant left = whereLeft(window);
-    const bool placed = window->testAttribute(Qt::WA_Moved) || left.isValid();
-    QPoint corner = left.isValid() ? left.toPoint() : window->pos();
-    if (!placed) {
-        const QRect over = centreOver(window, available);
-        corner = over.topLeft() + QPoint((over.width() - framed.width()) / 2, (over.height() - framed.height()) / 2);
-    }
+    const QPoint corner = cornerFor(framed);
     const QRect fitted = fitToScreen(QRect(corner, framed), available);
     const QSize size = fitted.size().shrunkBy(frame);
     if (left.isValid()) {

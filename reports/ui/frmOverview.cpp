@@ -727,7 +727,6 @@ void TfrmOverview::OpenEntry()
             picker->FilterFieldDefault = -1;
             picker->ItemsSql.clear(); // no days must not fall back to another list
             picker->Items = EntryDayChoices(DataModule1->DB, DataModule1->Read, e.id);
-            picker->move(geometry().center() - QPoint(picker->width() / 2, picker->height() / 2));
             int day = -1;
             if (picker->exec() == QDialog::Accepted && picker->ListSelect->currentItem())
                 day = GetField(picker->ListSelect->currentItem()->text(), 1).toInt();

@@ -20,6 +20,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TSelectorForm *SelectorForm = nullptr;
 
 namespace {
@@ -108,23 +110,35 @@ void TSelectorForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void TSelectorForm::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        fitToMode();
+    QDialog::setVisible(visible);
+}
+
+void TSelectorForm::fitToMode()
+{
+    ComboSelect->setVisible(Mode == 0);
+    ListSelect->setVisible(Mode == 1 || Mode == 2);
+    FPanel->setVisible(Mode == 2);
+    FilterLabel->setVisible(FilterFieldDefault != -1);
+    FilterStatus->setVisible(FilterFieldDefault != -1);
+    int height = Mode == 0 ? 100 : 220;
+    if (Mode == 2)
+        height += FPanel->sizeHint().height() + 3;
+    // The layout of the controls shown decides the least size first, so the height set is the height shown.
+    layout()->activate();
+    resize(width(), std::max(height, minimumSizeHint().height()));
+}
+
 void TSelectorForm::FormShow()
 {
     AppliedFilter.clear();
     FilterEdit->clear();
-    ComboSelect->setVisible(Mode == 0);
-    ListSelect->setVisible(Mode == 1 || Mode == 2);
-    FPanel->setVisible(Mode == 2);
-    int height = Mode == 0 ? 100 : 220;
-    if (Mode == 2)
-        height += FPanel->sizeHint().height() + 3;
-    resize(width(), height);
-
     ComboSelect->clear();
     ListSelect->clear();
     ActiveFilterField = FilterFieldDefault;
-    FilterLabel->setVisible(ActiveFilterField != -1);
-    FilterStatus->setVisible(ActiveFilterField != -1);
 
     if (Items.isEmpty() && !ItemsSql.isEmpty()) {
         loadFromSql();

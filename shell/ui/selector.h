@@ -51,6 +51,8 @@ public:
     void ToggleActiveFilter();
 
     void done(int result) override;
+    // Lays the dialog out for its Mode before it is shown, so it is placed on the size it opens at.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,6 +60,7 @@ protected:
 
 private:
     void FormShow();
+    void fitToMode();
     void loadFromSql();
     void showItems(int selected);
     int selectedKey() const;

@@ -271,6 +271,67 @@ TEST_F(EntryWindows, ImportedDayCorrectedKeepsItsVehicles)
     EXPECT_EQ(rows("SELECT S1,S4,M1,M2,M10,M20 FROM DUNOS"), QStringList({"1350,90,0,1440,480,570"}));
 }
 
+// The review of an imported day as the user works it: an activity chosen in its cell and Enter keep the choice in
+// the cell and the window open. Closed with the change not stored it asks first: "Ne" closes without storing,
+// "Da" stores; a window with nothing changed closes without a question.
+TEST_F(EntryWindows, ACardDayChangedIsKeptByEnterAndAskedForAtClosing)
+{
+    DataModule1->ExecSql("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,FNAME,GMT) VALUES (50,7,1,1,'C.ddd',1)");
+    DataModule1->ExecSql("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DKM,S1,S4,DNOD,DNDO) "
+                         "VALUES (60,50,'2024-02-29',0,1320,120,0,300)");
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,0,480,0,3,0,1)");
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,480,600,3,4,0,1)");
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,600,1440,0,4,0,1)");
+    const QString question = QString::fromUtf8("Promjene nisu spremljene.\rŽelite li ih spremiti prije zatvaranja "
+                                               "prozora?");
+    TfrmARucniUnos w;
+    setTag(&w, 60);
+    // Opens the day, picks "Spremnost" for the driving in the grid and presses Enter.
+    const auto changeDriving = [&] {
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTabBar *tabs = w.Pages->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QTableWidgetItem *driving = w.AGrid->item(1, ActivityGridTable::ColActivity);
+        EXPECT_EQ(driving->text(), QString::fromUtf8("Vožnja"));
+        const QPoint cell = w.AGrid->visualItemRect(driving).center();
+        QTest::mouseClick(w.AGrid->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(w.AGrid->viewport(), Qt::LeftButton, {}, cell);
+        auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        EXPECT_TRUE(editor);
+        if (!editor)
+            return;
+        QTest::keyClick(editor, Qt::Key_S);
+        key(&w, Qt::Key_Return);
+        key(&w, Qt::Key_Return); // once more, on the grid
+        EXPECT_TRUE(w.isVisible()) << "Enter closed the window";
+        EXPECT_EQ(w.AGrid->item(1, ActivityGridTable::ColActivity)->text(), QStringLiteral("Spremnost"));
+    };
+    const QString stored = QStringLiteral("SELECT TAKT FROM SATIUNOS WHERE TOD=480");
+
+    changeDriving();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton); // "Otkaži", "Ne" to storing
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(prompts.questions, QStringList{question});
+    EXPECT_EQ(rows(stored), QStringList{"3"});
+
+    changeDriving();
+    prompts.questions.clear();
+    prompts.answers << true << true; // store; the list of activities changed: record it
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_FALSE(prompts.questions.isEmpty());
+    EXPECT_EQ(prompts.questions.first(), question);
+    EXPECT_EQ(rows(stored), QStringList{"1"});
+
+    prompts.questions.clear();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.close(); // the title bar's X
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(prompts.questions, QStringList());
+}
+
 // Both day grids: the arrows move between cells, also while a cell is being typed into (the text is kept), and
 // Right from "Do" steps over the computed "Trajanje".
 // The place lists of the chart header and the manual entry: a place id the list does not hold (a place just

@@ -408,6 +408,63 @@ TEST_F(FineWindows, TheInspectionWindowAddsAFineFromADefinitionAndWritesItsRepor
     form->close();
 }
 
+// A definition without a paragraph (stored as -1, as the built-in set and the editor store it) and without a point
+// reads "čl. 19" wherever it is shown: the definitions list, the fine window, the inspection's fine list and both fine
+// sheets of the report. What is stored stays.
+TEST_F(FineWindows, ADefinitionWithoutAParagraphShowsNoneAnywhere)
+{
+    fineFixture::driver(*DataModule1, 1, 40, 11, QStringLiteral("Marko"), QStringLiteral("Kovač"), QVariant(),
+                        QVariant(), 1);
+    const int noParagraph =
+        fineFixture::definition(*DataModule1, 19, QStringLiteral("19"), -1, QString(), 80, QStringLiteral("KM"),
+                                inspections::Driver, QStringLiteral("Nema potvrde o aktivnostima"));
+    QPointer<TInspekcijaForm> form = TInspekcijaForm::OpenStored(Form1, 40);
+    ASSERT_TRUE(form);
+    QStringList listed;
+    whenModal([] { return KazneDefForm; },
+              [&] {
+                  RegisterGrid *grid = KazneDefForm->NG;
+                  for (int r = 0; r < grid->rowCount(); ++r)
+                      if (grid->rows()->index(r, 0).data().toString() == QLatin1String("19")) {
+                          for (int c = 0; c < 4; ++c)
+                              listed << grid->rows()->index(r, c).data().toString();
+                          grid->setCurrentIndex(grid->rows()->index(r, 0));
+                      }
+                  QTest::mouseClick(KazneDefForm->Odaberi, Qt::LeftButton);
+              });
+    form->BitBtn4Click();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("19"), QStringLiteral("19"), QString(), QString()}));
+    QPointer<TKaznaInspekcijaForm> fine = form->findChild<TKaznaInspekcijaForm *>();
+    ASSERT_TRUE(fine && fine->isVisible());
+    ASSERT_EQ(fine->DefinitionId, noParagraph);
+    EXPECT_EQ(fine->Clanak->text(), QStringLiteral("19"));
+    QTest::mouseClick(fine->Button2, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(form->IKazne->rowCount(), 1);
+    EXPECT_EQ(form->IKazne->item(0, inspections::FineArticle)->text(), QStringLiteral("19 - 19"));
+    EXPECT_EQ(form->IKazne->item(0, inspections::FineArticleShort)->text(), QStringLiteral("čl. 19"));
+    EXPECT_EQ(row(QStringLiteral("SELECT STAVAK FROM IKAZNA")), QStringLiteral("-1"));
+
+    QTemporaryDir program;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(INSPECTION_TEMPLATE), program.filePath(QStringLiteral("INSPdef.xlsx"))));
+    const auto previousFolder = TInspekcijaForm::ProgramFolder;
+    TInspekcijaForm::ProgramFolder = [&program] { return program.path(); };
+    QStringList opened;
+    const ui::UrlOpener previousOpener = ui::setUrlOpener([&opened](const QUrl &url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    QTest::mouseClick(form->BitBtn7, Qt::LeftButton);
+    TInspekcijaForm::ProgramFolder = previousFolder;
+    ui::setUrlOpener(previousOpener);
+    ASSERT_EQ(opened.size(), 1) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    xlsx::TemplateWorkbook book;
+    ASSERT_TRUE(book.open(opened[0]));
+    EXPECT_EQ(book.text(3, 4, 5), QStringLiteral("čl. 19"));
+    EXPECT_EQ(book.text(5, 4, 5), QStringLiteral("čl. 19"));
+    form->close();
+}
+
 // Obrada - kazne › Dodaj › Odaberi › Snimi: the inspection window, still in front of the main window, gets the
 // focus back, so what the user types next goes there.
 TEST_F(FineWindows, AfterAFineIsSavedTheInspectionWindowHasTheFocus)

@@ -1,5 +1,6 @@
 // Inspections, their drivers and their fines on a real database: the saves with their history and audit rows, the
 // proposed marks, the stored moments, the pending marks of the driver list, and saves that fail half-way.
+#include "inspections/core/fineArticle.h"
 #include "inspections/core/inspectedDriver.h"
 #include "inspections/core/inspection.h"
 #include "inspections/core/inspectionFineList.h"
@@ -381,6 +382,26 @@ TEST_F(InspectionStore, InspectorsAreListedInCroatianOrder)
         if (r.id > 10)
             names << r.surname + ' ' + r.firstName;
     EXPECT_EQ(names, QStringList({"Cvitan Ante", "Cvitan Željka", "Čavić Ana", "Šimić Ivo", "Zorić Ema"}));
+}
+
+} // namespace
+
+namespace {
+
+// A paragraph is stored as a number, -1 (or nothing) where the definition has none; a point is any text.
+TEST(FineArticle, LeavesOutAParagraphOrAPointThatIsNotThere)
+{
+    struct Case {
+        const char *paragraph, *point, *text;
+    };
+    const Case cases[] = {
+        {"2", "a)", "34, st.2 t.a)"}, {"-1", "", "34"}, {"-1", "b", "34 t.b"}, {"", " ", "34"}, {"3", "", "34, st.3"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FineArticleText(QStringLiteral("34"), QString::fromUtf8(c.paragraph), QString::fromUtf8(c.point)),
+                  QString::fromUtf8(c.text))
+            << c.paragraph << "/" << c.point;
+    EXPECT_EQ(FineParagraphText(QStringLiteral("-1")), QString());
 }
 
 } // namespace

@@ -7,11 +7,13 @@
 #include "reports/ui/grupniIzvjestaji.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/ownerDraw.h"
+#include "shell/ui/selector.h"
 #include "shell/ui/windowOpening.h"
 #include "tests/reports/overviewFixture.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -19,6 +21,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +126,52 @@ TEST_F(OverviewWindow, ListsEntriesDaysAndTotalsAndDeletesAfterTheQuestion)
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(overview->DBGrid1->rowCount(), 1);
     EXPECT_EQ(overview->DBGrid2->rowCount(), 1);
+}
+
+// A card entry opened from the list asks for its day in the shared pick list: it opens over the overview and, once
+// the user dragged it aside, there at every next opening, at the size it opened at, however it was closed.
+TEST_F(OverviewWindow, TheDayPickOpensWhereTheUserLeftIt)
+{
+    SelectorForm = new TSelectorForm; // the start-up's one
+    showMarch(1);
+    overview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(overview));
+    ASSERT_EQ(overview->DBGrid1->rowCount(), 1);
+    const QPoint entry = overview->DBGrid1->visualItemRect(overview->DBGrid1->item(0, 1)).center();
+    QList<QRect> openings;
+    const QPoint aside = overview->frameGeometry().topLeft() + QPoint(20, 30);
+    QTimer picker;
+    picker.setInterval(5);
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != SelectorForm || !SelectorForm->isVisible())
+            return;
+        if (openings.isEmpty()) {
+            openings << SelectorForm->frameGeometry();
+            // Dragged by its title bar: the window system moves it, the program does not.
+            SelectorForm->windowHandle()->setFramePosition(aside);
+            (void)QTest::qWaitFor([&] { return SelectorForm->frameGeometry().topLeft() == aside; }, 1000);
+        }
+        openings << SelectorForm->frameGeometry();
+        if (openings.size() % 2)
+            QTest::mouseClick(SelectorForm->CancelButton, Qt::LeftButton);
+        else
+            SelectorForm->close(); // the title bar's X
+    });
+    picker.start();
+    for (int opening = 0; opening < 3; ++opening) {
+        QTest::mouseClick(overview->DBGrid1->viewport(), Qt::LeftButton, {}, entry);
+        QTest::mouseDClick(overview->DBGrid1->viewport(), Qt::LeftButton, {}, entry);
+        QTest::mouseRelease(overview->DBGrid1->viewport(), Qt::LeftButton, {}, entry);
+    }
+    ASSERT_EQ(openings.size(), 4);
+    EXPECT_LE((openings[0].center() - overview->frameGeometry().center()).manhattanLength(), 4)
+        << "stands at " << openings[0].x() << "," << openings[0].y() << " " << openings[0].width() << "x"
+        << openings[0].height();
+    EXPECT_EQ(openings[1].topLeft(), aside);
+    for (int opening = 2; opening < 4; ++opening)
+        EXPECT_EQ(openings[opening], openings[1]) << "opening " << opening;
+    delete SelectorForm;
+    SelectorForm = nullptr;
 }
 
 TEST_F(OverviewWindow, ActiveFilterKeepsTheChosenDriverWhileHeIsListed)

@@ -2,6 +2,7 @@
 #include "app/mainWindow.h"
 #include "app/windowFactory.h"
 #include "dayrecords/ui/dayView.h"
+#include "dayrecords/ui/rucniUnos.h"
 #include "inspections/ui/inspekcija.h"
 #include "inspections/ui/inspektorPodaci.h"
 #include "inspections/ui/kaznaDefList.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -231,7 +234,8 @@ TEST_F(SmallScreen, AnOwnedWindowNobodyPlacedOpensOverItsOwnerAndThenWhereItWasL
 }
 
 // The shared pick list belongs to no window: it opens over the window that asks for the pick, and once the user
-// moved it, where it was left.
+// dragged it aside, where it was left, however it was closed (the title bar's X, "Otkaži", "Odaberi", Esc), at the
+// size of its first opening.
 TEST_F(SmallScreen, TheSharedPickListOpensOverItsOpenerAndThenWhereItWasLeft)
 {
     ASSERT_TRUE(SelectorForm);
@@ -240,28 +244,77 @@ TEST_F(SmallScreen, TheSharedPickListOpensOverItsOpenerAndThenWhereItWasLeft)
     Form1->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
     QList<QRect> openings;
+    QRect left;
     QTimer picker;
     picker.setInterval(5);
     QObject::connect(&picker, &QTimer::timeout, [&] {
         if (QApplication::activeModalWidget() != SelectorForm || !SelectorForm->isVisible())
             return;
         openings << SelectorForm->frameGeometry();
-        if (openings.size() == 1)
-            SelectorForm->move(700, 120); // the user drags it aside
-        openings << SelectorForm->frameGeometry();
-        SelectorForm->reject();
+        if (openings.size() == 1) {
+            // Dragged by its title bar: the window system moves it, the program does not.
+            SelectorForm->windowHandle()->setFramePosition(QPoint(700, 120));
+            (void)QTest::qWaitFor([] { return SelectorForm->frameGeometry().topLeft() == QPoint(700, 120); }, 1000);
+            left = SelectorForm->frameGeometry();
+        }
+        switch (openings.size() % 4) {
+        case 1:
+            SelectorForm->close();
+            break;
+        case 2:
+            QTest::mouseClick(SelectorForm->CancelButton, Qt::LeftButton);
+            break;
+        case 3:
+            QTest::mouseClick(SelectorForm->SelectButton, Qt::LeftButton);
+            break;
+        default:
+            QTest::keyClick(SelectorForm->ListSelect, Qt::Key_Escape);
+        }
     });
     picker.start();
     const QStringList rows{QStringLiteral("1||Horvat||Ivan"), QStringLiteral("2||Kovač||Ana")};
     TInspekcijaForm::PickDriver(Form1, QStringLiteral("Odaberite vozača"), rows);
-    ASSERT_EQ(openings.size(), 2);
+    ASSERT_EQ(openings.size(), 1);
     EXPECT_LE((openings[0].center() - Form1->frameGeometry().center()).manhattanLength(), 30)
         << "stands at " << openings[0].x() << "," << openings[0].y() << " " << openings[0].width() << "x"
         << openings[0].height();
-    const QRect left = openings[1];
-    TInspekcijaForm::PickDriver(Form1, QStringLiteral("Odaberite vozača"), rows);
-    ASSERT_EQ(openings.size(), 4);
-    EXPECT_EQ(openings[2].topLeft(), left.topLeft());
+    EXPECT_EQ(left.topLeft(), QPoint(700, 120));
+    for (int opening = 1; opening <= 4; ++opening) {
+        TInspekcijaForm::PickDriver(Form1, QStringLiteral("Odaberite vozača"), rows);
+        ASSERT_EQ(openings.size(), opening + 1);
+        EXPECT_EQ(openings[opening], left) << "opening " << opening + 1;
+    }
+    Form1->hide();
+}
+
+// "Ručni unos" closed with the title bar's X: the next one opens where it was left, as after "Otkaži".
+TEST_F(SmallScreen, AManualEntryClosedByItsXOpensNextWhereItWasLeft)
+{
+    Form1->setGeometry(60, 100, 900, 560);
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    for (const bool byX : {true, false}) {
+        SCOPED_TRACE(byX ? "X" : "Otkaži");
+        Form1->action(QStringLiteral("BitBtn2"))->trigger();
+        QPointer<TfrmRucniUnos> entry = Form1->LastManualEntry.data();
+        ASSERT_TRUE(entry && QTest::qWaitForWindowExposed(entry));
+        const QPoint dragged(byX ? 250 : 300, byX ? 40 : 60);
+        entry->windowHandle()->setFramePosition(dragged);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return entry->frameGeometry().topLeft() == dragged; }, 1000));
+        if (byX)
+            entry->close();
+        else
+            QTest::mouseClick(entry->BitBtn1, Qt::LeftButton);
+        QTest::qWait(10);
+        EXPECT_TRUE(entry.isNull()) << "a closed entry is gone";
+
+        Form1->action(QStringLiteral("BitBtn2"))->trigger();
+        QPointer<TfrmRucniUnos> next = Form1->LastManualEntry.data();
+        ASSERT_TRUE(next && QTest::qWaitForWindowExposed(next));
+        EXPECT_EQ(next->frameGeometry().topLeft(), dragged);
+        next->BitBtn1Click();
+        QTest::qWait(10);
+    }
     Form1->hide();
 }
 
