@@ -26,18 +26,24 @@ void WidgetPrompts::message(const QString &text, MessageKind kind)
     box.exec();
 }
 
-bool WidgetPrompts::askYesNo(const QString &text)
+namespace {
+bool askQuestion(const QString &text, bool yesByDefault)
 {
     QMessageBox box(activeParent());
     box.setWindowTitle(QApplication::applicationName());
     box.setText(text);
     box.setIcon(QMessageBox::Question);
     QPushButton *yes = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    QPushButton *no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    box.setDefaultButton(yesByDefault ? yes : no);
     box.exec();
     return box.clickedButton() == yes;
 }
+} // namespace
+
+bool WidgetPrompts::askYesNo(const QString &text) { return askQuestion(text, true); }
+
+bool WidgetPrompts::askYesNoDefaultNo(const QString &text) { return askQuestion(text, false); }
 
 QString WidgetPrompts::openFile(const QString &title, const QString &folder, const QString &filter)
 {
