@@ -495,7 +495,9 @@ std::vector<KnownSpan> spansOf(const std::vector<MergeLine> &lines)
 }
 
 // Lines that go on one with another (the same activity, card bits, vehicle and offset, no typed km or litres of
-// their own) made one: a drive is one line whatever download or day edge cut it before.
+// their own) made one where a stored line meets another or the file's: a drive merged from two downloads is one
+// line whatever cut or day edge of the earlier one split it. The file's own lines stay as a single import writes
+// them.
 std::vector<MergeLine> joinedLines(std::vector<MergeLine> lines)
 {
     std::sort(lines.begin(), lines.end(), [](const MergeLine &a, const MergeLine &b) { return a.from < b.from; });
@@ -504,7 +506,8 @@ std::vector<MergeLine> joinedLines(std::vector<MergeLine> lines)
         if (!joined.empty()) {
             MergeLine &last = joined.back();
             if (last.to == l.from && last.tdo == l.tod && last.activity == l.activity && last.scp == l.scp
-                && last.vehicleId == l.vehicleId && last.zone == l.zone && l.km == 0 && l.litres == 0) {
+                && last.vehicleId == l.vehicleId && last.zone == l.zone && l.km == 0 && l.litres == 0
+                && (last.storedDay != 0 || l.storedDay != 0)) {
                 last.to = l.to;
                 last.tdo = l.tdo;
                 last.dt2 = l.dt2;
