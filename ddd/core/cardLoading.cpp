@@ -7,6 +7,7 @@
 #include "shell/core/commonFunctions.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
@@ -50,21 +51,23 @@ QString drivingTotalText(int minutes)
     return d + QLatin1Char(' ') + MinutesToHHMM(minutes % 1440);
 }
 
-// kartiva names its downloads "ORV_C_yyyyMMdd_HHmm_…" after the local time it began reading the card: that
-// moment in UTC, in the import's zone, or 0 for any other name.
-double namedDownloadMoment(const QString &fileName, int zone)
+// kartiva names its downloads "ORV_C_yyyyMMdd_HHmm_…" after the local time of the machine it ran on: that
+// moment in UTC, read in the machine's own zone at that date (not the import's zone setting, which may differ),
+// or 0 for any other name and for a moment after now (a machine's clock set wrong names no download).
+double namedDownloadMoment(const QString &fileName)
 {
     static const QRegularExpression pattern(QStringLiteral("(?:^|_)ORV_C_(\\d{8})_(\\d{4})_"));
     const QRegularExpressionMatch match = pattern.match(QFileInfo(fileName).fileName());
-    if (!match.hasMatch() || zone < -12 || zone > 13)
+    if (!match.hasMatch())
         return 0;
     const QDate date = QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd"));
     const QTime time = QTime::fromString(match.captured(2), QStringLiteral("HHmm"));
     if (!date.isValid() || !time.isValid())
         return 0;
-    const double standard = text::dayNumber(date) + time.msecsSinceStartOfDay() / 86400000.0 - zone / 24.0;
-    double start = 0, end = 0;
-    return IsSummerTime(start, end, standard - 1 / 24.0) ? standard - 1 / 24.0 : standard;
+    const QDateTime utc = QDateTime(date, time).toUTC(); // the machine's local time
+    if (!utc.isValid() || utc > QDateTime::currentDateTimeUtc())
+        return 0;
+    return text::dayNumber(utc.date()) + utc.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 } // namespace
@@ -160,7 +163,7 @@ bool LoadCardFile(CardImport &s, const QString &fileName, const CardImportOption
     if (const auto activity = EfDataOf(index, s.FileBytes, QString::fromLatin1(kFidDriverActivityData))) {
         ActivityFindings findings;
         // The newest day holds activity only as far as the card's records reach.
-        s.NamedDownload = namedDownloadMoment(fileName, s.Zone);
+        s.NamedDownload = namedDownloadMoment(fileName);
         const QList<double> downloadMoments{s.LastDownload, s.NamedDownload};
         s.DayCount = ParseDriverActivity(*activity, s.FirstActivityDay, s.LastActivityDay, s.VehiclesUsed, s.Totals,
                                          s.Days, &findings, &downloadMoments);

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QThread>
 
 #include <algorithm>
@@ -311,16 +312,43 @@ void ChooseDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &opti
             upperAsciiLetters(name)
             + (otherAlphabet ? QStringLiteral(" (") + upperAsciiLetters(StoredCardText(name)) + QLatin1Char(')')
                              : QString());
-        // The card's number may already be written on another employee: adding the holder gives it twice.
+        // The card's number may already be written on an employee whose name or birth date was changed since:
+        // the file is his, stored under him unless the user adds a new employee (which gives the card twice).
         QStringList owners;
         for (const QString &owner : std::as_const(s.CardOwners))
             owners << UpperCaseHr(GetField(owner, 2));
-        const QString ownedBy = owners.isEmpty() ? QString()
-                                                 : QStringLiteral("\rKartica ") + s.CardNumber.trimmed()
-                                                       + QStringLiteral(" u sustavu je već upisana djelatniku: ")
-                                                       + owners.join(QStringLiteral(", ")) + QLatin1Char('.');
-        if (questions.confirm(QStringLiteral("Vozač ") + named + QStringLiteral(" ne postoji u sustavu!") + ownedBy
-                              + QStringLiteral("\r") + QStringLiteral("Želite li ga dodati u sustav?")))
+        const QString missing = QStringLiteral("Vozač ") + named + QStringLiteral(" ne postoji u sustavu!");
+        if (owners.isEmpty()) {
+            if (questions.confirm(missing + QStringLiteral("\r") + QStringLiteral("Želite li ga dodati u sustav?")))
+                AddUnknownDriver(dm, s, options, notes);
+            return;
+        }
+        const QString ownedBy = QStringLiteral("\rKartica ") + s.CardNumber.trimmed()
+                                + QStringLiteral(" u sustavu je već upisana djelatniku: ")
+                                + owners.join(QStringLiteral(", ")) + QLatin1Char('.');
+        if (owners.size() == 1) {
+            if (questions.confirm(missing + ownedBy + QStringLiteral("\rPohraniti podatke pod djelatnika ")
+                                  + owners.first()
+                                  + QStringLiteral("?\r(Ne: vozač se može dodati kao novi "
+                                                   "djelatnik.)"))) {
+                s.DriverId = intOr(GetField(s.CardOwners.first(), 1), -1);
+                return;
+            }
+        } else {
+            // Several employees hold the number: the user picks the one the file belongs to.
+            QStringList rows;
+            for (const QString &owner : std::as_const(s.CardOwners))
+                rows << GetField(owner, 1) + kSep + GetField(owner, 2) + kSep + kSep + s.CardNumber.trimmed()
+                            + QStringLiteral("||1");
+            const int row = questions.pickDriver(rows);
+            if (row >= 0 && row < rows.size()) {
+                s.DriverId = intOr(GetField(rows.at(row), 1), -1);
+                return;
+            }
+        }
+        if (questions.confirmDefaultNo(missing + ownedBy
+                                       + QStringLiteral("\rŽelite li ga ipak dodati u sustav "
+                                                        "kao novog djelatnika?")))
             AddUnknownDriver(dm, s, options, notes);
     } else if (s.DriverCandidates.size() == 1) {
         const QString candidate = s.DriverCandidates.first();
@@ -342,8 +370,9 @@ void ChooseDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &opti
 QString DayCheckDescription()
 {
     return QStringLiteral("Neki datumi su već uneseni ali se podaci o aktivnostima razlikuju (nisu označeni "
-                          "kvačicom)! Odaberite želite li ih uvesti u sustav! (Stari podaci vezani uz taj datum će "
-                          "biti obrisani!)");
+                          "kvačicom)! Odaberite želite li ih uvesti u sustav! (Za označeni datum pohranjeni podaci "
+                          "zamjenjuju se podacima iz datoteke; neoznačeni datum zadržava pohranjene podatke, a iz "
+                          "datoteke mu se dodaju samo minute kojih u njima nema.)");
 }
 
 namespace {
@@ -444,6 +473,61 @@ std::vector<MergeLine> inClockOf(int day, int zone, const std::vector<MergeLine>
         }
     }
     return told;
+}
+
+// The lines' pieces within the span.
+std::vector<MergeLine> linesWithin(const std::vector<MergeLine> &lines, KnownSpan span)
+{
+    std::vector<MergeLine> within;
+    for (const MergeLine &l : lines)
+        if (l.from < span.to && l.to > span.from)
+            within.push_back(CutLine(l, std::max(l.from, span.from), std::min(l.to, span.to)));
+    return within;
+}
+
+// The spans the lines cover.
+std::vector<KnownSpan> spansOf(const std::vector<MergeLine> &lines)
+{
+    std::vector<KnownSpan> spans;
+    for (const MergeLine &l : lines)
+        spans.push_back(KnownSpan{l.from, l.to});
+    return spans;
+}
+
+// Lines that go on one with another (the same activity, card bits, vehicle and offset, no typed km or litres of
+// their own) made one where a stored line meets another or the file's: a drive merged from two downloads is one
+// line whatever cut or day edge of the earlier one split it. The file's own lines stay as a single import writes
+// them.
+std::vector<MergeLine> joinedLines(std::vector<MergeLine> lines)
+{
+    std::sort(lines.begin(), lines.end(), [](const MergeLine &a, const MergeLine &b) { return a.from < b.from; });
+    std::vector<MergeLine> joined;
+    for (const MergeLine &l : lines) {
+        if (!joined.empty()) {
+            MergeLine &last = joined.back();
+            if (last.to == l.from && last.tdo == l.tod && last.activity == l.activity && last.scp == l.scp
+                && last.vehicleId == l.vehicleId && last.zone == l.zone && l.km == 0 && l.litres == 0
+                && (last.storedDay != 0 || l.storedDay != 0)) {
+                last.to = l.to;
+                last.tdo = l.tdo;
+                last.dt2 = l.dt2;
+                continue;
+            }
+        }
+        joined.push_back(l);
+    }
+    return joined;
+}
+
+// The local day (at the zone setting, with summer time) whose hours hold the UTC minute.
+int dayHolding(qint64 minute, int zone)
+{
+    int day = int(std::floor(double(minute + qint64(zone) * 60) / 1440.0));
+    while (localMidnight(day, zone) > minute)
+        --day;
+    while (localMidnight(day + 1, zone) <= minute)
+        ++day;
+    return day;
 }
 
 // The UTC minutes of a stored day, by the zones its own lines were stored under.
@@ -760,15 +844,61 @@ struct DayChoice {
     int storedId;
 };
 
+// The driver's first stored card day of a date with its lines on the UTC time line (IDD 0 when none).
+struct StoredDayLines {
+    int idd = 0;
+    int nightFrom = 0, nightTo = 0;
+    std::vector<MergeLine> lines;
+};
+
+StoredDayLines storedDayOn(fb::Statement &sql, const CardImport &s, int day)
+{
+    StoredDayLines found;
+    sql.close();
+    sql.setSql(QStringLiteral("SELECT FIRST 1 D.IDD, D.DNOD, D.DNDO FROM DUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS\n"
+                              "WHERE U.IDVOZAC=:DRIVER AND U.TIP=1 AND U.PODTIP=1 AND CAST(D.DATUM AS DATE)=:DAY\n"
+                              "ORDER BY D.IDD"));
+    sql.param(QStringLiteral("DRIVER")).setInteger(s.DriverId);
+    sql.param(QStringLiteral("DAY")).setDayNumber(day);
+    sql.execute();
+    if (!sql.eof()) {
+        found.idd = sql.field(0).asInteger();
+        found.nightFrom = sql.field(1).isNull() ? 0 : sql.field(1).asInteger();
+        found.nightTo = sql.field(2).isNull() ? 0 : sql.field(2).asInteger();
+    }
+    sql.close();
+    if (found.idd == 0)
+        return found;
+    sql.setSql(QStringLiteral("SELECT TOD,TDO,TAKT,SCP,IDVOZILO,DT1,DT2,GMT,KM,LIT FROM SATIUNOS WHERE IDDUNOS=:IDD "
+                              "ORDER BY DT1"));
+    sql.param(QStringLiteral("IDD")).setInteger(found.idd);
+    for (sql.execute(); !sql.eof(); sql.next()) {
+        if (sql.field(5).isNull() || sql.field(6).isNull())
+            continue;
+        const auto integer = [&](int i, int fallback) {
+            return sql.field(i).isNull() ? fallback : sql.field(i).asInteger();
+        };
+        MergeLine l = mergeLine(integer(0, 0), integer(1, 0), integer(2, -1), integer(3, 0), integer(4, -1),
+                                sql.field(5).asDayNumber(), sql.field(6).asDayNumber(), integer(7, -100), s.Zone);
+        l.km = sql.field(8).isNull() ? 0 : sql.field(8).asDouble();
+        l.litres = sql.field(9).isNull() ? 0 : sql.field(9).asDouble();
+        l.storedDay = found.idd;
+        found.lines.push_back(l);
+    }
+    sql.close();
+    return found;
+}
+
 // One attempt at writing the entry with its days, intervals, aggregates and vehicles used, all in one
 // transaction. False, with nothing written, when the driver's stored days are no longer those the days were
 // chosen against.
 bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &options,
                 const QHash<int, DayChoice> &chosen, const StoredDays &seen, const DayPlan &plan, QList<int> &dayIds,
-                int &entryId, QList<int> &gaveWay)
+                int &entryId, QList<int> &gaveWay, QList<int> &retold)
 {
     dayIds.clear();
     gaveWay.clear();
+    retold.clear();
     entryId = -1;
     const QHash<QString, int> vehicleIds = vehicleIdsOf(s);
     const auto vehicleId = [&](const QString &registration) { return vehicleIds.value(registration, -1); };
@@ -857,6 +987,28 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
         if (it->storedId > 0 && it->state != QLatin1String("1"))
             replacedIds << it->storedId;
     }
+    // The stored days the user left as they are keep every stored minute. One the file adds nothing to stays
+    // whole where it is: no day written now takes its minutes. One the file's minutes are added to is written
+    // again; where a replacing neighbour reaches into its minutes, they keep the stored records there.
+    std::vector<KnownSpan> leftAlone;
+    std::vector<MergeLine> keptRecords;
+    QList<int> leftAloneIds;
+    for (const int day : plan.skipped) {
+        const auto row = seen.first.constFind(day);
+        if (row == seen.first.constEnd())
+            continue;
+        const std::vector<MergeLine> &lines = seen.lines.value(row->idd);
+        const auto it = chosen.constFind(day);
+        if (it == chosen.constEnd() || it->state == QLatin1String("0")) {
+            leftAloneIds << row->idd;
+            const std::vector<KnownSpan> spans = spansOf(lines);
+            leftAlone.insert(leftAlone.end(), spans.begin(), spans.end());
+        } else {
+            keptRecords.insert(keptRecords.end(), lines.begin(), lines.end());
+        }
+    }
+    // Lines beyond the hours of the day that held them, for the day whose hours hold them.
+    std::vector<MergeLine> strays;
     for (const LocalDay &local : s.LocalDays) {
         const int day = local.day;
         const auto it = chosen.constFind(day);
@@ -887,9 +1039,16 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
                 const std::vector<MergeLine> rest = LinesOutside(seen.lines.value(it->storedId), gone);
                 lines.insert(lines.end(), rest.begin(), rest.end());
             }
-            std::sort(lines.begin(), lines.end(),
-                      [](const MergeLine &a, const MergeLine &b) { return a.from < b.from; });
-            lines = inClockOf(day, s.Zone, lines);
+            lines = LinesOutside(lines, leftAlone);
+            if (it->state == QLatin1String("2")) {
+                lines = LinesOutside(lines, spansOf(keptRecords));
+                const std::vector<MergeLine> kept = linesWithin(keptRecords, plan.windows.value(day));
+                lines.insert(lines.end(), kept.begin(), kept.end());
+            }
+            // Every line of the day in its hours and its clock; what lies beyond goes to the day that holds it.
+            const std::vector<MergeLine> beyond = LinesOutside(lines, {plan.windows.value(day)});
+            strays.insert(strays.end(), beyond.begin(), beyond.end());
+            lines = joinedLines(inClockOf(day, s.Zone, linesWithin(lines, plan.windows.value(day))));
             // The distance the longer of the two records of it.
             dayInsert.param(QStringLiteral("DKM")).setDouble(std::max(double(local.km), plan.storedKm.value(day)));
             dayInsert.param(QStringLiteral("GMT")).setInteger(lines.empty() ? local.zone : lines.back().zone);
@@ -927,11 +1086,85 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
             deleteDay(it->storedId);
     }
 
-    // A stored day of another time zone whose hours days written now take gives way: it keeps only its other
-    // hours, and goes when none is left.
+    // A stray line goes to the day whose hours hold it, told in that day's clock. A stored day not written now
+    // that takes one is told again in the clock of this import, its own lines beyond its new hours going on to
+    // the next day in turn (a lowered zone moves an hour of each stored day to its eve); a date without a stored
+    // day gets one.
+    QMap<int, StoredDayLines> retoldDays; // by day; IDD 0 for a day stored now
+    std::vector<MergeLine> pending = strays;
+    while (!pending.empty()) {
+        const MergeLine stray = pending.back();
+        pending.pop_back();
+        const int day = dayHolding(stray.from, s.Zone);
+        const KnownSpan window = fileWindow(day, s.Zone);
+        if (stray.to > window.to)
+            pending.push_back(CutLine(stray, window.to, stray.to));
+        auto found = retoldDays.find(day);
+        if (found == retoldDays.end()) {
+            StoredDayLines told;
+            const auto storedRow = std::find_if(seen.byIdd.cbegin(), seen.byIdd.cend(), [&](const StoredDays::Day &r) {
+                return r.day == day && !replacedIds.contains(r.idd);
+            });
+            if (storedRow != seen.byIdd.cend()) {
+                told = StoredDayLines{storedRow->idd, storedRow->nightFrom, storedRow->nightTo,
+                                      LinesOutside(seen.lines.value(storedRow->idd), taken)};
+            } else {
+                told = storedDayOn(sql, s, day);
+                told.lines = LinesOutside(told.lines, taken);
+                if (told.idd == 0) {
+                    told.nightFrom = s.NightFrom;
+                    told.nightTo = s.NightTo;
+                }
+            }
+            const std::vector<MergeLine> beyond = LinesOutside(told.lines, {window});
+            pending.insert(pending.end(), beyond.begin(), beyond.end());
+            told.lines = linesWithin(told.lines, window);
+            found = retoldDays.insert(day, told);
+        }
+        found->lines.push_back(CutLine(stray, stray.from, std::min(stray.to, window.to)));
+    }
     QList<int> shortenedIds;
+    for (auto it = retoldDays.begin(); it != retoldDays.end(); ++it) {
+        const std::vector<MergeLine> lines = joinedLines(inClockOf(it.key(), s.Zone, it->lines));
+        retold << it.key();
+        const std::array<int, 8> values = sumsOf(lines, it->nightFrom, it->nightTo);
+        if (it->idd == 0) {
+            const int newDay = fb::NextId(generator, "GEN_DUNOS_ID");
+            dayIds << newDay;
+            dayInsert.param(QStringLiteral("IDD")).setInteger(newDay);
+            dayInsert.param(QStringLiteral("IDU")).setInteger(entryId);
+            dayInsert.param(QStringLiteral("DATUM")).setDayNumber(it.key());
+            dayInsert.param(QStringLiteral("DKM")).setDouble(0);
+            dayInsert.param(QStringLiteral("GMT")).setInteger(lines.back().zone);
+            for (size_t i = 0; i < values.size(); ++i)
+                dayInsert.param(QLatin1String(sums[i])).setInteger(values[i]);
+            dayInsert.param(QStringLiteral("NOD")).setInteger(it->nightFrom);
+            dayInsert.param(QStringLiteral("NDO")).setInteger(it->nightTo);
+            dayInsert.execute();
+            for (const MergeLine &l : lines)
+                insertInterval(newDay, l);
+            continue;
+        }
+        intervalDelete.param(QStringLiteral("IDD")).setInteger(it->idd);
+        intervalDelete.execute();
+        for (const MergeLine &l : lines)
+            insertInterval(it->idd, l);
+        sql.close();
+        sql.setSql(QStringLiteral("UPDATE DUNOS SET S1=:S1,S2=:S2,S3=:S3,S4=:S4,S5=:S5,S6=:S6,N1=:N1,N2=:N2,"
+                                  "GMT=:GMT WHERE IDD=:IDD"));
+        for (size_t i = 0; i < values.size(); ++i)
+            sql.param(QLatin1String(sums[i])).setInteger(values[i]);
+        sql.param(QStringLiteral("GMT")).setInteger(lines.back().zone);
+        sql.param(QStringLiteral("IDD")).setInteger(it->idd);
+        sql.execute();
+        sql.close();
+        shortenedIds << it->idd;
+    }
+
+    // A stored day of another time zone whose hours days written now take gives way: it keeps only its other
+    // hours, and goes when none is left. A day the user left as it is gives none.
     for (const StoredDays::Day &row : std::as_const(seen.byIdd)) {
-        if (replacedIds.contains(row.idd))
+        if (replacedIds.contains(row.idd) || leftAloneIds.contains(row.idd) || shortenedIds.contains(row.idd))
             continue;
         const std::vector<MergeLine> before = seen.lines.value(row.idd);
         const std::vector<MergeLine> rest = LinesOutside(before, taken);
@@ -1034,6 +1267,10 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
 
 } // namespace
 
+namespace {
+QString daysText(const QList<int> &days);
+} // namespace
+
 QString StoreSummary(const CardStoreResult &result)
 {
     const auto dated = [](const QString &label, const QList<int> &days, bool withDates) {
@@ -1047,18 +1284,23 @@ QString StoreSummary(const CardStoreResult &result)
         return line;
     };
     // The skipped days by what differs: their activities, or only the vehicle they are tied to.
-    QList<int> otherActivities;
+    // A day is named once: a skipped day the file's own minutes were added to only with those skipped.
+    QList<int> otherActivities, vehicleOnly;
     for (const int day : result.skippedDays)
-        if (!result.vehicleOnlyDays.contains(day))
-            otherActivities << day;
+        if (!result.completedSkippedDays.contains(day))
+            (result.vehicleOnlyDays.contains(day) ? vehicleOnly : otherActivities) << day;
     QStringList skipped;
     if (!otherActivities.isEmpty())
         skipped << dated(QStringLiteral("Preskočeno dana: "), otherActivities, true)
                        + QStringLiteral(" - već su pohranjeni s drugačijim podacima, pohranjeni podaci su zadržani.");
-    if (!result.vehicleOnlyDays.isEmpty())
-        skipped << dated(QStringLiteral("Preskočeno dana: "), result.vehicleOnlyDays, true)
+    if (!vehicleOnly.isEmpty())
+        skipped << dated(QStringLiteral("Preskočeno dana: "), vehicleOnly, true)
                        + QStringLiteral(" - aktivnosti su iste kao pohranjene, razlikuje se samo vozilo uz koje su "
                                         "vezane; pohranjeni podaci su zadržani.");
+    if (!result.completedSkippedDays.isEmpty())
+        skipped << dated(QStringLiteral("Preskočeno dana: "), result.completedSkippedDays, true)
+                       + QStringLiteral(" - već su pohranjeni s drugačijim podacima, pohranjeni podaci su zadržani; "
+                                        "dodane su samo minute kojih u njima nije bilo.");
     // Days the user would not store for their impossible dates: many of them as their first and last.
     const QList<int> &gone = result.leftOutDays;
     const QString leftOut = gone.size() <= 5
@@ -1076,14 +1318,26 @@ QString StoreSummary(const CardStoreResult &result)
     QStringList lines{QStringLiteral("Podaci uspješno pohranjeni.")};
     if (!result.newDays.isEmpty())
         lines << dated(QStringLiteral("Pohranjeno dana: "), result.newDays, false);
-    if (!result.completedDays.isEmpty())
-        lines << dated(QStringLiteral("Dopunjeno dana: "), result.completedDays, true);
+    QList<int> completed;
+    for (const int day : result.completedDays)
+        if (!result.completedSkippedDays.contains(day))
+            completed << day;
+    if (!completed.isEmpty())
+        lines << dated(QStringLiteral("Dopunjeno dana: "), completed, true);
     if (!result.replacedDays.isEmpty())
         lines << dated(QStringLiteral("Zamijenjeno dana: "), result.replacedDays, true);
     if (!result.shortenedDays.isEmpty())
         lines << dated(QStringLiteral("Skraćeno dana pohranjenih u drugoj vremenskoj zoni: "), result.shortenedDays,
                        true)
                      + QStringLiteral(" - njihove sate sada drže dani ove datoteke.");
+    QList<int> retold;
+    for (const int day : result.retoldDays)
+        if (!result.skippedDays.contains(day))
+            retold << day;
+    if (!retold.isEmpty())
+        lines << QStringLiteral("Prebačeno u vremensku zonu ove datoteke dana: ") + QString::number(retold.size())
+                     + QStringLiteral(" (") + daysText(retold)
+                     + QStringLiteral(") - svaki drži sate svog datuma u toj zoni.");
     lines << skipped;
     if (!gone.isEmpty())
         lines << leftOut;
@@ -1106,6 +1360,20 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
 const int kFirstTachographDay = text::dayNumber(QDate(2000, 1, 1));
 
 QString dateText(int day) { return text::dateOfDay(day).toString(QStringLiteral("dd.MM.yyyy.")); }
+
+// The path itself when no file has it, else "name_2.ext", "name_3.ext", ... (as kartiva numbers its own).
+QString freeNameFor(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = info.dir().filePath(info.completeBaseName() + QStringLiteral("_%1").arg(n) + suffix);
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
 
 // Days as "a, b, c" or, when many, "first - last (n dana)".
 QString daysText(const QList<int> &days)
@@ -1236,7 +1504,7 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
     // Days the download cannot hold are stored only when the user says so; the loaded file keeps them.
     const LeftOutDays leftOut(s);
     if (!leftOut.impossible().isEmpty()) {
-        if (!questions.confirm(impossibleDaysQuestion(s, leftOut)))
+        if (!questions.confirmDefaultNo(impossibleDaysQuestion(s, leftOut)))
             result.leftOutDays = leftOut.drop();
         if (s.LocalDays.empty()) {
             result.notes.append({QStringLiteral("Ništa nije pohranjeno: datoteka nema drugih dana.")});
@@ -1247,8 +1515,12 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
 
     // The drivers and vehicles as they are now: another program may have registered the card's meanwhile.
     LoadMatchLists(dm, s);
+    const qsizetype notesBefore = result.notes.size();
     ChooseDriver(dm, s, options, questions, result.notes);
     if (s.DriverId == -1) {
+        // A refused or cancelled question stores nothing: the user is told so, not left guessing.
+        if (result.notes.size() == notesBefore)
+            result.notes.append({QStringLiteral("Podaci nisu vezani ni uz jednog vozača. Ništa nije pohranjeno.")});
         result.outcome = CardStoreOutcome::NoDriver;
         return;
     }
@@ -1259,7 +1531,7 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
     int entryId = -1;
     QStringList days;
     DayPlan plan;
-    QList<int> gaveWay;
+    QList<int> gaveWay, retold;
     // Another program may store this driver's days while the user decides: then the choice is made again
     // against what it stored.
     for (int round = 1;; ++round) {
@@ -1282,8 +1554,9 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
         for (const QString &row : std::as_const(days))
             chosen.insert(intOr(GetField(row, 1), 0), {GetField(row, 2), intOr(GetField(row, 3), 0)});
         try {
-            if (whenFree(options.busyWaitMs,
-                         [&] { return writeEntry(dm, s, options, chosen, seen, plan, dayIds, entryId, gaveWay); }))
+            if (whenFree(options.busyWaitMs, [&] {
+                    return writeEntry(dm, s, options, chosen, seen, plan, dayIds, entryId, gaveWay, retold);
+                }))
                 break;
             if (round >= 3)
                 throw StillBusy();
@@ -1315,7 +1588,11 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
     }
     result.skippedDays = plan.skipped;
     result.vehicleOnlyDays = plan.vehicleOnly;
+    for (const int day : std::as_const(plan.skipped))
+        if (plan.completed.contains(day))
+            result.completedSkippedDays << day;
     result.shortenedDays = gaveWay;
+    result.retoldDays = retold;
     result.elapsedMs = timer.elapsed();
     result.message = StoreSummary(result);
 
@@ -1323,11 +1600,19 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
         const QFileInfo file(s.FileName);
         QDir folder = file.absoluteDir();
         const QString target = folder.filePath(QStringLiteral("Obradeno/") + file.fileName());
-        if (folder.mkpath(QStringLiteral("Obradeno")) && QFile::rename(file.absoluteFilePath(), target))
-            result.movedTo = target;
-        else
+        // A file of the same name processed earlier stays: this one goes in beside it under a numbered name.
+        const QString free = freeNameFor(target);
+        if (folder.mkpath(QStringLiteral("Obradeno")) && QFile::rename(file.absoluteFilePath(), free)) {
+            result.movedTo = free;
+            if (free != target)
+                result.notes.append({QStringLiteral("U mapi \"Obradeno\" već postoji datoteka imena ") + file.fileName()
+                                     + QStringLiteral("; zadržana je, a ova je premještena pod "
+                                                      "imenom ")
+                                     + QFileInfo(free).fileName() + QLatin1Char('.')});
+        } else {
             result.notes.append(
                 {QStringLiteral("Datoteku nije moguće premjestiti u mapu \"Obradeno\":\r") + target, true});
+        }
     }
     return;
 }

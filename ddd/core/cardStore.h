@@ -14,6 +14,8 @@ public:
     virtual ~CardStoreQuestions() = default;
     // Yes/No questions: adding an unknown driver, linking to the one driver who matches in part.
     virtual bool confirm(const QString &question) = 0;
+    // A Yes/No question whose default answer is "Ne": "Da" would store what may be wrong or doubled.
+    virtual bool confirmDefaultNo(const QString &question) { return confirm(question); }
     // Several drivers match: the index of the chosen row of candidates (IDDJ||IMEPREZIME||DATROD||KARTICA||
     // score), or -1.
     virtual int pickDriver(const QStringList &candidates) = 0;
@@ -42,7 +44,10 @@ struct CardStoreResult {
     QList<int> skippedDays;     // a differing stored day whose records were kept (minutes only the file knew added)
     QList<int> vehicleOnlyDays; // of the skipped days, those whose activities are the same: only the vehicle differs
     QList<int> shortenedDays;   // a stored day of another time zone that gave its hours to days of the file
-    QList<int> leftOutDays;     // days the download cannot hold (after it, or before any tachograph), refused
+    QList<int> retoldDays;      // a day not in the file's choice told again in its clock: it took hours a day of
+                                // the file did not hold (stored or, where none was, stored now)
+    QList<int> completedSkippedDays; // of the skipped days, those the minutes only the file knew were added to
+    QList<int> leftOutDays;          // days the download cannot hold (after it, or before any tachograph), refused
     qint64 elapsedMs = 0;
     QString movedTo; // the file's new name when it was moved
     // For the window to show first, in order: errors on the way (a driver or vehicles not added, the entry not

@@ -39,7 +39,7 @@ QString MessageText(const QString &text)
 }
 
 MessageDialog::MessageDialog(QWidget *owner, const QString &text, QStyle::StandardPixmap icon,
-                             const QStringList &buttons)
+                             const QStringList &buttons, int defaultButton)
     : QDialog(owner)
 {
     setObjectName(QStringLiteral("MessageDialog"));
@@ -72,8 +72,8 @@ MessageDialog::MessageDialog(QWidget *owner, const QString &text, QStyle::Standa
     row->addStretch(1);
     for (int i = 0; i < buttons.size(); ++i) {
         auto *button = new QPushButton(buttons.at(i), this);
-        button->setAutoDefault(i == 0);
-        button->setDefault(i == 0);
+        button->setAutoDefault(i == defaultButton);
+        button->setDefault(i == defaultButton);
         connect(button, &QPushButton::clicked, this, [this, i] {
             m_clicked = i;
             if (i == m_buttons.size() - 1 && m_buttons.size() > 1)
@@ -87,8 +87,8 @@ MessageDialog::MessageDialog(QWidget *owner, const QString &text, QStyle::Standa
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(row);
-    if (!m_buttons.isEmpty())
-        m_buttons.first()->setFocus();
+    if (defaultButton >= 0 && defaultButton < m_buttons.size())
+        m_buttons.at(defaultButton)->setFocus();
     connect(this, &QDialog::rejected, this, [this] {
         if (m_clicked < 0)
             m_clicked = int(m_buttons.size()) - 1;

@@ -13,8 +13,9 @@ namespace ui {
 
 class MessageDialog : public QDialog {
 public:
-    // buttons: their captions, the first one the default (Enter); Esc ends the box as the last one.
-    MessageDialog(QWidget *owner, const QString &text, QStyle::StandardPixmap icon, const QStringList &buttons);
+    // buttons: their captions; defaultButton is the one Enter presses; Esc ends the box as the last one.
+    MessageDialog(QWidget *owner, const QString &text, QStyle::StandardPixmap icon, const QStringList &buttons,
+                  int defaultButton = 0);
 
     // The index of the button that ended the box; the last one for Esc or the title bar's X.
     int clickedButton() const { return m_clicked; }

@@ -25,13 +25,19 @@ void WidgetPrompts::message(const QString &text, MessageKind kind)
     box.exec();
 }
 
-bool WidgetPrompts::askYesNo(const QString &text)
+namespace {
+bool askQuestion(const QString &text, bool yesByDefault)
 {
-    MessageDialog box(activeParent(), text, QStyle::SP_MessageBoxQuestion,
-                      {QStringLiteral("Da"), QStringLiteral("Ne")});
+    MessageDialog box(activeParent(), text, QStyle::SP_MessageBoxQuestion, {QStringLiteral("Da"), QStringLiteral("Ne")},
+                      yesByDefault ? 0 : 1);
     box.exec();
     return box.clickedButton() == 0;
 }
+} // namespace
+
+bool WidgetPrompts::askYesNo(const QString &text) { return askQuestion(text, true); }
+
+bool WidgetPrompts::askYesNoDefaultNo(const QString &text) { return askQuestion(text, false); }
 
 QString WidgetPrompts::openFile(const QString &title, const QString &folder, const QString &filter)
 {

@@ -427,7 +427,9 @@ TEST_F(CardStoreTest, RefusedOrFailedDriverEndsTheStore)
     ASSERT_EQ(refusing.asked.size(), 1);
     EXPECT_TRUE(refusing.asked.first().startsWith("Vozač "));
     EXPECT_TRUE(refusing.asked.first().endsWith(" ne postoji u sustavu!\rŽelite li ga dodati u sustav?"));
-    EXPECT_TRUE(shown.isEmpty());
+    // "Ne" stores nothing, and the user is told so rather than left guessing.
+    EXPECT_EQ(shown, QStringList{"Podaci nisu vezani ni uz jednog vozača. Ništa nije pohranjeno."});
+    shown.clear();
 
     const QString before = tables();
     InjectedFailure refuse(*DataModule1, "DJELATNICI", QString(), "no drivers today");

@@ -2,6 +2,8 @@
 #include "ddd/ui/dayChecker.h"
 #include "ddd/ui/dddOpen.h"
 #include "platform/text/dayNumber.h"
+#include "platform/ui/messageDialog.h"
+#include "platform/ui/widgetPrompts.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/opcije.h"
@@ -357,6 +359,53 @@ TEST_F(ImportWindowTest, HandEnteredActivitiesShowAsHandEntered)
         w.aGrid2->horizontalScrollBar()->setValue(w.aGrid2->horizontalScrollBar()->maximum());
         w.grab().save(qEnvironmentVariable("DRAVEX_SHOTS") + "/hand-entered.png");
     }
+}
+
+// The question about dates a card cannot hold, answered with Enter in the real dialog: the days are left out,
+// and only the day the card can hold is stored.
+TEST_F(ImportWindowTest, EnterAtTheImpossibleDatesQuestionLeavesThoseDaysOut)
+{
+    using namespace dddtest;
+    const QList<QByteArray> days = {dayRecord(QDate(2023, 4, 21), 10, {{Rest, 0}, {Driving, 600}, {Rest, 720}}),
+                                    dayRecord(QDate(2088, 4, 27), 10, {{Rest, 0}, {Driving, 600}, {Rest, 720}}),
+                                    dayRecord(QDate(2088, 4, 28), 10, {{Rest, 0}, {Driving, 600}, {Rest, 720}})};
+    const QString path = QDir(work.path()).filePath("future.ddd");
+    QFile out(path);
+    const QByteArray bytes = driverCardFileOf(QByteArray(), days);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    TfrmDDDOpen w;
+    w.show();
+    prompts.paths << path;
+    QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    ASSERT_FALSE(w.Import.LocalDays.empty());
+
+    // The real dialogs, each answered as a user who presses Enter.
+    ui::WidgetPrompts dialogs;
+    ui::Prompts *scripted = ui::setPrompts(&dialogs);
+    QStringList asked;
+    QTimer enter;
+    enter.setInterval(20);
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+        auto *box = dynamic_cast<ui::MessageDialog *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked << box->textLabel()->text();
+        const auto buttons = box->findChildren<QPushButton *>();
+        if (buttons.size() == 1) // a message: "U redu"
+            buttons.first()->click();
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    enter.start();
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    enter.stop();
+    ui::setPrompts(scripted);
+    ASSERT_GE(asked.size(), 2);
+    EXPECT_TRUE(asked.first().startsWith("Datoteka sadrži dane koje kartica ne može imati:"))
+        << asked.first().toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE DATUM>'2050-01-01'"), 0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM DUNOS"), 0);
 }
 
 TEST_F(ImportWindowTest, SeveralMatchingDriversArePickedFromAList)

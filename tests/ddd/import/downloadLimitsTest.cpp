@@ -19,7 +19,12 @@
 #include "tests/support/tempDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <ctime>
 
 #include <functional>
 #include <vector>
@@ -79,6 +84,19 @@ protected:
         ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
         options.zone = kZone;
         options.moveFile = false;
+        // kartiva names a file in the local time of the machine it ran on: this machine is in Zagreb (+1, +2 in
+        // summer), whatever zone the tests run in.
+        machineZone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Zagreb");
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (machineZone.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", machineZone);
+        tzset();
     }
 
     bool load(const QByteArray &bytes, const QString &name = QStringLiteral("card.ddd"))
@@ -132,6 +150,7 @@ protected:
     QTemporaryDir work;
     CardImport s;
     CardImportOptions options;
+    QByteArray machineZone;
 };
 
 // The card's last change on 22.04. and how far the file says its records reach. Local time is UTC + 2: the
@@ -307,6 +326,16 @@ TEST_F(DownloadLimits, ImpossibleDatesAreNamedAndStoredOnlyWhenConfirmed)
          CardStoreOutcome::Stored,
          2,
          "Nije pohranjeno dana s nemogućim datumom: 2 (21.04.2023., 22.04.2023.)"},
+        // A name dated after today is no download: a machine's clock set wrong cannot vouch for the card's.
+        {"kartiva's name dated 2089",
+         {QDate(2088, 4, 27), QDate(2088, 4, 28)},
+         "ORV_C_20890601_1200_I_HORVAT_HR12345678901234.ddd",
+         false,
+         "Datoteka sadrži dane koje kartica ne može imati:\r- nakon današnjeg dana (" + today
+             + "): 27.04.2088., 28.04.2088." + tail,
+         CardStoreOutcome::NoActivities,
+         0,
+         QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,7 +426,8 @@ TEST_F(DownloadLimits, TheDriverQuestionsSayWhatDiffers)
     } cases[] = {
         {"the card's number on another employee", "'KOVAČ MARKO', '1980-01-02', 'HR12345678901234'",
          "Vozač HORVAT IVAN ne postoji u sustavu!\rKartica HR12345678901234 u sustavu je već upisana djelatniku: "
-         "KOVAČ MARKO.\rŽelite li ga dodati u sustav?"},
+         "KOVAČ MARKO.\rPohraniti podatke pod djelatnika KOVAČ MARKO?\r(Ne: vozač se može dodati kao novi "
+         "djelatnik.)"},
         {"another birth date", "'Horvat Ivan', '1975-03-15', 'HR12345678901234'",
          holder
              + "Djelatnik u sustavu razlikuje se: datum rođenja (15.03.1975.).\rPovezati unos sa vozačem: HORVAT "
@@ -423,12 +453,107 @@ TEST_F(DownloadLimits, TheDriverQuestionsSayWhatDiffers)
                              + ")");
         ASSERT_TRUE(load(download(fairDay(kDay))));
         Answers answers;
-        answers.replies = {false};
+        answers.replies = {false, false};
         const CardStoreResult result = store(answers);
-        EXPECT_EQ(answers.asked, QStringList{c.question});
+        ASSERT_FALSE(answers.asked.isEmpty());
+        EXPECT_EQ(answers.asked.first(), c.question);
         EXPECT_EQ(result.outcome, CardStoreOutcome::NoDriver);
         EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS"), 0);
     }
+}
+
+// The card is registered to an employee whose name and birth date were changed since: the file is stored under
+// him ("Da", the default), or, when the user says so, under a new employee; refusing both stores nothing and says
+// so.
+TEST_F(DownloadLimits, ACardRegisteredToAnEmployeeIsStoredUnderHim)
+{
+    const QString added = "Vozač HORVAT IVAN ne postoji u sustavu!\rKartica HR12345678901234 u sustavu je već "
+                          "upisana djelatniku: KOVAČ MARKO.\rŽelite li ga ipak dodati u sustav kao novog djelatnika?";
+    const struct {
+        const char *name;
+        QList<bool> replies;
+        CardStoreOutcome outcome;
+        int employees;
+        QString storedUnder; // UNOS.IDVOZAC, empty when nothing is stored
+        QString note;
+    } cases[] = {
+        {"stored under him", {true}, CardStoreOutcome::Stored, 1, "7", QString()},
+        {"a new employee", {false, true}, CardStoreOutcome::Stored, 2, "8", QString()},
+        {"neither",
+         {false, false},
+         CardStoreOutcome::NoDriver,
+         1,
+         "",
+         "Podaci nisu vezani ni uz jednog vozača. Ništa "
+         "nije pohranjeno."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDatabase fresh;
+        ASSERT_TRUE(fresh.isOpen());
+        DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,VOZAC,IMEPREZIME,DATROD,KARTICA) VALUES (7,1,'KOVAČ MARKO',"
+                             "'1980-01-02','HR12345678901234')");
+        DataModule1->ExecSql("SET GENERATOR GEN_DJELATNICI_ID TO 7");
+        ASSERT_TRUE(load(download(fairDay(kDay))));
+        Answers answers;
+        answers.replies = c.replies;
+        const CardStoreResult result = store(answers);
+        EXPECT_EQ(result.outcome, c.outcome);
+        if (c.replies.size() > 1) {
+            ASSERT_EQ(answers.asked.size(), 2);
+            EXPECT_EQ(answers.asked.at(1), added);
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DJELATNICI"), c.employees);
+        QStringList drivers;
+        DataModule1->QueryList("SELECT DISTINCT IDVOZAC FROM UNOS", "||", drivers);
+        EXPECT_EQ(drivers.join(","), c.storedUnder);
+        QStringList notes;
+        for (const CardMessage &note : result.notes)
+            notes << note.text;
+        EXPECT_EQ(notes.join("\n"), c.note);
+    }
+}
+
+// kartiva names the file in the local time of the machine it ran on (19:25 in Zagreb, summer time: 17:25 UTC),
+// whatever zone the import is set to: the other work from 17:21 UTC is recorded up to 17:25, four minutes.
+TEST_F(DownloadLimits, KartivasFileNameIsReadInTheZoneItWasWrittenIn)
+{
+    for (const int zone : {1, 0, -1}) {
+        SCOPED_TRACE(zone);
+        TempDatabase fresh;
+        ASSERT_TRUE(fresh.isOpen());
+        options.zone = zone;
+        ASSERT_TRUE(load(download(cardDay(kDay.addDays(-1), {{Rest, 0}, {Driving, 360}, {Rest, 600}})
+                                  + cardDay(kDay, {{Rest, 0}, {Driving, 360}, {Rest, 600}, {OtherWork, 1041}})),
+                         "ORV_C_20230422_1925_I_HORVAT_HR12345678901234.ddd"));
+        Answers answers;
+        ASSERT_EQ(store(answers).outcome, CardStoreOutcome::Stored);
+        EXPECT_EQ(count("SELECT SUM(TDO-TOD) FROM SATIUNOS WHERE TAKT=2"), 4);
+    }
+}
+
+// A file whose name is already in "Obradeno" (a file of that name processed before) is moved in beside it under
+// a numbered name, and the user is told why; neither file is lost.
+TEST_F(DownloadLimits, AFileWhoseNameIsAlreadyProcessedIsKeptBesideIt)
+{
+    options.moveFile = true;
+    ASSERT_TRUE(QDir(work.path()).mkpath("Obradeno"));
+    ASSERT_FALSE(writeDownload(QDir(work.path()).filePath("Obradeno"), "card.ddd", "earlier").isEmpty());
+    ASSERT_TRUE(load(download(fairDay(kDay))));
+    Answers answers;
+    const CardStoreResult result = store(answers);
+    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored);
+    const QDir processed(QDir(work.path()).filePath("Obradeno"));
+    QFile earlier(processed.filePath("card.ddd"));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+    EXPECT_EQ(result.movedTo, processed.filePath("card_2.ddd"));
+    EXPECT_TRUE(QFileInfo::exists(processed.filePath("card_2.ddd")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(work.path()).filePath("card.ddd")));
+    ASSERT_EQ(result.notes.size(), 1);
+    EXPECT_EQ(result.notes.first().text, "U mapi \"Obradeno\" već postoji datoteka imena card.ddd; zadržana je, a "
+                                         "ova je premještena pod imenom card_2.ddd.");
+    EXPECT_FALSE(result.notes.first().error);
 }
 
 } // namespace

@@ -148,6 +148,27 @@ protected:
                   0);
     }
 
+    // Every day is told in one clock: its lines carry one offset, the day's own; they lie within its hours, at
+    // the minutes their date-times give, and never share a minute. (The dates used here have no clock change.)
+    void expectEveryDayInOneClock()
+    {
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS D WHERE EXISTS (SELECT 1 FROM SATIUNOS S WHERE S.IDDUNOS=D.IDD "
+                        "AND S.GMT IS DISTINCT FROM D.GMT)"),
+                  0)
+            << linesText(rows("SELECT CAST(D.DATUM AS DATE), D.GMT, S.TOD, S.TDO, S.GMT FROM SATIUNOS S JOIN DUNOS D "
+                              "ON D.IDD=S.IDDUNOS ORDER BY S.DT1"));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE S.TOD<0 OR S.TDO>1440 "
+                        "OR S.TOD>=S.TDO OR (DATEDIFF(SECOND FROM CAST(CAST(D.DATUM AS DATE) AS TIMESTAMP) TO S.DT2) + "
+                        "30) / 60 <> S.TDO"),
+                  0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS D WHERE (SELECT SUM(TDO-TOD) FROM SATIUNOS WHERE IDDUNOS=D.IDD) > "
+                        "1440"),
+                  0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS A JOIN SATIUNOS B ON B.IDDUNOS=A.IDDUNOS AND "
+                        "B.RDB$DB_KEY<>A.RDB$DB_KEY AND A.TOD<B.TDO AND B.TOD<A.TDO"),
+                  0);
+    }
+
     // Every stored line on the UTC time line, in order: "dd.MM. hh:mm-dd.MM. hh:mm" and the activity (R, A, W, D),
     // lines of one activity joined unless a line carries typed km or litres (then shown after it). Lines that
     // overlap are marked: a minute stored twice.
@@ -240,7 +261,8 @@ TEST_F(TwoDownloadsTest, ALaterDownloadCompletesTheDayAnEarlierOneCutShort)
         options.replaceLastDay = c.replaceLastDay; // "Ne provjeravaj sve datume" on, as by default
         Answers first, second;
         ASSERT_EQ(store(earlier(c.d), "earlier.ddd", first).outcome, CardStoreOutcome::Stored);
-        const QString firstHour = rows("SELECT S.TOD, S.TDO, S.TAKT FROM SATIUNOS S JOIN DUNOS D ON "
+        // (Its end is not compared: a drive that goes on across midnight UTC is one line with the file's.)
+        const QString firstHour = rows("SELECT S.TOD, S.TAKT FROM SATIUNOS S JOIN DUNOS D ON "
                                        "D.IDD=S.IDDUNOS WHERE S.TOD=0 AND "
                                        + dayWhere(c.d))
                                       .join("/");
@@ -256,7 +278,7 @@ TEST_F(TwoDownloadsTest, ALaterDownloadCompletesTheDayAnEarlierOneCutShort)
         EXPECT_EQ(driving(dayWhere(c.d)), c.localDriving);
         EXPECT_EQ(count("SELECT S1+S2+S3+S4 FROM DUNOS D WHERE " + dayWhere(c.d)), c.localMinutes);
         // The stored day's first hour is the earlier download's.
-        EXPECT_EQ(rows("SELECT S.TOD, S.TDO, S.TAKT FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE S.TOD=0 AND "
+        EXPECT_EQ(rows("SELECT S.TOD, S.TAKT FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE S.TOD=0 AND "
                        + dayWhere(c.d))
                       .join("/"),
                   firstHour);
@@ -396,6 +418,137 @@ TEST_F(TwoDownloadsTest, AChangedTimeZoneLosesOrDoublesNoMinute)
     }
 }
 
+// Whatever the order of the two downloads and of the two zones, every minute is stored once and every day is
+// told in its own clock. With the zone lowered, the hour the stored day of D held before the new zone's midnight
+// belongs to D-1 in the new clock, and D-1 holds it: no day keeps a line of another clock beside its own (a
+// 25-hour day whose first hour the day view and the analyses would read twice).
+TEST_F(TwoDownloadsTest, AfterAZoneChangeEveryDayIsToldInOneClock)
+{
+    const QDate d(2025, 2, 27);
+    const struct {
+        int firstZone, secondZone;
+    } zones[] = {{2, 1}, {1, 2}, {2, 0}, {0, 2}, {1, -1}};
+    for (const auto &z : zones) {
+        for (const bool cutFirst : {true, false}) {
+            SCOPED_TRACE(QString("%1 then %2, %3")
+                             .arg(z.firstZone)
+                             .arg(z.secondZone)
+                             .arg(cutFirst ? "cut first" : "whole first")
+                             .toStdString());
+            TempDatabase fresh;
+            ASSERT_TRUE(fresh.isOpen());
+            options = CardImportOptions();
+            options.moveFile = false;
+            options.zone = z.firstZone;
+            Answers first, second;
+            ASSERT_EQ(store(cutFirst ? earlier(d) : later(d, true), "first.ddd", first).outcome,
+                      CardStoreOutcome::Stored);
+            options.zone = z.secondZone;
+            const CardStoreResult result = store(cutFirst ? later(d, true) : earlier(d), "second.ddd", second);
+            EXPECT_EQ(second.checklistShown, 0);
+            EXPECT_EQ(linesText(utcTimeline()), linesText(kBothOnUtc));
+            expectConsistentDays();
+            expectEveryDayInOneClock();
+            // Each date is named in one line of the message at most.
+            for (int k = -1; k <= 1; ++k)
+                EXPECT_LE(result.message.count(d.addDays(k).toString("dd.MM.yyyy.")), 1)
+                    << result.message.toStdString();
+        }
+    }
+}
+
+// A continuous drive that the earlier download cut at its download, stored in another zone, and the later one
+// holds whole: one line of the day, not pieces at the old cut, the UTC midnight and the old day's edge.
+TEST_F(TwoDownloadsTest, AContinuousDriveOfTwoDownloadsIsOneLine)
+{
+    const QDate d(2026, 3, 24);
+    // Driving 23:22 UTC on D-1 to 02:24 UTC on D: 00:22-03:24 on D at +1. The earlier download was made at 00:30 UTC.
+    const QByteArray eve = workDay(d.addDays(-1), {{360, 600}, {1402, 1440}});
+    const QByteArray cut =
+        madeAt(driverCardFileOf(IdentificationFields{}, {}, eve + workDay(d, {{0, 144}}, 30)), d, 30);
+    const QByteArray whole =
+        madeAt(driverCardFileOf(IdentificationFields{}, {}, eve + workDay(d, {{0, 144}, {600, 700}}, 720)), d, 720);
+    for (const int firstZone : {2, 1}) {
+        SCOPED_TRACE(firstZone);
+        TempDatabase fresh;
+        ASSERT_TRUE(fresh.isOpen());
+        options = CardImportOptions();
+        options.moveFile = false;
+        options.zone = firstZone;
+        Answers a, b;
+        ASSERT_EQ(store(cut, "cut.ddd", a).outcome, CardStoreOutcome::Stored);
+        options.zone = 1;
+        ASSERT_EQ(store(whole, "whole.ddd", b).outcome, CardStoreOutcome::Stored);
+        EXPECT_EQ(linesText(rows("SELECT S.TOD, S.TDO FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE S.TAKT=3 "
+                                 "AND "
+                                 + dayWhere(d) + " ORDER BY S.TOD")),
+                  linesText({"22||204", "660||760"}));
+        expectConsistentDays();
+        expectEveryDayInOneClock();
+    }
+}
+
+// A later download in a higher zone that contradicts two stored days, only the later one ticked: the unticked day
+// keeps every stored minute, also the hour the ticked day's new midnight reaches into, and the message names each
+// day in one line only.
+TEST_F(TwoDownloadsTest, AnUntickedDayKeepsEveryStoredMinute)
+{
+    const QDate d(2025, 2, 14);
+    // Stored at +1, made on D at 11:00 UTC: on D-1 a drive 22:00-23:00 UTC, the last hour of local D-1.
+    const QByteArray cutFile = madeAt(driverCardFileOf(IdentificationFields{}, {},
+                                                       workDay(d.addDays(-2), {{360, 600}})
+                                                           + workDay(d.addDays(-1), {{360, 600}, {1320, 1380}})
+                                                           + workDay(d, {{360, 600}}, 660)),
+                                      d, 660);
+    // The later file reads D-1 and D otherwise: no drive in D-1's last hour, other hours of driving.
+    const QByteArray laterFile =
+        madeAt(driverCardFileOf(IdentificationFields{}, {},
+                                workDay(d.addDays(-2), {{360, 600}}) + workDay(d.addDays(-1), {{300, 600}})
+                                    + workDay(d, {{420, 600}}) + workDay(d.addDays(1), {{300, 480}}, 540)),
+               d.addDays(1), 540);
+    options.moveFile = false;
+    options.fromLastStored = false; // every date checked: both differing days are offered
+    options.zone = 1;
+    Answers a;
+    ASSERT_EQ(store(cutFile, "cut.ddd", a).outcome, CardStoreOutcome::Stored);
+    const int eveIdd = storedIdd(d.addDays(-1));
+    const std::string eveLines = linesText(
+        rows("SELECT TOD, TDO, TAKT, GMT FROM SATIUNOS WHERE IDDUNOS=" + QString::number(eveIdd) + " ORDER BY TOD"));
+
+    struct TickingD : Answers {
+        int day = 0;
+        bool checkDays(const QString &, QStringList &rows) override
+        {
+            ++checklistShown;
+            offered = rows;
+            for (QString &row : rows)
+                if (row.startsWith(QString::number(day) + "||"))
+                    row.replace("||0||", "||2||");
+            return true;
+        }
+    } b;
+    b.day = text::dayNumber(d);
+    options.zone = 2;
+    const CardStoreResult result = store(laterFile, "later.ddd", b);
+    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored);
+    ASSERT_EQ(b.checklistShown, 1);
+    EXPECT_EQ(b.offered.filter("||0||").size(), 2) << linesText(b.offered);
+    // D-1 as it was stored, with its drive of 22:00-23:00 UTC; D from 23:00 UTC in the file's records.
+    EXPECT_EQ(storedIdd(d.addDays(-1)), eveIdd);
+    EXPECT_EQ(linesText(rows("SELECT TOD, TDO, TAKT, GMT FROM SATIUNOS WHERE IDDUNOS=" + QString::number(eveIdd)
+                             + " ORDER BY TOD")),
+              eveLines);
+    EXPECT_TRUE(utcTimeline().contains("13.02. 22:00-13.02. 23:00 D")) << linesText(utcTimeline());
+    EXPECT_TRUE(utcTimeline().contains("14.02. 07:00-14.02. 10:00 D")) << linesText(utcTimeline());
+    for (int k = -1; k <= 0; ++k)
+        EXPECT_EQ(result.message.count(d.addDays(k).toString("dd.MM.yyyy.")), 1) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains("Preskočeno dana: 1 (13.02.2025.) - već su pohranjeni s drugačijim podacima, "
+                                        "pohranjeni podaci su zadržani."))
+        << result.message.toStdString();
+    expectConsistentDays();
+    expectEveryDayInOneClock();
+}
+
 // What was typed in the card-day review on a day an earlier download cut short stays when a later download
 // completes it: km and litres on the line that begins where the typed line began with the same activity. The rest
 // the earlier download ended in (10:00 to its download at 11:00 UTC) is one line with the later one's to 12:00. An
@@ -424,9 +577,10 @@ TEST_F(TwoDownloadsTest, HandEditsOfACutShortDaySurviveTheLaterDownload)
           "27.02. 06:00-27.02. 10:00 W 165 km", "27.02. 10:00-27.02. 12:00 R 36 L", "27.02. 12:00-27.02. 16:00 D",
           "27.02. 16:00-28.02. 05:00 R", "28.02. 05:00-28.02. 08:00 D", "28.02. 08:00-28.02. 09:00 R"},
          1,
-         {"Podaci uspješno pohranjeni.", "Pohranjeno dana: 1", "Dopunjeno dana: 1 (27.02.2025.)",
+         // The day left as it is is named once: skipped, with the minutes only the file knew added.
+         {"Podaci uspješno pohranjeni.", "Pohranjeno dana: 1",
           "Preskočeno dana: 1 (27.02.2025.) - već su pohranjeni s drugačijim podacima, pohranjeni podaci su "
-          "zadržani."}},
+          "zadržani; dodane su samo minute kojih u njima nije bilo."}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -645,8 +799,9 @@ TEST_F(TwoDownloadsTest, ADayWhoseKnownMinutesDifferGoesToTheChecklistAlsoWhenTh
          false,
          {"12.02. 00:00-12.02. 05:00 R", "12.02. 05:00-12.02. 10:00 D", "12.02. 10:00-12.02. 11:30 W",
           "12.02. 11:30-12.02. 12:00 R", "12.02. 12:00-12.02. 15:00 D", "12.02. 15:00-13.02. 05:00 R"},
-         "Podaci uspješno pohranjeni.\rPohranjeno dana: 1\rDopunjeno dana: 1 (12.02.2025.)\rPreskočeno dana: 1 "
-         "(12.02.2025.) - već su pohranjeni s drugačijim podacima, pohranjeni podaci su zadržani.\r"},
+         // Named once: skipped, with the minutes only the file knew added.
+         "Podaci uspješno pohranjeni.\rPohranjeno dana: 1\rPreskočeno dana: 1 (12.02.2025.) - već su pohranjeni s "
+         "drugačijim podacima, pohranjeni podaci su zadržani; dodane su samo minute kojih u njima nije bilo.\r"},
         {"ticked",
          true,
          {"12.02. 00:00-12.02. 06:00 R", "12.02. 06:00-12.02. 11:40 W", "12.02. 11:40-12.02. 12:00 R",
