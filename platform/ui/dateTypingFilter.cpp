@@ -1,8 +1,11 @@
 #include "platform/ui/dateTypingFilter.h"
 
 #include "platform/text/formats.h"
+#include "platform/ui/prompts.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
@@ -29,18 +32,6 @@ QLineEdit *lineOf(QDateTimeEdit *edit) { return edit->findChild<QLineEdit *>(QSt
 bool showsNoDate(const QDateTimeEdit *edit)
 {
     return !edit->specialValueText().isEmpty() && edit->date() == edit->minimumDate();
-}
-
-// Typing starts over the whole field only: everything selected, or the cursor or selection at its start. An empty
-// field has no part to edit: typing anywhere in it starts a whole date.
-bool atStart(QDateTimeEdit *edit)
-{
-    QLineEdit *line = lineOf(edit);
-    if (!line)
-        return false;
-    if (showsNoDate(edit))
-        return true;
-    return line->hasSelectedText() ? line->selectionStart() == 0 : line->cursorPosition() == 0;
 }
 
 QChar typedChar(const QKeyEvent *event)
@@ -90,6 +81,13 @@ void leaveByTab(QDateTimeEdit *edit, const QKeyEvent *event)
     QCoreApplication::sendEvent(edit->window(), &tab);
 }
 
+// A button that does something with the window (a check box or a radio button only sets a field).
+QAbstractButton *actingButton(QObject *object)
+{
+    auto *button = qobject_cast<QAbstractButton *>(object);
+    return button && !button->isCheckable() && button->isEnabled() ? button : nullptr;
+}
+
 void note(QDateTimeEdit *edit, const QString &text)
 {
     QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), text, edit);
@@ -117,21 +115,29 @@ void DateTypingFilter::restore(QDateTimeEdit *edit)
     edit->setDate(before); // writes the kept date over the typed text
 }
 
-bool DateTypingFilter::commit(QDateTimeEdit *edit, bool keepOnRefusal)
+QString DateTypingFilter::refusal(QDateTimeEdit *edit, QDate &date) const
 {
     const QString typed = m_typed.value(edit).text;
-    QDate date;
-    QString refusal;
-    if (!text::parseDate(typed, date))
-        refusal = QStringLiteral("„%1“ nije datum (dd.mm.gggg.).").arg(typed);
+    // A year of three digits is one left unfinished, not a date of the first millennium.
+    static const QRegularExpression unfinishedYear(QStringLiteral("\\.\\d{3}\\.?$"));
+    QString why;
+    if (unfinishedYear.match(typed).hasMatch() || !text::parseDate(typed, date))
+        why = QStringLiteral("„%1“ nije datum (dd.mm.gggg.).").arg(typed);
     else if (date < edit->minimumDate() || date > edit->maximumDate())
-        refusal = QStringLiteral("%1 nije između %2 i %3.")
-                      .arg(text::formatShortDate(date), text::formatShortDate(edit->minimumDate()),
-                           text::formatShortDate(edit->maximumDate()));
+        why = QStringLiteral("%1 nije između %2 i %3.")
+                  .arg(text::formatShortDate(date), text::formatShortDate(edit->minimumDate()),
+                       text::formatShortDate(edit->maximumDate()));
     // A field with a name says which field refused, as a refused save does.
-    if (!refusal.isEmpty() && !edit->accessibleName().isEmpty())
-        refusal = QStringLiteral("Polje „%1“: %2").arg(edit->accessibleName(), refusal);
-    if (refusal.isEmpty()) {
+    if (!why.isEmpty() && !edit->accessibleName().isEmpty())
+        why = QStringLiteral("Polje „%1“: %2").arg(edit->accessibleName(), why);
+    return why;
+}
+
+bool DateTypingFilter::commit(QDateTimeEdit *edit, bool keepOnRefusal)
+{
+    QDate date;
+    const QString refused = refusal(edit, date);
+    if (refused.isEmpty()) {
         stop(edit);
         edit->setDate(date);
         edit->selectAll();
@@ -141,15 +147,43 @@ bool DateTypingFilter::commit(QDateTimeEdit *edit, bool keepOnRefusal)
         return true;
     }
     if (keepOnRefusal) {
-        note(edit, refusal);
+        note(edit, refused);
         return false;
     }
     restore(edit);
     const QString kept =
         showsNoDate(edit) ? QStringLiteral(" Ostaje prazno.") : QStringLiteral(" Ostaje %1.").arg(edit->text());
     // Shown once the focus has moved on: the move itself would hide a note shown now.
-    QTimer::singleShot(0, edit, [edit, text = refusal + kept] { note(edit, text); });
+    QTimer::singleShot(0, edit, [edit, text = refused + kept] { note(edit, text); });
     return false;
+}
+
+bool DateTypingFilter::buttonPress(QAbstractButton *button)
+{
+    QDateTimeEdit *edit = nullptr;
+    for (auto it = m_typed.cbegin(); it != m_typed.cend(); ++it)
+        if (it.key()->window() == button->window())
+            edit = it.key();
+    if (!edit)
+        return false;
+    QDate date;
+    const QString refused = refusal(edit, date);
+    if (refused.isEmpty()) {
+        commit(edit, true);
+        return false;
+    }
+    // The button acts on the window's fields: it does nothing while one of them holds what is no date. The field
+    // keeps what was typed and gets the cursor back, as a refused save leaves it.
+    const QDate before = m_typed.value(edit).before;
+    if (edit->date() != before)
+        edit->setDate(before);
+    show(edit, m_typed.value(edit).text);
+    edit->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, edit, [edit, refused] {
+        showError(refused);
+        edit->setFocus(Qt::OtherFocusReason);
+    });
+    return true;
 }
 
 bool DateTypingFilter::keyPress(QDateTimeEdit *edit, QKeyEvent *event)
@@ -168,7 +202,9 @@ bool DateTypingFilter::keyPress(QDateTimeEdit *edit, QKeyEvent *event)
             return true;
         }
         m_justTaken = nullptr;
-        if (c.isNull() || c == u'.' || !atStart(edit))
+        // A date is typed whole wherever the cursor stands: typed into the part under the cursor, it would be
+        // mixed with the rest of the old date.
+        if (c.isNull() || c == u'.')
             return false;
         connect(edit, &QObject::destroyed, this, [this, edit] { m_typed.remove(edit); });
         // The field reads nothing until the typing is settled.
@@ -216,6 +252,9 @@ bool DateTypingFilter::eventFilter(QObject *watched, QEvent *event)
     if (type != QEvent::KeyPress && type != QEvent::FocusOut && type != QEvent::MouseButtonPress
         && type != QEvent::FocusIn)
         return false;
+    if (type == QEvent::MouseButtonPress && !m_typed.isEmpty())
+        if (QAbstractButton *button = actingButton(watched))
+            return buttonPress(button);
     auto *edit = qobject_cast<QDateTimeEdit *>(watched);
     if (!edit || !dateOnly(edit))
         return false;
@@ -239,6 +278,12 @@ bool DateTypingFilter::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
+        // A click on a button of the window: the typing is settled at the button's press, which may refuse it.
+        if (reason == Qt::MouseFocusReason && m_typed.contains(edit)) {
+            const QAbstractButton *button = actingButton(QApplication::focusWidget());
+            if (button && button->window() == edit->window())
+                return false;
+        }
     }
     if (m_typed.contains(edit))
         commit(edit, false);

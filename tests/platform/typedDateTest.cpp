@@ -44,6 +44,47 @@ TEST_F(TypedDate, AWholeDateTypedOverTheFieldIsTaken)
     }
 }
 
+// A click into the date, or a part of it double-clicked: what is then typed is the whole new date, never mixed with
+// the rest of the old one; what is no date is refused and the date stays.
+TEST_F(TypedDate, AWholeDateTypedWhereverTheCursorStandsIsTaken)
+{
+    QLineEdit *line = edit.findChild<QLineEdit *>();
+    ASSERT_TRUE(line);
+    const auto clickAt = [&](int index, bool doubleClick) {
+        const QString text = line->text();
+        const QFontMetrics metrics = line->fontMetrics();
+        const int x = line->contentsRect().left() + 2 + metrics.horizontalAdvance(text.left(index))
+                      + (doubleClick ? metrics.horizontalAdvance(text.mid(index, 1)) / 2 : 1);
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+        if (doubleClick)
+            QTest::mouseDClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+    };
+    struct Case {
+        int index;
+        bool doubleClick;
+        const char *typed;
+        QDate date;
+    };
+    // The double click last: a click next to it soon after would be a triple click, selecting all.
+    const Case cases[] = {
+        {1, false, "01.12.2015", {2015, 12, 1}}, {2, false, "07.07.1977", {1977, 7, 7}},
+        {9, false, "3.4.2005", {2005, 4, 3}},    {4, false, "2025", {2024, 1, 9}},
+        {1, false, "31.02.2025", {2024, 1, 9}},  {3, true, "03.04.2005", {2005, 4, 3}},
+    };
+    for (const Case &c : cases) {
+        edit.setDate(QDate(2024, 1, 9));
+        ASSERT_EQ(line->text(), QStringLiteral("09.01.2024."));
+        clickAt(c.index, c.doubleClick);
+        if (!c.doubleClick) {
+            ASSERT_EQ(line->cursorPosition(), c.index) << c.typed;
+        }
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(&edit, Qt::Key_Return);
+        EXPECT_EQ(edit.date(), c.date) << c.typed << " at " << c.index;
+        QTest::keyClick(&edit, Qt::Key_Escape); // a refused text leaves
+    }
+}
+
 TEST_F(TypedDate, ShorterDatesAreTakenAtEnterAndAtLeavingTheField)
 {
     // A day and a month: this year's; Enter settles it.
