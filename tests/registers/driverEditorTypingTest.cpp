@@ -1,7 +1,7 @@
 // The driver editor as a user fills it in: a date typed into a date field is kept however the field is left and
 // wherever a click left the cursor, what is no date is refused with the field named (at the save too, which then
 // stores nothing), "Potpisuje potvrde" shows and stores what the register holds unless the user changes the job
-// title.
+// title, and Tab walks the fields as they are laid out.
 #include "registers/ui/djelatnik.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/windowOpening.h"
@@ -276,6 +276,24 @@ TEST_F(DriverEditorTyping, TheSignerMarkIsShownAsStoredAndFollowsOnlyAJobTitleTh
     }));
     EXPECT_EQ(stored(5), QStringLiteral("-|-|1"));
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+// Tab from the first field walks the editor as it is laid out: the left column row by row, then the right, then
+// the buttons.
+TEST_F(DriverEditorTyping, TabWalksTheFieldsInTheirLayoutOrder)
+{
+    QStringList walked;
+    edit(-1, [&](TDjelatnikForm &e) {
+        e.Ime->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 26 && QApplication::focusWidget(); ++i) {
+            walked << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        e.reject();
+    });
+    EXPECT_EQ(walked.join(u' '), QStringLiteral("Ime Ime1 Image1 Pre1 Image2 Zvanje RadnoMjesto Adresa Kontakt Osobna "
+                                                "MaticniBroj OIB Vozac Aktiv Potvrde Tip TipStr Zap DatZaposlen "
+                                                "DRodenja Vozacka Putovnica Kartica Napomena BitBtn1 BitBtn2"));
 }
 
 } // namespace
