@@ -9,9 +9,13 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolTip>
 
@@ -81,6 +85,53 @@ void leaveByTab(QDateTimeEdit *edit, const QKeyEvent *event)
     QCoreApplication::sendEvent(edit->window(), &tab);
 }
 
+// The layout, among layout and those within it, that holds the widget itself.
+QLayout *holding(QLayout *layout, QWidget *widget)
+{
+    if (!layout || layout->indexOf(widget) >= 0)
+        return layout;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout *found = holding(layout->itemAt(i)->layout(), widget))
+            return found;
+    return nullptr;
+}
+
+// The caption a field goes by: its accessible name, else the label or check box laid out just before it (the
+// form's label, the grid's cell to its left, the row's item before it).
+QString fieldName(QDateTimeEdit *edit)
+{
+    if (!edit->accessibleName().isEmpty())
+        return edit->accessibleName();
+    const QWidget *parent = edit->parentWidget();
+    QLayout *layout = parent ? holding(parent->layout(), edit) : nullptr;
+    const int index = layout ? layout->indexOf(edit) : -1;
+    if (index < 0)
+        return {};
+    QLayoutItem *before = nullptr;
+    if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+        if (QWidget *label = form->labelForField(edit))
+            before = form->itemAt(form->indexOf(label));
+    } else if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        before = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+    } else if (index > 0) {
+        before = layout->itemAt(index - 1);
+    }
+    QString caption;
+    if (const auto *label = qobject_cast<const QLabel *>(before ? before->widget() : nullptr))
+        caption = label->text();
+    else if (const auto *box = qobject_cast<const QAbstractButton *>(before ? before->widget() : nullptr))
+        caption = box->text();
+    if (caption.contains(u'<'))
+        return {}; // rich text names nothing plainly
+    caption.remove(u'&');
+    caption = caption.trimmed();
+    if (caption.endsWith(u':'))
+        caption.chop(1);
+    return caption;
+}
+
 // A button that does something with the window (a check box or a radio button only sets a field).
 QAbstractButton *actingButton(QObject *object)
 {
@@ -98,8 +149,23 @@ void note(QDateTimeEdit *edit, const QString &text)
 void DateTypingFilter::show(QDateTimeEdit *edit, const QString &typed)
 {
     m_typed[edit].text = typed;
-    if (QLineEdit *line = lineOf(edit))
-        line->setText(typed); // not validated against the field's sections: it is read as a whole
+    if (QLineEdit *line = lineOf(edit)) {
+        // Not validated against the field's sections: it is read as a whole. Unheard by the field, which would
+        // read it at once as its cursor moves between the parts of a date and write its date back over it.
+        const QSignalBlocker quiet(line);
+        line->setText(typed);
+    }
+}
+
+void DateTypingFilter::showAgainLater(QDateTimeEdit *edit)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, edit = QPointer<QDateTimeEdit>(edit)] {
+            if (edit && m_typed.contains(edit))
+                show(edit, m_typed.value(edit).text);
+        },
+        Qt::QueuedConnection);
 }
 
 void DateTypingFilter::stop(QDateTimeEdit *edit)
@@ -128,8 +194,9 @@ QString DateTypingFilter::refusal(QDateTimeEdit *edit, QDate &date) const
                   .arg(text::formatShortDate(date), text::formatShortDate(edit->minimumDate()),
                        text::formatShortDate(edit->maximumDate()));
     // A field with a name says which field refused, as a refused save does.
-    if (!why.isEmpty() && !edit->accessibleName().isEmpty())
-        why = QStringLiteral("Polje „%1“: %2").arg(edit->accessibleName(), why);
+    const QString name = why.isEmpty() ? QString() : fieldName(edit);
+    if (!name.isEmpty())
+        why = QStringLiteral("Polje „%1“: %2").arg(name, why);
     return why;
 }
 
@@ -262,13 +329,7 @@ bool DateTypingFilter::eventFilter(QObject *watched, QEvent *event)
         // The field writes its date again when it gets the focus back: the typing, still going on, is shown
         // once it has.
         if (m_typed.contains(edit))
-            QMetaObject::invokeMethod(
-                this,
-                [this, edit = QPointer<QDateTimeEdit>(edit)] {
-                    if (edit && m_typed.contains(edit))
-                        show(edit, m_typed.value(edit).text);
-                },
-                Qt::QueuedConnection);
+            showAgainLater(edit);
         return false;
     }
     if (type == QEvent::KeyPress)
@@ -276,8 +337,13 @@ bool DateTypingFilter::eventFilter(QObject *watched, QEvent *event)
     // A note or a menu opening, or another window coming to the front, leaves the typing where it is.
     if (type == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) {
+            // The field writes its date over the typing as it loses the focus: shown again, the typing stays in
+            // sight under a message about it.
+            if (m_typed.contains(edit))
+                showAgainLater(edit);
             return false;
+        }
         // A click on a button of the window: the typing is settled at the button's press, which may refuse it.
         if (reason == Qt::MouseFocusReason && m_typed.contains(edit)) {
             const QAbstractButton *button = actingButton(QApplication::focusWidget());

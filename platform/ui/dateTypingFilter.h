@@ -5,9 +5,9 @@
 // field). Typed into the part under the cursor, a date would be mixed with the rest of the old one.
 // Text that is no date is refused: Enter keeps it for correcting, leaving the field for another field restores
 // the previous date (a field that can hold no date and held none stays empty); either way a note at the field says
-// so, naming the field by its accessible name. A click on a button of the window (a save, a search) while a field
-// holds what is no date does nothing but say so, with the field named: the field keeps what was typed and gets
-// the cursor. Other keys keep the field's own editing.
+// so, naming the field by its accessible name (else by the label laid out before it). A click on a button of the window
+// (a save, a search) while a field holds what is no date does nothing but say so, with the field named: the field keeps
+// what was typed and gets the cursor. Other keys keep the field's own editing.
 #include <QDate>
 #include <QHash>
 #include <QObject>
@@ -28,6 +28,8 @@ public:
 private:
     bool keyPress(QDateTimeEdit *edit, QKeyEvent *event);
     void show(QDateTimeEdit *edit, const QString &typed);
+    // Shows the typing again once the field has written its date over it.
+    void showAgainLater(QDateTimeEdit *edit);
     // Why the typed text cannot be the field's date, naming the field; empty (with date set) when it can.
     QString refusal(QDateTimeEdit *edit, QDate &date) const;
     // True when the typed text became the date; false (with the note shown) when it was refused.

@@ -1,7 +1,13 @@
 // The test program's entry point installs the application's filters, as the program does.
+#include "tests/support/scriptedPrompts.h"
+
 #include <QApplication>
 #include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 
@@ -170,6 +176,52 @@ TEST(TypedDateLeaving, ARefusalIsToldWhenTheFieldIsLeftAndClearedWhenADateIsTake
         EXPECT_FALSE(QToolTip::isVisible()) << byTab << ": the stale refusal is gone";
         date->setDate(QDate(2024, 1, 9));
     }
+}
+
+// A click on a button of the window while the field holds what is no date (left as typed, or kept by Enter): the
+// button does nothing, the message names the field by its label, the typing stays with the cursor in it. A date
+// typed but not yet settled is taken before the button acts.
+TEST(TypedDateButtons, AButtonIsRefusedWhileADateFieldHoldsNoDate)
+{
+    ScriptedPrompts prompts;
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    row->addWidget(new QLabel(QStringLiteral("Dani od")));
+    auto *date = new QDateEdit(QDate(2024, 1, 9));
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
+    row->addWidget(date);
+    auto *button = new QPushButton(QStringLiteral("Obnovi"));
+    row->addWidget(button);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    for (const bool enterFirst : {false, true}) {
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("1.2.20"));
+        QTest::keyClick(date, Qt::Key_Backspace);
+        QTest::keyClick(date, Qt::Key_Backspace);
+        QTest::keyClicks(date, QStringLiteral("x"));
+        if (enterFirst)
+            QTest::keyClick(date, Qt::Key_Return);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clicks.count(), 0) << enterFirst;
+        EXPECT_EQ(prompts.messages.value(0), QString::fromUtf8("Polje „Dani od“: „1.2.x“ nije datum (dd.mm.gggg.)."));
+        prompts.messages.clear();
+        EXPECT_EQ(date->text(), QStringLiteral("1.2.x")) << enterFirst;
+        EXPECT_EQ(date->date(), QDate(2024, 1, 9)) << enterFirst;
+        EXPECT_TRUE(date->hasFocus()) << enterFirst;
+        QTest::keyClick(date, Qt::Key_Escape);
+    }
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("3.4.25"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(date->date(), QDate(2025, 4, 3));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }
 
 TEST_F(TypedDate, OutsideTheFieldsRangeIsRefused)
