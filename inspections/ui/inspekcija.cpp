@@ -17,6 +17,7 @@
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/session.h"
+#include "shell/core/sessionLists.h"
 #include "shell/ui/formPosition.h"
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
@@ -30,7 +31,6 @@
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -907,10 +907,9 @@ void TInspekcijaForm::BitBtn1Click()
     const int companyId = fieldNumber(company, 2);
     if (companyId == -1)
         return;
-    QElapsedTimer clock;
-    clock.start();
-    const QStringList offered = CompanyDrivers ? CompanyDrivers(companyId) : QStringList();
-    const qint64 elapsed = clock.elapsed();
+    QStringList offered = CompanyDrivers ? CompanyDrivers(companyId) : QStringList();
+    // By surname, as every list of names; the links come in the order they were made.
+    SortRowsCroatian(offered, {2, 1});
     const QString chosen = PickDriver ? PickDriver(this,
                                                    QStringLiteral("Odaberite vozača (tvrtka ") + GetField(company, 1)
                                                        + QStringLiteral(") nad kojim provodite inspekciju"),
@@ -932,7 +931,7 @@ void TInspekcijaForm::BitBtn1Click()
     driver.kind = TipInspekcije->currentIndex();
     TVozacInspekcijaForm *dialog = DriverDialog();
     dialog->ShowDriver(driver, from(), to());
-    dialog->DVInfo->setText(QString::number(elapsed) + QStringLiteral("ms"));
+    dialog->DVInfo->clear();
     setTag(dialog, -1);
     if (showModal(dialog) != 1 || !dialog->Read(driver))
         return;

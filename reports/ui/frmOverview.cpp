@@ -26,7 +26,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -344,7 +343,6 @@ QWidget *TfrmOverview::buildFilters()
     OdDo0 = new QCheckBox(QStringLiteral("Od-do bez rubnih odmora!"));
     BitBtn2 = new QPushButton(QStringLiteral("Obnovi"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    vrijeme = new QLabel(QStringLiteral("00:00"));
 
     grid->addWidget(Label12, 0, 0);
     grid->addWidget(Vozac, 0, 1);
@@ -362,7 +360,6 @@ QWidget *TfrmOverview::buildFilters()
     grid->addWidget(new QLabel(QStringLiteral("do")), 1, 6);
     grid->addWidget(Dani2, 1, 7);
     grid->addWidget(BitBtn2, 1, 8);
-    grid->addWidget(vrijeme, 1, 9);
     grid->setColumnStretch(10, 1);
     return panel;
 }
@@ -489,12 +486,8 @@ OverviewFilter TfrmOverview::currentFilter() const
 
 void TfrmOverview::BitBtn2Click()
 {
-    QElapsedTimer clock;
-    clock.start();
     LoadEntries();
-    const qint64 entriesMs = clock.restart();
     LoadDays();
-    vrijeme->setText(QString::number(entriesMs) + QLatin1Char(' ') + QString::number(clock.elapsed()));
 }
 
 void TfrmOverview::LoadEntries()

@@ -38,7 +38,6 @@ public:
     QCheckBox *UnosCheck, *DaniCheck, *OdDo0, *Tjedni;
     QDateEdit *Unos1, *Unos2, *Dani1, *Dani2;
     QPushButton *BitBtn2, *IspisButton, *TjedniIspis, *BitBtn1;
-    QLabel *vrijeme;
     QTabWidget *PageControl1;
     QWidget *TabSheet1, *TabSheet3, *TabSheet2;
     QTableWidget *DBGrid1, *DBGrid2, *DBGrid3;

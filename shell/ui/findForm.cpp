@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -284,6 +285,14 @@ void TFindForm::showEvent(QShowEvent *event)
     }
     const QPoint home = pos();
     slide(this, "pos", home - QPoint(width(), 0), home, 300, [this] { Trazi->setFocus(); });
+}
+
+void TFindForm::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // The hits belong to the bar: closed by its X or by Esc, it takes them along. Minimised, it leaves them.
+    if (!event->spontaneous() && FindRezForma && FindRezForma->isVisible())
+        FindRezForma->close();
 }
 
 void TFindForm::Search()

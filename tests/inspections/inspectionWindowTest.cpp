@@ -55,6 +55,7 @@ protected:
         };
         TInspekcijaForm::PickDriver = [this](QWidget *, const QString &caption, const QStringList &rows) {
             captions << caption;
+            offered = rows;
             return picks.isEmpty() ? QString() : rows.value(picks.dequeue());
         };
     }
@@ -112,6 +113,7 @@ protected:
     TempDatabase db;
     QQueue<int> picks;
     QStringList captions;
+    QStringList offered; // the rows of the last driver pick
     QList<QPointer<TInspekcijaForm>> windows;
 };
 
@@ -139,8 +141,18 @@ TEST_F(InspectionWindow, NewInspectionOfACompanyIsStoredThenGetsItsDriversOnOk)
         text(QStringLiteral("SELECT MJESTO1,TNAZIV,TADRESA,IIME,IPRE,DEFTVRTKA,DEFINSPEKTOR,VPOC FROM INSPEKCIJA")),
         QStringLiteral("Čakovec|Alfa prijevoz|Ilica 1|Ana|Horvat|7|4|1"));
 
-    addDriver(form, 0, QStringLiteral("091 555"));
-    addDriver(form, 1, QStringLiteral("092 555"));
+    // The company's drivers are offered by surname, whatever order their links have; the dialog shows no timing.
+    QString info = QStringLiteral("?");
+    picks.enqueue(1);
+    answerDialog(form, [&info](TVozacInspekcijaForm *d) {
+        info = d->DVInfo->text();
+        d->VKontakt->setText(QStringLiteral("091 555"));
+    });
+    form->BitBtn1->click();
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Ana||Babić||12||2222||092||1||C2"),
+                                    QStringLiteral("Ivo||Kovač||11||1111||091||1||C1")}));
+    EXPECT_EQ(info, QString());
+    addDriver(form, 0, QStringLiteral("092 555"));
     EXPECT_EQ(captions.value(0),
               QStringLiteral("Odaberite vozača (tvrtka Alfa prijevoz) nad kojim provodite inspekciju"));
     picks.enqueue(0);

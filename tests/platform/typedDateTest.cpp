@@ -1,7 +1,13 @@
 // The test program's entry point installs the application's filters, as the program does.
+#include "tests/support/scriptedPrompts.h"
+
 #include <QApplication>
 #include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 
@@ -41,6 +47,47 @@ TEST_F(TypedDate, AWholeDateTypedOverTheFieldIsTaken)
         QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
         EXPECT_EQ(edit.date(), c.date) << c.typed;
         EXPECT_EQ(edit.text(), c.date.toString(QStringLiteral("dd.MM.yyyy."))) << c.typed << ": shown at once";
+    }
+}
+
+// A click into the date, or a part of it double-clicked: what is then typed is the whole new date, never mixed with
+// the rest of the old one; what is no date is refused and the date stays.
+TEST_F(TypedDate, AWholeDateTypedWhereverTheCursorStandsIsTaken)
+{
+    QLineEdit *line = edit.findChild<QLineEdit *>();
+    ASSERT_TRUE(line);
+    const auto clickAt = [&](int index, bool doubleClick) {
+        const QString text = line->text();
+        const QFontMetrics metrics = line->fontMetrics();
+        const int x = line->contentsRect().left() + 2 + metrics.horizontalAdvance(text.left(index))
+                      + (doubleClick ? metrics.horizontalAdvance(text.mid(index, 1)) / 2 : 1);
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+        if (doubleClick)
+            QTest::mouseDClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+    };
+    struct Case {
+        int index;
+        bool doubleClick;
+        const char *typed;
+        QDate date;
+    };
+    // The double click last: a click next to it soon after would be a triple click, selecting all.
+    const Case cases[] = {
+        {1, false, "01.12.2015", {2015, 12, 1}}, {2, false, "07.07.1977", {1977, 7, 7}},
+        {9, false, "3.4.2005", {2005, 4, 3}},    {4, false, "2025", {2024, 1, 9}},
+        {1, false, "31.02.2025", {2024, 1, 9}},  {3, true, "03.04.2005", {2005, 4, 3}},
+    };
+    for (const Case &c : cases) {
+        edit.setDate(QDate(2024, 1, 9));
+        ASSERT_EQ(line->text(), QStringLiteral("09.01.2024."));
+        clickAt(c.index, c.doubleClick);
+        if (!c.doubleClick) {
+            ASSERT_EQ(line->cursorPosition(), c.index) << c.typed;
+        }
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(&edit, Qt::Key_Return);
+        EXPECT_EQ(edit.date(), c.date) << c.typed << " at " << c.index;
+        QTest::keyClick(&edit, Qt::Key_Escape); // a refused text leaves
     }
 }
 
@@ -129,6 +176,52 @@ TEST(TypedDateLeaving, ARefusalIsToldWhenTheFieldIsLeftAndClearedWhenADateIsTake
         EXPECT_FALSE(QToolTip::isVisible()) << byTab << ": the stale refusal is gone";
         date->setDate(QDate(2024, 1, 9));
     }
+}
+
+// A click on a button of the window while the field holds what is no date (left as typed, or kept by Enter): the
+// button does nothing, the message names the field by its label, the typing stays with the cursor in it. A date
+// typed but not yet settled is taken before the button acts.
+TEST(TypedDateButtons, AButtonIsRefusedWhileADateFieldHoldsNoDate)
+{
+    ScriptedPrompts prompts;
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    row->addWidget(new QLabel(QStringLiteral("Dani od")));
+    auto *date = new QDateEdit(QDate(2024, 1, 9));
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy."));
+    row->addWidget(date);
+    auto *button = new QPushButton(QStringLiteral("Obnovi"));
+    row->addWidget(button);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    for (const bool enterFirst : {false, true}) {
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("1.2.20"));
+        QTest::keyClick(date, Qt::Key_Backspace);
+        QTest::keyClick(date, Qt::Key_Backspace);
+        QTest::keyClicks(date, QStringLiteral("x"));
+        if (enterFirst)
+            QTest::keyClick(date, Qt::Key_Return);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(clicks.count(), 0) << enterFirst;
+        EXPECT_EQ(prompts.messages.value(0), QString::fromUtf8("Polje „Dani od“: „1.2.x“ nije datum (dd.mm.gggg.)."));
+        prompts.messages.clear();
+        EXPECT_EQ(date->text(), QStringLiteral("1.2.x")) << enterFirst;
+        EXPECT_EQ(date->date(), QDate(2024, 1, 9)) << enterFirst;
+        EXPECT_TRUE(date->hasFocus()) << enterFirst;
+        QTest::keyClick(date, Qt::Key_Escape);
+    }
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("3.4.25"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(date->date(), QDate(2025, 4, 3));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }
 
 TEST_F(TypedDate, OutsideTheFieldsRangeIsRefused)

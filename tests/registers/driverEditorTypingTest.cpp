@@ -1,6 +1,7 @@
-// The driver editor as a user fills it in: a date typed into an empty date field is kept however the field is left,
-// what is no date is refused with the field named and leaves the field empty, and "Potpisuje potvrde" shows and
-// stores what the register holds unless the user changes the job title.
+// The driver editor as a user fills it in: a date typed into a date field is kept however the field is left and
+// wherever a click left the cursor, what is no date is refused with the field named (at the save too, which then
+// stores nothing), "Potpisuje potvrde" shows and stores what the register holds unless the user changes the job
+// title, and Tab walks the fields as they are laid out.
 #include "registers/ui/djelatnik.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/windowOpening.h"
@@ -112,6 +113,110 @@ TEST_F(DriverEditorTyping, ADateTypedIntoAnEmptyDateFieldIsKeptHoweverTheFieldIs
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
 }
 
+// Where a click into the field's text leaves the cursor: before the character at index, or with the word there
+// selected by a double click.
+void clickInText(QDateEdit *field, int index, bool doubleClick)
+{
+    QLineEdit *line = field->findChild<QLineEdit *>();
+    const QString text = line->text();
+    const int x = line->contentsRect().left() + 2 + line->fontMetrics().horizontalAdvance(text.left(index))
+                  + (doubleClick ? line->fontMetrics().horizontalAdvance(text.mid(index, 1)) / 2 : 1);
+    const QPoint at(x, line->height() / 2);
+    if (doubleClick) {
+        QTest::mouseClick(line, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(line, Qt::LeftButton, {}, at);
+    } else {
+        QTest::mouseClick(line, Qt::LeftButton, {}, at);
+    }
+}
+
+TEST_F(DriverEditorTyping, ADateTypedOverADateIsTheNewDateWhereverTheClickLeftTheCursor)
+{
+    struct Case {
+        const char *where;
+        int index;
+        bool doubleClick;
+    };
+    const Case cases[] = {{"inside the day", 1, false},
+                          {"after the day's digits", 2, false},
+                          {"in the middle of the year", 8, false},
+                          {"the month double-clicked", 3, true}};
+    for (const Case &c : cases) {
+        DataModule1->ExecSql(QStringLiteral("DELETE FROM DJELATNICI"));
+        DataModule1->ExecSql(QStringLiteral(
+            "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,POT,DATROD) VALUES (5,'Horvat Ivan',1,0,'1980-03-15')"));
+        EXPECT_TRUE(edit(5, [&](TDjelatnikForm &e) {
+            ASSERT_EQ(e.DRodenja->text(), QStringLiteral("15.03.1980"));
+            clickInText(e.DRodenja, c.index, c.doubleClick);
+            QLineEdit *line = e.DRodenja->findChild<QLineEdit *>();
+            if (c.doubleClick) {
+                EXPECT_EQ(line->selectedText(), QStringLiteral("03")) << c.where;
+            } else {
+                EXPECT_EQ(line->cursorPosition(), c.index) << c.where;
+            }
+            QTest::keyClicks(e.DRodenja, QStringLiteral("07.07.1977"));
+            QTest::keyClick(e.DRodenja, Qt::Key_Tab);
+        })) << c.where;
+        EXPECT_EQ(stored(5), QStringLiteral("1977-07-07|-|0")) << c.where;
+    }
+
+    // What is no date, typed with the cursor in the year, is refused with the field named; the date stays.
+    QString note;
+    EXPECT_TRUE(edit(5, [&](TDjelatnikForm &e) {
+        clickInText(e.DRodenja, 8, false);
+        QTest::keyClicks(e.DRodenja, QStringLiteral("2025"));
+        QTest::keyClick(e.DRodenja, Qt::Key_Tab);
+        QCoreApplication::processEvents(); // the note comes once the focus has moved
+        note = QToolTip::isVisible() ? QToolTip::text() : QString();
+        EXPECT_EQ(e.DRodenja->text(), QStringLiteral("07.07.1977"));
+    }));
+    EXPECT_EQ(note, QString::fromUtf8("Polje „Dat. rođenja“: „2025“ nije datum (dd.mm.gggg.). Ostaje 07.07.1977."));
+    EXPECT_EQ(stored(5), QStringLiteral("1977-07-07|-|0"));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+// A click on "Dodaj" with an unfinished date in the field (left as typed, or kept by Enter after its refusal):
+// nothing is stored, the window stays open with what was typed and the cursor in the field, the message names it.
+// Corrected, the same click stores it.
+TEST_F(DriverEditorTyping, ASaveWithADateFieldHoldingNoDateIsRefusedAndKeepsWhatWasTyped)
+{
+    for (const bool enterFirst : {false, true}) {
+        const QString typed = enterFirst ? QStringLiteral("abc") : QStringLiteral("15.03.198");
+        DataModule1->ExecSql(QStringLiteral("DELETE FROM DJELATNICI"));
+        bool stillOpen = false;
+        QString shown;
+        QWidget *focus = nullptr;
+        EXPECT_TRUE(edit(-1, [&](TDjelatnikForm &e) {
+            QTest::keyClicks(e.Ime, QStringLiteral("Horvat Ivan"));
+            clickInto(e.DRodenja);
+            QTest::keyClicks(e.DRodenja, typed);
+            if (enterFirst)
+                QTest::keyClick(e.DRodenja, Qt::Key_Return);
+            QTest::mouseClick(e.BitBtn1, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            stillOpen = e.isVisible();
+            shown = e.DRodenja->text();
+            focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus == e.DRodenja || e.DRodenja->isAncestorOf(focus)) << typed.toStdString();
+            EXPECT_EQ(DataModule1->QueryInt(QStringLiteral("SELECT COUNT(*) FROM DJELATNICI")), 0);
+            // Corrected in place.
+            for (int i = 0; i < typed.size(); ++i)
+                QTest::keyClick(e.DRodenja, Qt::Key_Backspace);
+            QTest::keyClicks(e.DRodenja, QStringLiteral("15.03.1980"));
+            QTest::mouseClick(e.BitBtn1, Qt::LeftButton);
+        })) << typed.toStdString();
+        EXPECT_TRUE(stillOpen) << typed.toStdString();
+        EXPECT_EQ(shown, typed);
+        ASSERT_EQ(prompts.messages.size(), 1) << prompts.messages.join('\n').toStdString();
+        EXPECT_EQ(prompts.messages.takeFirst(),
+                  QString::fromUtf8("Polje „Dat. rođenja“: „%1“ nije datum (dd.mm.gggg.).").arg(typed));
+        QStringList rows;
+        DataModule1->QueryList(QStringLiteral("SELECT IMEPREZIME,CAST(DATROD AS VARCHAR(10)) FROM DJELATNICI"),
+                               QStringLiteral("|"), rows);
+        EXPECT_EQ(rows, QStringList{QStringLiteral("Horvat Ivan|1980-03-15")}) << typed.toStdString();
+    }
+}
+
 TEST_F(DriverEditorTyping, WhatIsNoDateIsRefusedWithTheFieldNamedAndTheFieldStaysEmpty)
 {
     DataModule1->ExecSql(
@@ -171,6 +276,24 @@ TEST_F(DriverEditorTyping, TheSignerMarkIsShownAsStoredAndFollowsOnlyAJobTitleTh
     }));
     EXPECT_EQ(stored(5), QStringLiteral("-|-|1"));
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+// Tab from the first field walks the editor as it is laid out: the left column row by row, then the right, then
+// the buttons.
+TEST_F(DriverEditorTyping, TabWalksTheFieldsInTheirLayoutOrder)
+{
+    QStringList walked;
+    edit(-1, [&](TDjelatnikForm &e) {
+        e.Ime->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 26 && QApplication::focusWidget(); ++i) {
+            walked << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        e.reject();
+    });
+    EXPECT_EQ(walked.join(u' '), QStringLiteral("Ime Ime1 Image1 Pre1 Image2 Zvanje RadnoMjesto Adresa Kontakt Osobna "
+                                                "MaticniBroj OIB Vozac Aktiv Potvrde Tip TipStr Zap DatZaposlen "
+                                                "DRodenja Vozacka Putovnica Kartica Napomena BitBtn1 BitBtn2"));
 }
 
 } // namespace

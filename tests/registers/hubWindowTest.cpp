@@ -264,6 +264,31 @@ TEST(SearchBar, SlidesInFromTheLeftAndOutToTheLeft)
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar.pos() == QPoint(300, 200); }));
 }
 
+// The list of hits goes with the bar however the bar is closed, and a second opening shows no stale hits.
+TEST_F(HubWindow, TheHitsCloseWithTheBar)
+{
+    TFindRezForma results;
+    TFindForm bar;
+    FindRezForma = &results;
+    for (const bool byEscape : {false, true}) {
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        bar.Trazi->setText(QStringLiteral("kova"));
+        QTest::keyClick(bar.Trazi, Qt::Key_Return);
+        ASSERT_TRUE(results.isVisible());
+        if (byEscape)
+            QTest::keyClick(bar.Trazi, Qt::Key_Escape);
+        else
+            bar.close(); // the title bar's X
+        EXPECT_FALSE(bar.isVisible()) << byEscape;
+        EXPECT_FALSE(results.isVisible()) << byEscape;
+        bar.show();
+        EXPECT_FALSE(results.isVisible()) << byEscape;
+        bar.hide();
+    }
+    FindRezForma = nullptr;
+}
+
 TEST_F(HubWindow, SearchAndDownloadControlReachTheHub)
 {
     TFindRezForma results;

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -105,8 +106,12 @@ TEST_F(OverviewWindow, ListsEntriesDaysAndTotalsAndDeletesAfterTheQuestion)
 
     // Every driver: all entries, no totals.
     overview->Vozac->setCurrentIndex(0);
-    overview->BitBtn2Click();
+    overview->BitBtn2->click();
     EXPECT_EQ(overview->DBGrid1->rowCount(), 2); // Marko's entry has no day in the period
+    // The reload's timings ("2 2") are no text for the user.
+    static const QRegularExpression timings(QStringLiteral("^\\d+ \\d+$|ms$"));
+    for (const QLabel *label : overview->findChildren<QLabel *>())
+        EXPECT_FALSE(!label->isHidden() && timings.match(label->text()).hasMatch()) << label->text().toStdString();
     EXPECT_EQ(overview->DBGrid2->rowCount(), 4);
     EXPECT_FALSE(overview->Limit->isHidden());
     EXPECT_EQ(overview->DBGrid3->rowCount(), 0);
