@@ -204,8 +204,9 @@ private:
                     addRest(dayStart(d), s);
                 shortRestRule("X2");
             } else if (d == p && p != -1 && e < s) {
-                // A hole inside the day: up to 15 minutes is availability, longer is rest.
-                if (s - e <= 15) {
+                // A hole inside the day: up to 15 minutes is availability, longer is rest. A short hole between
+                // two rests (the card taken out for a minute) leaves the rest whole.
+                if (s - e <= 15 && !(lastActivity() == Rest && w.activity == Rest)) {
                     out.push_back(Interval{e, s, Availability, w.status, 0});
                     if (log_)
                         log(now_ + kTab + QStringLiteral("Spremnost \"rupa\" - ") + date(d) + QStringLiteral("  ")
