@@ -356,4 +356,22 @@ void FillCheckedDayCells(QStringList &row, const DayLine &line)
     row[16] = line.crew == 1 ? QStringLiteral("+") : QString();
 }
 
+bool DailyRestKnown(const DayLine &line, const std::vector<Interval> &intervals, qint64 lastRecordEnd)
+{
+    const qint64 dayEnd = line.start + kMinutesPerDay;
+    if (lastRecordEnd < 0 || dayEnd <= lastRecordEnd)
+        return true;
+    // The recorded rest that runs up to the end of the records.
+    qint64 restStart = lastRecordEnd;
+    for (auto i = intervals.rbegin(); i != intervals.rend(); ++i) {
+        if (i->start >= lastRecordEnd)
+            continue;
+        if (i->activity != Rest || i->end < restStart)
+            break;
+        restStart = i->start;
+    }
+    const qint64 possible = dayEnd - std::max(restStart, line.start);
+    return std::max(line.longestRest, possible) < kNineHours;
+}
+
 } // namespace analysis

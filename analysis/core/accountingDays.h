@@ -119,6 +119,11 @@ qint64 RestFrom(const std::vector<Interval> &intervals, qint64 minute);
 // 12 together) is a reduced daily rest, whatever rest came before it in the day.
 bool IsReducedDailyRest(const DayLine &line);
 
+// Whether the daily rest of a day is judged: a day whose 24 hours reach past the end of the records (minute
+// lastRecordEnd; -1: unknown) only where the unrecorded time, rest or work, cannot change the verdict, that is
+// where no rest of 9 hours fits in the day even with all of it rest.
+bool DailyRestKnown(const DayLine &line, const std::vector<Interval> &intervals, qint64 lastRecordEnd);
+
 // Art 8(5): the rest that ends the day, counted up to 30 hours after the day began (what follows the day end
 // included).
 qint64 CrewRestWithin30Hours(const DayLine &line);

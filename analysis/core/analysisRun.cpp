@@ -116,6 +116,8 @@ void PrepareIntervals(AnalysisRunContext &context, const std::vector<IntervalRow
     context.intervals = std::move(timeline.intervals);
     context.breakAndWorkIntervals = std::move(timeline.breakAndWorkIntervals);
     context.RecordsEnd = timeline.recordsEnd;
+    context.RecordsStart = timeline.recordsStart;
+    context.LastRecordEnd = timeline.lastRecordEnd;
     window.orgTablica.clear();
     window.obrTablica.clear();
     window.orgTablicaHiddenRows = 0;

@@ -10,6 +10,7 @@
 #include "analysis/core/intervalRows.h"
 
 #include <functional>
+#include <limits>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <vector>
@@ -71,9 +72,11 @@ struct AnalysisRunContext {
     double D2Plus2 = 0;      // 2015 run: D2 + 2, not moved
     int H = 0;               // 2015 run: horizon day (the Sunday on or after D2 + 2)
     qint64 HorizonMinute = 0;
-    qint64 RecordsEnd = -1;   // end of the last day with records (the 2015 run fills rest after it); -1: unknown
-    int L = 0;                // 2015 run: load start (B - 112)
-    QStringList NightWindows; // 2015 run
+    qint64 RecordsEnd = -1; // end of the last day with records (the 2015 run fills rest after it); -1: unknown
+    qint64 RecordsStart = std::numeric_limits<qint64>::min(); // the first recorded minute; lowest: unknown
+    qint64 LastRecordEnd = -1; // the minute the records end (the first run fills rest to the day's end); -1: unknown
+    int L = 0;                 // 2015 run: load start (B - 112)
+    QStringList NightWindows;  // 2015 run
 
     // The interval being handled; the stages use these as their own working variables.
     qint64 CurrentStart = 0;

@@ -227,10 +227,11 @@ public:
         const bool crew = d.crew == 1;
         std::optional<qint64> X, Y;
         if (options_.DnevniSljedeci) {
+            // The whole rest: the part in the day and what follows it past the day's end.
             if (Le == E && c > 0 && c <= 1440)
-                X = c + Lr;
+                X = Lr + d.following;
             if (W > 0 && c > 0)
-                Y = c + W;
+                Y = W + d.following;
         }
         QString corrected = QStringLiteral("-");
         if (options_.korektSljedeci) {
@@ -281,26 +282,15 @@ public:
                 ResultLine(code, d.day, Le, ReducedDailyRestAllowedText(count) + note, Lr, {0}));
             return corrected;
         }
-        int code = 501;
-        QString note;
-        if (endsWithDay) {
-            code = 551;
-            note = FreeDayAfterReturnQuestionSuffix();
-        }
-        lists_.DailyRestResults.append(ResultLine(code, d.day, Le, ResultCodeText(501) + note, Lr, {0}));
+        // The fourth reduced rest (Art 8(4)) is an infringement, whatever free day follows it.
+        lists_.DailyRestResults.append(ResultLine(501, d.day, Le, ResultCodeText(501), Lr, {0}));
 
-        // The fourth reduced rest is also judged as a split rest.
+        // It is also judged as a split rest.
         if (Lr + Rr < 720) {
-            code = 502;
-            note.clear();
-            if (endsWithDay) {
-                code = 552;
-                note = FreeDayAfterReturnQuestionSuffix();
-            }
-            lists_.DailyRestResults.append(ResultLine(code, d.day, Le, ResultCodeText(502) + note, Lr, {Rr, Re}));
+            lists_.DailyRestResults.append(ResultLine(502, d.day, Le, ResultCodeText(502), Lr, {Rr, Re}));
         } else if (Rr < 180) {
-            code = 503;
-            note.clear();
+            int code = 503;
+            QString note;
             if (endsWithDay) {
                 code = 553;
                 note = FreeDayAfterReturnSuffix();
@@ -413,7 +403,10 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
         FillCheckedDayCells(row, d);
         row[23] = hhmm(d.continuation);
         checks.driving(k);
+        const qsizetype restLines = lists.DailyRestResults.size();
         row[17] = checks.rest(k);
+        if (!DailyRestKnown(d, intervals, context.LastRecordEnd))
+            lists.DailyRestResults.resize(restLines);
         lists.obTablica2.push_back(std::move(row));
     }
     lists.VoznjaUk2 = hhmm(totalDriving);

@@ -142,7 +142,10 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
         if (line.start >= firstMinute) {
             FillCheckedDayCells(row, line);
             CheckDailyDriving(v2, k, 400, lists.DailyDrivingResults, &dailyDriving);
-            CheckDailyRestV2(v2, k, options, lists.DailyRestResults, &row[17], &lists.TjPregled, &v2ReducedRests);
+            QStringList restLines;
+            CheckDailyRestV2(v2, k, options, restLines, &row[17], &lists.TjPregled, &v2ReducedRests);
+            if (DailyRestKnown(line, intervals, context.LastRecordEnd))
+                lists.DailyRestResults += restLines;
         }
         lists.obTablica2.push_back(std::move(row));
     }

@@ -154,26 +154,15 @@ void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOp
         out.append(ResultLine(code, day, Le, ReducedDailyRestAllowedText(count) + note, Lr, {0}));
         return;
     }
-    int code = 501;
-    QString note;
-    if (endsDay && c == 1440) {
-        code = 551;
-        note = FreeDayAfterReturnQuestionSuffix();
-    }
-    out.append(ResultLine(code, day, Le, ResultCodeText(501) + note, Lr, {0}));
+    // The fourth reduced rest (Art 8(4)) is an infringement, whatever free day follows it.
+    out.append(ResultLine(501, day, Le, ResultCodeText(501), Lr, {0}));
 
-    // 7. The fourth reduced rest is also judged as a split rest.
+    // 7. It is also judged as a split rest.
     if (Lr + Rr < 720) {
-        code = 502;
-        note.clear();
-        if (endsDay && c == 1440) {
-            code = 552;
-            note = FreeDayAfterReturnQuestionSuffix();
-        }
-        out.append(ResultLine(code, day, Le, ResultCodeText(502) + note, Lr, {Rr, Re}));
+        out.append(ResultLine(502, day, Le, ResultCodeText(502), Lr, {Rr, Re}));
     } else if (Rr < 180) {
-        code = 503;
-        note.clear();
+        int code = 503;
+        QString note;
         if (endsDay && c == 1440) {
             code = 553;
             note = FreeDayAfterReturnSuffix();

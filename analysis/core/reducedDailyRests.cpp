@@ -21,7 +21,8 @@ WeeklyRests::WeeklyRests(std::vector<Span> spans) : spans_(std::move(spans))
 WeeklyRests WeeklyRests::Of(const AnalysisRunContext &context)
 {
     const WeeklyRestReading reading =
-        ReadWeeklyRest(context.intervals, WeeklyRestPeriod{context.days, context.D1, context.D2, context.RecordsEnd});
+        ReadWeeklyRest(context.intervals, WeeklyRestPeriod{context.days, context.D1, context.D2, context.RecordsEnd,
+                                                           context.RecordsStart});
     // Every weekly rest the driver took ends a run of reduced daily rests, not only the one counted for its week.
     std::vector<Span> spans;
     for (const CountedWeeklyRest &r : reading.weeklyRests)

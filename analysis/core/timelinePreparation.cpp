@@ -36,8 +36,11 @@ public:
         std::vector<Interval> restWorking; // working, with availability kept where only a crew box made it rest
         const bool crewConverted = convertRows(rows, timeline, restWorking);
         walkDays(crewConverted ? restWorking : timeline.working, timeline.intervals);
-        if (!timeline.working.empty())
+        if (!timeline.working.empty()) {
             timeline.recordsEnd = recordsEnd_;
+            timeline.recordsStart = timeline.working.front().start;
+            timeline.lastRecordEnd = lastRecordEnd_;
+        }
         mergeAndRemove(timeline.intervals);
         if (crewConverted) {
             // The same preparation again for the breaks and working time; its log lines would repeat the first's.
@@ -57,6 +60,7 @@ private:
     // The time written in front of log lines; the preparation takes milliseconds, so it is read once.
     const QString now_;
     qint64 recordsEnd_ = -1;
+    qint64 lastRecordEnd_ = -1;
 
     QString date(qint64 dayIndex) const { return dayText(days_.baseDay() + dayIndex); }
     qint64 dayStart(qint64 dayIndex) const { return days_.dayStart(dayIndex); }
@@ -200,8 +204,9 @@ private:
                     addRest(dayStart(d), s);
                 shortRestRule("X2");
             } else if (d == p && p != -1 && e < s) {
-                // A hole inside the day: up to 15 minutes is availability, longer is rest.
-                if (s - e <= 15) {
+                // A hole inside the day: up to 15 minutes is availability, longer is rest. A short hole between
+                // two rests (the card taken out for a minute) leaves the rest whole.
+                if (s - e <= 15 && !(lastActivity() == Rest && w.activity == Rest)) {
                     out.push_back(Interval{e, s, Availability, w.status, 0});
                     if (log_)
                         log(now_ + kTab + QStringLiteral("Spremnost \"rupa\" - ") + date(d) + QStringLiteral("  ")
@@ -225,6 +230,7 @@ private:
         if (e < dayStart(p + 1))
             addRest(e, dayStart(p + 1));
         recordsEnd_ = std::max(e, dayStart(p + 1));
+        lastRecordEnd_ = e;
         if (settings_.generation == Generation::Y2015 && dayStart(p + 1) < settings_.horizonMinute) {
             const qint64 lastDay = days_.dayOf(settings_.horizonMinute) - 1;
             for (qint64 u = p + 1; u <= lastDay; ++u) {

@@ -7,6 +7,7 @@
 #include "analysis/core/intervalLines.h"
 #include "analysis/core/intervalRows.h"
 
+#include <limits>
 #include <QStringList>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct PreparedTimeline {
     // boxes turned availability into rest (Art 7); empty when they turned none.
     std::vector<Interval> breakAndWorkIntervals;
     qint64 recordsEnd = -1; // end of the last day with records (-1: none); 2015 rest fills what follows
+    qint64 recordsStart = std::numeric_limits<qint64>::min(); // the first recorded minute (lowest: none)
+    qint64 lastRecordEnd = -1;                                // the minute the records end (-1: none)
 };
 
 // Runs the conversion of the rows, the day walk, the end fill, the merge pass and the removal.

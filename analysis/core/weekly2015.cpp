@@ -28,7 +28,8 @@ qint64 at(const std::vector<qint64> &table, int week)
 void checkWeeklyRest(const AnalysisRunContext &context, WindowLists &lists, QStringList &trace)
 {
     const WeeklyRestReading reading =
-        ReadWeeklyRest(context.intervals, WeeklyRestPeriod{context.days, context.D1, context.D2, context.RecordsEnd});
+        ReadWeeklyRest(context.intervals, WeeklyRestPeriod{context.days, context.D1, context.D2, context.RecordsEnd,
+                                                           context.RecordsStart});
     auto finding = reading.findings.begin();
     for (int w = 1; w <= reading.lastWeek; ++w) {
         const qint64 weekStart = context.days.weekStart(w);

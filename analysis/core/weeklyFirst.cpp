@@ -33,7 +33,8 @@ void checkWeeklyRest(AnalysisRunContext &context, WindowLists &lists)
     QStringList &trace = context.window.tmpDnevna;
     QStringList &out = lists.WeeklyRestResults;
     const WeeklyRestReading reading =
-        ReadWeeklyRest(context.intervals, WeeklyRestPeriod{context.days, context.D1, context.D2, context.RecordsEnd});
+        ReadWeeklyRest(context.intervals, WeeklyRestPeriod{context.days, context.D1, context.D2, context.RecordsEnd,
+                                                           context.RecordsStart});
     auto finding = reading.findings.begin();
     for (int w = 1; w <= reading.lastWeek; ++w) {
         const qint64 ws = base + qint64(w - 1) * 7;

@@ -12,6 +12,9 @@ constexpr qint64 kReduced = 1440;        // a weekly rest: 24 hours
 constexpr qint64 kRegular = 2700;        // a regular weekly rest: 45 hours
 constexpr qint64 kAttachedTo = 540;      // a compensation is attached to a rest of at least 9 hours
 constexpr qint64 kSixPeriods = 6 * 1440; // a weekly rest begins at the latest six 24-hour periods after the last
+constexpr qint64 kReducedDaily = 540;    // a reduced daily rest: 9 hours and less than 11
+constexpr qint64 kRegularDaily = 660;
+constexpr int kReducedDailyBetween = 3; // reduced daily rests allowed between two weekly rests
 
 struct Run {
     qint64 start = 0;
@@ -64,6 +67,7 @@ public:
             return reading;
         const std::vector<int> choice = choose();
         auto at = [&](int monday) { return monday >= 0 ? choice[size_t(monday)] : 0; };
+        settleWeeklyRests([&](int w) { return view(w, at(w - 1), at(w)).longestRun; });
         reading.lastWeek = weeks_;
         reading.rest.resize(size_t(weeks_));
         reading.restStart.resize(size_t(weeks_));
@@ -80,7 +84,7 @@ public:
         std::stable_sort(reading.findings.begin(), reading.findings.end(),
                          [](const WeeklyRestFinding &a, const WeeklyRestFinding &b) { return a.week < b.week; });
         for (size_t i = 0; i < runs_.size(); ++i) {
-            if (runs_[i].length() < kReduced)
+            if (runs_[i].length() < kReduced || !(weekly_[i] || int(i) == trailing_))
                 continue;
             const Run &run = runs_[i];
             const int a = std::max(period_.days.weekOf(run.start), 1), b = period_.days.weekOf(run.end - 1);
@@ -92,6 +96,7 @@ public:
 
 private:
     const WeeklyRestPeriod &period_;
+    qint64 dataStart_ = 0;
     qint64 dataEnd_ = 0;
     int weeks_ = 0;
     std::vector<Run> runs_;               // every rest run up to the end of the records, in time order
@@ -99,8 +104,15 @@ private:
     std::vector<std::vector<int>> fixed_; // index w: the weekly rests that count for week w whatever the choices
     std::vector<int> cross_;              // index k: the run over the Monday opening week k + 1 (-1: none)
     int trailing_ = -1;                   // the run that reaches the end of the records: it may go on
+    // Index: run; a weekly rest. A rest of 24 hours or more beside its week's weekly rest is a daily rest unless
+    // reading it as a weekly rest avoids an infringement. While the reading is chosen: the rests that may be
+    // counted for a week.
+    std::vector<char> weekly_;
+    std::vector<int> reducedBefore_; // index i: the reduced daily rests among the runs before run i
 
     const Run &run(int index) const { return runs_[size_t(index)]; }
+    // A rest the records show for 24 hours or more: the end of a weekly rest the six 24-hour periods run from.
+    bool shown(int index) const { return run(index).end - std::max(run(index).start, dataStart_) >= kReduced; }
     qint64 lengthOf(int index) const { return index >= 0 ? run(index).length() : 0; }
 
     void collectRuns(const std::vector<Interval> &intervals)
@@ -109,6 +121,7 @@ private:
             return;
         dataEnd_ = period_.recordsEnd >= 0 ? std::min(period_.recordsEnd, intervals.back().end) : intervals.back().end;
         qint64 lastEnd = intervals.front().start;
+        dataStart_ = std::max(intervals.front().start, period_.recordsStart);
         for (const Interval &line : intervals) {
             if (line.start >= dataEnd_)
                 break;
@@ -144,6 +157,93 @@ private:
         }
         if (!runs_.empty() && runs_.back().end == dataEnd_)
             trailing_ = int(runs_.size()) - 1;
+        reducedBefore_.assign(runs_.size() + 1, 0);
+        for (size_t i = 0; i < runs_.size(); ++i)
+            reducedBefore_[i + 1] =
+                reducedBefore_[i] + (runs_[i].length() >= kReducedDaily && runs_[i].length() < kRegularDaily ? 1 : 0);
+        weekly_.assign(runs_.size(), 0);
+        for (int w = 1; w <= weeks_; ++w) {
+            if (longest_[size_t(w)] >= 0)
+                weekly_[size_t(longest_[size_t(w)])] = 1;
+            if (cross_[size_t(w)] >= 0)
+                weekly_[size_t(cross_[size_t(w)])] = 1;
+        }
+        for (size_t i = 0; i < runs_.size(); ++i)
+            weekly_[i] = weekly_[i] && runs_[i].length() >= kReduced;
+    }
+
+    // The first run that begins at or after the minute.
+    int firstFrom(qint64 minute) const
+    {
+        return int(
+            std::lower_bound(runs_.begin(), runs_.end(), minute, [](const Run &r, qint64 m) { return r.start < m; })
+            - runs_.begin());
+    }
+
+    // The reduced daily rests that lie wholly between the minutes.
+    int reducedDailyBetween(qint64 from, qint64 to) const
+    {
+        const int first = firstFrom(from);
+        const int end =
+            int(std::upper_bound(runs_.begin(), runs_.end(), to, [](qint64 m, const Run &r) { return m < r.end; })
+                - runs_.begin());
+        return end > first ? reducedBefore_[size_t(end)] - reducedBefore_[size_t(first)] : 0;
+    }
+
+    // The weekly rests of the chosen reading: the rest counted for each week, every regular one, and a rest of 24
+    // hours or more beside them only where reading it as a weekly rest avoids a late start or a fourth reduced
+    // daily rest between weekly rests (Art 8(4), 8(6)); any other is a long daily rest that owes nothing.
+    template <typename CountedRun>
+    void settleWeeklyRests(CountedRun &&countedRun)
+    {
+        weekly_.assign(runs_.size(), 0);
+        for (int w = 1; w <= weeks_; ++w) {
+            const int i = countedRun(w);
+            if (i >= 0 && lengthOf(i) >= kReduced)
+                weekly_[size_t(i)] = 1;
+        }
+        for (size_t i = 0; i < runs_.size(); ++i)
+            if (runs_[i].length() >= kRegular)
+                weekly_[i] = 1;
+        // Between each two weekly rests, and from the start of the records to the first, take the latest rest
+        // that keeps the gap in order until the next weekly rest is in order.
+        qint64 from = dataStart_;
+        bool known = false; // the gap starts at the end of a weekly rest the records show
+        for (int i = 0; i <= int(runs_.size()); ++i) {
+            const bool last = i == int(runs_.size()) || i == trailing_;
+            if (!last && !weekly_[size_t(i)]) {
+                // The first rest of 24 hours the records show is a weekly rest: the rest a week is given from
+                // before the records tells nothing of when the driver's last weekly rest ended.
+                if (known || lengthOf(i) < kReduced || !shown(i))
+                    continue;
+                weekly_[size_t(i)] = 1;
+            }
+            const qint64 until = last ? (i == trailing_ ? run(i).start : dataEnd_) : run(i).start;
+            auto inOrder = [&](qint64 start, qint64 end) {
+                return (!known || end - start <= kSixPeriods)
+                       && reducedDailyBetween(start, end) <= kReducedDailyBetween;
+            };
+            qint64 at = from;
+            while (!inOrder(at, until)) {
+                int taken = -1;
+                for (int j = firstFrom(at); j < int(runs_.size()) && run(j).start < until; ++j) {
+                    if (weekly_[size_t(j)] || j == trailing_ || lengthOf(j) < kReduced)
+                        continue;
+                    if ((!known || run(j).start - at <= kSixPeriods)
+                        && reducedDailyBetween(at, run(j).start) <= kReducedDailyBetween)
+                        taken = j;
+                }
+                if (taken < 0)
+                    break;
+                weekly_[size_t(taken)] = 1;
+                at = run(taken).end;
+                known = shown(taken);
+            }
+            if (last)
+                break;
+            from = run(i).end;
+            known = shown(i);
+        }
     }
 
     bool crossAt(int k) const { return k >= 1 && k < weeks_ && cross_[size_t(k)] >= 0; }
@@ -210,7 +310,7 @@ private:
         for (int i = reduced + 1; i < int(runs_.size()) && run(i).start + missing <= limit; ++i) {
             const qint64 length = lengthOf(i);
             const qint64 spare =
-                length - (length >= kReduced ? kRegular : kAttachedTo) - (used ? (*used)[size_t(i)] : 0);
+                length - (weekly_[size_t(i)] ? kRegular : kAttachedTo) - (used ? (*used)[size_t(i)] : 0);
             if (spare >= missing) {
                 found.run = i;
                 return found;
@@ -256,16 +356,17 @@ private:
         const bool twoReducedWeeks = R < kRegular && w > 1 && previous < kRegular;
         forEachWeeklyRest(w, openingChoice, closingChoice, [&](int reduced) {
             const qint64 length = lengthOf(reduced);
-            if (length >= kRegular)
+            if (length >= kRegular || (reduced != week.longestRun && !weekly_[size_t(reduced)]))
                 return;
             if (reduced == week.longestRun && twoReducedWeeks) {
+                // Still a reduction to compensate.
                 add(910, w, R, previous);
-                return;
+            } else {
+                // A rest the records end with may still be a regular one.
+                if (reduced == trailing_ && reduced != week.longestRun)
+                    return;
+                add(902, w, length, 0);
             }
-            // A rest the records end with may still be a regular one.
-            if (reduced == trailing_ && reduced != week.longestRun)
-                return;
-            add(902, w, length, 0);
             const Compensation c = compensation(reduced, w, used);
             if (c.run >= 0) {
                 if (used)
@@ -290,7 +391,7 @@ private:
             if (w >= 1 && w <= weeks_ && inPeriod(w))
                 findings.push_back({901, w, w, nextStart - previousEnd, 0, deadline, true});
         };
-        qint64 previousEnd = -1; // unknown before the first weekly rest of the records
+        qint64 previousEnd = -1; // unknown before the first weekly rest the records show
         for (int i = 0; i < int(runs_.size()); ++i) {
             const Run &r = run(i);
             if (i == trailing_) {
@@ -298,11 +399,11 @@ private:
                     late(previousEnd, r.start);
                 return;
             }
-            if (r.length() < kReduced)
+            if (!weekly_[size_t(i)])
                 continue;
             if (previousEnd >= 0)
                 late(previousEnd, r.start);
-            previousEnd = r.end;
+            previousEnd = shown(i) ? r.end : -1;
         }
         // The records end in work.
         if (previousEnd >= 0)

@@ -1,11 +1,14 @@
 #pragma once
 // The weekly rest of both analyses: which rest counts for which week and the findings 901, 902, 903, 910 and
-// 920. Every rest of 24 hours or more is a weekly rest. A rest that falls in two weeks counts whole in either
-// of them, never in both; of the possible readings the one that leaves fewest weeks of the period without a
-// weekly rest is taken, then the one with the fewest infringements.
+// 920. The longest rest of 24 hours or more of a week is its weekly rest, and so is every regular one; another
+// rest of 24 hours or more is a weekly rest only where that avoids a late start or a fourth reduced daily rest
+// between weekly rests, and else a daily rest. A rest that falls in two weeks counts whole in either of them,
+// never in both; of the possible readings the one that leaves fewest weeks of the period without a weekly rest
+// is taken, then the one with the fewest infringements.
 #include "analysis/core/dayClock.h"
 #include "analysis/core/intervalLines.h"
 
+#include <limits>
 #include <vector>
 
 namespace analysis {
@@ -14,6 +17,7 @@ struct WeeklyRestPeriod {
     DayClock days;          // the days from the time base: week 1 starts at its 00:00
     double D1 = 0, D2 = 0;  // the period: weeks that touch it are judged
     qint64 recordsEnd = -1; // minute at which the records end; -1: where the intervals end
+    qint64 recordsStart = std::numeric_limits<qint64>::min(); // the first recorded minute; lowest: where they begin
 };
 
 struct WeeklyRestFinding {
@@ -40,7 +44,8 @@ struct WeeklyRestReading {
     std::vector<qint64> restStart; // that rest's start and end (trace)
     std::vector<qint64> restEnd;
     std::vector<WeeklyRestFinding> findings;    // in week order
-    std::vector<CountedWeeklyRest> weeklyRests; // every rest of 24 hours or more in the records, in time order
+    std::vector<CountedWeeklyRest> weeklyRests; // the weekly rests of the records (and the rest they end with when
+                                                // it is 24 hours or more: it may be one), in time order
 
     qint64 restOf(int week) const { return week >= 1 && week <= int(rest.size()) ? rest[size_t(week - 1)] : 0; }
 };
@@ -49,9 +54,9 @@ struct WeeklyRestReading {
 // up to the end of the records counts; a week they end in is judged only when its unrecorded time cannot change
 // its verdict, and a reduced rest is found uncompensated only when the three weeks after it are recorded. A
 // reduction is compensated by a later rest that holds it over 9 hours (a weekly rest: over 45 hours) before
-// the end of the third week after the reduced rest's week. A weekly rest begun more than six 24-hour periods
-// after the previous one ended is a 901 of the week it should have begun in; before the first weekly rest the
-// records show, nothing is judged.
+// the end of the third week after the reduced rest's week; a week with 910 has its reduction checked too. A
+// weekly rest begun more than six 24-hour periods after the previous one ended is a 901 of the week it should
+// have begun in; before the first weekly rest the records show 24 hours of, nothing is judged.
 WeeklyRestReading ReadWeeklyRest(const std::vector<Interval> &intervals, const WeeklyRestPeriod &period);
 
 } // namespace analysis

@@ -116,10 +116,12 @@ struct FirstRunOnDates {
         context.D2 = context.B + d2;
         context.intervals = records;
         context.RecordsEnd = recordsEnd;
+        context.RecordsStart = recordsStart;
         context.FirstPeriodRow = FindFirstPeriodRow(context.intervals, context.days, wholeDay(context.D1));
         first::RunWeeklyChecks(context, lists);
     }
 
+    qint64 recordsStart = std::numeric_limits<qint64>::min(); // the first recorded minute; lowest: the lines' first
     AnalysisWindowState window{Generation::First};
     AnalysisOptions options;
     QStringList output;

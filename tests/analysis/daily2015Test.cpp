@@ -408,7 +408,8 @@ TEST(Daily2015, FreeDayAfterTheDayGivesItsNotes)
     }
 }
 
-// The fourth reduced rest of a week, before a free day: both of its lines become notices.
+// Art 8(4): the fourth reduced rest between weekly rests is an infringement, also before a free day; it is no
+// notice.
 TEST(Daily2015, FourthReducedRestBeforeAFreeDay)
 {
     Run2015 run;
@@ -424,14 +425,13 @@ TEST(Daily2015, FourthReducedRestBeforeAFreeDay)
     const qint64 thursday = Run2015::kD1 + 3;
     const QString end = QString::number((thursday + 1) * 1440);
     EXPECT_EQ(
-        withCodes(run.lists.DailyRestResults, {551, 552}),
-        (QStringList{QStringLiteral("551||%1||%2||Prekratki neprekidni dnevni odmor - već iskorištena 3 skraćena "
-                                    "dnevna odmora u tjednu - OK? (slobodni dan nakon povratka!)||600||0")
+        withCodes(run.lists.DailyRestResults, {501, 502, 551, 552}),
+        (QStringList{QStringLiteral("501||%1||%2||Prekratki neprekidni dnevni odmor - već iskorištena 3 skraćena "
+                                    "dnevna odmora u tjednu||600||0")
                          .arg(run.day(int(thursday)))
                          .arg(end),
-                     QStringLiteral("552||%1||%2||Prekratki neprekidni dnevni odmor - najdulji neprekidni kraći od "
-                                    "11h, dva neprekidna (drugi kraći od 9h) - OK? (slobodni dan nakon "
-                                    "povratka!)||600||0||0")
+                     QStringLiteral("502||%1||%2||Prekratki neprekidni dnevni odmor - najdulji neprekidni kraći od "
+                                    "11h, dva neprekidna (drugi kraći od 9h)||600||0||0")
                          .arg(run.day(int(thursday)))
                          .arg(end)}));
     EXPECT_EQ(withCodes(run.lists.DailyRestResults, {521}).size(), 3);

@@ -937,7 +937,9 @@ TEST(FirstWeeklyRest, LimitsCompensationAndDataEnd)
     // The weeks after it are not all in the data.
     EXPECT_EQ(codes(weekly(1440, 3959, 22)), (QStringList{"902", "901", "901"}));
     EXPECT_EQ(codes(weekly(2700, 2699, 22)), (QStringList{"901", "902", "903"}));
-    EXPECT_EQ(codes(weekly(2699, 2699, 22)), (QStringList{"902", "903", "901", "910"}));
+    // Two reduced weeks in a row (910, Art. 8(6)); the second reduction must still be compensated (Art. 8(6b)),
+    // and a daily rest of 12 hours holds its minute.
+    EXPECT_EQ(codes(weekly(2699, 2699, 22)), (QStringList{"902", "903", "901", "910", "903"}));
     const QStringList compensated = weekly(1440, 3960, 22);
     EXPECT_EQ(compensated.value(1),
               QString("903||%1||10080||Nadoknađeni skraćeni tjedni odmor (24-45 sati) - OBAVIJEST||3960||0||0")

@@ -38,6 +38,7 @@ inline Findings RunStages(Generation generation, Timeline timeline, const Analys
     context.D1 = base + kMonday;
     context.D2 = base + kLastDay;
     context.RecordsEnd = (dayOfMinute(timeline.now() - 1) + 1) * kMinutesPerDay;
+    context.LastRecordEnd = timeline.now();
     if (generation == Generation::Y2015) {
         context.D2Plus2 = context.D2 + 2;
         context.H = horizonDay(context.D2);

@@ -56,6 +56,30 @@ TEST_P(ReducedRestsBetweenWeeklyRests, FourthWithoutWeeklyRestAcrossTheWeekEnd)
                                     .arg(at(kMonday + 8, 6)));
 }
 
+// The fourth is an infringement also where a free day and a weekly rest follow it: Monday to Wednesday 14 hours of
+// work and 10 of rest, Thursday 14 hours of work and rest from 20:00 to Saturday 06:00 (10 hours of it inside
+// Thursday's 24 hours).
+TEST_P(ReducedRestsBetweenWeeklyRests, FourthBeforeAFreeDayIsAnInfringement)
+{
+    Timeline timeline;
+    timeline.restUntil(at(kMonday, 6));
+    for (int d = 0; d < 3; ++d)
+        timeline.work(840).rest(600);
+    timeline.work(840).restUntil(at(kMonday + 5, 6)).work(480).rest(720);
+    const Findings found = RunStages(GetParam(), timeline, AnalysisOptions{});
+    const int thursday = dayOf(2024, 3, 21);
+    const qint64 end = at(kMonday + 4, 6);
+    EXPECT_EQ(testing2015::withCodes(found.rest, {501, 502, 551, 552}),
+              (QStringList{QStringLiteral("501||%1||%2||Prekratki neprekidni dnevni odmor - već iskorištena 3 skraćena "
+                                          "dnevna odmora u tjednu||600||0")
+                               .arg(thursday)
+                               .arg(end),
+                           QStringLiteral("502||%1||%2||Prekratki neprekidni dnevni odmor - najdulji neprekidni kraći "
+                                          "od 11h, dva neprekidna (drugi kraći od 9h)||600||0||%2")
+                               .arg(thursday)
+                               .arg(end)}));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, ReducedRestsBetweenWeeklyRests,
                          ::testing::Values(Generation::First, Generation::Y2015), GenerationName);
 

@@ -58,6 +58,8 @@ TEST(Weekly2015, WeeklyRestLimits)
 
 TEST(Weekly2015, TwoReducedWeeksInARow)
 {
+    // Art. 8(6): reduced rests in weeks 2 and 3 break the two-week rule (910 of week 3); Art. 8(6b): each
+    // reduction is compensated by the end of the third week after its own, and nothing after week 3 holds either.
     const qint64 monday2 = dayOf(2024, 3, 11);
     EXPECT_EQ(
         weeklyRestOf({2700, 1440, 1500, 0, 0, 0, 0}),
@@ -67,6 +69,8 @@ TEST(Weekly2015, TwoReducedWeeksInARow)
                 .arg(monday2),
             QStringLiteral("910||%1||20160||U dva uzastopna tjedna (aktualni i prethodni) nema 2 redovita ili "
                            "jedan redoviti i jedan skraćeni||1500||1440||0")
+                .arg(monday2 + 7),
+            QStringLiteral("920||%1||20160||Skraćeni odmor nije nadoknađen u roku tri tjedna||1500||1440||0")
                 .arg(monday2 + 7)}));
 }
 

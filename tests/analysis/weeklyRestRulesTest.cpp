@@ -1,7 +1,7 @@
-// The weekly rest of both generations on hand-built weeks: every weekly rest counts, a reduced one is
-// compensated by the missing time held over a rest of 9 hours (45 hours for a weekly rest), a weekly rest
-// begins at the latest six 24-hour periods after the previous one, and a week is left without a weekly rest
-// only when no reading gives it one.
+// The weekly rest of both generations on hand-built weeks: a rest of 24 hours or more beside the week's weekly
+// rest is a daily rest unless a rule needs it, a reduced weekly rest is compensated by the missing time held over
+// a rest of 9 hours (45 hours for a weekly rest), a weekly rest begins at the latest six 24-hour periods after
+// the previous one the records show, and a week is left without a weekly rest only when no reading gives it one.
 #include "analysis/core/weekly2015.h"
 #include "tests/analysis/analysis2015Support.h"
 #include "tests/analysis/qtPrinters.h"
@@ -37,16 +37,18 @@ void weekendRest(Timeline &t, int w) { restFrom(t, at(7 * w - 2, 3), at(7 * w, 0
 // The records end with the day after D2 (the last day the first analysis loads).
 qint64 recordsEnd(int d2) { return (d2 + 2) * kMinutesPerDay; }
 
-// The weekly-rest lines of the first analysis over the period of day indexes d1 to d2.
-QStringList firstLines(const Timeline &recorded, int d1, int d2)
+// The weekly-rest lines of the first analysis over the period of day indexes d1 to d2; the records begin at
+// recordsStart (the timeline's rest before it stands for the unrecorded time).
+QStringList firstLines(const Timeline &recorded, int d1, int d2, qint64 recordsStart)
 {
     FirstRunOnDates run;
+    run.recordsStart = recordsStart;
     run.run(recorded.lines, d1, d2, recorded.now());
     return run.lists.WeeklyRestResults;
 }
 
 // The same of the 2015 analysis, whose run fills the days after the records with rest up to its horizon.
-QStringList lines2015(const Timeline &recorded, int d1, int d2)
+QStringList lines2015(const Timeline &recorded, int d1, int d2, qint64 recordsStart)
 {
     Run2015 run;
     run.context.D1 = run.context.B + d1;
@@ -55,6 +57,7 @@ QStringList lines2015(const Timeline &recorded, int d1, int d2)
     run.context.H = horizonDay(run.context.D2);
     run.context.HorizonMinute = horizonMinute(run.context.days, run.context.H);
     run.set(recorded);
+    run.context.RecordsStart = recordsStart;
     y2015::RunWeeklyChecks(run.context, run.lists);
     return run.lists.WeeklyRestResults;
 }
@@ -73,6 +76,9 @@ QString line(int code, qint64 dayIndex, qint64 moment, const QString &text, qint
 const QString kReduced = QStringLiteral("Skraćeni tjedni odmor (24-45 sati) - OBAVIJEST");
 const QString kCompensated = QStringLiteral("Nadoknađeni skraćeni tjedni odmor (24-45 sati) - OBAVIJEST");
 const QString kUncompensated = QStringLiteral("Skraćeni odmor nije nadoknađen u roku tri tjedna");
+const QString kTwoReducedWeeks =
+    QStringLiteral("U dva uzastopna tjedna (aktualni i prethodni) nema 2 redovita ili jedan redoviti i jedan skraćeni");
+const QString kNoWeeklyRest = QStringLiteral("U tjednu nema redovitog ni skraćenog tjednog odmora (manje od 24 sata!)");
 const QString kLate =
     QStringLiteral("Tjedni odmor nije započeo unutar šest 24-satnih razdoblja od kraja prethodnog tjednog odmora");
 
@@ -81,6 +87,7 @@ struct Case {
     std::function<void(Timeline &)> record; // up to the end of the day after d2
     int d1, d2;
     QStringList expected;
+    qint64 recordsStart = 0;
 };
 
 void expectBothGenerations(const std::vector<Case> &cases)
@@ -89,20 +96,22 @@ void expectBothGenerations(const std::vector<Case> &cases)
         Timeline recorded;
         c.record(recorded);
         ASSERT_EQ(recorded.now(), recordsEnd(c.d2)) << c.name;
-        EXPECT_EQ(firstLines(recorded, c.d1, c.d2), c.expected) << "first: " << c.name;
-        EXPECT_EQ(lines2015(recorded, c.d1, c.d2), c.expected) << "2015: " << c.name;
+        EXPECT_EQ(firstLines(recorded, c.d1, c.d2, c.recordsStart), c.expected) << "first: " << c.name;
+        EXPECT_EQ(lines2015(recorded, c.d1, c.d2, c.recordsStart), c.expected) << "2015: " << c.name;
     }
 }
 
 constexpr qint64 kWeek3 = 2 * kMinutesPerWeek; // the start of the period's first week (day index 14)
 
-TEST(WeeklyRestRules, EveryReducedWeeklyRestIsReportedAndItsCompensationChecked)
+TEST(WeeklyRestRules, ARestBesideTheWeeksWeeklyRestIsADailyRestUnlessARuleNeedsIt)
 {
-    // Art. 8(6), 8(6b): each week from the first to the seventh has a regular weekly rest of exactly 45 hours;
-    // week 3 also has a rest of 38:15 from Saturday 15:45 to Monday 06:00. Counted whole in week 3, which holds
-    // most of it, it is a reduced weekly rest 6:45 short that the later rests of 45 hours and 11 hours never
-    // make up.
-    auto weeks = [](Timeline &t) {
+    // Art. 4(g), 4(h), 8(6), 8(9): a week whose weekly rest is taken, whose six 24-hour periods hold and whose
+    // two-week rule is met needs no second weekly rest; a further rest of 24 hours or more is then a long daily
+    // rest, which owes no compensation. Art. 8(4), 8(6): it is a reduced weekly rest only where that avoids a late
+    // start or a fourth reduced daily rest between weekly rests, and then its reduction is compensated.
+    auto besideWeekend = [](Timeline &t) {
+        // Each week a regular rest of exactly 45 hours from Wednesday 03:00; week 3 also 38:15 from Saturday
+        // 15:45 over Monday to 06:00.
         for (int w = 1; w <= 7; ++w) {
             restFrom(t, at(7 * (w - 1) + 2, 3), at(7 * (w - 1) + 4, 0));
             if (w == 3)
@@ -110,13 +119,142 @@ TEST(WeeklyRestRules, EveryReducedWeeklyRestIsReportedAndItsCompensationChecked)
         }
         workUntil(t, recordsEnd(48));
     };
+    auto midweek = [](Timeline &t) {
+        // Week 3: 38:15 from Tuesday 15:00 to Thursday 05:15 and a regular rest of 62:15 from Friday 09:45.
+        weekendRest(t, 1);
+        weekendRest(t, 2);
+        restFrom(t, at(15, 15), at(17, 5, 15));
+        restFrom(t, at(18, 9, 45), at(21, 0));
+        for (int w = 4; w <= 7; ++w)
+            weekendRest(t, w);
+        workUntil(t, recordsEnd(48));
+    };
+    auto avoidsLateStart = [](Timeline &t) {
+        // Week 3: a regular rest from Monday 03:00 to Wednesday 00:00 and 30 hours from Saturday 03:00; without
+        // the 30 hours the next weekly rest, on week 4's Saturday, begins ten days after the last.
+        weekendRest(t, 1);
+        weekendRest(t, 2);
+        restFrom(t, at(14, 3), at(16, 0));
+        restFrom(t, at(19, 3), at(20, 9));
+        for (int w = 4; w <= 7; ++w)
+            weekendRest(t, w);
+        workUntil(t, recordsEnd(48));
+    };
+    auto avoidsFourthReducedDailyRest = [](Timeline &t) {
+        // Week 3: a regular rest from Tuesday 03:00 to Thursday 00:00, then three days of 10 hours of work and 10
+        // of rest, 26 hours of rest up to Monday 00:00, two more such days and a regular rest from Tuesday 18:00
+        // of week 4: five reduced daily rests between the regular rests unless the 26 hours are a weekly rest.
+        weekendRest(t, 1);
+        weekendRest(t, 2);
+        restFrom(t, at(15, 3), at(17, 0));
+        for (int d = 0; d < 3; ++d)
+            t.work(600).rest(600);
+        t.work(600).restUntil(at(21, 0));
+        for (int d = 0; d < 2; ++d)
+            t.work(600).rest(600);
+        restFrom(t, at(22, 18), at(24, 15));
+        for (int w = 4; w <= 7; ++w)
+            weekendRest(t, w);
+        workUntil(t, recordsEnd(48));
+    };
     expectBothGenerations({
-        {"a 38:15 rest over Monday beside a regular rest",
+        {"38:15 over Monday beside a regular rest", besideWeekend, 14, 48, {}},
+        {"38:15 midweek beside a regular weekend rest of 62:15", midweek, 14, 48, {}},
+        {"30 hours that keep the six 24-hour periods",
+         avoidsLateStart,
+         14,
+         48,
+         {line(902, 14, kWeek3, kReduced, 1800), line(920, 14, kWeek3, kUncompensated, 1800, 2700)}},
+        {"26 hours between the third and the fourth reduced daily rest",
+         avoidsFourthReducedDailyRest,
+         14,
+         48,
+         {line(902, 14, kWeek3, kReduced, 1560), line(920, 14, kWeek3, kUncompensated, 1560, 2700)}},
+    });
+}
+
+TEST(WeeklyRestRules, OneMoreMinuteOfRestNeverAddsAnInfringement)
+{
+    // Art. 8(6b), 8(7): the reduced weekly rest of 24 hours of week 3 (Saturday 06:00 to Sunday 06:00) is 21
+    // hours short. In week 4, beside its regular rest of 64 hours (19 hours over 45), a rest of 23:59, 24:00 or
+    // 30:00 from Wednesday 06:00 is a daily rest (see above): it holds the missing time over its 9 hours only
+    // at 30 hours, which then compensate the reduction.
+    auto weeks = [](qint64 midweekRest) {
+        return [midweekRest](Timeline &t) {
+            weekendRest(t, 1);
+            weekendRest(t, 2);
+            restFrom(t, at(19, 6), at(20, 6));
+            restFrom(t, at(23, 6), at(23, 6) + midweekRest);
+            restFrom(t, at(25, 8), at(28, 0));
+            for (int w = 5; w <= 7; ++w)
+                weekendRest(t, w);
+            workUntil(t, recordsEnd(48));
+        };
+    };
+    const QString reduced = line(902, 14, kWeek3, kReduced, 1440);
+    const QString uncompensated = line(920, 14, kWeek3, kUncompensated, 1440, 2700);
+    expectBothGenerations({
+        {"23:59", weeks(1439), 14, 48, {reduced, uncompensated}},
+        {"24:00", weeks(1440), 14, 48, {reduced, uncompensated}},
+        {"30:00", weeks(1800), 14, 48, {reduced, line(903, 21, kWeek3, kCompensated, 1800)}},
+    });
+}
+
+TEST(WeeklyRestRules, AReductionInTheSecondOfTwoReducedWeeksIsCheckedToo)
+{
+    // Art. 8(6), 8(6b): reduced weekly rests of 38:15 in weeks 3 and 4 (Saturday 09:45 to Monday 00:00) break
+    // the two-week rule in week 4, and each reduction must still be compensated by the end of the third week
+    // after its own; the regular rests of exactly 45 hours that follow hold nothing over.
+    auto weeks = [](Timeline &t) {
+        weekendRest(t, 1);
+        weekendRest(t, 2);
+        restFrom(t, at(19, 9, 45), at(21, 0));
+        restFrom(t, at(26, 9, 45), at(28, 0));
+        for (int w = 5; w <= 7; ++w)
+            weekendRest(t, w);
+        workUntil(t, recordsEnd(48));
+    };
+    constexpr qint64 kWeek4 = 3 * kMinutesPerWeek;
+    expectBothGenerations({
+        {"38:15 twice",
          weeks,
          14,
          48,
-         {line(902, 14, kWeek3, kReduced, 2295), line(920, 14, kWeek3, kUncompensated, 2295, 2700)}},
+         {line(902, 14, kWeek3, kReduced, 2295), line(920, 14, kWeek3, kUncompensated, 2295, 2700),
+          line(910, 21, kWeek4, kTwoReducedWeeks, 2295, 2295), line(920, 21, kWeek4, kUncompensated, 2295, 2295)}},
     });
+}
+
+TEST(WeeklyRestRules, TheSixPeriodsRunFromTheFirstWeeklyRestTheRecordsShow)
+{
+    // Art. 8(6): the records begin on Thursday 14:49 of week 3 and show no weekly rest before the one of week
+    // 4's Saturday: the time before them is no weekly rest the six 24-hour periods could run from.
+    auto weeks = [](Timeline &t) {
+        t.restUntil(at(17, 14, 49));
+        for (int w = 4; w <= 7; ++w)
+            weekendRest(t, w);
+        workUntil(t, recordsEnd(48));
+    };
+    // The first rest of 24 hours they show is a weekly rest, whatever the week is given from before them: 30
+    // hours from Friday 03:00, then none up to week 5's Saturday.
+    auto firstShown = [](Timeline &t) {
+        t.restUntil(at(17, 14, 49));
+        restFrom(t, at(18, 3), at(19, 9));
+        for (int w = 5; w <= 7; ++w)
+            weekendRest(t, w);
+        workUntil(t, recordsEnd(48));
+    };
+    Case unrecordedBefore{"records from Thursday 14:49", weeks, 14, 48, {}};
+    Case firstRestShown{"records from Thursday 14:49 with 30 hours of rest on Friday",
+                        firstShown,
+                        14,
+                        48,
+                        {line(902, 14, kWeek3, kReduced, 1800),
+                         line(920, 14, kWeek3, kUncompensated, 1800, at(17, 14, 49)),
+                         line(901, 21, 3 * kMinutesPerWeek, kNoWeeklyRest, 660),
+                         line(901, 21, at(25, 9), kLate, at(33, 3) - at(19, 9))}};
+    unrecordedBefore.recordsStart = firstRestShown.recordsStart = at(17, 14, 49);
+    expectBothGenerations({unrecordedBefore, firstRestShown});
 }
 
 TEST(WeeklyRestRules, AReductionIsCompensatedByTheMissingTimeOverARestOfNineOrFortyFiveHours)

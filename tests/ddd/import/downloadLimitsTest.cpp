@@ -226,8 +226,9 @@ TEST_F(DownloadLimits, BothAnalysesFindNothingInTimeTheCardDidNotRecord)
         {"other work from 17:21, downloaded at 17:23",
          {{Rest, 0}, {Driving, 360}, {Rest, 600}, {OtherWork, 1041}},
          utc(kDay, 17, 23),
-         {"500||45038||28521||Prekratki neprekidni dnevni odmor - kraći od 9h (nema podataka o sljedećem danu)||441||"
-          "0"}},
+         // Art. 8(2): the day begun at 06:00 may take its daily rest in the 12:37 after the records, so its rest
+         // is not judged.
+         {}},
     };
     const settings::Values values = settings::Defaults(QCoreApplication::applicationDirPath());
     for (const auto &c : cases) {
