@@ -229,11 +229,18 @@ bool TfrmARucniUnos::changedSinceLoading() const
 void TfrmARucniUnos::reject()
 {
     AGrid->endEditing(); // a cell being typed into counts
-    if (changedSinceLoading()
-        && ui::askYesNo(QStringLiteral("Promjene nisu spremljene.\rŽelite li ih spremiti prije zatvaranja prozora?"))) {
-        if (BitBtn2Click())
-            accept();
-        return;
+    if (changedSinceLoading()) {
+        switch (ui::askSaveBeforeClosing(
+            QStringLiteral("Promjene nisu spremljene.\rŽelite li ih spremiti prije zatvaranja prozora?"))) {
+        case ui::CloseAnswer::Save:
+            if (BitBtn2Click())
+                accept();
+            return;
+        case ui::CloseAnswer::Cancel:
+            return;
+        case ui::CloseAnswer::Discard:
+            break;
+        }
     }
     QDialog::reject();
 }

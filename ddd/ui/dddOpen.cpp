@@ -8,7 +8,6 @@
 #include "platform/text/dayNumber.h"
 #include "platform/text/formats.h"
 #include "platform/ui/prompts.h"
-#include "platform/ui/widgetPrompts.h"
 #include "platform/ui/windowShow.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
@@ -186,13 +185,7 @@ class WindowQuestions : public CardStoreQuestions {
 public:
     explicit WindowQuestions(QWidget *window) : m_window(window) {}
     bool confirm(const QString &question) override { return ui::askYesNo(question); }
-    bool confirmDefaultNo(const QString &question) override
-    {
-        // The program's own dialogs can make "Ne" the default; any other seam (scripted answers) is asked as usual.
-        if (auto *dialogs = dynamic_cast<ui::WidgetPrompts *>(&ui::prompts()))
-            return dialogs->askYesNoDefaultNo(question);
-        return ui::askYesNo(question);
-    }
+    bool confirmDefaultNo(const QString &question) override { return ui::askYesNoDefaultNo(question); }
     int pickDriver(const QStringList &candidates) override
     {
         std::unique_ptr<TSelectorForm> own;

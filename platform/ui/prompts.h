@@ -10,6 +10,9 @@ namespace ui {
 
 enum class MessageKind { Information, Warning, Error };
 
+// The answer to the question a window with changes not stored asks before it closes.
+enum class CloseAnswer { Save, Discard, Cancel };
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -17,6 +20,14 @@ public:
     virtual void message(const QString &text, MessageKind kind = MessageKind::Information) = 0;
     // Yes/No question; true for "Da".
     virtual bool askYesNo(const QString &text) = 0;
+    // A Yes/No question whose default answer (Enter) is "Ne": where "Da" would store what may be wrong.
+    virtual bool askYesNoDefaultNo(const QString &text) { return askYesNo(text); }
+    // "Da" (the default) saves, "Ne" closes without saving, "Odustani", Esc or the title bar's X keep the window
+    // open: a key pressed once too often never loses what was typed.
+    virtual CloseAnswer askSaveBeforeClosing(const QString &text)
+    {
+        return askYesNo(text) ? CloseAnswer::Save : CloseAnswer::Discard;
+    }
     // File dialogs: the chosen path, or an empty text when cancelled. Filter as Qt writes it.
     virtual QString openFile(const QString &title, const QString &folder, const QString &filter) = 0;
     virtual QStringList openFiles(const QString &title, const QString &folder, const QString &filter) = 0;
@@ -37,5 +48,7 @@ Prompts *setPrompts(Prompts *implementation);
 inline void showMessage(const QString &text) { prompts().message(text); }
 inline void showError(const QString &text) { prompts().message(text, MessageKind::Error); }
 inline bool askYesNo(const QString &text) { return prompts().askYesNo(text); }
+inline bool askYesNoDefaultNo(const QString &text) { return prompts().askYesNoDefaultNo(text); }
+inline CloseAnswer askSaveBeforeClosing(const QString &text) { return prompts().askSaveBeforeClosing(text); }
 
 } // namespace ui

@@ -39,6 +39,21 @@ bool WidgetPrompts::askYesNo(const QString &text) { return askQuestion(text, tru
 
 bool WidgetPrompts::askYesNoDefaultNo(const QString &text) { return askQuestion(text, false); }
 
+CloseAnswer WidgetPrompts::askSaveBeforeClosing(const QString &text)
+{
+    MessageDialog box(activeParent(), text, QStyle::SP_MessageBoxQuestion,
+                      {QStringLiteral("Da"), QStringLiteral("Ne"), QStringLiteral("Odustani")});
+    box.exec();
+    switch (box.clickedButton()) {
+    case 0:
+        return CloseAnswer::Save;
+    case 1:
+        return CloseAnswer::Discard;
+    default:
+        return CloseAnswer::Cancel;
+    }
+}
+
 QString WidgetPrompts::openFile(const QString &title, const QString &folder, const QString &filter)
 {
     return QFileDialog::getOpenFileName(activeParent(), title, folder, filter);

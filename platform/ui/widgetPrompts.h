@@ -10,8 +10,8 @@ class WidgetPrompts final : public Prompts {
 public:
     void message(const QString &text, MessageKind kind) override;
     bool askYesNo(const QString &text) override;
-    // A Yes/No question whose default answer (Enter) is "Ne": where "Da" would store what may be wrong.
-    bool askYesNoDefaultNo(const QString &text);
+    bool askYesNoDefaultNo(const QString &text) override;
+    CloseAnswer askSaveBeforeClosing(const QString &text) override;
     QString openFile(const QString &title, const QString &folder, const QString &filter) override;
     QStringList openFiles(const QString &title, const QString &folder, const QString &filter) override;
     QString saveFile(const QString &title, const QString &suggestedPath, const QString &filter) override;

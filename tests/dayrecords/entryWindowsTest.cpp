@@ -4,6 +4,8 @@
 #include "dayrecords/ui/aRucniUnos.h"
 #include "dayrecords/ui/fieldRows.h"
 #include "dayrecords/ui/rucniUnos.h"
+#include "platform/ui/messageDialog.h"
+#include "platform/ui/widgetPrompts.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/ownerDraw.h"
@@ -25,6 +27,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -314,6 +317,33 @@ TEST_F(EntryWindows, ACardDayChangedIsKeptByEnterAndAskedForAtClosing)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(prompts.questions, QStringList{question});
     EXPECT_EQ(rows(stored), QStringList{"3"});
+
+    // The real question: Esc there (one Esc too many) keeps the window open with the change in it.
+    changeDriving();
+    {
+        ui::WidgetPrompts dialogs;
+        ui::Prompts *scripted = ui::setPrompts(&dialogs);
+        QStringList asked;
+        QTimer escape;
+        escape.setInterval(20);
+        QObject::connect(&escape, &QTimer::timeout, [&] {
+            auto *box = dynamic_cast<ui::MessageDialog *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            asked << box->textLabel()->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        escape.start();
+        QTest::keyClick(&w, Qt::Key_Escape);
+        escape.stop();
+        ui::setPrompts(scripted);
+        EXPECT_EQ(asked.size(), 1);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.AGrid->item(1, ActivityGridTable::ColActivity)->text(), QStringLiteral("Spremnost"));
+        EXPECT_EQ(rows(stored), QStringList{"3"});
+    }
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton); // "Ne" this time
+    EXPECT_FALSE(w.isVisible());
 
     changeDriving();
     prompts.questions.clear();
