@@ -93,7 +93,7 @@ const ReadCase kReads[] = {
          return reports::LoadPeriodDays(m, kDriver, kMarch, kMarch.addDays(28), false).days.size();
      }},
     {"DriverRecordSpan", 0, [](TDataModule1 &m) { return size_t(reports::LoadDriverRecordSpan(m, kDriver).lastDay); }},
-    {"HubSummary", 0, [](TDataModule1 &m) { return size_t(LoadHubSummary(m, kDriver).lastDay.day()); }},
+    {"HubSummary", 0, [](TDataModule1 &m) { return size_t(registers::LoadHubSummary(m, kDriver).lastDay.day()); }},
     {"CalendarMarksYear", 0,
      [](TDataModule1 &m) {
          return size_t(
@@ -141,7 +141,7 @@ const ReadCase kReads[] = {
      [](TDataModule1 &m) { return size_t(ExistingEntriesOn(m, kDriver, QDate(kYear, 3, 15)).size()); }},
     {"VirkoMonth", 1,
      [](TDataModule1 &m) {
-         const VirkoData data = CollectVirkoData(m, kDriver, kMarch, kMarchEnd, {});
+         const registers::VirkoData data = registers::CollectVirkoData(m, kDriver, kMarch, kMarchEnd, {});
          return size_t(data.vehicles.size() + data.activities.size());
      }},
 };
