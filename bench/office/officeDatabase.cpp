@@ -22,6 +22,7 @@ void store(TDataModule1 &data, const Shape &shape)
             "EXECUTE BLOCK AS DECLARE M INTEGER = %2; DECLARE V INTEGER; DECLARE U INTEGER; DECLARE K INTEGER;\n"
             "DECLARE D INTEGER; DECLARE N INTEGER; DECLARE I INTEGER; DECLARE T TIMESTAMP; DECLARE MS TIMESTAMP;\n"
             "DECLARE A INTEGER; DECLARE B INTEGER; DECLARE W INTEGER; DECLARE KM INTEGER; BEGIN\n"
+            "V = GEN_ID(GEN_DJELATNICI_ID, %1) + GEN_ID(GEN_VOZILO_ID, %1);\n"
             "V = 1;\n"
             "WHILE (V <= %1) DO BEGIN\n"
             "  INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,OIB,KARTICA,VOZAC,AKTIVNOALL)\n"
@@ -96,7 +97,7 @@ std::unique_ptr<TempDatabase> Open(const Shape &shape)
         return db;
     const bool kept = shape.drivers >= 50;
     const QString keptFile = QDir(QStringLiteral(DRAVEX_BENCH_CACHE_DIR))
-                                 .filePath(QStringLiteral("office-%1-%2x%3-%4.fdb")
+                                 .filePath(QStringLiteral("office-%1-%2x%3-%4-v2.fdb")
                                                .arg(kYear)
                                                .arg(shape.drivers)
                                                .arg(shape.firstMonth)

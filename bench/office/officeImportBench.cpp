@@ -1,5 +1,6 @@
 // A card download of a new driver imported into an office's database (500 drivers with a year each, the year the
-// card's records reach into) beside the same import into an empty database, alternately in one process:
+// card's records reach into) beside the same import into an empty database, alternately in one process: a card
+// of a whole year made byte by byte, and a real download of 47 days.
 // "x_empty" is their ratio, which stays near 1 when the import's reads of the stored days start from the driver.
 // After each import its records are deleted again, outside the timing.
 #include "bench/office/officeDatabase.h"
@@ -7,10 +8,13 @@
 #include "ddd/core/cardImport.h"
 #include "ddd/core/cardStore.h"
 #include "shell/core/DBModule.h"
+#include "tests/ddd/dddFileBuilder.h"
 #include "tests/support/scriptedPrompts.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -92,10 +96,38 @@ double import(TDataModule1 &m, const QString &file, int &days)
     return t;
 }
 
+// A card holding every day of the office's year, six changes a day, a vehicle use a day.
+QString yearCardFile()
+{
+    using namespace dddtest;
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("year.ddd"));
+    if (QFileInfo::exists(path))
+        return path;
+    constexpr int kBuffer = 13776;
+    QByteArray days, vehicles;
+    int newest = 0;
+    const QDate first(office::kYear, 1, 1);
+    for (QDate day = first; day.year() == office::kYear; day = day.addDays(1)) {
+        const int d = int(first.daysTo(day));
+        const std::vector<Change> changes = {{Rest, 0},      {Driving, 360},   {Rest, 600},
+                                             {Driving, 645}, {OtherWork, 885}, {Rest, 960}};
+        newest = int(days.size());
+        days += dayRecordOf(day, 400, changes, DayStamp{0, static_cast<quint32>(d)});
+        vehicles += vehicleRecord(1000 + 400 * d, 1400 + 400 * d, timeReal(day, 5), timeReal(day, 16), 25,
+                                  "ZG" + QByteArray::number(d % 40));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(driverCardFile(vehicles, days, kBuffer, newest)) < 0)
+        return QString();
+    return path;
+}
+
 void importCard(benchmark::State &state, const char *name)
 {
-    const QString file = QStringLiteral(DRAVEX_SOURCE_DIR "/../shared/samples/ddd/") + QLatin1String(name);
-    if (!QFileInfo::exists(file)) {
+    const QString file =
+        name ? QStringLiteral(DRAVEX_SOURCE_DIR "/../shared/samples/ddd/") + QLatin1String(name) : yearCardFile();
+    if (file.isEmpty() || !QFileInfo::exists(file)) {
         state.SkipWithError("sample download not present");
         return;
     }
@@ -121,6 +153,7 @@ void importCard(benchmark::State &state, const char *name)
 
 } // namespace
 
+BENCHMARK_CAPTURE(importCard, year, nullptr)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK_CAPTURE(importCard, ru_2016, "card-gen1-ru-2016.ddd")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
