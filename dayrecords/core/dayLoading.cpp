@@ -8,6 +8,7 @@
 #include "platform/text/formats.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/intervalStarts.h"
 
 #include <cmath>
 
@@ -31,8 +32,9 @@ void loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
 {
     fb::Statement q(m.DB, m.Read);
     // An import stores vehicle -1 for time spent in no known vehicle: "N/A", as the import showed it. The intervals
-    // name their driver and lead; the day's date is checked as each one's day is joined, before its entry and
-    // vehicle ("DATUM+0": the index of the dates would read every driver's days of the date).
+    // name their driver and lead, those starting near the day; the day's date is checked as each one's day is
+    // joined, before its entry and vehicle ("DATUM+0": the index of the dates would read every driver's days of the
+    // date).
     q.setSql(QStringLiteral("SELECT TOD,TDO,TAKT,SCP,KM,LIT,DNOD,DNDO,"
                             "CASE WHEN SATIUNOS.IDVOZILO=-1 THEN 'N/A' ELSE VOZILO.OZNAKA END AS OZN,"
                             "UNOS.IDUNOS AS IUNOS,UNOS.TIP AS ITIP,"
@@ -40,8 +42,10 @@ void loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
                             " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
                             " LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
                             " LEFT JOIN VOZILO ON VOZILO.IDVOZ=SATIUNOS.IDVOZILO"
-                            " WHERE DUNOS.DATUM+0=:D AND SATIUNOS.IDVOZAC=:DRIVER ORDER BY TOD,TDO"));
+                            " WHERE DUNOS.DATUM+0=:D AND SATIUNOS.IDVOZAC=:DRIVER AND ")
+             + QLatin1String(kIntervalStartsNearDays) + QStringLiteral(" ORDER BY TOD,TDO"));
     q.param(QStringLiteral("D")).setDate(date);
+    BindIntervalStartsNearDays(q, text::dayNumber(date), text::dayNumber(date));
     q.param(QStringLiteral("DRIVER")).setInteger(r.driverId);
     for (q.execute(); !q.eof(); q.next()) {
         DayInterval a;

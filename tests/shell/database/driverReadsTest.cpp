@@ -4,6 +4,7 @@
 // intervals, or from all of the driver's, does many times the work.
 #include "analysis/core/analysisViews.h"
 #include "analysis/core/intervalLoading.h"
+#include "dayrecords/core/dayLoading.h"
 #include "dayrecords/core/manualEntryStore.h"
 #include "platform/fb/fbDatabase.h"
 #include "platform/fb/fbStatement.h"
@@ -99,10 +100,17 @@ size_t overview(TDataModule1 &m, reports::OverviewMode mode)
     return reports::LoadOverviewReportDays(m.DB, m.Read, kDriver, mode, kMarch, kMarchEnd).size();
 }
 
-// The day view's intervals and the 2015 analysis are left out: they take the driver an interval names
-// (SATIUNOS.IDVOZAC), which a changed chart sheet's other days may not share with their entry, so they read all of
-// the driver's intervals.
 const Read kReads[] = {
+    {"day view", true,
+     [](TDataModule1 &m) {
+         return LoadDay(m, kDriver, text::dayNumber(QDate(2024, 3, 15))).records.activities.size();
+     }},
+    {"2015 analysis", true,
+     [](TDataModule1 &m) {
+         return analysis::LoadIntervalRows({m.DB, m.Read}, analysis::Generation::Y2015, kDriver,
+                                           text::dayNumber(kMarch), text::dayNumber(kMarchEnd))
+             .size();
+     }},
     {"period view", true,
      [](TDataModule1 &m) { return reports::LoadPeriodDays(m, kDriver, kMarch, kMarchEnd, false).days.size(); }},
     {"record span", false, [](TDataModule1 &m) { return size_t(reports::LoadDriverRecordSpan(m, kDriver).lastDay); }},
@@ -169,6 +177,46 @@ TEST(DriverReads, DoTheWorkOfTheDriversRecordsWhateverElseIsStored)
                 << month << " fetches with March alone, " << own << " with three months";
         }
     }
+}
+
+// The reads that name the driver on the intervals take a day's intervals whoever's entry holds the day (a manual
+// entry given to another driver keeps its other days' intervals), with or without a start, and with a start told
+// in another zone's clock; never those of the days beside it.
+TEST(DriverReads, TakeTheDaysIntervalsHoweverTheirStartIsStored)
+{
+    ScriptedPrompts prompts;
+    TempDatabase db;
+    ASSERT_TRUE(db.isOpen());
+    for (const char *sql : {
+             "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,AKTIVNOALL) VALUES (1,'Vozač 1',1,1)",
+             "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,AKTIVNOALL) VALUES (2,'Vozač 2',1,1)",
+             "INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP) VALUES (1,2,0,0)",
+             "INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (14,1,'2024-03-14')",
+             "INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (15,1,'2024-03-15')",
+             "INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (16,1,'2024-03-16')",
+             "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,DT1) VALUES (14,1,1380,1440,0,'2024-03-14 23:00')",
+             "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,DT1) VALUES (15,1,0,60,0,'2024-03-14 22:00')",
+             "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,DT1) VALUES (15,1,60,120,3,NULL)",
+             "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,DT1) VALUES (15,1,120,1380,2,'2024-03-15 02:00')",
+             "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,DT1) VALUES (15,1,1380,1440,0,'2024-03-15 23:00')",
+             "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,DT1) VALUES (16,1,0,60,0,'2024-03-16 00:00')",
+         })
+        db.module().ExecSql(QString::fromUtf8(sql));
+    const int day = text::dayNumber(QDate(2024, 3, 15));
+    const std::vector<int> starts{0, 60, 120, 1380};
+
+    std::vector<int> dayView;
+    for (const DayInterval &interval : LoadDay(db.module(), kDriver, day).records.activities)
+        dayView.push_back(interval.from);
+    EXPECT_EQ(dayView, starts);
+
+    std::vector<int> analysis2015;
+    for (const analysis::IntervalRow &row : analysis::LoadIntervalRows(
+             {db.module().DB, db.module().Read}, analysis::Generation::Y2015, kDriver, day, day)) {
+        EXPECT_EQ(row.DATUM, day);
+        analysis2015.push_back(row.TOD);
+    }
+    EXPECT_EQ(analysis2015, starts);
 }
 
 } // namespace
