@@ -8,6 +8,7 @@
 #include "platform/text/formats.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/intervalStarts.h"
 
 #include <cmath>
 
@@ -30,16 +31,21 @@ QString dayTime(const fb::Field &field, const char *format)
 void loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
 {
     fb::Statement q(m.DB, m.Read);
-    // An import stores vehicle -1 for time spent in no known vehicle: "N/A", as the import showed it.
+    // An import stores vehicle -1 for time spent in no known vehicle: "N/A", as the import showed it. The intervals
+    // name their driver and lead, those starting near the day; the day's date is checked as each one's day is
+    // joined, before its entry and vehicle ("DATUM+0": the index of the dates would read every driver's days of the
+    // date).
     q.setSql(QStringLiteral("SELECT TOD,TDO,TAKT,SCP,KM,LIT,DNOD,DNDO,"
                             "CASE WHEN SATIUNOS.IDVOZILO=-1 THEN 'N/A' ELSE VOZILO.OZNAKA END AS OZN,"
                             "UNOS.IDUNOS AS IUNOS,UNOS.TIP AS ITIP,"
                             "UNOS.PODTIP AS IPODTIP,UNOS.DV AS IDV,DUNOS.IDD AS IIDD,DUNOS.O AS OUTO FROM SATIUNOS"
-                            " LEFT JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
+                            " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
                             " LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
                             " LEFT JOIN VOZILO ON VOZILO.IDVOZ=SATIUNOS.IDVOZILO"
-                            " WHERE DUNOS.DATUM=:D AND SATIUNOS.IDVOZAC=:DRIVER ORDER BY TOD,TDO"));
+                            " WHERE DUNOS.DATUM+0=:D AND SATIUNOS.IDVOZAC=:DRIVER AND ")
+             + QLatin1String(kIntervalStartsNearDays) + QStringLiteral(" ORDER BY TOD,TDO"));
     q.param(QStringLiteral("D")).setDate(date);
+    BindIntervalStartsNearDays(q, text::dayNumber(date), text::dayNumber(date));
     q.param(QStringLiteral("DRIVER")).setInteger(r.driverId);
     for (q.execute(); !q.eof(); q.next()) {
         DayInterval a;
@@ -88,9 +94,10 @@ void loadEntriesMade(TDataModule1 &m, DayRecords &r, QDate date)
 void loadKilometres(TDataModule1 &m, DayRecords &r, QDate date)
 {
     fb::Statement q(m.DB, m.Read);
-    q.setSql(QStringLiteral("SELECT SUM(DKM) FROM DUNOS LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
-                            " WHERE CAST(DATUM AS DATE)=:D AND IDVOZAC=:DRIVER"));
-    q.param(QStringLiteral("D")).setDate(date);
+    q.setSql(QStringLiteral("SELECT SUM(DKM) FROM UNOS JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS"
+                            " WHERE UNOS.IDVOZAC=:DRIVER AND DUNOS.DATUM>=:D AND DUNOS.DATUM<:DNEXT"));
+    q.param(QStringLiteral("D")).setDateTime(QDateTime(date, QTime(0, 0)));
+    q.param(QStringLiteral("DNEXT")).setDateTime(QDateTime(date.addDays(1), QTime(0, 0)));
     q.param(QStringLiteral("DRIVER")).setInteger(r.driverId);
     q.execute();
     r.kilometres = q.eof() ? QString() : FormatAmount(TDataModule1::QueryListText(q.field(0)));
@@ -134,13 +141,13 @@ void loadAttestations(TDataModule1 &m, DayRecords &r, QDate date)
 void loadOtherDays(TDataModule1 &m, DayRecords &r, QDate date)
 {
     fb::Statement q(m.DB, m.Read);
-    q.setSql(QStringLiteral("SELECT DISTINCT CAST(DATUM AS DATE) FROM DUNOS LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
+    q.setSql(QStringLiteral("SELECT DISTINCT CAST(DATUM AS DATE) FROM UNOS JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS"
                             " WHERE UNOS.IDVOZAC=:DRIVER AND CAST(DATUM AS DATE)<>:D"
-                            " AND CAST(DATUM AS DATE)>=:D1 AND CAST(DATUM AS DATE)<=:D2 ORDER BY 1 ASC"));
+                            " AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END ORDER BY 1 ASC"));
     q.param(QStringLiteral("DRIVER")).setInteger(r.driverId);
     q.param(QStringLiteral("D")).setDate(date);
-    q.param(QStringLiteral("D1")).setDate(date.addDays(-14));
-    q.param(QStringLiteral("D2")).setDate(date.addDays(14));
+    q.param(QStringLiteral("D1")).setDateTime(QDateTime(date.addDays(-14), QTime(0, 0)));
+    q.param(QStringLiteral("D2END")).setDateTime(QDateTime(date.addDays(15), QTime(0, 0)));
     for (q.execute(); !q.eof(); q.next())
         r.otherDays << text::dayNumber(q.field(0).asDate());
 }

@@ -236,11 +236,12 @@ QList<ExistingEntry> ExistingEntriesOn(TDataModule1 &data, int driverId, QDate d
     QList<ExistingEntry> list;
     fb::WriteScope scope(data.IBTransaction1);
     fb::Statement sql(data.DB, data.IBTransaction1);
-    sql.setSql(QStringLiteral("SELECT UNOS.IDUNOS,DUNOS.IDD,UNOS.TIP,UNOS.PODTIP,DKM,S4 FROM DUNOS LEFT JOIN UNOS ON "
-                              "UNOS.IDUNOS=DUNOS.IDUNOS WHERE UNOS.IDVOZAC=:V AND CAST(DATUM AS DATE)=:D "
-                              "ORDER BY DUNOS.IDD"));
+    sql.setSql(QStringLiteral("SELECT UNOS.IDUNOS,DUNOS.IDD,UNOS.TIP,UNOS.PODTIP,DKM,S4 FROM UNOS JOIN DUNOS ON "
+                              "DUNOS.IDUNOS=UNOS.IDUNOS WHERE UNOS.IDVOZAC=:V AND DUNOS.DATUM>=:D "
+                              "AND DUNOS.DATUM<:DNEXT ORDER BY DUNOS.IDD"));
     sql.param(QStringLiteral("V")).setInteger(driverId);
-    sql.param(QStringLiteral("D")).setDate(date);
+    sql.param(QStringLiteral("D")).setDateTime(QDateTime(date, QTime(0, 0)));
+    sql.param(QStringLiteral("DNEXT")).setDateTime(QDateTime(date.addDays(1), QTime(0, 0)));
     for (sql.execute(); !sql.eof(); sql.next()) {
         ExistingEntry e;
         e.entryId = sql.field(0).asInteger();

@@ -562,13 +562,13 @@ StoredDays readStoredDays(fb::Statement &sql, const CardImport &s)
     const auto bindRange = [&](int before, int after) {
         sql.param(QStringLiteral("DRIVER")).setInteger(s.DriverId);
         sql.param(QStringLiteral("D1")).setDayNumber(firstDay - before);
-        sql.param(QStringLiteral("D2")).setDayNumber(lastDay + after);
+        sql.param(QStringLiteral("D2END")).setDayNumber(lastDay + after + 1);
     };
     sql.close();
-    sql.setSql(QStringLiteral("SELECT DATUM, S1,S2,S3,S4,OS1,OS2,OS3,OS4,IDD,DUNOS.IDUNOS,DKM,DNOD,DNDO FROM DUNOS\n"
-                              "LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS\n"
+    sql.setSql(QStringLiteral("SELECT DATUM, S1,S2,S3,S4,OS1,OS2,OS3,OS4,IDD,DUNOS.IDUNOS,DKM,DNOD,DNDO FROM UNOS\n"
+                              "JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS\n"
                               "WHERE UNOS.IDVOZAC=:DRIVER AND TIP=1 AND PODTIP=1\n"
-                              "AND CAST(DATUM AS DATE)>=:D1 AND CAST(DATUM AS DATE)<=:D2\n"
+                              "AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END\n"
                               "ORDER BY DATUM, IDD"));
     bindRange(1, 1);
     int lastStored = 0;
@@ -597,10 +597,10 @@ StoredDays readStoredDays(fb::Statement &sql, const CardImport &s)
     sql.close();
     if (!stored.any)
         return stored;
-    sql.setSql(QStringLiteral("SELECT MAX(S.DT1) FROM SATIUNOS S\n"
-                              "JOIN DUNOS D ON D.IDD=S.IDDUNOS JOIN UNOS U ON U.IDUNOS=D.IDUNOS\n"
+    sql.setSql(QStringLiteral("SELECT MAX(S.DT1) FROM UNOS U\n"
+                              "JOIN DUNOS D ON D.IDUNOS=U.IDUNOS JOIN SATIUNOS S ON S.IDDUNOS=D.IDD\n"
                               "WHERE U.IDVOZAC=:DRIVER AND U.TIP=1 AND U.PODTIP=1 AND S.TOD>0\n"
-                              "AND CAST(D.DATUM AS DATE)>=:D1 AND CAST(D.DATUM AS DATE)<=:D2"));
+                              "AND D.DATUM>=:D1 AND D.DATUM<:D2END"));
     bindRange(0, 0);
     sql.execute();
     // Without such an interval only the days before the last stored one's eve count as whole.
@@ -1207,8 +1207,8 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
         sql.param(QStringLiteral("IDU")).setInteger(entryId);
         sql.execute();
         sql.setSql(QStringLiteral("INSERT INTO orgsatiunos (iddunos,tod,tdo,takt,km,lit,idvozilo,scp,dt1,dt2) "
-                                  "select iddunos,tod,tdo,takt,km,lit,satiunos.idvozilo,scp,dt1,dt2 from satiunos "
-                                  "left join dunos on dunos.idd=satiunos.iddunos where dunos.idunos=:IDU"));
+                                  "select iddunos,tod,tdo,takt,km,lit,satiunos.idvozilo,scp,dt1,dt2 from dunos "
+                                  "join satiunos on satiunos.iddunos=dunos.idd where dunos.idunos=:IDU"));
         sql.param(QStringLiteral("IDU")).setInteger(entryId);
         sql.execute();
     }

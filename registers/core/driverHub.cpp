@@ -77,7 +77,7 @@ HubSummary LoadHubSummary(TDataModule1 &data, int driverId)
         (kind == 1 ? s.cardEntries : s.manualEntries) = q.field(1).asInteger();
         q.close();
     }
-    const QString days = QStringLiteral("SELECT MIN(DATUM),MAX(DATUM) FROM DUNOS LEFT JOIN UNOS ON "
+    const QString days = QStringLiteral("SELECT MIN(DATUM),MAX(DATUM) FROM UNOS JOIN DUNOS ON "
                                         "DUNOS.IDUNOS=UNOS.IDUNOS WHERE %1UNOS.IDVOZAC=:ID");
     run(days.arg(QString()));
     s.firstDay = q.field(0).asDate();

@@ -83,16 +83,16 @@ VirkoData CollectVirkoData(TDataModule1 &data, int driverId, QDate first, QDate 
     fb::Statement q(data.DB, data.IBTransaction1);
     const QString driverLine =
         QStringLiteral(" WHERE UNOS.IDVOZAC=:ID AND UNOS.TIP=0 AND (DUNOS.O IS NULL OR DUNOS.O<>1)\n");
+    // The driver's entries lead; the last day counts whole.
     const auto bind = [&] {
         q.param(QStringLiteral("ID")).setInteger(driverId);
-        q.param(QStringLiteral("D1")).setDate(first);
-        q.param(QStringLiteral("D2")).setDate(last);
+        q.param(QStringLiteral("D1")).setDateTime(QDateTime(first, QTime(0, 0)));
+        q.param(QStringLiteral("D2END")).setDateTime(QDateTime(last.addDays(1), QTime(0, 0)));
     };
     q.setSql(QStringLiteral("SELECT DATUM, KM1, KM2, DKM, MJINS, MJOUTS, VOZILO.OZNAKA AS VO, VOZILO.DRZAVA AS VD \n"
-                            " FROM UNOS\n LEFT JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS\n"
+                            " FROM UNOS\n JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS\n"
                             " LEFT JOIN VOZILO ON VOZILO.IDVOZ=DUNOS.IDVOZILO\n")
-             + driverLine
-             + QStringLiteral(" AND (CAST(DATUM AS DATE)>=:D1) AND (CAST(DATUM AS DATE)<=:D2)\nORDER BY 1, 2"));
+             + driverLine + QStringLiteral(" AND (DUNOS.DATUM>=:D1) AND (DUNOS.DATUM<:D2END)\nORDER BY 1, 2"));
     bind();
     for (q.execute(); !q.eof(); q.next()) {
         VirkoVehicleDay day;
@@ -110,11 +110,11 @@ VirkoData CollectVirkoData(TDataModule1 &data, int driverId, QDate first, QDate 
     }
     q.close();
     q.setSql(QStringLiteral("SELECT CAST(DT1 AS DATE), DT1, DT2, TAKT, SCP \n"
-                            " FROM SATIUNOS LEFT JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS\n"
-                            " LEFT JOIN UNOS ON DUNOS.IDUNOS=UNOS.IDUNOS\n"
+                            " FROM UNOS JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS\n"
+                            " JOIN SATIUNOS ON SATIUNOS.IDDUNOS=DUNOS.IDD\n"
                             " LEFT JOIN VOZILO ON VOZILO.IDVOZ=DUNOS.IDVOZILO\n")
              + driverLine
-             + QStringLiteral(" AND (CAST(DT1 AS DATE)>=:D1) AND (CAST(DT1 AS DATE)<=:D2) AND (SATIUNOS.O IS NULL OR "
+             + QStringLiteral(" AND (SATIUNOS.DT1>=:D1) AND (SATIUNOS.DT1<:D2END) AND (SATIUNOS.O IS NULL OR "
                               "SATIUNOS.O<>1)\nORDER BY 1, 2"));
     bind();
     for (q.execute(); !q.eof(); q.next()) {

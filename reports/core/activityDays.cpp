@@ -51,11 +51,12 @@ std::vector<ActivityDay> LoadDriverDays(const ReadSource &source, int driverId, 
     std::vector<ActivityDay> days(size_t(std::max<qint64>(0, from.daysTo(to) + 1)));
     source.read.ensureStarted();
     fb::Statement statement(source.database, source.read);
+    // The driver's intervals of the period alone (the index of the driver and the moment): the last day whole.
     statement.setSql(QStringLiteral("SELECT TOD,TDO,TAKT,DT1 FROM SATIUNOS WHERE IDVOZAC=:IDVOZAC"
-                                    " AND (CAST(DT1 AS DATE)>=:D1 AND CAST(DT1 AS DATE)<=:D2) ORDER BY DT1"));
+                                    " AND DT1>=:D1 AND DT1<:D2END ORDER BY DT1"));
     statement.param(QStringLiteral("IDVOZAC")).setInteger(driverId);
-    statement.param(QStringLiteral("D1")).setDate(from);
-    statement.param(QStringLiteral("D2")).setDate(to);
+    statement.param(QStringLiteral("D1")).setDateTime(QDateTime(from, QTime(0, 0)));
+    statement.param(QStringLiteral("D2END")).setDateTime(QDateTime(to.addDays(1), QTime(0, 0)));
     for (statement.execute(); !statement.eof(); statement.next()) {
         const int activity = statement.field(2).asInteger();
         const QDate date = statement.field(3).asDate();

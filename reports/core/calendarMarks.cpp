@@ -135,12 +135,15 @@ CalendarLoadResult LoadCalendarMarks(TDataModule1 &module, int driverId, const Q
         }
         {
             fb::Statement q(module.DB, module.Read);
-            q.setSql(QStringLiteral("SELECT IDD,DUNOS.IDUNOS,DATUM,TIP,PODTIP,DKM,NAP FROM DUNOS"
-                                    " LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS WHERE UNOS.IDVOZAC=:DRIVER"
-                                    " AND (CAST(DATUM AS DATE)>=:D1 AND CAST(DATUM AS DATE)<=:D2) ORDER BY DATUM"));
+            // The driver's entries lead, each with its days of the period. The note is read by its day after the
+            // sort: sorted with the rows, its 4000 characters cost more than the reading.
+            q.setSql(QStringLiteral("SELECT IDD,DUNOS.IDUNOS,DATUM,TIP,PODTIP,DKM,"
+                                    "(SELECT N.NAP FROM DUNOS N WHERE N.IDD=DUNOS.IDD) FROM UNOS"
+                                    " JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS WHERE UNOS.IDVOZAC=:DRIVER"
+                                    " AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END ORDER BY DATUM"));
             q.param(QStringLiteral("DRIVER")).setInteger(driverId);
-            q.param(QStringLiteral("D1")).setDate(d1);
-            q.param(QStringLiteral("D2")).setDate(d2);
+            q.param(QStringLiteral("D1")).setDateTime(QDateTime(d1, QTime(0, 0)));
+            q.param(QStringLiteral("D2END")).setDateTime(QDateTime(d2.addDays(1), QTime(0, 0)));
             for (q.execute(); !q.eof(); q.next()) {
                 const double date = q.field(2).asDayNumber();
                 const int type = q.field(3).asInteger(), subtype = q.field(4).asInteger();

@@ -90,10 +90,10 @@ bool DriverHasActivity(fb::Database &database, fb::Transaction &read, int driver
 {
     read.ensureStarted();
     fb::Statement q(database, read);
-    // "DATUM+0" lets the engine start from the driver, as the analysis's own reading does.
+    // The driver's entries lead, each with its days of the period, as the analysis's own reading does.
     q.setSql(QStringLiteral("SELECT FIRST 1 1 FROM SATIUNOS JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
                             " JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
-                            " WHERE UNOS.IDVOZAC=:ID AND DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END"));
+                            " WHERE UNOS.IDVOZAC=:ID AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END"));
     q.param(QStringLiteral("ID")).setInteger(driverId);
     q.param(QStringLiteral("D1")).setDayNumber(text::dayNumber(from));
     q.param(QStringLiteral("D2END")).setDayNumber(text::dayNumber(to) + 1);

@@ -207,9 +207,9 @@ QStringList DaySummaryLines(const std::vector<OverviewDay> &rows, bool weekly, c
 }
 
 // Day rows join their entries (inner join: rows without an entry are left out by "unos.dv is not null" anyway),
-// so the driver's index on UNOS leads instead of a scan of every driver's days in the period. "DATUM+0": the period
-// is then checked on the driver's own days; with the index of the dates the engine also walked every driver's
-// dates of the period for each of the driver's entries.
+// so the driver's entries lead and each gives its days of the period (the index of the entry and the date) instead
+// of a scan of every driver's days in the period. The first and last minutes of a date are read from the driver's
+// intervals of that day alone (the index of the driver and the moment), not from all of the driver's intervals.
 std::vector<OverviewDay> LoadOverviewReportDays(fb::Database &database, fb::Transaction &read, int driverId,
                                                 OverviewMode mode, QDate first, QDate last)
 {
@@ -229,20 +229,22 @@ std::vector<OverviewDay> LoadOverviewReportDays(fb::Database &database, fb::Tran
             "join unos on unos.idunos=dunos.idunos\n"
             "where unos.dv is not null\n"
             "and unos.idvozac=:DRIVER\n"
-            "and (dunos.datum+0>=:D3 and dunos.datum+0<=:D4)\n"
+            "and (dunos.datum>=:D3 and dunos.datum<=:D4)\n"
             "order by 1 asc, 7 asc, dunos.idd"));
     } else {
         q.setSql(QStringLiteral("select dunos.datum, sum(dunos.dkm) as dkm, sum(dunos.s1) as s1, sum(dunos.s2) as s2,\n"
                                 " sum(dunos.s3) as s3, sum(dunos.s4) as s4, sum(dunos.n1) as n1, sum(dunos.n2) as n2,\n"
                                 " (select min(satiunos.tod) from satiunos where satiunos.idvozac=unos.idvozac\n"
+                                "   and satiunos.dt1>=dunos.datum and satiunos.dt1<dunos.datum+1\n"
                                 "   and cast(satiunos.dt1 as date)=dunos.datum) as m1,\n"
                                 " (select max(satiunos.tdo) from satiunos where satiunos.idvozac=unos.idvozac\n"
+                                "   and satiunos.dt1>=dunos.datum and satiunos.dt1<dunos.datum+1\n"
                                 "   and cast(satiunos.dt1 as date)=dunos.datum) as m2\n"
                                 "from dunos\n"
                                 "join unos on unos.idunos=dunos.idunos\n"
                                 "where unos.dv is not null\n"
                                 "and unos.idvozac=:DRIVER\n"
-                                "and (dunos.datum+0>=:D3 and dunos.datum+0<=:D4)\n"
+                                "and (dunos.datum>=:D3 and dunos.datum<=:D4)\n"
                                 "group by dunos.datum, unos.idvozac\n"
                                 "order by 1 asc"));
     }

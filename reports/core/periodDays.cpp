@@ -43,7 +43,7 @@ DriverRecordSpan LoadDriverRecordSpan(TDataModule1 &module, int driverId)
         q.execute();
         span.name = q.eof() ? QString() : q.field(0).asString().trimmed();
         q.close();
-        q.setSql(QStringLiteral("SELECT MIN(DATUM),MAX(DATUM) FROM DUNOS LEFT JOIN UNOS ON DUNOS.IDUNOS=UNOS.IDUNOS"
+        q.setSql(QStringLiteral("SELECT MIN(DATUM),MAX(DATUM) FROM UNOS JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS"
                                 " WHERE UNOS.IDVOZAC=:DRIVER"));
         q.param(QStringLiteral("DRIVER")).setInteger(driverId);
         q.execute();
@@ -68,12 +68,12 @@ PeriodDaysResult LoadPeriodDays(TDataModule1 &module, int driverId, const QDate 
         module.Read.ensureStarted();
         {
             fb::Statement q(module.DB, module.Read);
-            q.setSql(QStringLiteral(
-                "SELECT TOD,TDO,TAKT,SCP,DATUM,DUNOS.O FROM SATIUNOS LEFT JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
-                " LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS WHERE CAST(DUNOS.DATUM AS DATE)>=:D1"
-                " AND CAST(DUNOS.DATUM AS DATE)<=:D2 AND UNOS.IDVOZAC=:DRIVER ORDER BY DATUM,TOD,TDO"));
-            q.param(QStringLiteral("D1")).setDate(d1);
-            q.param(QStringLiteral("D2")).setDate(d2);
+            q.setSql(
+                QStringLiteral("SELECT TOD,TDO,TAKT,SCP,DATUM,DUNOS.O FROM UNOS JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS"
+                               " JOIN SATIUNOS ON SATIUNOS.IDDUNOS=DUNOS.IDD WHERE UNOS.IDVOZAC=:DRIVER"
+                               " AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END ORDER BY DATUM,TOD,TDO"));
+            q.param(QStringLiteral("D1")).setDateTime(QDateTime(d1, QTime(0, 0)));
+            q.param(QStringLiteral("D2END")).setDateTime(QDateTime(d2.addDays(1), QTime(0, 0)));
             q.param(QStringLiteral("DRIVER")).setInteger(driverId);
             for (q.execute(); !q.eof(); q.next()) {
                 const auto number = [&q](int i) {

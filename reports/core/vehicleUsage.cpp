@@ -121,14 +121,17 @@ VehicleUsage LoadVehicleUsage(const ReadSource &source, int vehicleId, QDate fro
 
     {
         fb::Statement statement(source.database, source.read);
-        // Intervals recorded without a vehicle when there is none to choose.
-        statement.setSql(QStringLiteral(
-            "SELECT TOD,TDO,TAKT,DT1,IDVOZAC,KM1,KM2 FROM SATIUNOS LEFT JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
-            " WHERE (SATIUNOS.IDVOZILO=:IDV OR (:IDV=-1 AND SATIUNOS.IDVOZILO IS NULL))"
-            " AND (CAST(DT1 AS DATE)>=:D1 AND CAST(DT1 AS DATE)<=:D2) ORDER BY DT1"));
-        statement.param(QStringLiteral("IDV")).setInteger(vehicleId);
-        statement.param(QStringLiteral("D1")).setDate(from);
-        statement.param(QStringLiteral("D2")).setDate(to);
+        // Intervals recorded without a vehicle when there is none to choose. The vehicle and the moments lead
+        // (the index of both): a plain comparison of DT1, the last day counted whole.
+        statement.setSql(QStringLiteral("SELECT TOD,TDO,TAKT,DT1,IDVOZAC,KM1,KM2 FROM SATIUNOS LEFT JOIN DUNOS ON "
+                                        "DUNOS.IDD=SATIUNOS.IDDUNOS WHERE ")
+                         + (vehicleId == -1 ? QStringLiteral("(SATIUNOS.IDVOZILO=-1 OR SATIUNOS.IDVOZILO IS NULL)")
+                                            : QStringLiteral("SATIUNOS.IDVOZILO=:IDV"))
+                         + QStringLiteral(" AND SATIUNOS.DT1>=:D1 AND SATIUNOS.DT1<:D2END ORDER BY DT1"));
+        if (vehicleId != -1)
+            statement.param(QStringLiteral("IDV")).setInteger(vehicleId);
+        statement.param(QStringLiteral("D1")).setDateTime(QDateTime(from, QTime(0, 0)));
+        statement.param(QStringLiteral("D2END")).setDateTime(QDateTime(to.addDays(1), QTime(0, 0)));
         for (statement.execute(); !statement.eof(); statement.next()) {
             const int activity = statement.field(2).asInteger();
             const QDate date = statement.field(3).asDate();

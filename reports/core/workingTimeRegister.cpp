@@ -10,6 +10,7 @@
 #include "shell/core/DBModule.h"
 
 #include <cmath>
+#include <map>
 
 namespace reports {
 
@@ -127,46 +128,61 @@ RegisterResult LoadRegister(TDataModule1 &module, int driverId, const QDate &fro
                     attested.push_back({q.field(0).asDayNumber(), q.field(1).asDayNumber(), !q.field(1).isNull(),
                                         q.field(2).asInteger()});
             }
-            fb::Statement sums(module.DB, module.Read);
-            sums.setSql(QStringLiteral("SELECT S1,S2,S3,S4,S5,S6,DKM,NAP FROM DUNOS"
-                                       " LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
-                                       " WHERE UNOS.IDVOZAC=:IDDJ AND DUNOS.DATUM=:D"));
-            fb::Statement night(module.DB, module.Read);
-            night.setSql(QStringLiteral("SELECT TOD,TDO,TAKT FROM DUNOS"
-                                        " LEFT JOIN SATIUNOS ON SATIUNOS.IDDUNOS=DUNOS.IDD"
-                                        " LEFT JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
-                                        " WHERE UNOS.IDVOZAC=:IDDJ AND DUNOS.DATUM=:D"));
+            // The driver's day rows of the period, each counted on its day (a row whose date carries a time of day
+            // belongs to none): two reads of the period from the driver's entries, not two for every day.
+            struct DayRead {
+                int s[4] = {0, 0, 0, 0};
+                int night = 0, nightOfIntervals = 0;
+                bool any = false;
+                QStringList notes;
+            };
+            std::map<int, DayRead> read;
+            const auto bindPeriod = [&](fb::Statement &q) {
+                q.param(QStringLiteral("IDDJ")).setInteger(driverId);
+                q.param(QStringLiteral("D1")).setDateTime(QDateTime(from, QTime(0, 0)));
+                q.param(QStringLiteral("D2END")).setDateTime(QDateTime(to.addDays(1), QTime(0, 0)));
+            };
+            const QString ofThePeriod = QStringLiteral(" WHERE UNOS.IDVOZAC=:IDDJ AND DUNOS.DATUM>=:D1"
+                                                       " AND DUNOS.DATUM<:D2END"
+                                                       " AND DUNOS.DATUM=CAST(DUNOS.DATUM AS DATE)");
+            {
+                fb::Statement sums(module.DB, module.Read);
+                sums.setSql(QStringLiteral("SELECT DUNOS.DATUM,S1,S2,S3,S4,S5,NAP FROM UNOS"
+                                           " JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS")
+                            + ofThePeriod);
+                bindPeriod(sums);
+                for (sums.execute(); !sums.eof(); sums.next()) {
+                    DayRead &day = read[int(std::floor(sums.field(0).asDayNumber()))];
+                    day.any = true;
+                    for (int i = 0; i < 4; ++i)
+                        day.s[i] += sums.field(1 + i).asInteger();
+                    day.night += sums.field(5).asInteger();
+                    const QString note = sums.field(6).asString();
+                    if (!note.trimmed().isEmpty())
+                        day.notes << note;
+                }
+            }
+            if (!options.nightFromDatabase) {
+                fb::Statement night(module.DB, module.Read);
+                night.setSql(QStringLiteral("SELECT DUNOS.DATUM,TOD,TDO,TAKT FROM UNOS"
+                                            " JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS"
+                                            " LEFT JOIN SATIUNOS ON SATIUNOS.IDDUNOS=DUNOS.IDD")
+                             + ofThePeriod);
+                bindPeriod(night);
+                for (night.execute(); !night.eof(); night.next())
+                    if (nightCounts(night.field(3).asInteger(), options))
+                        read[int(std::floor(night.field(0).asDayNumber()))].nightOfIntervals += OverlapMinutes(
+                            night.field(1).asInteger(), night.field(2).asInteger(), options.nightFrom, options.nightTo);
+            }
             int done = 0;
             for (RegisterRow &row : days) {
                 if (progress)
                     progress(done++, int(days.size()));
-                int s[4] = {0, 0, 0, 0};
-                int nightMinutes = 0;
-                bool any = false;
-                QStringList notes;
-                sums.param(QStringLiteral("IDDJ")).setInteger(driverId);
-                sums.param(QStringLiteral("D")).setDate(row.Day);
-                for (sums.execute(); !sums.eof(); sums.next()) {
-                    any = true;
-                    for (int i = 0; i < 4; ++i)
-                        s[i] += sums.field(i).asInteger();
-                    if (options.nightFromDatabase)
-                        nightMinutes += sums.field(4).asInteger();
-                    const QString note = sums.field(7).asString();
-                    if (!note.trimmed().isEmpty())
-                        notes << note;
-                }
-                sums.close();
-                if (!options.nightFromDatabase && any) {
-                    night.param(QStringLiteral("IDDJ")).setInteger(driverId);
-                    night.param(QStringLiteral("D")).setDate(row.Day);
-                    for (night.execute(); !night.eof(); night.next())
-                        if (nightCounts(night.field(2).asInteger(), options))
-                            nightMinutes += OverlapMinutes(night.field(0).asInteger(), night.field(1).asInteger(),
-                                                           options.nightFrom, options.nightTo);
-                    night.close();
-                }
                 const int dayNumber = text::dayNumber(row.Day);
+                const DayRead day = read.count(dayNumber) ? read[dayNumber] : DayRead();
+                const int *s = day.s;
+                const int nightMinutes = !day.any ? 0 : (options.nightFromDatabase ? day.night : day.nightOfIntervals);
+                const QStringList &notes = day.notes;
                 for (const Attested &a : attested) {
                     if (AttestationCoversDay(a.from, a.to, a.hasEnd, dayNumber)) {
                         row.AttestationTip = a.kind;

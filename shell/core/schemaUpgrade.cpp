@@ -10,6 +10,7 @@
 #include <exception>
 #include <QList>
 #include <QPair>
+#include <utility>
 
 namespace {
 
@@ -667,6 +668,23 @@ void Upgrader::run()
     guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - indeks IDD u ORGDUNOS!"), [&](fb::WriteScope &) {
         if (!hasIndex(QStringLiteral("ORGDUNOS_IDD")))
             exec(QStringLiteral("CREATE INDEX ORGDUNOS_IDD ON ORGDUNOS (IDD)"));
+    });
+
+    // One driver's records of a period are found from the driver and the period: the days of an entry by their
+    // date, the intervals of a driver or a vehicle by their moment. Without them a read of a month walked every day
+    // of the driver's entries, and the vehicle usage every vehicle's intervals.
+    guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - indeksi razdoblja!"), [&](fb::WriteScope &scope) {
+        const std::pair<const char *, const char *> indexes[] = {
+            {"DUNOS_IDUNOS_DATUM", "DUNOS (IDUNOS, DATUM)"},
+            {"SATIUNOS_IDVOZAC_DT1", "SATIUNOS (IDVOZAC, DT1)"},
+            {"SATIUNOS_IDVOZILO_DT1", "SATIUNOS (IDVOZILO, DT1)"},
+        };
+        for (const auto &[name, keys] : indexes) {
+            if (hasIndex(QLatin1String(name)))
+                continue;
+            exec(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(name), QLatin1String(keys)));
+            scope.commitRetaining();
+        }
     });
 
     // How many record keys had been given when the index statistics were last computed (indexStatistics.h).

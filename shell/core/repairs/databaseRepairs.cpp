@@ -108,7 +108,7 @@ VehicleCheck CheckIntervalVehicles(TDataModule1 &module, const Progress &progres
 
     fb::Statement intervals(module.DB, module.IBTransaction1);
     intervals.setSql(QStringLiteral("select satiunos.idvozilo,satiunos.dt1,satiunos.dt2,vozilo.oznaka,"
-                                    "satiunos.iddunos from satiunos left join dunos on satiunos.iddunos=dunos.idd "
+                                    "satiunos.iddunos from dunos join satiunos on satiunos.iddunos=dunos.idd "
                                     "left join vozilo on vozilo.idvoz=satiunos.idvozilo "
                                     "where dunos.idunos=:E and satiunos.idvozac=:D order by satiunos.dt1"));
     fb::Statement uses(module.DB, module.IBTransaction1);

@@ -90,7 +90,10 @@ TEST(SchemaUpgrade, BaseDatabaseGetsTheWholeLayoutOnceAndTheSecondStartChangesNo
 
     const QStringList indexes = listOf(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"));
     for (const char *i : {"DUNOS_IDVOZ2019",
+                          "DUNOS_IDUNOS_DATUM",
                           "SATIUNOS_IDX4",
+                          "SATIUNOS_IDVOZAC_DT1",
+                          "SATIUNOS_IDVOZILO_DT1",
                           "KVOZILO_IDX4",
                           "KVOZILO_IDX5",
                           "SKENLOG_IDX1",
