@@ -489,16 +489,26 @@ bool TForm1::openDatabase(QString *failure)
     // taken back at once, before the upgrade may show a message and after a failure, which is shown next.
     // The splash stands on the screen while the connection is tried and goes before any message.
     WaitingSplash splash(QStringLiteral("Spajanje na bazu podataka…"));
+    m_connecting = &splash;
+    // The connection keeps the preparation for one made later; it may outlive this window.
     const bool open = ::OpenDatabase(
         *DataModule1, QCoreApplication::applicationDirPath(), QDir::currentPath(),
-        [this, &splash] {
-            splash.close();
-            InstallTerminationHandler();
-            UpgradeSchema();
+        [window = QPointer<TForm1>(this)] {
+            if (window)
+                window->PrepareConnection();
         },
         failure);
+    m_connecting = nullptr;
     InstallTerminationHandler();
     return open;
+}
+
+void TForm1::PrepareConnection()
+{
+    if (m_connecting)
+        m_connecting->close();
+    InstallTerminationHandler();
+    UpgradeSchema();
 }
 
 void TForm1::UpgradeSchema()

@@ -11,6 +11,7 @@ class QLabel;
 class QToolButton;
 class TFleetListForm;
 class TfrmRucniUnos;
+class WaitingSplash;
 
 // The main window of dravex: the first opening of the database, the logon, the session's lists kept loaded
 // (session.h, which other windows read), and the dispatch of every menu entry and big button to its window.
@@ -25,6 +26,10 @@ public:
 
     bool OpenDatabase();
     void UpgradeSchema();
+    // What the program does on every connection before its first use, at the start and at a later action that
+    // connects (the start could not, or the server dropped the connection): the schema upgrade with its messages
+    // and the index statistics, the termination signals taken back from the engine.
+    void PrepareConnection();
 
     // The windowed logon of the splash; true when someone logged on.
     bool LogOn();
@@ -104,6 +109,7 @@ private:
     void updateLogonActions();
 
     QList<QAction *> m_actions;
+    WaitingSplash *m_connecting = nullptr; // the start's splash while it connects
 };
 
 extern TForm1 *Form1;

@@ -38,7 +38,7 @@ const QString kSep = QStringLiteral("||");
 QString errorText(const std::exception &error)
 {
     if (const auto *db = dynamic_cast<const fb::Error *>(&error))
-        return db->message();
+        return db->engineMessage();
     return QString::fromUtf8(error.what());
 }
 
@@ -46,12 +46,10 @@ QString errorText(const std::exception &error)
 QString failureReason(const std::exception &error)
 {
     if (const auto *db = dynamic_cast<const fb::Error *>(&error)) {
-        const QString first = db->message().section(QLatin1Char('\n'), 0, 0);
-        if (db->connectionLost())
+        if (db->trouble() == fb::Trouble::ConnectionLost)
             return fb::connectionLostSentence();
-        if (first.startsWith(QStringLiteral("Na disku nema mjesta"))
-            || first.startsWith(QStringLiteral("Baza podataka je samo za čitanje")))
-            return first;
+        if (db->trouble() != fb::Trouble::None)
+            return db->message();
         return QStringLiteral("Baza podataka je javila pogrešku (kod %1).").arg(db->gdsCode());
     }
     return QStringLiteral("Neočekivana pogreška programa.");
@@ -1391,13 +1389,7 @@ QString daysText(const QList<int> &days)
 // The last local day a download can hold: that of the moment kartiva's name gives, else today.
 int lastPossibleDay(const CardImport &s)
 {
-    const double utc = s.NamedDownload != 0
-                           ? s.NamedDownload
-                           : text::dayNumber(QDateTime::currentDateTimeUtc().date())
-                                 + QDateTime::currentDateTimeUtc().time().msecsSinceStartOfDay() / 86400000.0;
-    double start = 0, end = 0;
-    const int zone = s.Zone >= -12 && s.Zone <= 13 ? s.Zone : 0;
-    return int(std::floor(utc + (zone + (IsSummerTime(start, end, utc) ? 1 : 0)) / 24.0));
+    return s.NamedDownload != 0 ? LocalDayAt(s.NamedDownload, s.Zone) : LocalToday(s.Zone);
 }
 
 // The local days a download cannot hold: after its own download, or long before any digital tachograph.

@@ -7,6 +7,7 @@
 #include "platform/fb/fbTransaction.h"
 
 #include <ibase.h>
+#include <QDebug>
 
 #include <algorithm>
 
@@ -113,7 +114,18 @@ void Database::open()
         }
     });
     d->broken = false;
+    if (d->prepare && !d->preparing) {
+        d->preparing = true;
+        try {
+            d->prepare();
+        } catch (...) {
+            // The preparation reports its own failures; the connection stays usable.
+        }
+        d->preparing = false;
+    }
 }
+
+void Database::setPreparation(std::function<void()> prepare) { d->prepare = std::move(prepare); }
 
 void Database::create(int pageSize)
 {
@@ -169,12 +181,32 @@ void Database::reconnect()
     try {
         open();
     } catch (const Error &e) {
-        // Said as the lost connection it is; the next transaction or statement tries again.
+        // No usable connection, and the next transaction or statement tries again. The user is told why a new one
+        // could not be made (the file gone, no server), under the database's own name, or else that it was lost.
         d->broken = true;
-        const QString sentence = connectionLostSentence();
-        throw Error(e.message().startsWith(sentence) ? e.message() : sentence + QLatin1Char('\n') + e.message(),
+        const Trouble trouble = e.trouble() == Trouble::None ? Trouble::ConnectionLost : e.trouble();
+        const bool named =
+            trouble == Trouble::FileMissing || trouble == Trouble::FileDenied || trouble == Trouble::ServerGone;
+        if (e.trouble() == Trouble::None)
+            qWarning().noquote() << "Baza podataka:" << e.engineMessage();
+        throw Error(trouble, named ? troubleSentence(trouble, d->name) : troubleSentence(trouble), e.engineMessage(),
                     e.sqlCode(), e.gdsCode(), true);
     }
+}
+
+Error Database::explained(const Error &error)
+{
+    if (error.trouble() != Trouble::None || !d->attachment)
+        return error;
+    try {
+        call([&](Firebird::ThrowStatusWrapper *status) { d->attachment->ping(status); });
+        return error;
+    } catch (const Error &) {
+        countLostConnection();
+    }
+    qWarning().noquote() << "Baza podataka:" << error.engineMessage();
+    return Error(Trouble::ConnectionLost, connectionLostSentence(), error.engineMessage(), error.sqlCode(),
+                 error.gdsCode(), true);
 }
 
 void Database::close()

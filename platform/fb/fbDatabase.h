@@ -1,8 +1,11 @@
 #pragma once
 // One connection to a Firebird database: a local file through the embedded engine or host:path on a server.
+#include <functional>
 #include <memory>
 #include <QString>
 #include <QStringList>
+
+#include "platform/fb/fbError.h"
 
 namespace Firebird {
 class IAttachment;
@@ -34,7 +37,7 @@ public:
     QString password() const;
     QString characterSet() const;
 
-    void open();  // attaches; throws fb::Error
+    void open();  // attaches, then runs the preparation (setPreparation); throws fb::Error when it cannot attach
     void close(); // rolls back active transactions, frees statements, detaches; never throws
     bool connected() const;
 
@@ -48,6 +51,17 @@ public:
     bool restoreIfLost();
     // Closes what is left of the connection and opens it again with the same parameters.
     void reconnect();
+    // An error of no known kind (fb::Trouble::None) that came while the connection was going, such as a request
+    // out of step with a server that went down: told as the lost connection when the server no longer answers (one
+    // round), and counted, so the next action connects again. Any other error comes back as it is.
+    Error explained(const Error &error);
+
+    // What every connection needs before its first statement (the program's schema upgrade): run by open() on each
+    // connection it makes, the first one and every one made again at a later action, so a database that appears
+    // or is replaced while the program runs is made ready as at the start. It runs on its own transactions, never
+    // inside itself (a connection lost under it and made again is not prepared twice over); an error escaping it is
+    // swallowed (the preparation says its own failures) and the connection stays.
+    void setPreparation(std::function<void()> prepare);
 
     // Creates the database file (dialect 3, default character set NONE) and leaves it connected.
     void create(int pageSize = 8192);

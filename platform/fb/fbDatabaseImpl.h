@@ -15,6 +15,8 @@ struct Database::Impl {
     Firebird::IAttachment *attachment = nullptr;
     unsigned lossesSeen = 0; // lostConnectionCount() when this connection last looked at itself
     bool broken = false;     // lost and not made again yet
+    std::function<void()> prepare;
+    bool preparing = false;
     std::vector<Transaction *> transactions;
     std::vector<Statement *> statements;
 

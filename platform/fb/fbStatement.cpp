@@ -512,7 +512,8 @@ bool Statement::restoreConnection()
     if (d->transaction && d->transaction->readOnly() && !d->transaction->inTransaction())
         d->transaction->start();
     if (d->transaction && !d->transaction->inTransaction())
-        throw Error(connectionLostSentence() + QStringLiteral("\nPromjene nisu spremljene."), 0, 0, true);
+        throw Error(Trouble::ConnectionLost, connectionLostSentence() + QStringLiteral("\nPromjene nisu spremljene."),
+                    QStringLiteral("the transaction ended with the lost connection"), 0, 0, true);
     return true;
 }
 
@@ -569,10 +570,11 @@ void Statement::execute()
     const bool retry = d->transaction && d->transaction->readOnly();
     try {
         run();
-    } catch (const Error &e) {
+    } catch (const Error &raised) {
+        const Error e = d->database ? d->database->explained(raised) : raised;
         // A read has fetched nothing yet: it runs again once on a new connection.
         if (!retry || !e.connectionLost() || !d->database)
-            throw;
+            throw e;
         d->database->reconnect();
         if (!d->transaction->inTransaction())
             d->transaction->start();
@@ -626,9 +628,16 @@ bool Statement::next()
         return false;
     }
     Firebird::ITransaction *tra = d->activeTransaction();
-    const int result = callWith(d->callStatus, [&](Firebird::ThrowStatusWrapper *status) {
-        return d->cursor->fetchNext(status, d->outBuffer.data());
-    });
+    int result = 0;
+    try {
+        result = callWith(d->callStatus, [&](Firebird::ThrowStatusWrapper *status) {
+            return d->cursor->fetchNext(status, d->outBuffer.data());
+        });
+    } catch (const Error &e) {
+        if (!d->database)
+            throw;
+        throw d->database->explained(e);
+    }
     if (result != Firebird::IStatus::RESULT_OK) {
         d->eof = true;
         d->row.assign(d->columns.size(), Value()); // past the end every field reads as NULL

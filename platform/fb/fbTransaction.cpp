@@ -124,7 +124,13 @@ void Transaction::commit()
     if (!d->handle)
         throw Error(QStringLiteral("Transakcija nije pokrenuta."));
     closeCursors();
-    call([&](Firebird::ThrowStatusWrapper *status) { d->handle->commit(status); });
+    try {
+        call([&](Firebird::ThrowStatusWrapper *status) { d->handle->commit(status); });
+    } catch (const Error &e) {
+        if (!d->database)
+            throw;
+        throw d->database->explained(e);
+    }
     d->handle = nullptr; // commit released it
 }
 
@@ -132,7 +138,13 @@ void Transaction::commitRetaining()
 {
     if (!d->handle)
         throw Error(QStringLiteral("Transakcija nije pokrenuta."));
-    call([&](Firebird::ThrowStatusWrapper *status) { d->handle->commitRetaining(status); }); // cursors stay open
+    try {
+        call([&](Firebird::ThrowStatusWrapper *status) { d->handle->commitRetaining(status); }); // cursors stay open
+    } catch (const Error &e) {
+        if (!d->database)
+            throw;
+        throw d->database->explained(e);
+    }
 }
 
 void Transaction::rollback()
@@ -140,7 +152,14 @@ void Transaction::rollback()
     if (!d->handle)
         throw Error(QStringLiteral("Transakcija nije pokrenuta."));
     closeCursors();
-    call([&](Firebird::ThrowStatusWrapper *status) { d->handle->rollback(status); });
+    try {
+        call([&](Firebird::ThrowStatusWrapper *status) { d->handle->rollback(status); });
+    } catch (const Error &) {
+        // Its connection went (the engine ends the work with it): the next operation starts a transaction anew
+        // rather than joining a dead one.
+        release(d->handle);
+        throw;
+    }
     d->handle = nullptr;
 }
 

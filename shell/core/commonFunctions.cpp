@@ -234,6 +234,19 @@ bool IsSummerTime(double &startDay, double &endDay, double day)
     return startDay <= day && day < endDay;
 }
 
+int LocalDayAt(double utc, int zone)
+{
+    double start = 0, end = 0;
+    const int hours = zone >= -12 && zone <= 13 ? zone : 0;
+    return int(std::floor(utc + (hours + (IsSummerTime(start, end, utc) ? 1 : 0)) / 24.0));
+}
+
+int LocalToday(int zone)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return LocalDayAt(text::dayNumber(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0, zone);
+}
+
 double UnixSecondsToDateTime(qint32 seconds) { return 25569.0 + double(seconds) / 86400.0; }
 
 // Text folding.

@@ -62,6 +62,11 @@ int MonthsBetween(double fromDate, double toDate);
 // startDay / endDay: the moments summer time begins and ends in day's year, 01:00 UTC of the last Sundays of
 // March and October. True when the UTC date-time day lies in [startDay, endDay).
 bool IsSummerTime(double &startDay, double &endDay, double day);
+// The day number of the local day at the UTC date-time utc in the settings' zone (whole hours from UTC, -12 to 13;
+// any other value counts as 0), an hour more in summer time.
+int LocalDayAt(double utc, int zone);
+// Today's local day in the settings' zone, by the computer's UTC clock: the program's "today" for a download.
+int LocalToday(int zone);
 // 1.1.1970 00:00:00 plus a signed 32-bit count of seconds.
 double UnixSecondsToDateTime(qint32 seconds);
 

@@ -68,10 +68,13 @@ QString RedirectFailureLine(const QString &redirectPath, const QString &content)
 }
 
 bool OpenDatabase(TDataModule1 &module, const QString &programFolder, const QString &currentFolder,
-                  const std::function<void()> &upgrade, QString *failure)
+                  const std::function<void()> &prepare, QString *failure)
 {
     if (module.DB.connected())
         module.DB.close();
+    // Every connection is prepared alike: this one, and one made later at an action (the file missing now,
+    // a server not up yet or restarted).
+    module.DB.setPreparation(prepare);
     const QString name = DatabaseName(programFolder, currentFolder);
     if (!namesADatabase(name)) {
         module.DB.setDatabaseName(QString());
@@ -100,15 +103,9 @@ bool OpenDatabase(TDataModule1 &module, const QString &programFolder, const QStr
                 *failure = QStringLiteral("Baza: %1 (poslužitelj baze nije odgovorio u %2 s)").arg(name).arg(timeout);
             return false;
         }
-        return fail(e.gdsCode(), e.message());
+        return fail(e.gdsCode(), e.engineMessage());
     } catch (const std::exception &e) {
         return fail(0, QString::fromLocal8Bit(e.what()));
-    }
-    try {
-        if (upgrade)
-            upgrade();
-    } catch (...) {
-        // An upgrade that stopped is retried at the next start.
     }
     return module.DB.connected();
 }

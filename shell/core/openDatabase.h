@@ -14,13 +14,15 @@ inline constexpr const char *kRedirectFileName = "ORVDB.DAT";
 // when that file exists (an ORVDB.DAT of blanks gives an empty name).
 QString DatabaseName(const QString &programFolder, const QString &currentFolder);
 
-// Closes the connection when it is open, connects to DatabaseName() and runs upgrade on the open connection.
-// Shows nothing: a failure to connect returns false and, when failure is given, puts there a line naming the
-// database tried and why it could not be opened (DatabaseFailureLine, RedirectFailureLine; a server that did not
-// answer within fb::connectTimeout() is said so); an error that escapes upgrade is swallowed
-// and the connection stays open. Returns whether the database is connected.
+// Closes the connection when it is open, connects to DatabaseName() and runs prepare (the schema upgrade) on the
+// open connection. prepare stays with the connection (fb::Database::setPreparation): a connection made at a later
+// action, after this one failed or was lost, runs it too before the action goes on. Shows nothing: a failure to
+// connect returns false and, when failure is given, puts there a line naming the database tried and why it could
+// not be opened (DatabaseFailureLine, RedirectFailureLine; a server that did not answer within fb::connectTimeout()
+// is said so); an error that escapes prepare is swallowed and the connection stays open. Returns whether the
+// database is connected.
 bool OpenDatabase(TDataModule1 &module, const QString &programFolder, const QString &currentFolder,
-                  const std::function<void()> &upgrade, QString *failure = nullptr);
+                  const std::function<void()> &prepare, QString *failure = nullptr);
 
 // For the user, in one line, when "ORVDB.DAT" (at redirectPath) holds no usable database name: the file, at most
 // the start of its first line, and that it names no database.

@@ -333,14 +333,21 @@ QStringList virkoScript()
 
 class Upgrader {
 public:
-    explicit Upgrader(TDataModule1 &module) : m(module), sql(module.IBSQL1), writes(module.IBTransaction1) {}
+    explicit Upgrader(TDataModule1 &module)
+        : m(module), writes(module.DB), sql(module.DB, writes), scripts(module.DB), runner(module.DB, scripts)
+    {
+    }
 
     void run();
 
 private:
+    // Transactions and statements of its own: a connection made again in the middle of a window's action is
+    // upgraded before that action goes on, so the upgrade must leave the shared ones as the action left them.
     TDataModule1 &m;
-    fb::Statement &sql;
-    fb::Transaction &writes;
+    fb::Transaction writes;
+    fb::Statement sql;
+    fb::Transaction scripts;
+    fb::Script runner;
     QStringList columns; // of the table fetched last
     QStringList tables;
 
@@ -355,6 +362,13 @@ private:
         sql.execute();
         const int n = sql.eof() ? 0 : sql.field(0).asInteger();
         sql.close();
+        return n;
+    }
+    int rowCount(const QString &table)
+    {
+        fb::WriteScope scope(writes);
+        const int n = count(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        scope.commit();
         return n;
     }
     bool hasIndex(const QString &name)
@@ -397,13 +411,13 @@ private:
     bool script(const QStringList &lines, const QString &message)
     {
         // The script runner is a write operation of its own: it commits, or rolls back and throws.
-        m.IBScript1.setScript(lines);
-        if (!m.IBScript1.validate()) {
+        runner.setScript(lines);
+        if (!runner.validate()) {
             ui::showMessage(message);
-            RollbackQuietly(m.SCRead);
+            RollbackQuietly(scripts);
             return false;
         }
-        m.IBScript1.execute();
+        runner.execute();
         return true;
     }
 
@@ -729,7 +743,7 @@ void Upgrader::seedCountriesAndPlaces()
     if (!present.contains(QStringLiteral("DEFSTATE")) || !present.contains(QStringLiteral("DEFPLACE")))
         return;
 
-    if (m.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DEFSTATE")) == 0) {
+    if (rowCount(QStringLiteral("DEFSTATE")) == 0) {
         fb::WriteScope scope(writes);
         sql.close();
         sql.setSql(QStringLiteral("INSERT INTO DEFSTATE (NAZIV,NAME,CCODE,TAHOCCID,AKT,DEL) "
@@ -749,7 +763,7 @@ void Upgrader::seedCountriesAndPlaces()
         scope.commit();
     }
 
-    if (m.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DEFPLACE")) == 0) {
+    if (rowCount(QStringLiteral("DEFPLACE")) == 0) {
         fb::WriteScope scope(writes);
         sql.close();
         sql.setSql(QStringLiteral("INSERT INTO DEFPLACE (NAZIV,GCOUNTRY,CCODE,CCID,GLATLONG,GLAT,GLONG,GPOST, AKT,DEL) "

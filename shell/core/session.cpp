@@ -34,9 +34,10 @@ bool reachDatabase()
     const bool wasConnected = DataModule1->DB.connected();
     try {
         DataModule1->DB.restoreIfLost();
-    } catch (const fb::Error &) {
-        if (wasConnected)
-            throw; // lost just now: said as lost
+    } catch (const fb::Error &e) {
+        // Lost just now, or never made for a reason the user can act on (the file missing, no server): said so.
+        if (wasConnected || e.trouble() != fb::Trouble::ConnectionLost)
+            throw;
         throw notOpen();
     }
     if (!DataModule1->DB.connected())

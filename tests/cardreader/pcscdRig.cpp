@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@ namespace {
 const QString kDriver = QStringLiteral("/usr/lib/pcsc/drivers/serial/libifdvpcd.so");
 
 struct RigState {
+    int lock = -1; // held while this program uses the rig
     bool tried = false;
     bool ready = false;
     QString reason;
@@ -70,6 +73,45 @@ QString waitForReader(int timeoutMs)
         QThread::msleep(100);
     }
     return {};
+}
+
+// The machine has one pcscd and one port for vpcd's reader: a test program that uses the rig holds this lock from
+// its first use until it stops the rig (or ends), and another one waits for it, so two test runs started at once
+// take turns instead of taking each other's reader or daemon.
+const QString kRigLock = QStringLiteral("dravex-pcscd-rig.lock");
+constexpr int kRigWaitMs = 10 * 60 * 1000;
+
+bool takeRigLock(RigState &rig)
+{
+    const QByteArray path = QDir(QDir::tempPath()).filePath(kRigLock).toLocal8Bit();
+    // Opened without creating first: a world-writable folder may refuse to create over another user's file.
+    int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        rig.reason = QStringLiteral("cannot open the rig's lock file ") + QString::fromLocal8Bit(path);
+        return false;
+    }
+    QDeadlineTimer deadline(kRigWaitMs);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (deadline.hasExpired()) {
+            ::close(fd);
+            rig.reason = QStringLiteral("another test run held the rig for %1 minutes").arg(kRigWaitMs / 60000);
+            return false;
+        }
+        QThread::msleep(200);
+    }
+    rig.lock = fd;
+    return true;
+}
+
+void releaseRigLock(RigState &rig)
+{
+    if (rig.lock < 0)
+        return;
+    ::flock(rig.lock, LOCK_UN);
+    ::close(rig.lock);
+    rig.lock = -1;
 }
 
 bool launchDaemon(RigState &rig)
@@ -132,6 +174,11 @@ bool PcscdRig::Ready(QString *reason)
     RigState &rig = state();
     if (!rig.tried) {
         rig.tried = true;
+        if (!takeRigLock(rig)) {
+            if (reason)
+                *reason = QStringLiteral("PC/SC test rig unavailable: ") + rig.reason;
+            return false;
+        }
         rig.reader = waitForReader(1500);
         if (rig.reader.isEmpty() && startDaemon(rig)) {
             rig.reader = waitForReader(10000);
@@ -155,6 +202,7 @@ void PcscdRig::Stop()
     stopDaemon(rig);
     delete rig.configDir;
     rig.configDir = nullptr;
+    releaseRigLock(rig);
 }
 
 bool PcscdRig::OwnsDaemon() { return state().daemon != nullptr; }

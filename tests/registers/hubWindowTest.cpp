@@ -141,8 +141,8 @@ TEST_F(HubWindow, ListsReadWhileTheConnectionIsLostStayAsTheyWereAndSaySo)
         LostDatabase lost(db.path());
         emit changes().driversChanged();
         ASSERT_EQ(prompts.messages.size(), 1);
-        EXPECT_TRUE(prompts.messages.at(0).startsWith(fb::connectionLostSentence()))
-            << prompts.messages.at(0).toStdString();
+        // The connection was lost and cannot be made again: the user reads why (the file is not there).
+        EXPECT_EQ(prompts.messages.at(0), lost.sentence()) << prompts.messages.at(0).toStdString();
         ASSERT_EQ(hub.Vozac->count(), 2) << "never an empty list in place of the drivers";
         EXPECT_EQ(hub.Vozac->currentItem()->text(), QStringLiteral("Kovač Ivo"));
         EXPECT_EQ(hub.PageControl1->tabText(0), QStringLiteral("Djelatnik [2]"));

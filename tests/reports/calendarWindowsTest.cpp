@@ -266,8 +266,8 @@ TEST_F(ReportWindows, ACalendarRefreshThatCannotReadKeepsTheGridShownAndSaysWhy)
         QTest::mouseClick(calendar.BitBtn1, Qt::LeftButton);
         ASSERT_EQ(prompts.messages.size(), 2) << prompts.messages.join('\n').toStdString();
         for (const QString &message : std::as_const(prompts.messages))
-            EXPECT_TRUE(message.startsWith(QStringLiteral("Kalendar nije učitan: ") + fb::connectionLostSentence()))
-                << message.toStdString();
+            // Connecting again fails: the user reads why (the file is not there).
+            EXPECT_EQ(message, QStringLiteral("Kalendar nije učitan: ") + lost.sentence()) << message.toStdString();
         ASSERT_EQ(calendar.Cal->rowCount(), 2);
         EXPECT_EQ(calendar.Cal->item(1, 0)->text(), QStringLiteral("3.2024"));
         EXPECT_EQ(calendar.CellText(1, 4), fourth);

@@ -78,3 +78,5 @@ LostDatabase::LostDatabase(const QString &path) : path_(path), away_(path + QStr
 }
 
 void LostDatabase::back() { QFile::rename(away_, path_); }
+
+QString LostDatabase::sentence() const { return fb::troubleSentence(fb::Trouble::FileMissing, path_); }

@@ -12,6 +12,8 @@ public:
     LostDatabase(const LostDatabase &) = delete;
     LostDatabase &operator=(const LostDatabase &) = delete;
     void back();
+    // What the program tells the user while it cannot connect again: the database's file is not there.
+    QString sentence() const;
 
 private:
     QString path_, away_;

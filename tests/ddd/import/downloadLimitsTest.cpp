@@ -9,6 +9,7 @@
 #include "platform/fb/fbDatabase.h"
 #include "platform/fb/fbError.h"
 #include "platform/text/dayNumber.h"
+#include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsModel.h"
 #include "tests/analysis/qtPrinters.h"
@@ -275,7 +276,10 @@ TEST_F(DownloadLimits, BothAnalysesFindNothingInTimeTheCardDidNotRecord)
 // on "Da"; on "Ne" the other days are stored and the closing message names the days left out.
 TEST_F(DownloadLimits, ImpossibleDatesAreNamedAndStoredOnlyWhenConfirmed)
 {
-    const QString today = QDate::currentDate().toString("dd.MM.yyyy.");
+    // The file's days are compared with the program's today (the settings' zone, by the UTC clock), whatever the
+    // computer's own zone; a day that ends while the store runs may name either day.
+    const QString today = QStringLiteral("%today%");
+    const auto todayText = [] { return text::dateOfDay(LocalToday(kZone)).toString("dd.MM.yyyy."); };
     const QString tail =
         "\rSat tahografa ili kartice vjerojatno je bio pogrešno namješten.\rŽelite li ipak pohraniti i "
         "te dane? (Ne: ostali dani se pohranjuju bez njih.)";
@@ -349,9 +353,13 @@ TEST_F(DownloadLimits, ImpossibleDatesAreNamedAndStoredOnlyWhenConfirmed)
         const size_t loadedDays = s.LocalDays.size();
         Answers answers;
         answers.replies = {c.confirmed, true};
+        const QString before = todayText();
         const CardStoreResult result = store(answers);
         ASSERT_FALSE(answers.asked.isEmpty());
-        EXPECT_EQ(answers.asked.first(), c.question);
+        const QString asked = answers.asked.first();
+        EXPECT_TRUE(asked == QString(c.question).replace(today, before)
+                    || asked == QString(c.question).replace(today, todayText()))
+            << asked.toStdString();
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS"), c.storedDays);
         if (c.storedDays == 0) {
@@ -368,19 +376,21 @@ TEST_F(DownloadLimits, ImpossibleDatesAreNamedAndStoredOnlyWhenConfirmed)
 }
 
 // A lost connection before the write (the match lists, the comparison) or a refused write: the store returns
-// Failed, says in Croatian that nothing was stored and stores nothing; the engine's text is for the log.
+// Failed, says in Croatian that nothing was stored and why, and stores nothing; the engine's text is for the log.
+// A connection that cannot be made again says why: its file is not there (empty reason below).
 TEST_F(DownloadLimits, EveryFailureOfTheStoreComesBackInCroatian)
 {
     const QString failed = "Pogreška prilikom pohrane podataka! Ništa nije pohranjeno.\r";
-    enum When { BeforeTheStore, AtTheDriverQuestion, AtTheWrite };
+    enum When { BeforeTheStore, AtTheDriverQuestion, AtTheWrite, UnderTheWrite };
     const struct {
         const char *name;
         When when;
         QString reason;
     } cases[] = {
-        {"connection lost before the store", BeforeTheStore, fb::connectionLostSentence()},
-        {"connection lost at the driver question", AtTheDriverQuestion, fb::connectionLostSentence()},
+        {"connection lost before the store", BeforeTheStore, QString()},
+        {"connection lost at the driver question", AtTheDriverQuestion, QString()},
         {"an interval refused", AtTheWrite, "Baza podataka je javila pogrešku (kod 335544517)."},
+        {"connection ended under the write", UnderTheWrite, fb::connectionLostSentence()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,13 +409,20 @@ TEST_F(DownloadLimits, EveryFailureOfTheStoreComesBackInCroatian)
             answers.onQuestion = [&] { lost = std::make_unique<LostDatabase>(fresh.path()); };
         if (c.when == AtTheWrite)
             refused = std::make_unique<InjectedFailure>(*DataModule1, "SATIUNOS");
+        if (c.when == UnderTheWrite) // as a server that goes down ends it: the engine's error names no lost connection
+            DataModule1->ExecSql("CREATE TRIGGER TEST_END FOR SATIUNOS ACTIVE BEFORE INSERT POSITION 5 AS BEGIN "
+                                 "EXECUTE STATEMENT 'DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ' || "
+                                 "CURRENT_CONNECTION ON EXTERNAL '"
+                                 + fresh.path() + "' AS USER 'SYSDBA' PASSWORD 'x'; END");
         CardStoreResult result;
         EXPECT_NO_THROW(result = store(answers));
         lost.reset();
         refused.reset();
         EXPECT_EQ(result.outcome, CardStoreOutcome::Failed);
         ASSERT_EQ(result.notes.size(), 1);
-        EXPECT_EQ(result.notes.first().text, failed + c.reason);
+        const QString reason =
+            c.reason.isEmpty() ? fb::troubleSentence(fb::Trouble::FileMissing, fresh.path()) : c.reason;
+        EXPECT_EQ(result.notes.first().text, failed + reason);
         EXPECT_TRUE(result.notes.first().error);
         EXPECT_TRUE(result.message.isEmpty());
         EXPECT_FALSE(result.log.isEmpty()) << "the engine's text goes to the log";

@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kServer = QStringLiteral("/usr/sbin/firebird");
@@ -63,14 +67,42 @@ bool serverInstalled()
            && !QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty();
 }
 
-// The first free port of the hundred from first on.
-int freePortFrom(int first)
-{
-    int port = first;
-    while (!portIsFree(port) && port < first + 100)
-        ++port;
-    return port;
-}
+// The first port of the hundred from first on that nobody listens on and no other test run holds: its lock file is
+// held while the object lives, so two runs started at once never start their servers on one port, and none takes
+// the port of a server that another stopped to start again.
+class ReservedPort {
+public:
+    explicit ReservedPort(int first)
+    {
+        for (int port = first; port < first + 100 && fd_ < 0; ++port) {
+            const QByteArray path =
+                QDir(QDir::tempPath()).filePath(QStringLiteral("dravex-test-port-%1.lock").arg(port)).toLocal8Bit();
+            int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+            if (fd < 0)
+                fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0)
+                continue;
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && portIsFree(port)) {
+                fd_ = fd;
+                port_ = port;
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    ~ReservedPort()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ReservedPort(const ReservedPort &) = delete;
+    ReservedPort &operator=(const ReservedPort &) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 // A server instance of its own: its configuration, security database (with the program's SYSDBA password) and
 // lock files in a temporary folder, listening on 127.0.0.1 only.
@@ -148,7 +180,9 @@ TEST(DatabaseServer, OpensThroughTheRedirectFileAndUpgrades)
     // Made in another process, so this one holds no engine lock on the file the server opens.
     ASSERT_TRUE(CreateBaseDatabaseWithIsql(path, &error)) << error.toStdString();
 
-    const int port = freePortFrom(30550);
+    const ReservedPort reserved(30550);
+    const int port = reserved.port();
+    ASSERT_GT(port, 0) << "no free port";
     Server server;
     ASSERT_TRUE(server.prepare(port, &error)) << error.toStdString();
 
@@ -197,7 +231,9 @@ TEST(DatabaseServer, AServerRestartedUnderTheProgramIsConnectedAgainAtTheNextAct
     QTemporaryDir program, current, data;
     const QString path = QDir(data.path()).filePath(QStringLiteral("DRAVEX.FDB"));
     ASSERT_TRUE(CreateBaseDatabaseWithIsql(path, &error)) << error.toStdString();
-    const int port = freePortFrom(30650);
+    const ReservedPort reserved(30650);
+    const int port = reserved.port();
+    ASSERT_GT(port, 0) << "no free port";
     Server server;
     ASSERT_TRUE(server.prepare(port, &error)) << error.toStdString();
     QFile redirect(QDir(current.path()).filePath(QStringLiteral("ORVDB.DAT")));
@@ -240,7 +276,8 @@ TEST(DatabaseServer, AServerRestartedUnderTheProgramIsConnectedAgainAtTheNextAct
     module.ExecSql(QStringLiteral("UPDATE DJELATNICI SET VIME='Ivana' WHERE IDDJ=1"));
     EXPECT_EQ(module.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DJELATNICI WHERE VIME='Ivana'")), 1);
 
-    // Down: each action says so, in Croatian, and leaves nothing half-done.
+    // Down: each action says so, in Croatian alone (the server does not answer, and what to do), and leaves nothing
+    // half-done.
     server.stop();
     for (int action = 0; action < 2; ++action) {
         try {
@@ -248,7 +285,7 @@ TEST(DatabaseServer, AServerRestartedUnderTheProgramIsConnectedAgainAtTheNextAct
             FAIL() << "read from a stopped server";
         } catch (const fb::Error &e) {
             EXPECT_TRUE(e.connectionLost());
-            EXPECT_TRUE(e.message().startsWith(fb::connectionLostSentence())) << e.message().toStdString();
+            EXPECT_EQ(e.message(), fb::troubleSentence(fb::Trouble::ServerGone, module.DB.databaseName()));
         }
     }
     EXPECT_THROW(module.ExecSql(QStringLiteral("UPDATE DJELATNICI SET VIME='X'")), fb::Error);

@@ -13,6 +13,7 @@
 #include "registers/ui/statusProvjera.h"
 #include "shell/core/changeNotifier.h"
 #include "shell/core/DBModule.h"
+#include "shell/core/indexStatistics.h"
 #include "shell/core/openDatabase.h"
 #include "shell/core/referenceData.h"
 #include "shell/core/session.h"
@@ -799,13 +800,16 @@ TEST_F(MainWindow, AStartWithoutItsDatabaseConnectsAtTheNextActionOnceTheFileIsT
     ASSERT_EQ(prompts.messages.size(), 1);
     ASSERT_FALSE(DataModule1->DB.connected());
 
-    // Still missing: the action says so, once, and the program goes on.
+    // Still missing: the action says so, once, in Croatian alone (the file is not there, and what to do), and the
+    // program goes on.
     prompts.messages.clear();
     Form1->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
     QTest::keyClick(Form1, Qt::Key_F5);
     EXPECT_FALSE(DataModule1->DB.connected());
-    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Veza s bazom nije otvorena.")});
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Datoteka baze podataka ne postoji (") + databasePath
+                                            + QStringLiteral("). Vratite datoteku na njezino mjesto, pa ponovite "
+                                                             "radnju.")});
     ASSERT_TRUE(QFile::rename(away, databasePath));
     prompts.messages.clear();
     Form1->action("RefreshPopisiAction")->trigger();
@@ -813,6 +817,32 @@ TEST_F(MainWindow, AStartWithoutItsDatabaseConnectsAtTheNextActionOnceTheFileIsT
     EXPECT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join("\n"));
     EXPECT_EQ(session().CountryList.size(), DataModule1->QueryInt("SELECT COUNT(*) FROM DEFSTATE WHERE ID>0"));
     EXPECT_GT(session().CountryList.size(), 0);
+}
+
+// The same start, and a database of an older layout put in the file's place: the action that connects brings it
+// up to date as the start would (its tables and columns, the index statistics) before it reads, and a driver with
+// the newer columns can be saved.
+TEST_F(MainWindow, AnOlderDatabasePutInPlaceAfterTheStartIsUpgradedAtTheNextAction)
+{
+    const QString away = databasePath + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(databasePath, away)); // the base layout, never upgraded
+    prompts.answers.enqueue(false);
+    showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts.questions.isEmpty(); }, 2000));
+    ASSERT_FALSE(DataModule1->DB.connected());
+
+    ASSERT_TRUE(QFile::rename(away, databasePath));
+    prompts.messages.clear();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    QTest::keyClick(Form1, Qt::Key_F5);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << qPrintable(prompts.messages.join("\n"));
+    ASSERT_TRUE(DataModule1->DB.connected());
+    EXPECT_TRUE(DataModule1->DB.tableNames().contains("DEFSTATE"));
+    EXPECT_GT(session().CountryList.size(), 0);
+    EXPECT_FALSE(IndexStatisticsStale(DataModule1->DB));
+    DataModule1->ExecSql("INSERT INTO DJELATNICI (IDDJ,VIME,VPRE) VALUES (1,'Ana','Šarić')");
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM DJELATNICI WHERE VIME='Ana'"), 1);
 }
 
 } // namespace
