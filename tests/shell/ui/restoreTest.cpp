@@ -7,6 +7,7 @@
 #include "shell/ui/windowRegistry.h"
 #include "tests/support/startedProgram.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -73,14 +74,20 @@ void pickSomething(QWidget *window)
 
 class RestoredWindows : public StartedProgramTest {
 protected:
-    // Until a window sliding in stands still.
+    // Until a window sliding in has ended its slide. Its animation is its child and is deleted when it stops;
+    // a position unchanged for a moment says nothing on a busy machine, where the animation may not have moved.
     static void settle(QWidget *window)
     {
-        QPoint was;
-        for (int i = 0; i < 50 && window->pos() != was; ++i) {
-            was = window->pos();
-            QTest::qWait(20);
-        }
+        const bool stopped = QTest::qWaitFor(
+            [window] {
+                for (const QAbstractAnimation *a : window->findChildren<QAbstractAnimation *>())
+                    if (a->state() != QAbstractAnimation::Stopped)
+                        return false;
+                return true;
+            },
+            30000);
+        EXPECT_TRUE(stopped) << qPrintable(window->objectName()) << ": its slide never ended";
+        QApplication::processEvents();
     }
     void minimizeAndRestore(QWidget *window, const QString &name)
     {
