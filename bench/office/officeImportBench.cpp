@@ -52,21 +52,23 @@ Fixture &fixture()
 
 // The records the import added: those of drivers, entries and vehicles the database did not hold before.
 struct Keys {
-    int driver = 0, entry = 0, vehicle = 0;
+    int driver = 0, entry = 0, vehicle = 0, day = 0;
 };
 
 Keys keysOf(TDataModule1 &m)
 {
     return {m.QueryInt(QStringLiteral("SELECT COALESCE(MAX(IDDJ),0) FROM DJELATNICI")),
             m.QueryInt(QStringLiteral("SELECT COALESCE(MAX(IDUNOS),0) FROM UNOS")),
-            m.QueryInt(QStringLiteral("SELECT COALESCE(MAX(IDVOZ),0) FROM VOZILO"))};
+            m.QueryInt(QStringLiteral("SELECT COALESCE(MAX(IDVOZ),0) FROM VOZILO")),
+            m.QueryInt(QStringLiteral("SELECT COALESCE(MAX(IDD),0) FROM DUNOS"))};
 }
 
 void removeAfter(TDataModule1 &m, const Keys &k)
 {
     const QString entry = QString::number(k.entry);
     for (const QString &sql :
-         {QStringLiteral("DELETE FROM SATIUNOS WHERE IDDUNOS IN (SELECT IDD FROM DUNOS WHERE IDUNOS>%1)").arg(entry),
+         {// The days' keys come from a generator: the new intervals are a range of their index, not a scan of all.
+          QStringLiteral("DELETE FROM SATIUNOS WHERE IDDUNOS>%1").arg(k.day),
           QStringLiteral("DELETE FROM ORGSATIUNOS WHERE IDDUNOS IN (SELECT IDD FROM ORGDUNOS WHERE IDUNOS>%1)")
               .arg(entry),
           QStringLiteral("DELETE FROM DUNOS WHERE IDUNOS>%1").arg(entry),

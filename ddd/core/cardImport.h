@@ -100,6 +100,18 @@ qint64 BuildLocalDays(CardImport &import, bool linkVehicles);
 // matches.
 int DriverMatchScore(const QString &storedName, double storedBirthDate, const QString &storedCard,
                      const QString &surname, const QString &firstNames, double birthDate, const QString &cardNumber);
+// DriverMatchScore with the card's side folded once, for scoring every registered employee in turn.
+class DriverMatcher {
+public:
+    DriverMatcher(const QString &surname, const QString &firstNames, double birthDate, const QString &cardNumber);
+    int score(const QString &storedName, double storedBirthDate, const QString &storedCard) const;
+    // The first 14 characters of the card numbers, folded, are the same.
+    bool sameCard(const QString &storedCard) const;
+
+private:
+    QString nameKey_, reversedNameKey_, cardKey_;
+    double birthDate_;
+};
 // A text of the card as the database keeps it (Windows-1250): Cyrillic transliterated into Latin letters (the
 // scientific transliteration, Serbian and Macedonian letters as in their Latin alphabets), Greek as ELOT 743
 // transcribes it, other letters the code page lacks as their base letter. Never "?" for a letter.

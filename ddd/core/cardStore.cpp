@@ -128,15 +128,17 @@ const QString kBusyText = QStringLiteral("Podatke istog vozača ili ista vozila 
 // The employee the card's holder is registered as, exactly (name, birth date and card), or -1.
 int registeredDriver(fb::Statement &sql, const CardImport &s)
 {
-    const QString surname = StoredCardText(s.Surname), firstNames = StoredCardText(s.FirstNames);
+    // All three must match, the birth date among them: only employees born that day are read, not the office.
+    if (s.BirthDate == 0)
+        return -1;
+    const DriverMatcher matcher(StoredCardText(s.Surname), StoredCardText(s.FirstNames), s.BirthDate, s.CardNumber);
     sql.close();
-    sql.setSql(QStringLiteral("SELECT IMEPREZIME,DATROD,KARTICA,IDDJ FROM DJELATNICI"));
+    sql.setSql(QStringLiteral("SELECT IMEPREZIME,DATROD,KARTICA,IDDJ FROM DJELATNICI WHERE DATROD=:ROD"));
+    sql.param(QStringLiteral("ROD")).setDayNumber(std::floor(s.BirthDate));
     int id = -1;
     for (sql.execute(); !sql.eof() && id < 0; sql.next()) {
         const double birth = sql.field(1).isNull() ? 0 : sql.field(1).asDayNumber();
-        if (DriverMatchScore(sql.field(0).asString(), birth, sql.field(2).asString(), surname, firstNames, s.BirthDate,
-                             s.CardNumber)
-            == 3)
+        if (matcher.score(sql.field(0).asString(), birth, sql.field(2).asString()) == 3)
             id = sql.field(3).asInteger();
     }
     sql.close();
@@ -196,15 +198,21 @@ void AddUnknownDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &
 // Gives each entry of Registrations the id of a known vehicle with that registration; true when some stay unknown.
 bool matchKnownVehicles(QStringList &registrations, const QStringList &known)
 {
+    // Keyed once: an office keeps hundreds of vehicles and a card names dozens. The first in the list wins.
+    QHash<QString, int> idOfKey;
+    idOfKey.reserve(known.size());
+    for (const QString &vehicle : known)
+        if (const int knownId = vehicleIdOf(vehicle); knownId > 0) {
+            const QString key = CompactMatchKey(registrationOf(vehicle));
+            if (!idOfKey.contains(key))
+                idOfKey.insert(key, knownId);
+        }
     bool anyUnknown = false;
     for (QString &entry : registrations) {
         const QString registration = registrationOf(entry);
         int id = vehicleIdOf(entry);
-        for (qsizetype k = 0; k < known.size() && id <= 0; ++k) {
-            const int knownId = vehicleIdOf(known.at(k));
-            if (knownId > 0 && SameTextCompact(registrationOf(known.at(k)), registration))
-                id = knownId;
-        }
+        if (id <= 0)
+            id = idOfKey.value(CompactMatchKey(registration), id);
         entry = registration + kSep + QString::number(id);
         anyUnknown = anyUnknown || id <= 0;
     }

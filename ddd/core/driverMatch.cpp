@@ -133,18 +133,36 @@ QString StoredCardText(const QString &cardText)
     return out;
 }
 
+DriverMatcher::DriverMatcher(const QString &surname, const QString &firstNames, double birthDate,
+                             const QString &cardNumber)
+    : nameKey_(FoldedMatchKey(surname + QLatin1Char(' ') + firstNames)),
+      reversedNameKey_(FoldedMatchKey(firstNames + QLatin1Char(' ') + surname)),
+      cardKey_(FoldedMatchKey(cardNumber.left(14))), birthDate_(birthDate)
+{
+}
+
+bool DriverMatcher::sameCard(const QString &storedCard) const
+{
+    return FoldedMatchKey(storedCard.left(14)) == cardKey_;
+}
+
+int DriverMatcher::score(const QString &storedName, double storedBirthDate, const QString &storedCard) const
+{
+    int score = 0;
+    const QString name = FoldedMatchKey(storedName);
+    if (name == nameKey_ || name == reversedNameKey_)
+        ++score;
+    if (storedBirthDate != 0 && birthDate_ != 0 && std::floor(storedBirthDate) == std::floor(birthDate_))
+        ++score;
+    if (sameCard(storedCard))
+        ++score;
+    return score;
+}
+
 int DriverMatchScore(const QString &storedName, double storedBirthDate, const QString &storedCard,
                      const QString &surname, const QString &firstNames, double birthDate, const QString &cardNumber)
 {
-    int score = 0;
-    if (SameTextFolded(storedName, surname + QLatin1Char(' ') + firstNames)
-        || SameTextFolded(storedName, firstNames + QLatin1Char(' ') + surname))
-        ++score;
-    if (storedBirthDate != 0 && birthDate != 0 && std::floor(storedBirthDate) == std::floor(birthDate))
-        ++score;
-    if (SameTextFolded(storedCard.left(14), cardNumber.left(14)))
-        ++score;
-    return score;
+    return DriverMatcher(surname, firstNames, birthDate, cardNumber).score(storedName, storedBirthDate, storedCard);
 }
 
 void CardImport::clear() { *this = CardImport(); }
@@ -159,6 +177,7 @@ void LoadMatchLists(TDataModule1 &dm, CardImport &s)
     // The card's texts as the database keeps them.
     const QString surname = StoredCardText(s.Surname), firstNames = StoredCardText(s.FirstNames);
     const QString cardNumber = StoredCardText(s.CardNumber);
+    const DriverMatcher matcher(surname, firstNames, s.BirthDate, cardNumber);
     {
         fb::WriteScope scope(dm.IBTransaction1);
         sql.close();
@@ -167,11 +186,11 @@ void LoadMatchLists(TDataModule1 &dm, CardImport &s)
             const QString name = sql.field(0).asString();
             const double birth = sql.field(1).isNull() ? 0 : sql.field(1).asDayNumber();
             const QString card = sql.field(2).asString();
-            const int score = DriverMatchScore(name, birth, card, surname, firstNames, s.BirthDate, cardNumber);
+            const int score = matcher.score(name, birth, card);
             if (score >= 2)
                 s.DriverCandidates << QString::number(sql.field(3).asInteger()) + sep + name + sep
                                           + FormatFieldNumber(birth) + sep + card + sep + QString::number(score);
-            else if (!cardNumber.trimmed().isEmpty() && SameTextFolded(card.left(14), cardNumber.left(14)))
+            else if (!cardNumber.trimmed().isEmpty() && matcher.sameCard(card))
                 s.CardOwners << QString::number(sql.field(3).asInteger()) + sep + name;
         }
         sql.close();

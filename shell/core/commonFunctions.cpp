@@ -253,36 +253,45 @@ double UnixSecondsToDateTime(qint32 seconds) { return 25569.0 + double(seconds) 
 
 namespace {
 
-QString foldChar(QChar c)
+// Appends c as folding reads it; a letter of plain ASCII costs no allocation, as a name is folded per stored row.
+void appendFolded(QString &out, QChar c)
 {
     switch (c.unicode()) {
     case 0x0106:
     case 0x0107:
     case 0x010C:
     case 0x010D:
-        return QStringLiteral("c"); // Ć ć Č č
+        out += u'c'; // Ć ć Č č
+        break;
     case 0x0160:
     case 0x0161:
-        return QStringLiteral("s"); // Š š
+        out += u's'; // Š š
+        break;
     case 0x0110:
     case 0x0111:
-        return QStringLiteral("d"); // Đ đ
+        out += u'd'; // Đ đ
+        break;
     case 0x017D:
     case 0x017E:
-        return QStringLiteral("z"); // Ž ž
+        out += u'z'; // Ž ž
+        break;
     case 0x00DC:
     case 0x00FC:
-        return QStringLiteral("u"); // Ü ü
+        out += u'u'; // Ü ü
+        break;
     case 0x00C4:
     case 0x00E4:
-        return QStringLiteral("a"); // Ä ä
+        out += u'a'; // Ä ä
+        break;
     case 0x00D6:
     case 0x00F6:
-        return QStringLiteral("o"); // Ö ö
+        out += u'o'; // Ö ö
+        break;
     case 0x00DF:
-        return QStringLiteral("ss"); // ß
+        out += QLatin1String("ss"); // ß
+        break;
     default:
-        return QString(c);
+        out += c;
     }
 }
 
@@ -352,31 +361,29 @@ QString UpperCaseHr(const QString &text)
 QString FoldDiacritics(const QString &text)
 {
     QString out;
-    out.reserve(text.size());
+    out.reserve(text.size() + 2);
     for (QChar c : text)
-        out += foldChar(c);
+        appendFolded(out, c);
     return out;
 }
 
 QString FoldDiacriticsCompact(const QString &text)
 {
     QString out;
-    out.reserve(text.size());
+    out.reserve(text.size() + 2);
     for (QChar c : text)
         if (!droppedInCompact(c))
-            out += foldChar(c);
+            appendFolded(out, c);
     return out;
 }
 
-bool SameTextFolded(const QString &a, const QString &b)
-{
-    return raiseAscii(FoldDiacritics(a)) == raiseAscii(FoldDiacritics(b));
-}
+QString FoldedMatchKey(const QString &text) { return raiseAscii(FoldDiacritics(text)); }
 
-bool SameTextCompact(const QString &a, const QString &b)
-{
-    return raiseAscii(FoldDiacriticsCompact(a)) == raiseAscii(FoldDiacriticsCompact(b));
-}
+QString CompactMatchKey(const QString &text) { return raiseAscii(FoldDiacriticsCompact(text)); }
+
+bool SameTextFolded(const QString &a, const QString &b) { return FoldedMatchKey(a) == FoldedMatchKey(b); }
+
+bool SameTextCompact(const QString &a, const QString &b) { return CompactMatchKey(a) == CompactMatchKey(b); }
 
 // Numbers typed with either separator.
 

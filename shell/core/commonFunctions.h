@@ -76,6 +76,10 @@ QString UpperCaseHr(const QString &text);
 QString FoldDiacritics(const QString &text);
 // As FoldDiacritics, without blanks, "-", "/", "_", "(", "%" and "˙".
 QString FoldDiacriticsCompact(const QString &text);
+// What SameTextFolded and SameTextCompact compare: texts match when their keys are equal, so a list is keyed once
+// rather than folded again for every comparison.
+QString FoldedMatchKey(const QString &text);
+QString CompactMatchKey(const QString &text);
 bool SameTextFolded(const QString &a, const QString &b);
 bool SameTextCompact(const QString &a, const QString &b);
 

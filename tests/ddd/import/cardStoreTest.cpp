@@ -654,6 +654,28 @@ TEST_F(BuiltCardStoreTest, CyrillicRegistrationsStayTwoVehiclesOverThreeImports)
               QStringList({"480||A123VS77", "720||V123AS77"}));
 }
 
+// A registration typed in the register with blanks, dashes, small letters or diacritics is the card's vehicle:
+// the first vehicle listed that matches (with a key above 0) is taken, and none is added.
+TEST_F(BuiltCardStoreTest, AKnownVehicleIsFoundHoweverItsRegistrationWasTyped)
+{
+    using namespace dddtest;
+    DataModule1->ExecSql("INSERT INTO VOZILO (IDVOZ, OZNAKA, AKTIVNOALL) VALUES (0, 'ZG1AB', 1)");
+    DataModule1->ExecSql("INSERT INTO VOZILO (IDVOZ, OZNAKA, AKTIVNOALL) VALUES (7, 'žg-1 ab', 1)");
+    DataModule1->ExecSql("INSERT INTO VOZILO (IDVOZ, OZNAKA, AKTIVNOALL) VALUES (3, 'ZG1AB', 1)");
+    DataModule1->ExecSql("INSERT INTO VOZILO (IDVOZ, OZNAKA, AKTIVNOALL) VALUES (9, 'ri/2_c', 1)");
+    const QDate d1(2024, 3, 11);
+    const QByteArray day = dayRecord(d1, 100, {{Rest, 0}, {Driving, 480}, {Rest, 540}, {Driving, 720}, {Rest, 800}});
+    const QByteArray vehicles = vehicleRecord(5000, 5050, timeReal(d1, 8), timeReal(d1, 9), 25, "ZG1AB")
+                                + vehicleRecord(7000, 7050, timeReal(d1, 12), timeReal(d1, 13, 20), 25, "RI2C");
+    ASSERT_TRUE(load(write(driverCardFileOf(vehicles, {day}))));
+    Answers answers;
+    answers.confirmations = {true};
+    ASSERT_EQ(store(answers).outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM VOZILO"), 4);
+    EXPECT_EQ(rows("SELECT REG, IDV FROM KVOZILO ORDER BY KM1"), QStringList({"ZG1AB||7", "RI2C||9"}));
+    EXPECT_EQ(rows("SELECT TOD, IDVOZILO FROM SATIUNOS WHERE TAKT=3 ORDER BY TOD"), QStringList({"480||7", "720||9"}));
+}
+
 // A file cut short inside EF Driver Activity Data is refused naming the EF and where it lies; nothing of it
 // can be stored.
 TEST_F(BuiltCardStoreTest, AFileCutInsideAnEfIsRefused)
