@@ -50,17 +50,19 @@ Fixture &fixture()
     return f;
 }
 
-// The records the import added: those of drivers, entries and vehicles the database did not hold before.
+// The records the import added: those with keys above the ones issued before it.
 struct Keys {
     int driver = 0, entry = 0, vehicle = 0, day = 0;
 };
 
+// Read from the generators every store takes its keys from: a MAX over the days would read them all and leave the
+// engine's page cache full of them before the timed import.
 Keys keysOf(TDataModule1 &m)
 {
-    return {m.QueryInt(QStringLiteral("SELECT COALESCE(MAX(IDDJ),0) FROM DJELATNICI")),
-            m.QueryInt(QStringLiteral("SELECT COALESCE(MAX(IDUNOS),0) FROM UNOS")),
-            m.QueryInt(QStringLiteral("SELECT COALESCE(MAX(IDVOZ),0) FROM VOZILO")),
-            m.QueryInt(QStringLiteral("SELECT COALESCE(MAX(IDD),0) FROM DUNOS"))};
+    const auto issued = [&m](const char *generator) {
+        return m.QueryInt(QStringLiteral("SELECT GEN_ID(%1,0) FROM RDB$DATABASE").arg(QLatin1String(generator)));
+    };
+    return {issued("GEN_DJELATNICI_ID"), issued("GEN_UNOS_ID"), issued("GEN_VOZILO_ID"), issued("GEN_DUNOS_ID")};
 }
 
 void removeAfter(TDataModule1 &m, const Keys &k)
