@@ -7,8 +7,6 @@
 #include "dayrecords/core/dayLoading.h"
 #include "dayrecords/core/manualEntryStore.h"
 #include "platform/fb/fbDatabase.h"
-#include "platform/fb/fbStatement.h"
-#include "platform/fb/fbWriteScope.h"
 #include "platform/text/dayNumber.h"
 #include "registers/core/driverHub.h"
 #include "reports/core/activityDays.h"
@@ -19,6 +17,7 @@
 #include "reports/core/vehicleUsage.h"
 #include "reports/core/workingTimeRegister.h"
 #include "shell/core/DBModule.h"
+#include "tests/support/officeRecords.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
@@ -30,60 +29,14 @@
 namespace {
 
 constexpr int kDriver = 1; // also the vehicle he drives
-const QDate kMarch(2024, 3, 1), kMarchEnd(2024, 3, 31);
+const QDate kMarch(office::kYear, 3, 1), kMarchEnd(office::kYear, 3, 31);
 
-// Drivers 1..drivers, each in his own vehicle with a card entry a month from firstMonth to lastMonth of 2024
-// (that month's days, four intervals a day), stored month after month as the downloads come in; then the start's
-// database steps, which compute the index statistics.
-std::unique_ptr<TempDatabase> office(int drivers, int firstMonth, int lastMonth)
+// An office's records of the drivers and months given, then the start's database steps, which
+// compute the index statistics.
+std::unique_ptr<TempDatabase> officeDatabase(int drivers, int firstMonth, int lastMonth)
 {
     auto db = std::make_unique<TempDatabase>();
-    TDataModule1 &m = db->module();
-    {
-        fb::WriteScope scope(m.IBTransaction1);
-        fb::Statement sql(m.DB, m.IBTransaction1);
-        sql.setParamCheck(false);
-        sql.setSql(
-            QStringLiteral("EXECUTE BLOCK AS DECLARE M INTEGER = %2; DECLARE V INTEGER = 1; DECLARE U INTEGER;\n"
-                           "DECLARE K INTEGER; DECLARE D INTEGER; DECLARE I INTEGER; DECLARE T TIMESTAMP;\n"
-                           "DECLARE MS TIMESTAMP; BEGIN\n"
-                           "WHILE (V <= %1) DO BEGIN\n"
-                           "  INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,AKTIVNOALL) VALUES (:V,'Vozač '||:V,1,1);\n"
-                           "  INSERT INTO VOZILO (IDVOZ,OZNAKA) VALUES (:V,'ZG-'||:V);\n"
-                           "  V = V + 1;\n"
-                           "END\n"
-                           "WHILE (M <= %3) DO BEGIN\n"
-                           "  MS = DATEADD(MONTH, :M - 1, TIMESTAMP '2024-01-01 00:00');\n"
-                           "  V = 1;\n"
-                           "  WHILE (V <= %1) DO BEGIN\n"
-                           "    U = GEN_ID(GEN_UNOS_ID, 1);\n"
-                           "    INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,GMT,DV)\n"
-                           "      VALUES (:U,:V,1,1,1,DATEADD(MONTH, 1, :MS));\n"
-                           "    D = 0;\n"
-                           "    WHILE (D < DATEDIFF(DAY, :MS, DATEADD(MONTH, 1, :MS))) DO BEGIN\n"
-                           "      K = GEN_ID(GEN_DUNOS_ID, 1);\n"
-                           "      T = DATEADD(DAY, :D, :MS);\n"
-                           "      INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DKM,IDVOZILO,S1,S3,S4,GMT,M1,M2,M10,M20)\n"
-                           "        VALUES (:K,:U,:T,400,:V,840,120,480,1,0,1440,360,960);\n"
-                           "      I = 0;\n"
-                           "      WHILE (I < 4) DO BEGIN\n"
-                           "        INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,IDVOZILO,TOD,TDO,TAKT,SCP,GMT,DT1,DT2)\n"
-                           "          VALUES (:K,:V,:V,:I*360,:I*360+360,MOD(:I,4),0,1,DATEADD(MINUTE,:I*360,:T),\n"
-                           "                  DATEADD(MINUTE,:I*360+360,:T));\n"
-                           "        I = I + 1;\n"
-                           "      END\n"
-                           "      D = D + 1;\n"
-                           "    END\n"
-                           "    V = V + 1;\n"
-                           "  END\n"
-                           "  M = M + 1;\n"
-                           "END END")
-                .arg(drivers)
-                .arg(firstMonth)
-                .arg(lastMonth));
-        sql.execute();
-        scope.commit();
-    }
+    office::StoreRecords(db->module(), {drivers, firstMonth, lastMonth});
     db->reopen();
     db->upgrade();
     return db;
@@ -103,7 +56,7 @@ size_t overview(TDataModule1 &m, reports::OverviewMode mode)
 const Read kReads[] = {
     {"day view", true,
      [](TDataModule1 &m) {
-         return LoadDay(m, kDriver, text::dayNumber(QDate(2024, 3, 15))).records.activities.size();
+         return LoadDay(m, kDriver, text::dayNumber(QDate(office::kYear, 3, 15))).records.activities.size();
      }},
     {"2015 analysis", true,
      [](TDataModule1 &m) {
@@ -140,7 +93,7 @@ const Read kReads[] = {
          return reports::LoadDriverDays({m.DB, m.Read}, kDriver, kMarch, kMarchEnd).size();
      }},
     {"manual entry's day", true,
-     [](TDataModule1 &m) { return size_t(ExistingEntriesOn(m, kDriver, QDate(2024, 3, 15)).size()); }},
+     [](TDataModule1 &m) { return size_t(ExistingEntriesOn(m, kDriver, QDate(office::kYear, 3, 15)).size()); }},
 };
 
 // The page fetches of a read run again (its statement prepared and its pages read once before).
@@ -155,9 +108,9 @@ qint64 fetches(const Read &read, TDataModule1 &m, size_t &result)
 TEST(DriverReads, DoTheWorkOfTheDriversRecordsWhateverElseIsStored)
 {
     ScriptedPrompts prompts;
-    const auto alone = office(1, 1, 3);
-    const auto withOthers = office(30, 1, 3);
-    const auto onlyMarch = office(1, 3, 3);
+    const auto alone = officeDatabase(1, 1, 3);
+    const auto withOthers = officeDatabase(30, 1, 3);
+    const auto onlyMarch = officeDatabase(1, 3, 3);
     ASSERT_TRUE(alone->isOpen() && withOthers->isOpen() && onlyMarch->isOpen());
     for (const Read &read : kReads) {
         SCOPED_TRACE(read.name);
