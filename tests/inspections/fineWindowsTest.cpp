@@ -12,6 +12,7 @@
 #include "shell/core/session.h"
 #include "shell/ui/ownerDraw.h"
 #include "tests/inspections/fineFixture.h"
+#include "tests/inspections/inspectionReport.h"
 #include "tests/support/startedProgram.h"
 
 #include <QAction>
@@ -89,25 +90,6 @@ protected:
         f.responsiblePerson = QStringLiteral("Ivo Ivić");
         f.runningNumber = 3;
         return f;
-    }
-
-    // Writes the inspection's report with the template in a program folder of the test's and returns the files
-    // the program opened afterwards (the report it wrote).
-    static QStringList writeReport(TInspekcijaForm *form, const QTemporaryDir &program)
-    {
-        if (!QFile::copy(QStringLiteral(INSPECTION_TEMPLATE), program.filePath(QStringLiteral("INSPdef.xlsx"))))
-            return {};
-        const auto previousFolder = TInspekcijaForm::ProgramFolder;
-        TInspekcijaForm::ProgramFolder = [&program] { return program.path(); };
-        QStringList opened;
-        const ui::UrlOpener previousOpener = ui::setUrlOpener([&opened](const QUrl &url) {
-            opened << url.toLocalFile();
-            return true;
-        });
-        QTest::mouseClick(form->BitBtn7, Qt::LeftButton);
-        TInspekcijaForm::ProgramFolder = previousFolder;
-        ui::setUrlOpener(previousOpener);
-        return opened;
     }
 
     int definition = -1;
@@ -408,7 +390,7 @@ TEST_F(FineWindows, TheInspectionWindowAddsAFineFromADefinitionAndWritesItsRepor
     EXPECT_EQ(form->IKazne->rowCount(), 1); // the fine list was read again
 
     QTemporaryDir program;
-    const QStringList opened = writeReport(form, program);
+    const QStringList opened = WriteInspectionReport(form, program);
     ASSERT_EQ(opened.size(), 1) << prompts.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(opened[0].startsWith(program.filePath(QStringLiteral("Obrasci/Inspekcija/"))));
     xlsx::TemplateWorkbook book;
@@ -455,7 +437,7 @@ TEST_F(FineWindows, ADefinitionWithoutAParagraphShowsNoneAnywhere)
     EXPECT_EQ(row(QStringLiteral("SELECT STAVAK FROM IKAZNA")), QStringLiteral("-1"));
 
     QTemporaryDir program;
-    const QStringList opened = writeReport(form, program);
+    const QStringList opened = WriteInspectionReport(form, program);
     ASSERT_EQ(opened.size(), 1) << prompts.messages.join(QLatin1Char('\n')).toStdString();
     xlsx::TemplateWorkbook book;
     ASSERT_TRUE(book.open(opened[0]));

@@ -9,6 +9,7 @@
 #include "shell/core/session.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/ownerDraw.h"
+#include "tests/inspections/inspectionReport.h"
 #include "tests/support/injectedFailure.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
@@ -398,17 +399,7 @@ TEST_F(InspectionWindow, ProcessingModeKeepsTheMomentsOfTheDisabledBasicTab)
     EXPECT_EQ(periodFrom, QDate(2024, 4, 1));
 
     QTemporaryDir program;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(INSPECTION_TEMPLATE), program.filePath(QStringLiteral("INSPdef.xlsx"))));
-    const auto previousFolder = TInspekcijaForm::ProgramFolder;
-    TInspekcijaForm::ProgramFolder = [&program] { return program.path(); };
-    QStringList opened;
-    const ui::UrlOpener previousOpener = ui::setUrlOpener([&opened](const QUrl &url) {
-        opened << url.toLocalFile();
-        return true;
-    });
-    form->BitBtn7->click();
-    TInspekcijaForm::ProgramFolder = previousFolder;
-    ui::setUrlOpener(previousOpener);
+    const QStringList opened = WriteInspectionReport(form, program);
     ASSERT_EQ(opened.size(), 1) << prompts.messages.join(QLatin1Char('\n')).toStdString();
     xlsx::TemplateWorkbook book;
     ASSERT_TRUE(book.open(opened[0]));
