@@ -1,6 +1,7 @@
 #pragma once
-// The records of an office: drivers (their names split as the program keeps them) with a card entry a month (its days of that month, six intervals a day, each
-// driver in a vehicle of his own), stored month after month for every driver as the downloads come in.
+// The records of an office: drivers (their names split as the program keeps them) with a card entry a month (its days
+// of that month, six intervals a day, each driver in a vehicle of his own), stored month after month for every driver
+// as the downloads come in.
 class TDataModule1;
 
 namespace office {
