@@ -250,13 +250,14 @@ void timeOverviewOpening(benchmark::State &state, int drivers)
     timeBeside(state, read, f.office(drivers), f.alone(drivers), nullptr, true);
 }
 
-// The vehicle usage window's vehicles and the repairs' check of manual entries' vehicles (none in the office).
-void timeVehicleLists(benchmark::State &state, int drivers)
+// The vehicle usage window's vehicles and the repairs' check of manual entries' vehicles (none in the office), each
+// beside the last driver alone: the list grows with the vehicles registered, the check with the entries.
+void timeVehicleList(benchmark::State &state, int drivers, bool manualEntriesCheck)
 {
     Fixture &f = fixture();
-    const auto read = [](TDataModule1 &m) {
-        return reports::LoadVehiclesWithIntervals(readSource(m)).size()
-               + size_t(repair::FindManualEntryVehicles(m).size());
+    const auto read = [manualEntriesCheck](TDataModule1 &m) {
+        return manualEntriesCheck ? size_t(repair::FindManualEntryVehicles(m).size())
+                                  : reports::LoadVehiclesWithIntervals(readSource(m)).size();
     };
     timeBeside(state, read, f.office(drivers), f.alone(drivers), nullptr, true);
 }
@@ -284,8 +285,12 @@ const bool registered = [] {
         timed(benchmark::RegisterBenchmark(
             QStringLiteral("OverviewOpeningEveryDriver/%1/").arg(drivers).toStdString().c_str(),
             [drivers](benchmark::State &state) { timeOverviewOpening(state, drivers); }));
-        timed(benchmark::RegisterBenchmark(QStringLiteral("VehicleLists/%1/").arg(drivers).toStdString().c_str(),
-                                           [drivers](benchmark::State &state) { timeVehicleLists(state, drivers); }));
+        timed(benchmark::RegisterBenchmark(
+            QStringLiteral("VehicleUsageVehicles/%1/").arg(drivers).toStdString().c_str(),
+            [drivers](benchmark::State &state) { timeVehicleList(state, drivers, false); }));
+        timed(benchmark::RegisterBenchmark(
+            QStringLiteral("ManualEntryVehiclesCheck/%1/").arg(drivers).toStdString().c_str(),
+            [drivers](benchmark::State &state) { timeVehicleList(state, drivers, true); }));
     }
     return true;
 }();
