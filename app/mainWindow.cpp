@@ -513,8 +513,16 @@ void TForm1::PrepareConnection()
 
 void TForm1::UpgradeSchema()
 {
-    if (DataModule1)
-        ::UpgradeSchema(*DataModule1);
+    if (!DataModule1)
+        return;
+    // Long work of the upgrade (the indexes of an office's records, or another program's upgrade waited for) is
+    // said on a splash of its own while it lasts.
+    std::unique_ptr<WaitingSplash> note;
+    ::UpgradeSchema(*DataModule1, [&note](UpgradeNotice notice) {
+        note.reset();
+        if (notice != UpgradeNotice::Done)
+            note = std::make_unique<WaitingSplash>(UpgradeNoticeText(notice));
+    });
 }
 
 // --- Logon -------------------------------------------------------------------------------------

@@ -5,6 +5,11 @@
 #include "platform/text/dayNumber.h"
 #include "shell/core/intervalStarts.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <tuple>
+
 namespace analysis {
 
 namespace {
@@ -12,23 +17,12 @@ namespace {
 // The same rows as outer joins filtered by CAST(DUNOS.DATUM AS DATE) between the two days: the WHERE clause
 // drops every row an outer join would add, and a day is DATUM from its 00:00 to the next day's 00:00. Inner
 // joins let the engine start from the driver: the driver's entries (UNOS.IDVOZAC) give their days of the range
-// through the index of the entry and the date. The 2015 reading names the driver on the intervals
-// (SATIUNOS.IDVOZAC), which lead, those starting near the range (intervalStarts.h); "DATUM+0" keeps the engine from
-// starting at the DATUM index instead, which reads every driver's days of the range.
+// through the index of the entry and the date.
 const char *const kFirstIntervalsSql = "SELECT TOD,TDO,TAKT,SCP,DATUM,SATIUNOS.GMT FROM SATIUNOS"
                                        " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
                                        " JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
                                        " WHERE DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END AND UNOS.IDVOZAC=:IDVOZAC"
                                        " ORDER BY DATUM,TOD,TDO";
-
-QString sql2015Intervals()
-{
-    return QStringLiteral("SELECT TOD,TDO,TAKT,SCP,DATUM,SATIUNOS.GMT,DUNOS.O AS OUTO FROM SATIUNOS"
-                          " JOIN DUNOS ON DUNOS.IDD=SATIUNOS.IDDUNOS"
-                          " WHERE DUNOS.DATUM+0>=:D1 AND DUNOS.DATUM+0<:D2END"
-                          " AND SATIUNOS.IDVOZAC=:IDVOZAC AND ")
-           + QLatin1String(kIntervalStartsNearDays) + QStringLiteral(" ORDER BY DATUM,TOD,TDO");
-}
 
 const char *const kNightWindowsSql = "SELECT DISTINCT DNOD,DNDO FROM DUNOS JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
                                      " WHERE UNOS.IDVOZAC=:IDVOZAC"
@@ -47,18 +41,96 @@ void bindRange(fb::Statement &statement, int driverId, int fromDay, int toDay)
     statement.param(QStringLiteral("D2END")).setDayNumber(toDay + 1);
 }
 
+// The 2015 reading names the driver on the intervals (SATIUNOS.IDVOZAC), and an interval may lie in a day of another
+// driver's entry. Joined to their days in one statement, every interval looked its day up by key (some three page
+// reads each, twice the reading before the driver's index); read apart, the driver's own days of the range come in
+// one pass over the index of the entry and the date, the intervals starting near the range (intervalStarts.h)
+// through the index of the driver and the start, and only another day is looked up by key, once.
+const char *const kOwnDaysSql = "SELECT DUNOS.IDD,DUNOS.DATUM,DUNOS.O FROM DUNOS JOIN UNOS ON UNOS.IDUNOS=DUNOS.IDUNOS"
+                                " WHERE UNOS.IDVOZAC=:IDVOZAC AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END";
+const char *const kDaySql = "SELECT DATUM,O FROM DUNOS WHERE IDD=:IDD";
+
+QString sql2015Intervals()
+{
+    return QStringLiteral("SELECT TOD,TDO,TAKT,SCP,GMT,IDDUNOS FROM SATIUNOS WHERE SATIUNOS.IDVOZAC=:IDVOZAC AND ")
+           + QLatin1String(kIntervalStartsNearDays);
+}
+
+struct DayOfRows {
+    double date = 0; // the day row's DATUM as a day number; NULL or none: no day, no rows
+    bool known = false;
+    bool out = false;
+};
+
+DayOfRows dayOf(const fb::Statement &statement, int dateField)
+{
+    DayOfRows day;
+    day.known = !statement.field(dateField).isNull();
+    day.date = statement.field(dateField).asDayNumber();
+    day.out = statement.field(dateField + 1).asInteger() == 1;
+    return day;
+}
+
+std::vector<IntervalRow> load2015Rows(const AnalysisSource &source, int driverId, int fromDay, int toDay)
+{
+    QHash<int, DayOfRows> days;
+    fb::Statement statement(source.database, source.read);
+    statement.setSql(QString::fromLatin1(kOwnDaysSql));
+    bindRange(statement, driverId, fromDay, toDay);
+    for (statement.execute(); !statement.eof(); statement.next())
+        days.insert(statement.field(0).asInteger(), dayOf(statement, 1));
+    statement.close();
+
+    fb::Statement otherDay(source.database, source.read);
+    otherDay.setSql(QString::fromLatin1(kDaySql));
+    statement.setSql(sql2015Intervals());
+    statement.param(QStringLiteral("IDVOZAC")).setInteger(driverId);
+    BindIntervalStartsNearDays(statement, fromDay, toDay);
+    std::vector<IntervalRow> rows;
+    for (statement.execute(); !statement.eof(); statement.next()) {
+        if (statement.field(5).isNull())
+            continue;
+        const int dayId = statement.field(5).asInteger();
+        auto day = days.constFind(dayId);
+        if (day == days.cend()) {
+            otherDay.param(QStringLiteral("IDD")).setInteger(dayId);
+            otherDay.execute();
+            day = days.insert(dayId, otherDay.eof() ? DayOfRows{} : dayOf(otherDay, 0));
+            otherDay.close();
+        }
+        if (!day->known || day->date < fromDay || day->date >= toDay + 1)
+            continue;
+        IntervalRow row;
+        row.TOD = statement.field(0).asInteger();
+        row.TDO = statement.field(1).asInteger();
+        const fb::Field activity = statement.field(2);
+        if (!activity.isNull())
+            row.TAKT = activity.asInteger();
+        row.SCP = statement.field(3).asInteger();
+        row.DATUM = day->date;
+        if (!statement.field(4).isNull())
+            row.zone = statement.field(4).asInteger();
+        row.OUT = day->out;
+        rows.push_back(row);
+    }
+    statement.close();
+    std::stable_sort(rows.begin(), rows.end(), [](const IntervalRow &a, const IntervalRow &b) {
+        return std::tie(a.DATUM, a.TOD, a.TDO) < std::tie(b.DATUM, b.TOD, b.TDO);
+    });
+    return rows;
+}
+
 } // namespace
 
 std::vector<IntervalRow> LoadIntervalRows(const AnalysisSource &source, Generation generation, int driverId,
                                           int fromDay, int toDay)
 {
     source.read.ensureStarted();
+    if (generation == Generation::Y2015)
+        return load2015Rows(source, driverId, fromDay, toDay);
     fb::Statement statement(source.database, source.read);
-    const bool y2015 = generation == Generation::Y2015;
-    statement.setSql(y2015 ? sql2015Intervals() : QString::fromLatin1(kFirstIntervalsSql));
+    statement.setSql(QString::fromLatin1(kFirstIntervalsSql));
     bindRange(statement, driverId, fromDay, toDay);
-    if (y2015)
-        BindIntervalStartsNearDays(statement, fromDay, toDay);
     statement.execute();
 
     std::vector<IntervalRow> rows;
@@ -73,8 +145,6 @@ std::vector<IntervalRow> LoadIntervalRows(const AnalysisSource &source, Generati
         row.DATUM = statement.field(4).asDayNumber();
         if (!statement.field(5).isNull())
             row.zone = statement.field(5).asInteger();
-        if (y2015)
-            row.OUT = statement.field(6).asInteger() == 1;
         rows.push_back(row);
     }
     statement.close();

@@ -31,12 +31,17 @@ std::unique_ptr<TempDatabase> Open(const Shape &shape)
     if (!db->isOpen())
         return db;
     const bool kept = shape.drivers >= 50;
-    const QString keptFile = QDir(QStringLiteral(DRAVEX_BENCH_CACHE_DIR))
-                                 .filePath(QStringLiteral("office-%1-%2x%3-%4-v2.fdb")
-                                               .arg(kYear)
-                                               .arg(shape.drivers)
-                                               .arg(shape.firstMonth)
-                                               .arg(shape.lastMonth));
+    const QString cacheDir = qEnvironmentVariableIsEmpty("DRAVEX_OFFICE_CACHE")
+                                 ? QStringLiteral(DRAVEX_BENCH_CACHE_DIR)
+                                 : qEnvironmentVariable("DRAVEX_OFFICE_CACHE");
+    QDir().mkpath(cacheDir);
+    const QString keptFile = QDir(cacheDir).filePath(
+        QStringLiteral("office-%1-%2x%3-%4%5-v2.fdb")
+            .arg(kYear)
+            .arg(shape.drivers)
+            .arg(shape.firstMonth)
+            .arg(shape.lastMonth)
+            .arg(shape.firstDriver == 1 ? QString() : QStringLiteral("-from%1").arg(shape.firstDriver)));
     const bool reused = kept && QFile::exists(keptFile);
     if (reused)
         replaceFile(*db, keptFile);

@@ -9,7 +9,8 @@
 namespace office {
 
 // A database of that shape in a temporary folder. A large shape is built once and kept as a file in the build
-// folder (the upgrade brings a kept file up to the program's schema and keeps it again when it changed it).
+// folder, or in the folder DRAVEX_OFFICE_CACHE names (the upgrade brings a kept file up to the program's schema and
+// keeps it again when it changed it).
 std::unique_ptr<TempDatabase> Open(const Shape &shape);
 
 } // namespace office

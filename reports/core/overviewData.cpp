@@ -64,6 +64,18 @@ int integer(const fb::Statement &q, const char *name) { return q.fieldByName(QLa
 
 } // namespace
 
+// The day's intervals are read by their day and sorted by a vehicle expression: sorted by the column itself, the
+// engine walks the index of the vehicles' intervals in vehicle order, from the lowest vehicle up to the day's own,
+// every vehicle's intervals below it.
+QString DayVehicleColumns()
+{
+    return QStringLiteral(
+        "(select first 1 vozilo.oznaka from satiunos left join vozilo on vozilo.idvoz=satiunos.idvozilo\n"
+        "   where satiunos.iddunos=dunos.idd and satiunos.idvozilo<>-1 order by satiunos.idvozilo+0) as reg,\n"
+        " (select count(distinct satiunos.idvozilo) from satiunos\n"
+        "   where satiunos.iddunos=dunos.idd and satiunos.idvozilo<>-1) as nreg\n");
+}
+
 QStringList LoadOverviewDrivers(fb::Database &database, fb::Transaction &read, bool activeOnly)
 {
     read.ensureStarted();
@@ -131,18 +143,16 @@ std::vector<OverviewDayRow> LoadOverviewDays(fb::Database &database, fb::Transac
                             "(s1+s2+s3+s4) as suk,\n")
              + (filter.withoutEdgeRests ? QStringLiteral("dunos.m10 as m1,dunos.m20 as m2,\n")
                                         : QStringLiteral("dunos.m1 as m1,dunos.m2 as m2,\n"))
-             + QStringLiteral(
-                 " unos.idvozac, unos.tip, unos.dv, djelatnici.imeprezime,dunos.idunos,dunos.idd\n"
-                 " ,(select first 1 vozilo.oznaka from satiunos left join vozilo on vozilo.idvoz=satiunos.idvozilo"
-                 " where satiunos.iddunos=dunos.idd and idvozilo<>-1 order by satiunos.idvozilo) as REG,\n"
-                 " (select count(distinct idvozilo) from satiunos where satiunos.iddunos=dunos.idd and idvozilo<>-1)"
-                 " as NREG, unos.podtip\n"
-                 ",dunos.dnod, dunos.dndo\n"
-                 ",dunos.o, dunos.m100, dunos.m200\n"
-                 "from dunos\n"
-                 "join unos on unos.idunos=dunos.idunos\n"
-                 "left join djelatnici on djelatnici.iddj=unos.idvozac\n"
-                 "where unos.dv is not null\n")
+             + QStringLiteral(" unos.idvozac, unos.tip, unos.dv, djelatnici.imeprezime,dunos.idunos,dunos.idd\n"
+                              " ,")
+             + DayVehicleColumns()
+             + QStringLiteral(", unos.podtip\n"
+                              ",dunos.dnod, dunos.dndo\n"
+                              ",dunos.o, dunos.m100, dunos.m200\n"
+                              "from dunos\n"
+                              "join unos on unos.idunos=dunos.idunos\n"
+                              "left join djelatnici on djelatnici.iddj=unos.idvozac\n"
+                              "where unos.dv is not null\n")
              + commonFilters(filter, true)
              + (filter.daysNewestFirst ? QStringLiteral(" order by 1 desc, 7 asc, dunos.idd")
                                        : QStringLiteral(" order by 1 asc, 7 asc, dunos.idd")));

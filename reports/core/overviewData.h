@@ -31,6 +31,10 @@ struct OverviewFilter {
     bool includeOut = false; // days flagged OUT count in the totals
 };
 
+// The select-list columns REG (the plate of the day's lowest-keyed vehicle other than -1) and NREG (how many
+// vehicles) of the day row DUNOS: each read from that day's intervals alone.
+QString DayVehicleColumns();
+
 // An item of the driver box: "IMEPREZIME||IDVOZAC||OIB||AKTIVNOALL".
 QStringList LoadOverviewDrivers(fb::Database &database, fb::Transaction &read, bool activeOnly);
 

@@ -2,6 +2,7 @@
 
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbTransaction.h"
+#include "reports/core/overviewData.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/settingsModel.h"
 
@@ -218,19 +219,16 @@ std::vector<OverviewDay> LoadOverviewReportDays(fb::Database &database, fb::Tran
     const bool byEntries = mode == OverviewMode::ByEntries;
     if (byEntries) {
         q.setSql(QStringLiteral(
-            "select dunos.datum, dunos.dkm, dunos.s1, dunos.s2, dunos.s3, dunos.s4, dunos.n1, dunos.n2,\n"
-            " (select min(satiunos.tod) from satiunos where satiunos.iddunos=dunos.idd) as m1,\n"
-            " (select max(satiunos.tdo) from satiunos where satiunos.iddunos=dunos.idd) as m2,\n"
-            " (select first 1 vozilo.oznaka from satiunos left join vozilo on vozilo.idvoz=satiunos.idvozilo\n"
-            "   where satiunos.iddunos=dunos.idd and idvozilo<>-1 order by satiunos.idvozilo) as reg,\n"
-            " (select count(distinct idvozilo) from satiunos where satiunos.iddunos=dunos.idd and idvozilo<>-1)"
-            " as nreg\n"
-            "from dunos\n"
-            "join unos on unos.idunos=dunos.idunos\n"
-            "where unos.dv is not null\n"
-            "and unos.idvozac=:DRIVER\n"
-            "and (dunos.datum>=:D3 and dunos.datum<=:D4)\n"
-            "order by 1 asc, 7 asc, dunos.idd"));
+                     "select dunos.datum, dunos.dkm, dunos.s1, dunos.s2, dunos.s3, dunos.s4, dunos.n1, dunos.n2,\n"
+                     " (select min(satiunos.tod) from satiunos where satiunos.iddunos=dunos.idd) as m1,\n"
+                     " (select max(satiunos.tdo) from satiunos where satiunos.iddunos=dunos.idd) as m2,\n")
+                 + DayVehicleColumns()
+                 + QStringLiteral("from dunos\n"
+                                  "join unos on unos.idunos=dunos.idunos\n"
+                                  "where unos.dv is not null\n"
+                                  "and unos.idvozac=:DRIVER\n"
+                                  "and (dunos.datum>=:D3 and dunos.datum<=:D4)\n"
+                                  "order by 1 asc, 7 asc, dunos.idd"));
     } else {
         q.setSql(QStringLiteral("select dunos.datum, sum(dunos.dkm) as dkm, sum(dunos.s1) as s1, sum(dunos.s2) as s2,\n"
                                 " sum(dunos.s3) as s3, sum(dunos.s4) as s4, sum(dunos.n1) as n1, sum(dunos.n2) as n2,\n"

@@ -5,8 +5,6 @@
 #include "platform/text/collation.h"
 #include "platform/text/formats.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -68,26 +66,18 @@ struct Readings {
 
 } // namespace
 
+// From the register of vehicles, each looked up in the index of the vehicles' intervals: the cost follows the
+// vehicles, not every interval the office has stored.
 std::vector<VehicleItem> LoadVehiclesWithIntervals(const ReadSource &source)
 {
     source.read.ensureStarted();
-    QSet<int> used;
-    {
-        fb::Statement statement(source.database, source.read);
-        statement.setSql(QStringLiteral("SELECT DISTINCT IDVOZILO FROM SATIUNOS WHERE IDVOZILO IS NOT NULL"));
-        for (statement.execute(); !statement.eof(); statement.next())
-            used.insert(statement.field(0).asInteger());
-    }
     std::vector<VehicleItem> items;
-    if (used.isEmpty())
-        return items;
     fb::Statement statement(source.database, source.read);
-    statement.setSql(QStringLiteral("SELECT OZNAKA,IDVOZ FROM VOZILO ORDER BY OZNAKA"));
-    for (statement.execute(); !statement.eof(); statement.next()) {
-        const int id = statement.field(1).asInteger();
-        if (used.contains(id))
-            items.push_back({statement.field(0).asString(), id});
-    }
+    statement.setSql(
+        QStringLiteral("SELECT VOZILO.OZNAKA,VOZILO.IDVOZ FROM VOZILO WHERE EXISTS "
+                       "(SELECT 1 FROM SATIUNOS WHERE SATIUNOS.IDVOZILO=VOZILO.IDVOZ) ORDER BY VOZILO.OZNAKA"));
+    for (statement.execute(); !statement.eof(); statement.next())
+        items.push_back({statement.field(0).asString(), statement.field(1).asInteger()});
     std::stable_sort(items.begin(), items.end(),
                      [](const VehicleItem &a, const VehicleItem &b) { return text::lessCroatian(a.plate, b.plate); });
     return items;

@@ -1,6 +1,9 @@
 #include "shell/core/schemaUpgrade.h"
 
 #include "ddd/core/nations.h"
+#include "platform/fb/fbError.h"
+#include "platform/fb/fbStatement.h"
+#include "platform/fb/fbTransaction.h"
 #include "platform/fb/fbWriteScope.h"
 #include "platform/ui/prompts.h"
 #include "shell/core/commonFunctions.h"
@@ -8,13 +11,19 @@
 #include "shell/core/indexStatistics.h"
 
 #include <exception>
+#include <optional>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPair>
+#include <QThread>
 #include <utility>
 
 namespace {
 
 const QString kFailed = QStringLiteral("Pogreška prilikom nadogradnje baze!");
+
+// How long a program waits for another one's upgrade: the indexes of 2,000 drivers' year take a minute or two.
+constexpr int kUpgradeWaitMs = 10 * 60 * 1000;
 
 // The places every new database starts with: name, country text, sign, postcode, coordinates.
 struct SeedPlace {
@@ -333,8 +342,9 @@ QStringList virkoScript()
 
 class Upgrader {
 public:
-    explicit Upgrader(TDataModule1 &module)
-        : m(module), writes(module.DB), sql(module.DB, writes), scripts(module.DB), runner(module.DB, scripts)
+    Upgrader(TDataModule1 &module, const UpgradeNote &tell)
+        : m(module), note(tell), writes(module.DB), sql(module.DB, writes), scripts(module.DB),
+          runner(module.DB, scripts)
     {
     }
 
@@ -344,6 +354,7 @@ private:
     // Transactions and statements of its own: a connection made again in the middle of a window's action is
     // upgraded before that action goes on, so the upgrade must leave the shared ones as the action left them.
     TDataModule1 &m;
+    const UpgradeNote &note;
     fb::Transaction writes;
     fb::Statement sql;
     fb::Transaction scripts;
@@ -400,6 +411,13 @@ private:
             sql.close();
             scope.commit();
             return true;
+        } catch (const fb::Error &error) {
+            // A connection lost, a read-only database, a full disk: told once, as everywhere, by its own sentence
+            // (UpgradeSchema), not as the failure of each step that follows.
+            if (error.trouble() != fb::Trouble::None)
+                throw;
+            ui::showMessage(message);
+            return false;
         } catch (const std::exception &) {
             ui::showMessage(message);
             return false;
@@ -430,6 +448,7 @@ private:
         });
     }
 
+    void buildPeriodIndexes();
     void seedCountriesAndPlaces();
     void splitEmployeeNames(const QString &select);
     void fillAttestationNames();
@@ -684,22 +703,7 @@ void Upgrader::run()
             exec(QStringLiteral("CREATE INDEX ORGDUNOS_IDD ON ORGDUNOS (IDD)"));
     });
 
-    // One driver's records of a period are found from the driver and the period: the days of an entry by their
-    // date, the intervals of a driver or a vehicle by their moment. Without them a read of a month walked every day
-    // of the driver's entries, and the vehicle usage every vehicle's intervals.
-    guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - indeksi razdoblja!"), [&](fb::WriteScope &scope) {
-        const std::pair<const char *, const char *> indexes[] = {
-            {"DUNOS_IDUNOS_DATUM", "DUNOS (IDUNOS, DATUM)"},
-            {"SATIUNOS_IDVOZAC_DT1", "SATIUNOS (IDVOZAC, DT1)"},
-            {"SATIUNOS_IDVOZILO_DT1", "SATIUNOS (IDVOZILO, DT1)"},
-        };
-        for (const auto &[name, keys] : indexes) {
-            if (hasIndex(QLatin1String(name)))
-                continue;
-            exec(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(name), QLatin1String(keys)));
-            scope.commitRetaining();
-        }
-    });
+    buildPeriodIndexes();
 
     // How many record keys had been given when the index statistics were last computed (indexStatistics.h).
     guarded(QStringLiteral("Pogreška prilikom nadogradnje baze - statistika indeksa!"), [&](fb::WriteScope &) {
@@ -735,6 +739,96 @@ void Upgrader::run()
     if (namesApart)
         splitEmployeeNames(QStringLiteral("SELECT IDDJ,IMEPREZIME FROM DJELATNICI "
                                           "WHERE (VIME='') OR (VIME IS NULL) OR (VPRE='') OR (VPRE IS NULL)"));
+}
+
+// One driver's records of a period are found from the driver and the period: the days of an entry by their date,
+// the intervals of a driver or a vehicle by their moment. Without them a read of a month walked every day of the
+// driver's entries, and the vehicle usage every vehicle's intervals.
+//
+// On an office's records they take a while, and the programs of an office may start together: one program builds
+// them, in a transaction that reserves both tables for protected write from its start, so no two programs ever name
+// the same index at once; a program that finds the tables reserved waits until the indexes are there (or the other
+// program has let go of the tables without them, and it builds them itself).
+void Upgrader::buildPeriodIndexes()
+{
+    static const std::pair<const char *, const char *> kIndexes[] = {
+        {"DUNOS_IDUNOS_DATUM", "DUNOS (IDUNOS, DATUM)"},
+        {"SATIUNOS_IDVOZAC_DT1", "SATIUNOS (IDVOZAC, DT1)"},
+        {"SATIUNOS_IDVOZILO_DT1", "SATIUNOS (IDVOZILO, DT1)"},
+    };
+    const QString failed = QStringLiteral("Pogreška prilikom nadogradnje baze - indeksi razdoblja!");
+    fb::Transaction building(m.DB);
+    building.setWriteReservations({QStringLiteral("DUNOS"), QStringLiteral("SATIUNOS")});
+    fb::Statement statement(m.DB, building);
+    const auto missingIn = [](fb::Statement &q) {
+        QStringList names;
+        q.close();
+        q.setSql(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"));
+        QStringList present;
+        for (q.execute(); !q.eof(); q.next())
+            present << q.field(0).asString();
+        q.close();
+        for (const auto &index : kIndexes) {
+            if (!present.contains(QLatin1String(index.first)))
+                names << QLatin1String(index.first);
+        }
+        return names;
+    };
+    const auto missing = [&] {
+        fb::WriteScope scope(writes);
+        const QStringList names = missingIn(sql);
+        scope.commit();
+        return names;
+    };
+    if (missing().isEmpty())
+        return;
+
+    QDeadlineTimer deadline(kUpgradeWaitMs);
+    bool told = false;
+    for (;;) {
+        std::optional<fb::WriteScope> scope;
+        try {
+            scope.emplace(building);
+        } catch (const fb::Error &error) {
+            if (error.trouble() != fb::Trouble::None)
+                throw;
+            // Another program holds the tables: it is building the indexes.
+            if (deadline.hasExpired()) {
+                ui::showMessage(failed);
+                return;
+            }
+            if (!told) {
+                note(UpgradeNotice::WaitingForAnother);
+                told = true;
+            }
+            QThread::msleep(200);
+            if (missing().isEmpty())
+                return;
+            continue;
+        }
+        try {
+            const QStringList names = missingIn(statement);
+            if (!names.isEmpty())
+                note(UpgradeNotice::BuildingIndexes);
+            for (const auto &[name, keys] : kIndexes) {
+                if (!names.contains(QLatin1String(name)))
+                    continue;
+                statement.setSql(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(name), QLatin1String(keys)));
+                statement.execute();
+                statement.close();
+                // Built at the commit; one kept even when a later one fails.
+                scope->commitRetaining();
+            }
+            scope->commit();
+        } catch (const fb::Error &error) {
+            if (error.trouble() != fb::Trouble::None)
+                throw;
+            ui::showMessage(failed);
+        } catch (const std::exception &) {
+            ui::showMessage(failed);
+        }
+        return;
+    }
 }
 
 void Upgrader::seedCountriesAndPlaces()
@@ -842,16 +936,35 @@ void Upgrader::fillAttestationNames()
 
 } // namespace
 
-bool UpgradeSchema(TDataModule1 &module)
+QString UpgradeNoticeText(UpgradeNotice notice)
 {
+    switch (notice) {
+    case UpgradeNotice::BuildingIndexes:
+        return QStringLiteral("Nadogradnja baze: izrada indeksa evidencije (jednom, na velikoj bazi može potrajati "
+                              "nekoliko minuta)…");
+    case UpgradeNotice::WaitingForAnother:
+        return QStringLiteral("Baza se nadograđuje u drugom programu; čeka se da završi…");
+    case UpgradeNotice::Done:
+        break;
+    }
+    return QString();
+}
+
+bool UpgradeSchema(TDataModule1 &module, const UpgradeNote &note)
+{
+    const UpgradeNote said = note ? note : UpgradeNote([](UpgradeNotice) {});
     bool completed = true;
     try {
-        Upgrader(module).run();
-    } catch (const std::exception &) {
+        Upgrader(module, said).run();
+    } catch (const fb::Error &error) {
         // The failed part's write scope has rolled it back, so no later commit of the program can carry it.
+        ui::showMessage(error.trouble() != fb::Trouble::None ? error.message() : kFailed);
+        completed = false;
+    } catch (const std::exception &) {
         ui::showMessage(kFailed);
         completed = false;
     }
+    said(UpgradeNotice::Done);
     KeepIndexStatisticsCurrent(module.DB);
     return completed;
 }

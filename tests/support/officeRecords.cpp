@@ -19,17 +19,17 @@ void StoreRecords(TDataModule1 &data, const Shape &shape)
             "DECLARE D INTEGER; DECLARE N INTEGER; DECLARE I INTEGER; DECLARE T TIMESTAMP; DECLARE MS TIMESTAMP;\n"
             "DECLARE A INTEGER; DECLARE B INTEGER; DECLARE W INTEGER; DECLARE KM INTEGER; BEGIN\n"
             "V = GEN_ID(GEN_DJELATNICI_ID, %1) + GEN_ID(GEN_VOZILO_ID, %1);\n"
-            "V = 1;\n"
+            "V = %5;\n"
             "WHILE (V <= %1) DO BEGIN\n"
-            "  INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,OIB,KARTICA,VOZAC,AKTIVNOALL)\n"
-            "    VALUES (:V,'Vozač '||:V,'5500000'||:V,'HR0000000000'||:V,1,1);\n"
+            "  INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VIME,VPRE,OIB,KARTICA,VOZAC,AKTIVNOALL)\n"
+            "    VALUES (:V,'Vozač '||:V,:V,'Vozač','5500000'||:V,'HR0000000000'||:V,1,1);\n"
             "  INSERT INTO VOZILO (IDVOZ,OZNAKA) VALUES (:V,'ZG-'||:V||'-AB');\n"
             "  V = V + 1;\n"
             "END\n"
             "WHILE (M <= %3) DO BEGIN\n"
             "  MS = DATEADD(MONTH, :M - 1, TIMESTAMP '%4-01-01 00:00');\n"
             "  N = DATEDIFF(DAY, :MS, DATEADD(MONTH, 1, :MS));\n"
-            "  V = 1;\n"
+            "  V = %5;\n"
             "  WHILE (V <= %1) DO BEGIN\n"
             "    U = GEN_ID(GEN_UNOS_ID,1);\n"
             "    KM = 100000 + (:M - 1) * 31 * 500;\n"
@@ -61,10 +61,11 @@ void StoreRecords(TDataModule1 &data, const Shape &shape)
             "  END\n"
             "  M = M + 1;\n"
             "END END")
-            .arg(shape.drivers)
+            .arg(shape.lastDriver())
             .arg(shape.firstMonth)
             .arg(shape.lastMonth)
-            .arg(kYear));
+            .arg(kYear)
+            .arg(shape.firstDriver));
     sql.execute();
     scope.commit();
 }

@@ -527,12 +527,13 @@ QList<ManualVehicleRow> FindManualEntryVehicles(TDataModule1 &module)
     QList<ManualVehicleRow> rows;
     fb::WriteScope scope(module.IBTransaction1);
     fb::Statement q(module.DB, module.IBTransaction1);
-    // Manual entries only: a chart sheet (PODTIP 1) may rightly use several vehicles in a day.
+    // Manual entries only: a chart sheet (PODTIP 1) may rightly use several vehicles in a day. The entries lead,
+    // so that only their days' intervals are read, not every card's.
     q.setSql(QStringLiteral("select dunos.idvozilo,satiunos.dt1,satiunos.dt2,satiunos.iddunos,satiunos.idvozac "
-                            "from satiunos left join dunos on dunos.idd=satiunos.iddunos "
-                            "left join unos on unos.idunos=dunos.idunos "
-                            "where dunos.idvozilo<>satiunos.idvozilo and unos.tip=0 and "
-                            "(unos.podtip is null or unos.podtip<>1) order by satiunos.dt1"));
+                            "from unos join dunos on dunos.idunos=unos.idunos "
+                            "join satiunos on satiunos.iddunos=dunos.idd "
+                            "where unos.tip=0 and (unos.podtip is null or unos.podtip<>1) "
+                            "and dunos.idvozilo<>satiunos.idvozilo order by satiunos.dt1"));
     q.execute();
     for (; !q.eof(); q.next())
         rows.append({q[QStringLiteral("IDVOZILO")].asInteger(), q[QStringLiteral("DT1")].asDateTime(),

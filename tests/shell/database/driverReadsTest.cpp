@@ -28,7 +28,8 @@
 
 namespace {
 
-constexpr int kDriver = 1; // also the vehicle he drives
+constexpr int kDriver = 1; // also the vehicle he drives (driver n drives vehicle n)
+constexpr int kOfficeDrivers = 120;
 const QDate kMarch(office::kYear, 3, 1), kMarchEnd(office::kYear, 3, 31);
 
 // An office's records of the drivers and months given, then the start's database steps, which
@@ -45,63 +46,82 @@ std::unique_ptr<TempDatabase> officeDatabase(int drivers, int firstMonth, int la
 struct Read {
     const char *name;
     bool ofAMonth; // reads March alone
-    std::function<size_t(TDataModule1 &)> run;
+    std::function<size_t(TDataModule1 &, int driver)> run;
 };
 
-size_t overview(TDataModule1 &m, reports::OverviewMode mode)
+size_t overview(TDataModule1 &m, int driver, reports::OverviewMode mode)
 {
-    return reports::LoadOverviewReportDays(m.DB, m.Read, kDriver, mode, kMarch, kMarchEnd).size();
+    return reports::LoadOverviewReportDays(m.DB, m.Read, driver, mode, kMarch, kMarchEnd).size();
+}
+
+// "Pregled unosa u evidenciju": the day list of the driver given, or of every driver (-1), in March.
+size_t overviewList(TDataModule1 &m, int driver)
+{
+    reports::OverviewFilter filter;
+    filter.driverId = driver;
+    filter.dayFrom = kMarch;
+    filter.dayTo = kMarchEnd;
+    return reports::LoadOverviewDays(m.DB, m.Read, filter).size();
 }
 
 const Read kReads[] = {
     {"day view", true,
-     [](TDataModule1 &m) {
-         return LoadDay(m, kDriver, text::dayNumber(QDate(office::kYear, 3, 15))).records.activities.size();
+     [](TDataModule1 &m, int driver) {
+         return LoadDay(m, driver, text::dayNumber(QDate(office::kYear, 3, 15))).records.activities.size();
      }},
     {"2015 analysis", true,
-     [](TDataModule1 &m) {
-         return analysis::LoadIntervalRows({m.DB, m.Read}, analysis::Generation::Y2015, kDriver,
-                                           text::dayNumber(kMarch), text::dayNumber(kMarchEnd))
+     [](TDataModule1 &m, int driver) {
+         return analysis::LoadIntervalRows({m.DB, m.Read}, analysis::Generation::Y2015, driver, text::dayNumber(kMarch),
+                                           text::dayNumber(kMarchEnd))
              .size();
      }},
     {"period view", true,
-     [](TDataModule1 &m) { return reports::LoadPeriodDays(m, kDriver, kMarch, kMarchEnd, false).days.size(); }},
-    {"record span", false, [](TDataModule1 &m) { return size_t(reports::LoadDriverRecordSpan(m, kDriver).lastDay); }},
-    {"hub summary", false, [](TDataModule1 &m) { return size_t(registers::LoadHubSummary(m, kDriver).lastDay.day()); }},
+     [](TDataModule1 &m, int driver) {
+         return reports::LoadPeriodDays(m, driver, kMarch, kMarchEnd, false).days.size();
+     }},
+    {"record span", false,
+     [](TDataModule1 &m, int driver) { return size_t(reports::LoadDriverRecordSpan(m, driver).lastDay); }},
+    {"hub summary", false,
+     [](TDataModule1 &m, int driver) { return size_t(registers::LoadHubSummary(m, driver).lastDay.day()); }},
     {"calendar", true,
-     [](TDataModule1 &m) {
-         return size_t(reports::LoadCalendarMarks(m, kDriver, kMarch, kMarchEnd).marks.dayRows.size());
+     [](TDataModule1 &m, int driver) {
+         return size_t(reports::LoadCalendarMarks(m, driver, kMarch, kMarchEnd).marks.dayRows.size());
      }},
     {"working-time register", true,
-     [](TDataModule1 &m) {
-         return reports::LoadRegister(m, kDriver, kMarch, kMarchEnd, reports::RegisterOptions{}).rows.size();
+     [](TDataModule1 &m, int driver) {
+         return reports::LoadRegister(m, driver, kMarch, kMarchEnd, reports::RegisterOptions{}).rows.size();
      }},
     {"vehicle usage", true,
-     [](TDataModule1 &m) {
-         return size_t(reports::LoadVehicleUsage({m.DB, m.Read}, kDriver, kMarch, kMarchEnd).totalDriving);
+     [](TDataModule1 &m, int driver) {
+         return size_t(reports::LoadVehicleUsage({m.DB, m.Read}, driver, kMarch, kMarchEnd).totalDriving);
      }},
     {"analysis", true,
-     [](TDataModule1 &m) {
-         return analysis::LoadIntervalRows({m.DB, m.Read}, analysis::Generation::First, kDriver,
-                                           text::dayNumber(kMarch), text::dayNumber(kMarchEnd))
+     [](TDataModule1 &m, int driver) {
+         return analysis::LoadIntervalRows({m.DB, m.Read}, analysis::Generation::First, driver, text::dayNumber(kMarch),
+                                           text::dayNumber(kMarchEnd))
              .size();
      }},
-    {"weekly overview", true, [](TDataModule1 &m) { return overview(m, reports::OverviewMode::Weekly); }},
-    {"overview by entries", true, [](TDataModule1 &m) { return overview(m, reports::OverviewMode::ByEntries); }},
+    {"weekly overview", true,
+     [](TDataModule1 &m, int driver) { return overview(m, driver, reports::OverviewMode::Weekly); }},
+    {"overview by entries", true,
+     [](TDataModule1 &m, int driver) { return overview(m, driver, reports::OverviewMode::ByEntries); }},
+    {"overview list", true, overviewList},
     {"statistics", true,
-     [](TDataModule1 &m) {
-         return reports::LoadDriverDays({m.DB, m.Read}, kDriver, kMarch, kMarchEnd).size();
+     [](TDataModule1 &m, int driver) {
+         return reports::LoadDriverDays({m.DB, m.Read}, driver, kMarch, kMarchEnd).size();
      }},
     {"manual entry's day", true,
-     [](TDataModule1 &m) { return size_t(ExistingEntriesOn(m, kDriver, QDate(office::kYear, 3, 15)).size()); }},
+     [](TDataModule1 &m, int driver) {
+         return size_t(ExistingEntriesOn(m, driver, QDate(office::kYear, 3, 15)).size());
+     }},
 };
 
 // The page fetches of a read run again (its statement prepared and its pages read once before).
-qint64 fetches(const Read &read, TDataModule1 &m, size_t &result)
+qint64 fetches(const Read &read, TDataModule1 &m, int driver, size_t &result)
 {
-    read.run(m);
+    read.run(m, driver);
     const qint64 before = m.DB.pageFetches();
-    result = read.run(m);
+    result = read.run(m, driver);
     return m.DB.pageFetches() - before;
 }
 
@@ -109,27 +129,53 @@ TEST(DriverReads, DoTheWorkOfTheDriversRecordsWhateverElseIsStored)
 {
     ScriptedPrompts prompts;
     const auto alone = officeDatabase(1, 1, 3);
-    const auto withOthers = officeDatabase(30, 1, 3);
+    const auto withOthers = officeDatabase(kOfficeDrivers, 1, 3);
     const auto onlyMarch = officeDatabase(1, 3, 3);
     ASSERT_TRUE(alone->isOpen() && withOthers->isOpen() && onlyMarch->isOpen());
     for (const Read &read : kReads) {
         SCOPED_TRACE(read.name);
-        size_t aloneResult = 0, withOthersResult = 0, marchResult = 0;
-        const qint64 own = fetches(read, alone->module(), aloneResult);
-        const qint64 amongOthers = fetches(read, withOthers->module(), withOthersResult);
-        EXPECT_EQ(withOthersResult, aloneResult);
+        size_t aloneResult = 0, marchResult = 0;
+        const qint64 own = fetches(read, alone->module(), kDriver, aloneResult);
         ASSERT_GT(own, 0);
-        // 30 drivers: a read of every driver's rows does some 30 times the work; an index one level deeper adds a
-        // fetch to each look-up.
-        EXPECT_LT(double(amongOthers) / double(own), 2.0) << own << " fetches alone, " << amongOthers << " among 30";
+        // The first, the middle and the last driver: each drives a vehicle of his own, so a read that walks the
+        // vehicles' index from the lowest key costs nothing for the first and most for the last.
+        for (const int driver : {kDriver, kOfficeDrivers / 2, kOfficeDrivers}) {
+            SCOPED_TRACE(driver);
+            size_t withOthersResult = 0;
+            const qint64 amongOthers = fetches(read, withOthers->module(), driver, withOthersResult);
+            EXPECT_EQ(withOthersResult, aloneResult);
+            // 120 drivers: a read of every driver's rows does some 120 times the work, one that walks the vehicles
+            // below the driver's own some 3 times for the last; an index one level deeper adds a fetch to each
+            // look-up.
+            EXPECT_LT(double(amongOthers) / double(own), 2.0)
+                << own << " fetches alone, " << amongOthers << " among " << kOfficeDrivers;
+        }
         if (read.ofAMonth) {
-            const qint64 month = fetches(read, onlyMarch->module(), marchResult);
+            const qint64 month = fetches(read, onlyMarch->module(), kDriver, marchResult);
             EXPECT_EQ(marchResult, aloneResult);
             // Three months stored: a read of all of the driver's days does some three times the work.
             EXPECT_LT(double(own) / double(month), 1.5)
                 << month << " fetches with March alone, " << own << " with three months";
         }
     }
+}
+
+// "Pregled unosa u evidenciju" opens on every driver's days of the period: each row costs what a row of one driver's
+// list costs, whichever vehicle holds it.
+TEST(DriverReads, EveryDriversDayListCostsPerRowWhatOneDriversDoes)
+{
+    ScriptedPrompts prompts;
+    const auto alone = officeDatabase(1, 1, 3);
+    const auto withOthers = officeDatabase(kOfficeDrivers, 1, 3);
+    ASSERT_TRUE(alone->isOpen() && withOthers->isOpen());
+    const Read everyDriver{"every driver's list", true, overviewList};
+    size_t oneRows = 0, everyRows = 0;
+    const qint64 one = fetches(everyDriver, alone->module(), kDriver, oneRows);
+    const qint64 every = fetches(everyDriver, withOthers->module(), -1, everyRows);
+    ASSERT_GT(oneRows, 0u);
+    EXPECT_EQ(everyRows, oneRows * kOfficeDrivers);
+    const double perRowAlone = double(one) / double(oneRows), perRow = double(every) / double(everyRows);
+    EXPECT_LT(perRow / perRowAlone, 1.5) << perRowAlone << " fetches a row alone, " << perRow << " for every driver";
 }
 
 // The reads that name the driver on the intervals take a day's intervals whoever's entry holds the day (a manual

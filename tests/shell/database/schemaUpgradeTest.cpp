@@ -341,6 +341,30 @@ TEST(SchemaUpgrade, PartlyUpgradedDatabaseGetsOnlyWhatIsMissing)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='DUNOS_IDVOZ2019'")), 1);
 }
 
+// A database an older program left has the office's records but not the indexes of the period: the start says that
+// it builds them while it does, and a start that finds them says nothing.
+TEST(SchemaUpgrade, TheIndexesOfThePeriodAreBuiltOnceWithANote)
+{
+    ScriptedPrompts prompts;
+    TempDatabase db;
+    ASSERT_TRUE(db.isOpen()) << db.errorText().toStdString();
+    TDataModule1 &m = db.module();
+    const QString indexes = QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
+                                           "('DUNOS_IDUNOS_DATUM','SATIUNOS_IDVOZAC_DT1','SATIUNOS_IDVOZILO_DT1')");
+    for (const char *index : {"DUNOS_IDUNOS_DATUM", "SATIUNOS_IDVOZAC_DT1", "SATIUNOS_IDVOZILO_DT1"})
+        m.ExecSql(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+    ASSERT_EQ(count(indexes), 0);
+    for (const auto &expected : {std::vector<UpgradeNotice>{UpgradeNotice::BuildingIndexes, UpgradeNotice::Done},
+                                 std::vector<UpgradeNotice>{UpgradeNotice::Done}}) {
+        std::vector<UpgradeNotice> notices;
+        EXPECT_TRUE(UpgradeSchema(m, [&](UpgradeNotice notice) { notices.push_back(notice); }));
+        EXPECT_EQ(notices, expected);
+        EXPECT_EQ(count(indexes), 3);
+    }
+    EXPECT_FALSE(UpgradeNoticeText(UpgradeNotice::BuildingIndexes).isEmpty());
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(SchemaUpgrade, AGuardedStepThatFailsShowsItsMessageAndTheRestRuns)
 {
     struct Case {

@@ -4,10 +4,12 @@
 #include "shell/core/DBModule.h"
 #include "shell/core/openDatabase.h"
 #include "shell/core/schemaUpgrade.h"
+#include "tests/support/officeRecords.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -168,6 +173,150 @@ private:
     QTemporaryDir folder_;
     QProcess process_;
 };
+
+const char *const kPeriodIndexes[] = {"DUNOS_IDUNOS_DATUM", "SATIUNOS_IDVOZAC_DT1", "SATIUNOS_IDVOZILO_DT1"};
+
+int periodIndexCount(TDataModule1 &module)
+{
+    return module.QueryInt(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
+                                          "('DUNOS_IDUNOS_DATUM','SATIUNOS_IDVOZAC_DT1','SATIUNOS_IDVOZILO_DT1')"));
+}
+
+// An office's database on a server of its own, as a program before the indexes of the period left it: upgraded
+// otherwise, with 100 drivers' two months, so that building them takes a moment.
+class OlderOfficeDatabase {
+public:
+    bool start(int port, QString *error)
+    {
+        const QString path = QDir(data_.path()).filePath(QStringLiteral("DRAVEX.FDB"));
+        if (!CreateBaseDatabaseWithIsql(path, error) || !server_.prepare(port, error) || !server_.start(port, error))
+            return false;
+        for (int attempt = 0; attempt < 50 && portIsFree(port); ++attempt)
+            QThread::msleep(100);
+        name_ = QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(path);
+        QFile redirect(QDir(current_.path()).filePath(QStringLiteral("ORVDB.DAT")));
+        if (!redirect.open(QIODevice::WriteOnly))
+            return false;
+        redirect.write(name_.toUtf8());
+        redirect.close();
+        ScriptedPrompts prompts;
+        TDataModule1 module;
+        if (!open(module, [&] { UpgradeSchema(module); }))
+            return false;
+        office::StoreRecords(module, {100, 1, 2});
+        module.DB.close();
+        return dropPeriodIndexes();
+    }
+    bool dropPeriodIndexes()
+    {
+        TDataModule1 module;
+        if (!open(module, nullptr))
+            return false;
+        for (const char *index : kPeriodIndexes)
+            module.ExecSql(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
+        module.DB.close();
+        return true;
+    }
+    bool open(TDataModule1 &module, const std::function<void()> &prepare)
+    {
+        return OpenDatabase(module, current_.path(), current_.path(), prepare);
+    }
+    QString name() const { return name_; }
+    QString currentFolder() const { return current_.path(); }
+    Server &server() { return server_; }
+
+private:
+    QTemporaryDir current_, data_;
+    Server server_;
+    QString name_;
+};
+
+// One of the programs ProgramsStartingTogetherUpgradeOnceAndSayNothing starts; skipped when run on its own.
+TEST(DatabaseServer, OneOfSeveralProgramsStarting)
+{
+    const QString folder = qEnvironmentVariable("DRAVEX_STARTING_PROGRAM_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "a program started by ProgramsStartingTogetherUpgradeOnceAndSayNothing";
+    ScriptedPrompts prompts;
+    TDataModule1 module;
+    bool upgraded = false;
+    ASSERT_TRUE(OpenDatabase(module, folder, folder, [&] { upgraded = UpgradeSchema(module); }));
+    EXPECT_TRUE(upgraded);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    module.DB.close();
+}
+
+// Five programs of an office started at once on a database an older program left: one builds the indexes, the
+// others wait for it; none shows a message, and the indexes are there after each round.
+TEST(DatabaseServer, ProgramsStartingTogetherUpgradeOnceAndSayNothing)
+{
+    if (!serverInstalled())
+        GTEST_SKIP() << "the Firebird server package (firebird3.0-server) is not installed";
+    const ReservedPort reserved(30750);
+    ASSERT_GT(reserved.port(), 0) << "no free port";
+    QString error;
+    OlderOfficeDatabase office;
+    ASSERT_TRUE(office.start(reserved.port(), &error)) << error.toStdString();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) {
+            ASSERT_TRUE(office.dropPeriodIndexes());
+        }
+        std::vector<std::unique_ptr<QProcess>> programs;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DRAVEX_STARTING_PROGRAM_FOLDER"), office.currentFolder());
+        for (int n = 0; n < 5; ++n) {
+            programs.push_back(std::make_unique<QProcess>());
+            programs.back()->setProcessEnvironment(env);
+            programs.back()->setProcessChannelMode(QProcess::MergedChannels);
+        }
+        for (const auto &program : programs)
+            program->start(QCoreApplication::applicationFilePath(),
+                           {QStringLiteral("--gtest_filter=DatabaseServer.OneOfSeveralProgramsStarting")});
+        for (const auto &program : programs) {
+            ASSERT_TRUE(program->waitForFinished(300000));
+            const QString output = QString::fromLocal8Bit(program->readAll());
+            EXPECT_EQ(program->exitCode(), 0) << output.toStdString();
+            EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+        }
+        ScriptedPrompts prompts;
+        TDataModule1 module;
+        ASSERT_TRUE(office.open(module, nullptr));
+        EXPECT_EQ(periodIndexCount(module), 3);
+        module.DB.close();
+    }
+}
+
+// The server gone while the indexes are built: the user reads once that the connection was lost, as at any other
+// action, and no step's upgrade error.
+TEST(DatabaseServer, AServerLostDuringTheUpgradeIsToldAsALostConnection)
+{
+    if (!serverInstalled())
+        GTEST_SKIP() << "the Firebird server package (firebird3.0-server) is not installed";
+    const ReservedPort reserved(30850);
+    ASSERT_GT(reserved.port(), 0) << "no free port";
+    QString error;
+    OlderOfficeDatabase office;
+    ASSERT_TRUE(office.start(reserved.port(), &error)) << error.toStdString();
+    ScriptedPrompts prompts;
+    TDataModule1 module;
+    std::vector<UpgradeNotice> notices;
+    bool upgraded = true;
+    office.open(module, [&] {
+        upgraded = UpgradeSchema(module, [&](UpgradeNotice notice) {
+            notices.push_back(notice);
+            if (notice == UpgradeNotice::BuildingIndexes)
+                office.server().stop();
+        });
+    });
+    EXPECT_FALSE(upgraded);
+    EXPECT_EQ(notices, (std::vector<UpgradeNotice>{UpgradeNotice::BuildingIndexes, UpgradeNotice::Done}));
+    ASSERT_EQ(prompts.messages.size(), 1) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(prompts.messages[0] == fb::troubleSentence(fb::Trouble::ConnectionLost, office.name())
+                || prompts.messages[0] == fb::troubleSentence(fb::Trouble::ServerGone, office.name()))
+        << prompts.messages[0].toStdString();
+    module.DB.close();
+}
 
 TEST(DatabaseServer, OpensThroughTheRedirectFileAndUpgrades)
 {
