@@ -832,11 +832,14 @@ TEST(FirstWeeklyRest, RestOverMondayAndRunsCreditedToTheirOwnWeeks)
     Timeline over;
     over.to(at(0, 6), Rest).workDaysUntil(18).work(1440).to(at(21, 18), Rest).work(600).rest(600).work(600);
     over.workDaysUntil(27); // to the end of the new week, with rests of 12 hours
+    over.work(600);         // and work on the Monday after it: a rest the records end with may go on (Art. 8(9))
     FirstRun second;
     second.run(over.lines(), kD1, kBase + 21);
-    ASSERT_EQ(codes(second.lists.WeeklyRestResults), (QStringList{"901", "901"}));
+    // No weekly rest has begun by Sunday 18:00, six 24-hour periods after the 60 hours (Art. 8(6)): a late start.
+    ASSERT_EQ(codes(second.lists.WeeklyRestResults), (QStringList{"901", "901", "901"}));
     EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[1]).moment, 30240);
     EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[1]).minutes, 720);
+    EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[2]).moment, at(27, 18));
 }
 
 // Days of 14 hours of work and 10 of rest from the timeline's midnight up to the given day.
@@ -882,6 +885,7 @@ TEST(FirstWeeklyRest, ARestOverMondayCountsWholeForTheWeekThatNeedsIt)
     workDays(sunday, 20);
     sunday.work(1200).to(at(22, 18), Rest).work(360);
     workDays(sunday, 28);
+    sunday.work(600); // the records end in work: week 4 has no rest that may still go on
     FirstRun b;
     b.run(sunday.lines(), kD1, kBase + 27);
     EXPECT_EQ(b.lists.WeeklyRestResults, QStringList{reduced.arg(kBase + 14).arg(20160)});
@@ -900,7 +904,8 @@ TEST(FirstWeeklyRest, AWeekTheDataEndInIsJudgedOnlyWhenItsUnrecordedDaysCannotCh
     };
     const std::vector<Case> cases = {
         {"Wednesday to Sunday unrecorded", at(16, 0), 0, {"902", "901"}},
-        {"Sunday unrecorded after an hour of rest: reduced whatever follows", at(20, 0), 60, {"902", "901", "910"}},
+        // Art. 8(9): a rest begun in the week's last hours may go on over Monday and count whole for it.
+        {"Sunday unrecorded after an hour of rest: it may still be regular", at(20, 0), 60, {"902", "901"}},
         {"Sunday unrecorded after 21 hours of rest: it may be regular", at(20, 0), 1260, {"902", "901"}},
         {"records end on Friday at 14:08: the weekend may be regular", at(19, 0), 592, {"902", "901"}},
     };
