@@ -252,11 +252,16 @@ public:
                 note = FreeNextDaySuffix();
             else if (c == kListEndMark)
                 note = NoNextDayDataSuffix();
-            if (options_.Posada9 && crew && CrewRestWithin30Hours(d) >= 540) {
-                code = 550;
-                note = CrewRestAtLeast9Suffix();
+            // Art 8(5): a multi-manning day is judged by the rest within 30 hours, and shows it.
+            qint64 rest = Lr;
+            if (options_.Posada9 && crew) {
+                rest = CrewRestWithin30Hours(d);
+                if (rest >= 540) {
+                    code = 550;
+                    note = CrewRestAtLeast9Suffix();
+                }
             }
-            lists_.DailyRestResults.append(ResultLine(code, d.day, Le, ResultCodeText(500) + note, Lr, {0}));
+            lists_.DailyRestResults.append(ResultLine(code, d.day, Le, ResultCodeText(500) + note, rest, {0}));
             return corrected;
         }
         if (Lr >= 660)

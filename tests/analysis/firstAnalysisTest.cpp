@@ -605,12 +605,14 @@ TEST(FirstDailyChecks, RestContinuedPastTheDayCountsOnlyInsideIt)
         qint64 restEnd;
         QString expected;
     };
-    const QString line = QString("%1||%2||%3||Prekratki neprekidni dnevni odmor - kraći od 9h%4||218||0");
+    // A single driver's line gives the rest within the 24 hours (Art 8(2)); a multi-manning day's the rest
+    // within the 30 hours its verdict is taken from (Art 8(5)).
+    const QString line = QString("%1||%2||%3||Prekratki neprekidni dnevni odmor - kraći od 9h%4||%5||0");
     const std::vector<Case> cases = {
-        {"solo", 0, at(15, 11), line.arg(500).arg(kBase + 14).arg(at(15, 3, 15)).arg(QString())},
+        {"solo", 0, at(15, 11), line.arg(500).arg(kBase + 14).arg(at(15, 3, 15)).arg(QString()).arg(218)},
         {"crew, 9:38", Crew, at(15, 11),
-         line.arg(550).arg(kBase + 14).arg(at(15, 3, 15)).arg(QStringLiteral(" - OK (posada - odmor >=9h)"))},
-        {"crew, 8:53", Crew, at(15, 8, 30), line.arg(500).arg(kBase + 14).arg(at(15, 3, 15)).arg(QString())},
+         line.arg(550).arg(kBase + 14).arg(at(15, 3, 15)).arg(QStringLiteral(" - OK (posada - odmor >=9h)")).arg(578)},
+        {"crew, 8:53", Crew, at(15, 8, 30), line.arg(500).arg(kBase + 14).arg(at(15, 3, 15)).arg(QString()).arg(533)},
     };
     for (const Case &c : cases) {
         Timeline timeline;
