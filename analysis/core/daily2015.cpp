@@ -163,7 +163,7 @@ std::vector<DayLine> BuildAccountingDays(const std::vector<Interval> &intervals,
         if (!trimmed.empty()) {
             DayLine day = accountingDay(trimmed, S, E, settings.days, settings.korekt2013);
             if (day.continuation > 0)
-                day.following = RestFrom(intervals, day.end);
+                day.following = RecordedRestFrom(intervals, day.end, settings.lastRecordEnd);
             days.push_back(std::move(day));
         }
         // The next scan position is never before the stop position, which grows by a line per day at
@@ -371,6 +371,7 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     settings.days = context.days;
     settings.D2 = context.D2;
     settings.korekt2013 = context.options.KorektObracunskiDan2013;
+    settings.lastRecordEnd = context.LastRecordEnd;
     const std::vector<DayLine> days =
         BuildAccountingDays(intervals, startIndex, settings, context.Flag ? &window.tmpDnevna : nullptr);
     lists.DayLines.reserve(qsizetype(days.size()));
