@@ -356,6 +356,12 @@ void FillCheckedDayCells(QStringList &row, const DayLine &line)
     row[16] = line.crew == 1 ? QStringLiteral("+") : QString();
 }
 
+qint64 RecordedRestFrom(const std::vector<Interval> &intervals, qint64 minute, qint64 lastRecordEnd)
+{
+    const qint64 rest = RestFrom(intervals, minute);
+    return lastRecordEnd < 0 ? rest : std::min(rest, std::max<qint64>(lastRecordEnd - minute, 0));
+}
+
 bool DailyRestKnown(const DayLine &line, const std::vector<Interval> &intervals, qint64 lastRecordEnd)
 {
     const qint64 dayEnd = line.start + kMinutesPerDay;

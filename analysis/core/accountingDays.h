@@ -114,6 +114,9 @@ void NoteContinuedRest(const std::optional<qint64> &X, const std::optional<qint6
 
 // The uninterrupted rest in the list from the given minute on.
 qint64 RestFrom(const std::vector<Interval> &intervals, qint64 minute);
+// The same up to the minute the records end (-1: where the list ends): the rest filled in after them is no
+// rest the driver is known to have taken.
+qint64 RecordedRestFrom(const std::vector<Interval> &intervals, qint64 minute, qint64 lastRecordEnd);
 
 // Art 8(2), 8(4): a longest rest of 9 to 11 hours that is not a valid split (9 hours and 3 hours before it,
 // 12 together) is a reduced daily rest, whatever rest came before it in the day.

@@ -262,7 +262,7 @@ std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int sta
         if (!day.empty()) {
             DayLine line = AccountingDayOf(day, S, E, settings.days, settings.korekt2013);
             if (line.continuation > 0)
-                line.following = RestFrom(intervals, line.end);
+                line.following = RecordedRestFrom(intervals, line.end, settings.lastRecordEnd);
             lines.push_back(std::move(line));
         }
 

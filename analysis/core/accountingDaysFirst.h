@@ -25,8 +25,9 @@ std::vector<DayLine> BuildDaysV1(const std::vector<Interval> &intervals, int sta
 
 struct DaysV2Settings {
     DayClock days;
-    double D2 = 0;          // days that start at 00:00 of D2 or later are dropped
-    bool korekt2013 = true; // KorektObracunskiDan2013: a day closes once 11 hours of rest are complete
+    double D2 = 0;             // days that start at 00:00 of D2 or later are dropped
+    bool korekt2013 = true;    // KorektObracunskiDan2013: a day closes once 11 hours of rest are complete
+    qint64 lastRecordEnd = -1; // the minute the records end: a rest goes on past the day only up to it
 };
 std::vector<DayLine> BuildDaysV2(const std::vector<Interval> &intervals, int startIndex, const DaysV2Settings &settings,
                                  QStringList *trace);

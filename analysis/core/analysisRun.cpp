@@ -3,6 +3,7 @@
 #include "analysis/core/accountingDays.h"
 #include "analysis/core/minuteArithmetic.h"
 #include "analysis/core/nightWindows.h"
+#include "analysis/core/resultLines.h"
 #include "analysis/core/timeBase.h"
 #include "analysis/core/timelinePreparation.h"
 #include "platform/text/dayNumber.h"
@@ -183,6 +184,9 @@ int RunAnalysis(AnalysisWindowState &window, const AnalysisSource &source, const
         }
     }
     const qint64 stagesMs = phase.elapsed();
+    // The stages read beyond the period to judge it; the list shows what falls in it.
+    if (haveIntervals)
+        KeepLinesOfPeriod(context.Output, wholeDay(context.D1), wholeDay(context.D2));
 
     // End.
     context.log(nowText() + kTab + QStringLiteral("Završetak obrade"));

@@ -163,7 +163,7 @@ std::vector<DayLine> BuildAccountingDays(const std::vector<Interval> &intervals,
         if (!trimmed.empty()) {
             DayLine day = accountingDay(trimmed, S, E, settings.days, settings.korekt2013);
             if (day.continuation > 0)
-                day.following = RestFrom(intervals, day.end);
+                day.following = RecordedRestFrom(intervals, day.end, settings.lastRecordEnd);
             days.push_back(std::move(day));
         }
         // The next scan position is never before the stop position, which grows by a line per day at
@@ -252,11 +252,16 @@ public:
                 note = FreeNextDaySuffix();
             else if (c == kListEndMark)
                 note = NoNextDayDataSuffix();
-            if (options_.Posada9 && crew && CrewRestWithin30Hours(d) >= 540) {
-                code = 550;
-                note = CrewRestAtLeast9Suffix();
+            // Art 8(5): a multi-manning day is judged by the rest within 30 hours, and shows it.
+            qint64 rest = Lr;
+            if (options_.Posada9 && crew) {
+                rest = CrewRestWithin30Hours(d);
+                if (rest >= 540) {
+                    code = 550;
+                    note = CrewRestAtLeast9Suffix();
+                }
             }
-            lists_.DailyRestResults.append(ResultLine(code, d.day, Le, ResultCodeText(500) + note, Lr, {0}));
+            lists_.DailyRestResults.append(ResultLine(code, d.day, Le, ResultCodeText(500) + note, rest, {0}));
             return corrected;
         }
         if (Lr >= 660)
@@ -366,6 +371,7 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
     settings.days = context.days;
     settings.D2 = context.D2;
     settings.korekt2013 = context.options.KorektObracunskiDan2013;
+    settings.lastRecordEnd = context.LastRecordEnd;
     const std::vector<DayLine> days =
         BuildAccountingDays(intervals, startIndex, settings, context.Flag ? &window.tmpDnevna : nullptr);
     lists.DayLines.reserve(qsizetype(days.size()));

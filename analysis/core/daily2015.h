@@ -11,9 +11,10 @@
 namespace analysis::y2015 {
 
 struct AccountingDaySettings {
-    DayClock days;          // the days from the time base
-    double D2 = 0;          // last analysed day; days starting after 00:00 of D2 + 2 are not built
-    bool korekt2013 = true; // KorektObracunskiDan2013: a day ends 11 hours after a long rest began
+    DayClock days;             // the days from the time base
+    double D2 = 0;             // last analysed day; days starting after 00:00 of D2 + 2 are not built
+    bool korekt2013 = true;    // KorektObracunskiDan2013: a day ends 11 hours after a long rest began
+    qint64 lastRecordEnd = -1; // the minute the records end: a rest goes on past the day only up to it
 };
 
 // The accounting days from the start interval on. Trace lines go to trace when it is given.

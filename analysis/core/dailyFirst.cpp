@@ -124,7 +124,8 @@ void RunDailyChecks(AnalysisRunContext &context, WindowLists &lists)
 
     // Variant v2.
     const std::vector<DayLine> v2 = BuildDaysV2(
-        intervals, startIndex, DaysV2Settings{days, context.D2, options.KorektObracunskiDan2013}, &tmpDnevna);
+        intervals, startIndex, DaysV2Settings{days, context.D2, options.KorektObracunskiDan2013, context.LastRecordEnd},
+        &tmpDnevna);
     lists.test3.clear();
     lists.CalendarDayLines.clear();
     lists.TjPregled.clear();

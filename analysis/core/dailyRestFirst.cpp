@@ -102,11 +102,16 @@ void CheckDailyRestV2(const std::vector<DayLine> &lines, int k, const AnalysisOp
             note = FreeNextDaySuffix();
         else if (c == -1440)
             note = NoNextDayDataSuffix();
-        if (options.Posada9 && crew && CrewRestWithin30Hours(l) >= 540) {
-            code = 550;
-            note = CrewRestAtLeast9Suffix();
+        // Art 8(5): a multi-manning day is judged by the rest within 30 hours, and shows it.
+        qint64 rest = Lr;
+        if (options.Posada9 && crew) {
+            rest = CrewRestWithin30Hours(l);
+            if (rest >= 540) {
+                code = 550;
+                note = CrewRestAtLeast9Suffix();
+            }
         }
-        out.append(ResultLine(code, l.day, Le, ResultCodeText(500) + note, Lr, {0}));
+        out.append(ResultLine(code, l.day, Le, ResultCodeText(500) + note, rest, {0}));
         return;
     }
     // 8. 11 hours or more.

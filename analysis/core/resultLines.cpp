@@ -162,6 +162,56 @@ void AppendSection(QStringList &output, Section section, const QStringList &line
     output.append(lines);
 }
 
+void KeepLinesOfPeriod(QStringList &output, int firstDay, int lastDay)
+{
+    auto inPeriod = [&](const QString &line) {
+        const ResultCodeInfo *info = FindResultCode(ResultCode(line));
+        const qint64 day = ReadResultLine(line).day;
+        if (!info)
+            return day >= firstDay && day <= lastDay;
+        switch (info->day) {
+        case ResultDay::LastDayOfWeek:
+        case ResultDay::MondayOfWeek: {
+            const qint64 monday = day - (dayOfWeek(day) - 1);
+            return monday <= lastDay && monday + 6 >= firstDay;
+        }
+        case ResultDay::MondayOfCompensatingWeek:
+            return true; // the reduced rest it makes up was judged in the period
+        default:
+            return day >= firstDay && day <= lastDay;
+        }
+    };
+    QStringList kept;
+    kept.reserve(output.size());
+    qsizetype header = -1; // the header of the section being copied in kept
+    for (const QString &line : std::as_const(output)) {
+        if (IsHeaderLine(line)) {
+            if (ReadHeaderLine(line).count <= 0)
+                continue; // the line of an output without findings
+            if (header >= 0 && header == kept.size() - 1)
+                kept.removeLast();
+            header = kept.size();
+            kept.append(line);
+        } else if (inPeriod(line)) {
+            kept.append(line);
+        }
+    }
+    if (header >= 0 && header == kept.size() - 1)
+        kept.removeLast();
+    // The counts of the sections as they are left.
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (!IsHeaderLine(kept[i]))
+            continue;
+        qsizetype end = i + 1;
+        while (end < kept.size() && !IsHeaderLine(kept[end]))
+            ++end;
+        kept[i] = HeaderLine(ReadHeaderLine(kept[i]).title, int(end - i - 1));
+    }
+    if (kept.isEmpty())
+        kept.append(NoFindingsLine());
+    output = std::move(kept);
+}
+
 QString ResultLine(int code, qint64 day, qint64 moment, const QString &text, qint64 minutes,
                    std::initializer_list<qint64> further)
 {

@@ -42,6 +42,11 @@ QString NoFindingsLine();
 // Appends a header and the lines of a section; nothing when there are no lines.
 void AppendSection(QStringList &output, Section section, const QStringList &lines);
 
+// Keeps of a run's output the lines that fall in the period of days firstDay to lastDay (day numbers): a day's
+// line when its day does, a week's line when its week touches the period, a compensation with the reduction it
+// makes up; headers count what is left, and an output left without lines says that nothing was found.
+void KeepLinesOfPeriod(QStringList &output, int firstDay, int lastDay);
+
 // Result lines. Texts never hold "||" (a stray one is reduced to "|").
 QString ResultLine(int code, qint64 day, qint64 moment, const QString &text, qint64 minutes,
                    std::initializer_list<qint64> further = {});

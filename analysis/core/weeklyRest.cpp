@@ -22,9 +22,6 @@ struct Run {
     qint64 length() const { return end - start; }
 };
 
-// Under 24 hours, reduced, regular.
-int verdict(qint64 rest) { return rest < kReduced ? 0 : rest < kRegular ? 1 : 2; }
-
 bool isInfringement(int code) { return code == 901 || code == 910 || code == 920; }
 
 // Compared in this order: weeks of the period without a weekly rest, other infringements in the period, the
@@ -68,6 +65,7 @@ public:
         const std::vector<int> choice = choose();
         auto at = [&](int monday) { return monday >= 0 ? choice[size_t(monday)] : 0; };
         settleWeeklyRests([&](int w) { return view(w, at(w - 1), at(w)).longestRun; });
+        settled_ = true;
         reading.lastWeek = weeks_;
         reading.rest.resize(size_t(weeks_));
         reading.restStart.resize(size_t(weeks_));
@@ -97,6 +95,9 @@ public:
 private:
     const WeeklyRestPeriod &period_;
     qint64 dataStart_ = 0;
+    // The latest minute the driver's weekly rest before the records can have ended: the end of the rest the
+    // records begin in, or their first minute when they begin in work.
+    qint64 previousWeeklyRestEnd_ = 0;
     qint64 dataEnd_ = 0;
     int weeks_ = 0;
     std::vector<Run> runs_;               // every rest run up to the end of the records, in time order
@@ -108,11 +109,12 @@ private:
     // reading it as a weekly rest avoids an infringement. While the reading is chosen: the rests that may be
     // counted for a week.
     std::vector<char> weekly_;
+    bool settled_ = false;           // weekly_ holds the weekly rests of the chosen reading
     std::vector<int> reducedBefore_; // index i: the reduced daily rests among the runs before run i
 
     const Run &run(int index) const { return runs_[size_t(index)]; }
-    // A rest the records show for 24 hours or more: the end of a weekly rest the six 24-hour periods run from.
-    bool shown(int index) const { return run(index).end - std::max(run(index).start, dataStart_) >= kReduced; }
+    // Where the six 24-hour periods after a weekly rest run from.
+    qint64 endOfWeeklyRest(int index) const { return std::max(run(index).end, previousWeeklyRestEnd_); }
     qint64 lengthOf(int index) const { return index >= 0 ? run(index).length() : 0; }
 
     void collectRuns(const std::vector<Interval> &intervals)
@@ -157,6 +159,10 @@ private:
         }
         if (!runs_.empty() && runs_.back().end == dataEnd_)
             trailing_ = int(runs_.size()) - 1;
+        previousWeeklyRestEnd_ = dataStart_;
+        for (const Run &r : runs_)
+            if (r.start <= dataStart_ && r.end >= dataStart_)
+                previousWeeklyRestEnd_ = r.end;
         reducedBefore_.assign(runs_.size() + 1, 0);
         for (size_t i = 0; i < runs_.size(); ++i)
             reducedBefore_[i + 1] =
@@ -205,44 +211,41 @@ private:
         for (size_t i = 0; i < runs_.size(); ++i)
             if (runs_[i].length() >= kRegular)
                 weekly_[i] = 1;
-        // Between each two weekly rests, and from the start of the records to the first, take the latest rest
-        // that keeps the gap in order until the next weekly rest is in order.
-        qint64 from = dataStart_;
-        bool known = false; // the gap starts at the end of a weekly rest the records show
+        // Between each two weekly rests, and from the latest end of the weekly rest before the records to the
+        // first, take the latest rest that keeps the gap in order until the next weekly rest is in order.
+        qint64 from = previousWeeklyRestEnd_;
         for (int i = 0; i <= int(runs_.size()); ++i) {
             const bool last = i == int(runs_.size()) || i == trailing_;
-            if (!last && !weekly_[size_t(i)]) {
-                // The first rest of 24 hours the records show is a weekly rest: the rest a week is given from
-                // before the records tells nothing of when the driver's last weekly rest ended.
-                if (known || lengthOf(i) < kReduced || !shown(i))
-                    continue;
-                weekly_[size_t(i)] = 1;
-            }
+            if (!last && (!weekly_[size_t(i)] || run(i).end <= from))
+                continue;
             const qint64 until = last ? (i == trailing_ ? run(i).start : dataEnd_) : run(i).start;
             auto inOrder = [&](qint64 start, qint64 end) {
-                return (!known || end - start <= kSixPeriods)
-                       && reducedDailyBetween(start, end) <= kReducedDailyBetween;
+                return end - start <= kSixPeriods && reducedDailyBetween(start, end) <= kReducedDailyBetween;
             };
             qint64 at = from;
             while (!inOrder(at, until)) {
-                int taken = -1;
+                // The latest rest in time that keeps both rules up to it; where the reduced daily rests are
+                // already too many, the latest that still keeps the six 24-hour periods.
+                int taken = -1, inTime = -1;
                 for (int j = firstFrom(at); j < int(runs_.size()) && run(j).start < until; ++j) {
+                    if (run(j).start - at > kSixPeriods)
+                        break;
                     if (weekly_[size_t(j)] || j == trailing_ || lengthOf(j) < kReduced)
                         continue;
-                    if ((!known || run(j).start - at <= kSixPeriods)
-                        && reducedDailyBetween(at, run(j).start) <= kReducedDailyBetween)
+                    inTime = j;
+                    if (reducedDailyBetween(at, run(j).start) <= kReducedDailyBetween)
                         taken = j;
                 }
+                if (taken < 0 && until - at > kSixPeriods)
+                    taken = inTime;
                 if (taken < 0)
                     break;
                 weekly_[size_t(taken)] = 1;
-                at = run(taken).end;
-                known = shown(taken);
+                at = endOfWeeklyRest(taken);
             }
             if (last)
                 break;
-            from = run(i).end;
-            known = shown(i);
+            from = endOfWeeklyRest(i);
         }
     }
 
@@ -287,11 +290,12 @@ private:
         return !(double(monday) > period_.D2 || double(monday + 7) < period_.D1);
     }
 
-    // A week the records end in: the longest rest its unrecorded time may still give it.
-    qint64 possibleRest(int w) const
+    // A week the records do not cover to its end, or whose last rest they end with: a rest that goes on over
+    // the next Monday may still count whole for it, so it may still have a regular weekly rest.
+    bool open(int w) const
     {
-        const qint64 weekStart = period_.days.weekStart(w), weekEnd = period_.days.weekStart(w + 1);
-        return lengthOf(trailing_) + weekEnd - std::max(dataEnd_, weekStart);
+        const qint64 weekEnd = period_.days.weekStart(w + 1);
+        return dataEnd_ < weekEnd || (trailing_ >= 0 && run(trailing_).start < weekEnd);
     }
 
     // The rest that compensates the reduced rest of the given run, counted for week w: one that begins after it,
@@ -331,10 +335,10 @@ private:
         const WeekView week = view(w, openingChoice, closingChoice);
         const qint64 R = week.longest.length();
         const qint64 previous = view(w - 1, beforeChoice, openingChoice).longest.length();
-        const bool recorded = period_.days.weekStart(w + 1) <= dataEnd_;
-        const bool judged = inPeriod(w) && (recorded || verdict(std::max(R, possibleRest(w))) == verdict(R));
+        const bool certain = R >= kRegular || !open(w);
+        const bool judged = inPeriod(w) && certain;
         // Weeks outside the period only weigh between readings; the first has no week before it in the data.
-        if (!judged && (findings || !recorded || w == 1))
+        if (!judged && (findings || !certain || w == 1))
             return;
         const qint64 weekStart = period_.days.weekStart(w);
         auto add = [&](int code, int dateWeek, qint64 rest, qint64 other) {
@@ -356,7 +360,9 @@ private:
         const bool twoReducedWeeks = R < kRegular && w > 1 && previous < kRegular;
         forEachWeeklyRest(w, openingChoice, closingChoice, [&](int reduced) {
             const qint64 length = lengthOf(reduced);
-            if (length >= kRegular || (reduced != week.longestRun && !weekly_[size_t(reduced)]))
+            // Which rest beside the counted one a rule needs as a weekly rest is known only once the reading is
+            // chosen: weighing the readings, each week owes only for the rest it counts.
+            if (length >= kRegular || (reduced != week.longestRun && (!settled_ || !weekly_[size_t(reduced)])))
                 return;
             if (reduced == week.longestRun && twoReducedWeeks) {
                 // Still a reduction to compensate.
@@ -391,23 +397,20 @@ private:
             if (w >= 1 && w <= weeks_ && inPeriod(w))
                 findings.push_back({901, w, w, nextStart - previousEnd, 0, deadline, true});
         };
-        qint64 previousEnd = -1; // unknown before the first weekly rest the records show
+        qint64 previousEnd = previousWeeklyRestEnd_;
         for (int i = 0; i < int(runs_.size()); ++i) {
             const Run &r = run(i);
             if (i == trailing_) {
-                if (previousEnd >= 0)
-                    late(previousEnd, r.start);
+                late(previousEnd, r.start);
                 return;
             }
-            if (!weekly_[size_t(i)])
+            if (!weekly_[size_t(i)] || r.end <= previousEnd)
                 continue;
-            if (previousEnd >= 0)
-                late(previousEnd, r.start);
-            previousEnd = shown(i) ? r.end : -1;
+            late(previousEnd, r.start);
+            previousEnd = r.end;
         }
         // The records end in work.
-        if (previousEnd >= 0)
-            late(previousEnd, dataEnd_);
+        late(previousEnd, dataEnd_);
     }
 
     // Counting a rest for the week that holds its smaller part is the last resort between equal readings.

@@ -51,12 +51,14 @@ struct WeeklyRestReading {
 };
 
 // Reads the weekly rest of the intervals (minutes from the time base, in order, without gaps). Only the time
-// up to the end of the records counts; a week they end in is judged only when its unrecorded time cannot change
-// its verdict, and a reduced rest is found uncompensated only when the three weeks after it are recorded. A
-// reduction is compensated by a later rest that holds it over 9 hours (a weekly rest: over 45 hours) before
-// the end of the third week after the reduced rest's week; a week with 910 has its reduction checked too. A
-// weekly rest begun more than six 24-hour periods after the previous one ended is a 901 of the week it should
-// have begun in; before the first weekly rest the records show 24 hours of, nothing is judged.
+// up to the end of the records counts; a week they end in, or whose last rest they end with, is judged only when
+// it has a regular weekly rest (a rest that goes on over Monday may still count whole for it), and a reduced rest is
+// found uncompensated only when the three weeks after it are recorded. A reduction is compensated by a later rest that
+// holds it over 9 hours (a weekly rest: over 45 hours) before the end of the third week after the reduced rest's week;
+// a week with 910 has its reduction checked too. A weekly rest begun more than six 24-hour periods after the previous
+// one ended is a 901 of the week it should have begun in. The weekly rest before the records ended at the latest where
+// the rest they begin in ends, or at their first minute when they begin in work: the first six 24-hour periods run from
+// there.
 WeeklyRestReading ReadWeeklyRest(const std::vector<Interval> &intervals, const WeeklyRestPeriod &period);
 
 } // namespace analysis

@@ -1,10 +1,14 @@
 #include "analysis/core/analysisRun.h"
+#include "analysis/core/analysis2015.h"
+#include "analysis/core/analysisFirst.h"
+#include "analysis/core/resultLines.h"
 #include "tests/analysis/logLines.h"
 #include "tests/analysis/qtPrinters.h"
 #include "tests/support/analysisDatabaseFixture.h"
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <QRegularExpression>
 
 using namespace analysis;
 using namespace analysis::testdb;
@@ -232,6 +236,48 @@ TEST_F(AnalysisRun, ReadsWithoutCommittingAnotherWindowsPendingWrite)
     EXPECT_TRUE(module.IBTransaction1.inTransaction());
     module.IBTransaction1.rollback();
     EXPECT_EQ(module.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DJELATNICI WHERE IDDJ=4711")), 0);
+}
+
+TEST_F(AnalysisRun, BothGenerationsListOnlyTheLinesOfTheChosenPeriod)
+{
+    // Ten hours of work without a break on Monday 11.03 (before the period, which the first analysis loads from
+    // 04.03), Wednesday 20.03 and Monday 25.03 (after it, which both load): a 600 and a 601 on each. Each run reads
+    // beyond the period to judge it; the list shows the lines of 18.03 to 24.03, its headers count them.
+    constexpr int kDriver = 31;
+    Records records(module());
+    const int entry = records.entry(kDriver);
+    for (const int dayNumber : {day(2024, 3, 11), day(2024, 3, 20), day(2024, 3, 25)})
+        records.interval(records.dayRow(entry, dayNumber), kDriver, 360, 960, 2);
+    records.commit();
+
+    auto check = [&](const char *generation, const QStringList &output) {
+        int counted = 0, listed = 0;
+        for (const QString &line : output) {
+            if (IsHeaderLine(line)) {
+                counted += ReadHeaderLine(line).count;
+                continue;
+            }
+            ++listed;
+            EXPECT_GE(ReadResultLine(line).day, qint64(d1)) << generation << ": " << line.toStdString();
+            EXPECT_LE(ReadResultLine(line).day, qint64(d2)) << generation << ": " << line.toStdString();
+        }
+        EXPECT_EQ(counted, listed) << generation;
+        const QStringList breaks = output.filter(QRegularExpression(QStringLiteral("^60[01]\\|\\|")));
+        ASSERT_EQ(breaks.size(), 2) << generation; // a 600 and a 601
+        for (const QString &line : breaks)
+            EXPECT_EQ(ReadResultLine(line).day, day(2024, 3, 20)) << generation;
+    };
+    AnalysisOptions options;
+    options.AnalizaNeSve = false;
+    QStringList output;
+    AnalysisWindowState first(Generation::First);
+    first::WindowLists firstLists;
+    first::RunAnalysis(first, firstLists, source(), options, kDriver, true, d1, d2, output);
+    check("first", output);
+    AnalysisWindowState y2015(Generation::Y2015);
+    y2015::WindowLists lists2015;
+    y2015::RunAnalysis(y2015, lists2015, source(), options, kDriver, true, d1, d2, output);
+    check("2015", output);
 }
 
 } // namespace

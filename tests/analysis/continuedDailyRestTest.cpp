@@ -25,6 +25,19 @@ TEST_P(ContinuedDailyRest, IsNotedWithTheWholeRest)
                                        .arg(at(kMonday + 1, 20)));
 }
 
+TEST_P(ContinuedDailyRest, CountsOnlyTheRestTheRecordsShow)
+{
+    // The same rest, with the records ending in it at Wednesday 00:50: the time after them is not known to be
+    // rest, so the whole rest is the 14:55 they show.
+    Timeline timeline;
+    timeline.restUntil(at(kMonday, 20)).work(835).restUntil(at(kMonday + 2, 0, 50));
+    const Findings found = RunStages(GetParam(), timeline, AnalysisOptions{});
+    EXPECT_EQ(found.rest.value(0), QStringLiteral("571||%1||%2||Skraćeni dnevni odmor - DOZVOLJENO - 1/3 u tjednu - OK "
+                                                  "(nastavak sljedeći dan - ukupno 14:55)||605||0")
+                                       .arg(dayOf(2024, 3, 18))
+                                       .arg(at(kMonday + 1, 20)));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, ContinuedDailyRest, ::testing::Values(Generation::First, Generation::Y2015),
                          GenerationName);
 

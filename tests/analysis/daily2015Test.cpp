@@ -250,11 +250,12 @@ TEST(Daily2015, RestContinuedPastTheDayCountsOnlyInsideIt)
         int restEndHour, restEndMinute;
         int code;
         QString note;
+        int rest; // a single driver's rest within the 24 hours (Art 8(2)); a crew's within the 30 (Art 8(5))
     };
     const Case cases[] = {
-        {"solo", 0, 11, 0, 500, QString()},
-        {"crew, 9:38 within 30 hours", Crew, 11, 0, 550, QStringLiteral(" - OK (posada - odmor >=9h)")},
-        {"crew, 8:53 within 30 hours", Crew, 8, 30, 500, QString()},
+        {"solo", 0, 11, 0, 500, QString(), 218},
+        {"crew, 9:38 within 30 hours", Crew, 11, 0, 550, QStringLiteral(" - OK (posada - odmor >=9h)"), 578},
+        {"crew, 8:53 within 30 hours", Crew, 8, 30, 500, QString(), 533},
     };
     for (const Case &c : cases) {
         Run2015 run;
@@ -264,11 +265,12 @@ TEST(Daily2015, RestContinuedPastTheDayCountsOnlyInsideIt)
         run.set(timeline);
         y2015::RunDailyChecks(run.context, run.lists);
         EXPECT_EQ(run.lists.DailyRestResults.value(0),
-                  QStringLiteral("%1||%2||%3||Prekratki neprekidni dnevni odmor - kraći od 9h%4||218||0")
+                  QStringLiteral("%1||%2||%3||Prekratki neprekidni dnevni odmor - kraći od 9h%4||%5||0")
                       .arg(c.code)
                       .arg(run.day(Run2015::kD1))
                       .arg((Run2015::kD1 + 1) * 1440 + 195)
-                      .arg(c.note))
+                      .arg(c.note)
+                      .arg(c.rest))
             << c.name;
     }
 }

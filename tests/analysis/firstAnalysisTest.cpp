@@ -605,12 +605,14 @@ TEST(FirstDailyChecks, RestContinuedPastTheDayCountsOnlyInsideIt)
         qint64 restEnd;
         QString expected;
     };
-    const QString line = QString("%1||%2||%3||Prekratki neprekidni dnevni odmor - kraći od 9h%4||218||0");
+    // A single driver's line gives the rest within the 24 hours (Art 8(2)); a multi-manning day's the rest
+    // within the 30 hours its verdict is taken from (Art 8(5)).
+    const QString line = QString("%1||%2||%3||Prekratki neprekidni dnevni odmor - kraći od 9h%4||%5||0");
     const std::vector<Case> cases = {
-        {"solo", 0, at(15, 11), line.arg(500).arg(kBase + 14).arg(at(15, 3, 15)).arg(QString())},
+        {"solo", 0, at(15, 11), line.arg(500).arg(kBase + 14).arg(at(15, 3, 15)).arg(QString()).arg(218)},
         {"crew, 9:38", Crew, at(15, 11),
-         line.arg(550).arg(kBase + 14).arg(at(15, 3, 15)).arg(QStringLiteral(" - OK (posada - odmor >=9h)"))},
-        {"crew, 8:53", Crew, at(15, 8, 30), line.arg(500).arg(kBase + 14).arg(at(15, 3, 15)).arg(QString())},
+         line.arg(550).arg(kBase + 14).arg(at(15, 3, 15)).arg(QStringLiteral(" - OK (posada - odmor >=9h)")).arg(578)},
+        {"crew, 8:53", Crew, at(15, 8, 30), line.arg(500).arg(kBase + 14).arg(at(15, 3, 15)).arg(QString()).arg(533)},
     };
     for (const Case &c : cases) {
         Timeline timeline;
@@ -832,11 +834,14 @@ TEST(FirstWeeklyRest, RestOverMondayAndRunsCreditedToTheirOwnWeeks)
     Timeline over;
     over.to(at(0, 6), Rest).workDaysUntil(18).work(1440).to(at(21, 18), Rest).work(600).rest(600).work(600);
     over.workDaysUntil(27); // to the end of the new week, with rests of 12 hours
+    over.work(600);         // and work on the Monday after it: a rest the records end with may go on (Art. 8(9))
     FirstRun second;
     second.run(over.lines(), kD1, kBase + 21);
-    ASSERT_EQ(codes(second.lists.WeeklyRestResults), (QStringList{"901", "901"}));
+    // No weekly rest has begun by Sunday 18:00, six 24-hour periods after the 60 hours (Art. 8(6)): a late start.
+    ASSERT_EQ(codes(second.lists.WeeklyRestResults), (QStringList{"901", "901", "901"}));
     EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[1]).moment, 30240);
     EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[1]).minutes, 720);
+    EXPECT_EQ(ReadResultLine(second.lists.WeeklyRestResults[2]).moment, at(27, 18));
 }
 
 // Days of 14 hours of work and 10 of rest from the timeline's midnight up to the given day.
@@ -882,6 +887,7 @@ TEST(FirstWeeklyRest, ARestOverMondayCountsWholeForTheWeekThatNeedsIt)
     workDays(sunday, 20);
     sunday.work(1200).to(at(22, 18), Rest).work(360);
     workDays(sunday, 28);
+    sunday.work(600); // the records end in work: week 4 has no rest that may still go on
     FirstRun b;
     b.run(sunday.lines(), kD1, kBase + 27);
     EXPECT_EQ(b.lists.WeeklyRestResults, QStringList{reduced.arg(kBase + 14).arg(20160)});
@@ -900,7 +906,8 @@ TEST(FirstWeeklyRest, AWeekTheDataEndInIsJudgedOnlyWhenItsUnrecordedDaysCannotCh
     };
     const std::vector<Case> cases = {
         {"Wednesday to Sunday unrecorded", at(16, 0), 0, {"902", "901"}},
-        {"Sunday unrecorded after an hour of rest: reduced whatever follows", at(20, 0), 60, {"902", "901", "910"}},
+        // Art. 8(9): a rest begun in the week's last hours may go on over Monday and count whole for it.
+        {"Sunday unrecorded after an hour of rest: it may still be regular", at(20, 0), 60, {"902", "901"}},
         {"Sunday unrecorded after 21 hours of rest: it may be regular", at(20, 0), 1260, {"902", "901"}},
         {"records end on Friday at 14:08: the weekend may be regular", at(19, 0), 592, {"902", "901"}},
     };

@@ -147,4 +147,39 @@ TEST(ResultLines, CodeTableAndCountedTexts)
     EXPECT_EQ(ReadResultLine(ResultLine(500, 1, 2, QStringLiteral("a||b"), 3, {0})).minutes, 3);
 }
 
+TEST(ResultLines, OnlyTheLinesOfThePeriodAreKept)
+{
+    // The period is Wednesday 20.03 to Tuesday 26.03.2024 (day indexes 16 to 22 of a Monday time base).
+    auto result = [](int code, int dayIndex) { return ResultLine(code, kBase + dayIndex, 0, ResultCodeText(code), 1); };
+    const QString before = result(601, 15), first = result(601, 16), last = result(600, 22), after = result(601, 23);
+    const QString mondayBefore = result(902, 14), mondayAfterTouching = result(901, 21), weekAfter = result(901, 28);
+    const QString sundayBefore = result(800, 13), sundayOfPeriod = result(810, 20), compensation = result(903, 35);
+    QStringList output{HeaderLine(Section::DailyWorkFirst, 4),
+                       before,
+                       first,
+                       last,
+                       after,
+                       HeaderLine(Section::WeeklyDriving, 1),
+                       sundayBefore,
+                       HeaderLine(Section::WeeklyWork, 1),
+                       sundayOfPeriod,
+                       HeaderLine(Section::WeeklyRest, 4),
+                       mondayBefore,
+                       mondayAfterTouching,
+                       weekAfter,
+                       compensation};
+    KeepLinesOfPeriod(output, kBase + 16, kBase + 22);
+    EXPECT_EQ(output,
+              (QStringList{HeaderLine(Section::DailyWorkFirst, 2), first, last, HeaderLine(Section::WeeklyWork, 1),
+                           sundayOfPeriod, HeaderLine(Section::WeeklyRest, 3), mondayBefore, mondayAfterTouching,
+                           compensation}));
+
+    QStringList outside{HeaderLine(Section::DailyWorkFirst, 1), before};
+    KeepLinesOfPeriod(outside, kBase + 16, kBase + 22);
+    EXPECT_EQ(outside, QStringList{NoFindingsLine()});
+    QStringList none{NoFindingsLine()};
+    KeepLinesOfPeriod(none, kBase + 16, kBase + 22);
+    EXPECT_EQ(none, QStringList{NoFindingsLine()});
+}
+
 } // namespace

@@ -34,8 +34,28 @@ void restFrom(Timeline &t, qint64 start, qint64 end)
 // The regular weekly rest of 45 hours from Saturday 03:00 to Monday 00:00 of week w (1: the time base's).
 void weekendRest(Timeline &t, int w) { restFrom(t, at(7 * w - 2, 3), at(7 * w, 0)); }
 
+// The regular weekly rest of exactly 45 hours from Saturday 09:00 over Monday to 06:00 of week w + 1.
+void weekendRestOverMonday(Timeline &t, int w) { restFrom(t, at(7 * w - 2, 9), at(7 * w, 6)); }
+
 // The records end with the day after D2 (the last day the first analysis loads).
 qint64 recordsEnd(int d2) { return (d2 + 2) * kMinutesPerDay; }
+
+// The 2015 analysis loads records up to its horizon, the Sunday of the week after D2's.
+qint64 horizonEnd(int d2)
+{
+    const DayClock days(dayOf(2024, 3, 4));
+    return horizonMinute(days, horizonDay(days.baseDay() + d2));
+}
+
+// The lines of a timeline up to the given minute.
+Timeline cut(const Timeline &recorded, qint64 end)
+{
+    Timeline t;
+    for (const Interval &line : recorded.lines)
+        if (line.start < end)
+            t.add(line.activity, std::min(line.end, end) - line.start, line.status);
+    return t;
+}
 
 // The weekly-rest lines of the first analysis over the period of day indexes d1 to d2; the records begin at
 // recordsStart (the timeline's rest before it stands for the unrecorded time).
@@ -88,6 +108,7 @@ struct Case {
     int d1, d2;
     QStringList expected;
     qint64 recordsStart = 0;
+    bool toHorizon = false; // recorded up to the 2015 horizon; the first analysis loads up to the day after d2
 };
 
 void expectBothGenerations(const std::vector<Case> &cases)
@@ -95,8 +116,9 @@ void expectBothGenerations(const std::vector<Case> &cases)
     for (const Case &c : cases) {
         Timeline recorded;
         c.record(recorded);
-        ASSERT_EQ(recorded.now(), recordsEnd(c.d2)) << c.name;
-        EXPECT_EQ(firstLines(recorded, c.d1, c.d2, c.recordsStart), c.expected) << "first: " << c.name;
+        ASSERT_EQ(recorded.now(), c.toHorizon ? horizonEnd(c.d2) : recordsEnd(c.d2)) << c.name;
+        EXPECT_EQ(firstLines(cut(recorded, recordsEnd(c.d2)), c.d1, c.d2, c.recordsStart), c.expected)
+            << "first: " << c.name;
         EXPECT_EQ(lines2015(recorded, c.d1, c.d2, c.recordsStart), c.expected) << "2015: " << c.name;
     }
 }
@@ -173,6 +195,64 @@ TEST(WeeklyRestRules, ARestBesideTheWeeksWeeklyRestIsADailyRestUnlessARuleNeedsI
     });
 }
 
+TEST(WeeklyRestRules, ASurplusRestIsNoWeeklyRestWhateverTheRestsOverMonday)
+{
+    // Art. 8(9): each weekend rest of exactly 45 hours from Saturday 09:00 to Monday 06:00 may count for either
+    // of its weeks, and counted for the week after it every week still has a regular weekly rest. Art. 4(g),
+    // 4(h), 8(6): a further rest of 24 hours or more is then a weekly rest only where a rule needs it, whichever
+    // week each weekend rest is counted for; the 2015 analysis reads records up to its horizon.
+    // Weekend rests up to the 2015 horizon of a period that ends on day d2.
+    auto weekendsUpToTheHorizon = [](Timeline &t, int fromWeek, int d2) {
+        const qint64 horizon = horizonEnd(d2);
+        for (int w = fromWeek; at(7 * w - 2, 9) < horizon; ++w)
+            restFrom(t, at(7 * w - 2, 9), std::min(at(7 * w, 6), horizon));
+        workUntil(t, horizon);
+    };
+    auto besideWeekend = [=](Timeline &t, int d2) {
+        // Week 3 also has 38:15 from Tuesday 15:45 to Thursday 06:00.
+        weekendRestOverMonday(t, 1);
+        weekendRestOverMonday(t, 2);
+        restFrom(t, at(15, 15, 45), at(17, 6));
+        weekendsUpToTheHorizon(t, 3, d2);
+    };
+    auto compensatedBySurplus = [=](Timeline &t, int d2) {
+        // Week 3's only weekly rest is 24 hours from Saturday 06:00, which the six 24-hour periods from Monday
+        // 06:00 need; week 4 has 30 hours from Wednesday 06:00 (21 hours over the 9 a daily rest is attached
+        // to) beside its 70 hours from Friday 08:00 over Monday: the 30 hours are a daily rest that makes up the
+        // 21 hours the 24 hours are short.
+        weekendRestOverMonday(t, 1);
+        weekendRestOverMonday(t, 2);
+        restFrom(t, at(19, 6), at(20, 6));
+        restFrom(t, at(23, 6), at(24, 12));
+        restFrom(t, at(25, 8), at(28, 6));
+        weekendsUpToTheHorizon(t, 5, d2);
+    };
+    // Over periods that end on a Saturday and on a Sunday; the records reach the 2015 horizon, or end with the
+    // day after the period (the first analysis's records, and a card that ends there).
+    std::vector<Case> cases;
+    for (int d2 : {47, 48}) {
+        for (bool toHorizon : {true, false}) {
+            auto upTo = [d2, toHorizon](std::function<void(Timeline &, int)> weeks) {
+                return [=](Timeline &t) {
+                    weeks(t, d2);
+                    if (!toHorizon)
+                        t = cut(t, recordsEnd(d2));
+                };
+            };
+            Case beside{"38:15 midweek beside weekend rests over Monday", upTo(besideWeekend), 14, d2, {}};
+            Case compensated{"24 hours made up by 30 hours beside weekend rests over Monday",
+                             upTo(compensatedBySurplus),
+                             14,
+                             d2,
+                             {line(902, 14, kWeek3, kReduced, 1440), line(903, 21, kWeek3, kCompensated, 1800)}};
+            beside.toHorizon = compensated.toHorizon = toHorizon;
+            cases.push_back(beside);
+            cases.push_back(compensated);
+        }
+    }
+    expectBothGenerations(cases);
+}
+
 TEST(WeeklyRestRules, OneMoreMinuteOfRestNeverAddsAnInfringement)
 {
     // Art. 8(6b), 8(7): the reduced weekly rest of 24 hours of week 3 (Saturday 06:00 to Sunday 06:00) is 21
@@ -225,10 +305,12 @@ TEST(WeeklyRestRules, AReductionInTheSecondOfTwoReducedWeeksIsCheckedToo)
     });
 }
 
-TEST(WeeklyRestRules, TheSixPeriodsRunFromTheFirstWeeklyRestTheRecordsShow)
+TEST(WeeklyRestRules, TheSixPeriodsRunFromTheLatestEndOfTheWeeklyRestBeforeTheRecords)
 {
-    // Art. 8(6): the records begin on Thursday 14:49 of week 3 and show no weekly rest before the one of week
-    // 4's Saturday: the time before them is no weekly rest the six 24-hour periods could run from.
+    // Art. 8(6): the records begin in work on Thursday 14:49 of week 3, so the weekly rest before them ended by
+    // then, and the next had to begin by Wednesday 14:49 of week 4; the first they show begins on week 4's
+    // Saturday 03:00, late whatever the driver did before them. The rest filled in before them is no weekly
+    // rest whose end the periods could run from.
     auto weeks = [](Timeline &t) {
         t.restUntil(at(17, 14, 49));
         for (int w = 4; w <= 7; ++w)
@@ -244,7 +326,11 @@ TEST(WeeklyRestRules, TheSixPeriodsRunFromTheFirstWeeklyRestTheRecordsShow)
             weekendRest(t, w);
         workUntil(t, recordsEnd(48));
     };
-    Case unrecordedBefore{"records from Thursday 14:49", weeks, 14, 48, {}};
+    Case unrecordedBefore{"records from Thursday 14:49",
+                          weeks,
+                          14,
+                          48,
+                          {line(901, 21, at(23, 14, 49), kLate, at(26, 3) - at(17, 14, 49))}};
     Case firstRestShown{"records from Thursday 14:49 with 30 hours of rest on Friday",
                         firstShown,
                         14,
@@ -255,6 +341,66 @@ TEST(WeeklyRestRules, TheSixPeriodsRunFromTheFirstWeeklyRestTheRecordsShow)
                          line(901, 21, at(25, 9), kLate, at(33, 3) - at(19, 9))}};
     unrecordedBefore.recordsStart = firstRestShown.recordsStart = at(17, 14, 49);
     expectBothGenerations({unrecordedBefore, firstRestShown});
+}
+
+TEST(WeeklyRestRules, TheFirstRestTheRecordsShowIsAWeeklyRestOnlyWhereARuleNeedsIt)
+{
+    // Art. 4(g), 4(h), 8(6): the records begin in work on Monday 00:00 of week 3 and show 26 hours of rest from
+    // Wednesday 03:00 beside the regular rest from Saturday 03:00, which begins within six 24-hour periods of
+    // the records' first minute: the 26 hours are a daily rest, as they are with records a week earlier.
+    auto weeks = [](qint64 recordsStart) {
+        return [recordsStart](Timeline &t) {
+            t.restUntil(recordsStart);
+            if (recordsStart < at(14, 0))
+                weekendRest(t, 2);
+            restFrom(t, at(16, 3), at(17, 5));
+            for (int w = 3; w <= 7; ++w)
+                weekendRest(t, w);
+            workUntil(t, recordsEnd(48));
+        };
+    };
+    Case fromMonday{"records from Monday", weeks(at(14, 0)), 14, 48, {}};
+    Case weekEarlier{"records a week earlier", weeks(at(7, 0)), 14, 48, {}};
+    fromMonday.recordsStart = at(14, 0);
+    weekEarlier.recordsStart = at(7, 0);
+    expectBothGenerations({fromMonday, weekEarlier});
+}
+
+TEST(WeeklyRestRules, ALateStartCertainFromTheStartOfTheRecordsIsReported)
+{
+    // Art. 8(6): the records begin in work on Tuesday 14:49 of week 3, so the driver's last weekly rest ended at
+    // 14:49 at the latest, and the next one had to begin by Monday 14:49 of week 4. The first rest of 24 hours
+    // they show begins 329 hours after their start: late under any reading of the time before them. Week 4 has
+    // no rest of 24 hours at all.
+    auto weeks = [](Timeline &t) {
+        t.restUntil(at(15, 14, 49));
+        restFrom(t, at(29, 7, 49), at(31, 4, 49));
+        for (int w = 5; w <= 7; ++w)
+            weekendRest(t, w);
+        workUntil(t, recordsEnd(48));
+    };
+    // Records that begin in a rest of 20 hours up to Wednesday 10:49: the last weekly rest ended by then.
+    auto inRest = [](Timeline &t) {
+        t.restUntil(at(15, 14, 49)).rest(1200);
+        restFrom(t, at(29, 7, 49), at(31, 4, 49));
+        for (int w = 5; w <= 7; ++w)
+            weekendRest(t, w);
+        workUntil(t, recordsEnd(48));
+    };
+    Case inWork{"records begin in work",
+                weeks,
+                14,
+                48,
+                {line(901, 21, 3 * kMinutesPerWeek, kNoWeeklyRest, 660),
+                 line(901, 21, at(21, 14, 49), kLate, at(29, 7, 49) - at(15, 14, 49))}};
+    Case beginInRest{"records begin in rest",
+                     inRest,
+                     14,
+                     48,
+                     {line(901, 21, 3 * kMinutesPerWeek, kNoWeeklyRest, 660),
+                      line(901, 21, at(22, 10, 49), kLate, at(29, 7, 49) - at(16, 10, 49))}};
+    inWork.recordsStart = beginInRest.recordsStart = at(15, 14, 49);
+    expectBothGenerations({inWork, beginInRest});
 }
 
 TEST(WeeklyRestRules, AReductionIsCompensatedByTheMissingTimeOverARestOfNineOrFortyFiveHours)
