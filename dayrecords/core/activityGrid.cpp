@@ -40,7 +40,7 @@ QString TotalTimeText(int minutes) { return minutes == 1440 ? QStringLiteral("24
 QString AverageSpeedText(double kilometres, int drivingMinutes)
 {
     if (drivingMinutes < 1)
-        return QStringLiteral("N/A");
+        return {}; // no driving, no speed
     return FormatAmount(QString::number(kilometres / (drivingMinutes / 60.0), 'f', 2));
 }
 

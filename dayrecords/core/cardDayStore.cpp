@@ -106,18 +106,45 @@ bool ActivityListChanged(const QList<ActivityRow> &loaded, const QList<ActivityR
         return true;
     for (int i = 0; i < loaded.size(); ++i) {
         const ActivityRow &a = loaded.at(i), &b = edited.at(i);
-        if (a.activity != b.activity || a.from != b.from || a.to != b.to || a.km != b.km || a.litres != b.litres
-            || a.flags != b.flags || a.vehicle != b.vehicle)
+        if (a.activity != b.activity || a.from != b.from || a.to != b.to || a.flags != b.flags
+            || a.vehicle != b.vehicle)
             return true;
     }
     return false;
 }
 
+bool KmOrLitresChanged(const QList<ActivityRow> &loaded, const QList<ActivityRow> &edited)
+{
+    if (loaded.size() != edited.size())
+        return true;
+    for (int i = 0; i < loaded.size(); ++i)
+        if (loaded.at(i).km.trimmed() != edited.at(i).km.trimmed()
+            || loaded.at(i).litres.trimmed() != edited.at(i).litres.trimmed())
+            return true;
+    return false;
+}
+
+namespace {
+
+// A line's typed km or litres; none (NULL) when nothing is typed.
+void setAmount(fb::Statement &sql, const QString &name, const QString &typed, double value)
+{
+    if (typed.trimmed().isEmpty())
+        sql.param(name).setNull();
+    else
+        sql.param(name).setDouble(value);
+}
+
+} // namespace
+
 CardDaySaveResult SaveCardDay(TDataModule1 &data, const CardDay &day, const CardDaySave &save)
 {
     CardDaySaveResult result;
+    // The km and litres typed on lines of an unchanged list are stored on those lines alone.
+    const bool amountsOnly =
+        !save.rewriteIntervals && !ActivityListChanged(day.rows, save.rows) && KmOrLitresChanged(day.rows, save.rows);
     ActivityGridResult grid;
-    if (save.rewriteIntervals) {
+    if (save.rewriteIntervals || amountsOnly) {
         grid = ReadActivityGrid(save.rows, day.nightFrom, day.nightTo);
         if (!grid.ok) {
             result.message = grid.message;
@@ -162,8 +189,9 @@ CardDaySaveResult SaveCardDay(TDataModule1 &data, const CardDay &day, const Card
                 sql.param(QStringLiteral("TOD")).setInteger(in.from);
                 sql.param(QStringLiteral("TDO")).setInteger(in.to);
                 sql.param(QStringLiteral("TAKT")).setInteger(in.activity);
-                sql.param(QStringLiteral("KM")).setDouble(in.km);
-                sql.param(QStringLiteral("LIT")).setDouble(in.litres);
+                const ActivityRow &row = save.rows.at(in.row);
+                setAmount(sql, QStringLiteral("KM"), row.km, in.km);
+                setAmount(sql, QStringLiteral("LIT"), row.litres, in.litres);
                 sql.param(QStringLiteral("IDV")).setInteger(in.vehicleId);
                 sql.param(QStringLiteral("SCP")).setInteger(in.flags);
                 sql.param(QStringLiteral("DT1")).setDateTime(midnight.addSecs(qint64(in.from) * 60));
@@ -180,6 +208,21 @@ CardDaySaveResult SaveCardDay(TDataModule1 &data, const CardDay &day, const Card
                 sql.execute();
             }
             UpdateDayAggregates(sql, {day.dayId});
+        } else if (amountsOnly) {
+            sql.setSql(QStringLiteral("UPDATE SATIUNOS SET KM=:KM,LIT=:LIT WHERE IDDUNOS=:IDD AND TOD=:TOD AND "
+                                      "TDO=:TDO AND TAKT=:TAKT"));
+            for (const ActivityInterval &in : grid.intervals) {
+                const ActivityRow &row = save.rows.at(in.row), &loaded = day.rows.at(in.row);
+                if (row.km.trimmed() == loaded.km.trimmed() && row.litres.trimmed() == loaded.litres.trimmed())
+                    continue;
+                setAmount(sql, QStringLiteral("KM"), row.km, in.km);
+                setAmount(sql, QStringLiteral("LIT"), row.litres, in.litres);
+                sql.param(QStringLiteral("IDD")).setInteger(day.dayId);
+                sql.param(QStringLiteral("TOD")).setInteger(in.from);
+                sql.param(QStringLiteral("TDO")).setInteger(in.to);
+                sql.param(QStringLiteral("TAKT")).setInteger(in.activity);
+                sql.execute();
+            }
         }
         scope.commit();
     } catch (const fb::Error &e) {

@@ -36,8 +36,11 @@ QString ZoneText(int zone);
 
 bool LoadCardDay(TDataModule1 &data, int dayId, CardDay &day);
 
-// The list as loaded and as edited differ in row count or in a stored cell (not the duration).
+// The list of activities as loaded and as edited differ in row count or in a stored cell other than the typed km and
+// litres (nor the duration).
 bool ActivityListChanged(const QList<ActivityRow> &loaded, const QList<ActivityRow> &edited);
+// The km or litres typed on a line differ from the loaded ones.
+bool KmOrLitresChanged(const QList<ActivityRow> &loaded, const QList<ActivityRow> &edited);
 
 struct CardDaySave {
     QString startKm, endKm, note;
@@ -53,4 +56,6 @@ struct CardDaySaveResult {
 };
 
 // Updates the day row and, with rewriteIntervals, its intervals, sums and first/last minutes, in one transaction.
+// Without it, a list whose activities are as loaded stores the km and litres typed on the lines that changed them
+// and leaves every other line as stored. A line with no km or litres typed stores none (NULL), not 0.
 CardDaySaveResult SaveCardDay(TDataModule1 &data, const CardDay &day, const CardDaySave &save);

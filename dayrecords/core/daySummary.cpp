@@ -103,11 +103,9 @@ DayTotals RecalcDaySums(const std::vector<DayTableRow> &rows, const QString &kil
     t.kmText = QString::number(qRound64(t.km));
     t.litresText = amountText(t.litres);
     const int driving = t.sums.activity[ActivityDriving];
-    if (driving < 1) {
-        t.averageSpeed = QStringLiteral("N/A");
-    } else {
+    // No driving, no speed: the field stays empty.
+    if (driving >= 1)
         t.averageSpeed = amountText(t.km / (driving / 60.0));
-    }
     if (t.firstActivity >= 0) {
         t.first = MinutesToHHMM(t.firstActivity);
         t.last = MinutesToHHMM(t.lastActivity);

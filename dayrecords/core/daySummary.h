@@ -37,7 +37,7 @@ struct DayTotals {
     bool over24 = false;
     QString kmText; // the km sum as a whole number
     QString litresText;
-    QString averageSpeed;            // "N/A" without driving
+    QString averageSpeed;            // empty without driving
     QString first, last, difference; // empty without activity
     // The eight rows of the totals grid: name, "HH:MM", minutes.
     std::vector<QStringList> rows;

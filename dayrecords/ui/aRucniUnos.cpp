@@ -332,11 +332,13 @@ bool TfrmARucniUnos::BitBtn2Click()
     save.out = isOut->isChecked();
     save.rows = rows;
     save.distance = m_day.loadedDistance;
-    if (grid.kilometres > 0 && grid.kilometres != m_day.loadedDistance
-        && ui::askYesNo(QStringLiteral("Broj prijeđenih kilometara je različit od početnog (novo: %1  staro: %2)!\r"
-                                       "Želite li izvršiti promjenu?")
-                            .arg(grid.kilometres)
-                            .arg(m_day.loadedDistance)))
+    // Asked only about what the user changed, and "Ne", the default, keeps what the card recorded.
+    const double loadedKm = ReadActivityGrid(m_day.rows, m_day.nightFrom, m_day.nightTo).kilometres;
+    if (grid.kilometres > 0 && grid.kilometres != loadedKm && grid.kilometres != m_day.loadedDistance
+        && ui::askYesNoDefaultNo(QStringLiteral("Broj prijeđenih kilometara je različit od početnog (novo: %1  "
+                                                "staro: %2)!\rŽelite li izvršiti promjenu?")
+                                     .arg(grid.kilometres)
+                                     .arg(m_day.loadedDistance)))
         save.distance = grid.kilometres;
     if (ActivityListChanged(m_day.rows, rows))
         save.rewriteIntervals = ui::askYesNo(QStringLiteral(

@@ -399,7 +399,6 @@ void TfrmDDDOpen::LoadCardFile()
     showCardMessages(Import.Messages);
     Import.Messages.clear();
     Info->addItems(Import.Info);
-    msView->setText(QString::number(Import.LocalDaysMs) + QStringLiteral("ms"));
     if (!loaded)
         return;
     {
@@ -440,7 +439,6 @@ void TfrmDDDOpen::BuildLocalDays()
     Import.LocalDaysMs = ::BuildLocalDays(Import, ReadCardImportOptions().linkVehicles);
     showCardMessages(Import.Messages);
     Import.Messages.clear();
-    msView->setText(QString::number(Import.LocalDaysMs) + QStringLiteral("ms"));
 }
 
 void TfrmDDDOpen::FillVehicleGrids()

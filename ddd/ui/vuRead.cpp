@@ -10,7 +10,6 @@
 #include "shell/core/commonFunctions.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -243,8 +242,6 @@ void TfrmVURead::clearLists()
 
 bool TfrmVURead::RenderVuFile()
 {
-    QElapsedTimer total;
-    total.start();
     clearLists();
     const QString fileName = FDat->text();
     QByteArray bytes;
@@ -270,11 +267,7 @@ bool TfrmVURead::RenderVuFile()
     fill(DogadajiLB, lists_.events);
     fill(PrebrzoLB, lists_.overspeeds);
     fill(TehnickiLB, lists_.technical);
-    QElapsedTimer speed;
-    speed.start();
     FillSpeedViews();
-    msView2->setText(QString::number(speed.elapsed()) + QStringLiteral("ms"));
-    msView->setText(QString::number(total.elapsed()) + QStringLiteral("ms"));
     // Damage is shown after what could be read, which stays on screen.
     if (!download_.damage.isEmpty())
         ui::showError(download_.damage);

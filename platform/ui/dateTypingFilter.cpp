@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolTip>
+#include <QValidator>
 
 namespace ui {
 
@@ -144,16 +146,100 @@ void note(QDateTimeEdit *edit, const QString &text)
     QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), text, edit);
 }
 
+// A button that leaves the window without doing anything with it.
+bool cancels(const QAbstractButton *button)
+{
+    if (auto *box = qobject_cast<const QDialogButtonBox *>(button->parentWidget()))
+        if (box->buttonRole(const_cast<QAbstractButton *>(button)) == QDialogButtonBox::RejectRole)
+            return true;
+    static const QStringList texts = {QStringLiteral("Otkaži"),   QStringLiteral("Otkaži sve"),
+                                      QStringLiteral("Odustani"), QStringLiteral("Povratak"),
+                                      QStringLiteral("Zatvori"),  QStringLiteral("Natrag")};
+    QString text = button->text();
+    text.remove(u'&');
+    return texts.contains(text.trimmed());
+}
+
+// The day, month and year of a shown date ("15.03.1980", "15.03.1980."); empty when it shows no such date.
+QStringList shownParts(const QString &shown)
+{
+    const QStringList parts = shown.split(u'.');
+    if (parts.size() < 3 || parts.size() > 4 || (parts.size() == 4 && !parts[3].isEmpty()))
+        return {};
+    for (int i = 0; i < 3; ++i) {
+        if (parts[i].isEmpty())
+            return {};
+        for (const QChar ch : parts[i])
+            if (!ch.isDigit())
+                return {};
+    }
+    return parts;
+}
+
+// The part a cursor position stands in: the part before a "." owns the place just before it.
+int partAt(const QString &shown, int position) { return std::min<int>(2, int(shown.left(position).count(u'.'))); }
+
+int partStart(const QStringList &parts, int part)
+{
+    int start = 0;
+    for (int i = 0; i < part; ++i)
+        start += int(parts[i].size()) + 1;
+    return start;
+}
+
+// The field's own text for its date, as it shows it when nothing is typed.
+QString ownText(const QDateTimeEdit *edit)
+{
+    if (!edit->specialValueText().isEmpty() && edit->date() == edit->minimumDate())
+        return edit->specialValueText();
+    return edit->locale().toString(edit->date(), edit->displayFormat());
+}
+
+// "15.03.1980" with one closing dot, whatever the field's format.
+QString withDot(QString text)
+{
+    text = text.trimmed();
+    return text.endsWith(u'.') ? text : text + u'.';
+}
+
 } // namespace
 
-void DateTypingFilter::show(QDateTimeEdit *edit, const QString &typed)
+void DateTypingFilter::Typing::compose()
 {
-    m_typed[edit].text = typed;
+    const QStringList typedParts = typed.split(u'.');
+    bool digits = true;
+    for (const QChar ch : typed)
+        digits = digits && (ch.isDigit() || ch == u'.');
+    // Two dots, letters, or more parts than follow the one typed into: a date typed whole.
+    whole = part < 0 || !digits || typedParts.size() > 2 || part + typedParts.size() > 3;
+    if (whole) {
+        text = typed;
+        cursor = int(typed.size());
+        return;
+    }
+    QStringList parts = shown.split(u'.');
+    parts[part] = head + typedParts[0] + (typedParts.size() == 1 ? tail : QString());
+    // An empty part just after the "." keeps what the date had there until digits come.
+    if (typedParts.size() == 2 && !typedParts[1].isEmpty())
+        parts[part + 1] = typedParts[1];
+    const int last = part + int(typedParts.size()) - 1;
+    cursor = partStart(parts, last) + (last == part ? int(head.size()) : 0) + int(typedParts.last().size());
+    text = parts.join(u'.');
+}
+
+void DateTypingFilter::show(QDateTimeEdit *edit)
+{
+    const Typing &typing = m_typed[edit];
     if (QLineEdit *line = lineOf(edit)) {
         // Not validated against the field's sections: it is read as a whole. Unheard by the field, which would
         // read it at once as its cursor moves between the parts of a date and write its date back over it.
+        // Nor checked by its validator, which would tidy it ("4.5." as "04.05.", "31.02." as the 29th).
         const QSignalBlocker quiet(line);
-        line->setText(typed);
+        const QValidator *validator = line->validator();
+        line->setValidator(nullptr);
+        line->setText(typing.text);
+        line->setCursorPosition(typing.cursor);
+        line->setValidator(validator);
     }
 }
 
@@ -163,9 +249,17 @@ void DateTypingFilter::showAgainLater(QDateTimeEdit *edit)
         this,
         [this, edit = QPointer<QDateTimeEdit>(edit)] {
             if (edit && m_typed.contains(edit))
-                show(edit, m_typed.value(edit).text);
+                show(edit);
         },
         Qt::QueuedConnection);
+}
+
+void DateTypingFilter::shield(QDateTimeEdit *edit)
+{
+    if (QLineEdit *line = lineOf(edit)) {
+        const QSignalBlocker quiet(line);
+        line->setText(ownText(edit));
+    }
 }
 
 void DateTypingFilter::stop(QDateTimeEdit *edit)
@@ -219,7 +313,7 @@ bool DateTypingFilter::commit(QDateTimeEdit *edit, bool keepOnRefusal)
     }
     restore(edit);
     const QString kept =
-        showsNoDate(edit) ? QStringLiteral(" Ostaje prazno.") : QStringLiteral(" Ostaje %1.").arg(edit->text());
+        showsNoDate(edit) ? QStringLiteral(" Ostaje prazno.") : QStringLiteral(" Ostaje %1").arg(withDot(edit->text()));
     // Shown once the focus has moved on: the move itself would hide a note shown now.
     QTimer::singleShot(0, edit, [edit, text = refused + kept] { note(edit, text); });
     return false;
@@ -233,6 +327,10 @@ bool DateTypingFilter::buttonPress(QAbstractButton *button)
             edit = it.key();
     if (!edit)
         return false;
+    if (cancels(button)) {
+        settleForClosing(button->window());
+        return false;
+    }
     QDate date;
     const QString refused = refusal(edit, date);
     if (refused.isEmpty()) {
@@ -240,16 +338,84 @@ bool DateTypingFilter::buttonPress(QAbstractButton *button)
         return false;
     }
     // The button acts on the window's fields: it does nothing while one of them holds what is no date. The field
-    // keeps what was typed and gets the cursor back, as a refused save leaves it.
+    // keeps what was typed and gets the cursor back, as a refused save leaves it; the message says how to leave it.
     const QDate before = m_typed.value(edit).before;
     if (edit->date() != before)
         edit->setDate(before);
-    show(edit, m_typed.value(edit).text);
+    const QString leave = !edit->specialValueText().isEmpty() && before == edit->minimumDate()
+                              ? QStringLiteral(" Ispravite ga, ili tipkom Esc u polju ostavite polje prazno.")
+                              : QStringLiteral(" Ispravite ga, ili tipkom Esc u polju vratite %1")
+                                    .arg(withDot(edit->locale().toString(before, edit->displayFormat())));
+    show(edit);
     edit->setFocus(Qt::OtherFocusReason);
-    QTimer::singleShot(0, edit, [edit, refused] {
-        showError(refused);
+    QTimer::singleShot(0, edit, [edit, message = refused + leave] {
+        showError(message);
         edit->setFocus(Qt::OtherFocusReason);
     });
+    return true;
+}
+
+void DateTypingFilter::settleForClosing(const QWidget *window)
+{
+    const QList<QDateTimeEdit *> edits = m_typed.keys();
+    for (QDateTimeEdit *edit : edits) {
+        if (edit->window() != window)
+            continue;
+        QDate date;
+        if (refusal(edit, date).isEmpty())
+            commit(edit, true);
+        else
+            restore(edit);
+    }
+}
+
+void DateTypingFilter::dropTyping(const QWidget *window)
+{
+    const QList<QDateTimeEdit *> edits = m_typed.keys();
+    for (QDateTimeEdit *edit : edits)
+        if (edit->window() == window)
+            restore(edit);
+    if (m_justTaken && m_justTaken->window() == window)
+        m_justTaken = nullptr;
+}
+
+bool DateTypingFilter::start(QDateTimeEdit *edit, QChar c, bool erase)
+{
+    QLineEdit *line = lineOf(edit);
+    if (!line)
+        return false;
+    Typing typing;
+    typing.before = edit->date();
+    typing.tracking = edit->keyboardTracking();
+    typing.shown = line->text();
+    const QStringList parts = showsNoDate(edit) ? QStringList() : shownParts(typing.shown);
+    if (!parts.isEmpty()) {
+        const bool selected = line->hasSelectedText();
+        const int from = selected ? line->selectionStart() : line->cursorPosition();
+        const int to = selected ? from + int(line->selectedText().size()) : from;
+        const int part = partAt(typing.shown, from);
+        const int begin = partStart(parts, part), end = begin + int(parts[part].size());
+        if (from >= begin && to <= end) {
+            typing.part = part;
+            if (selected || erase) {
+                typing.head = parts[part].left(from - begin);
+                typing.tail = parts[part].mid(to - begin);
+                if (erase && !selected)
+                    typing.head.chop(1);
+            }
+            // A digit typed at a click into the part types the part anew, as a date editor's section takes it.
+        }
+    }
+    if (typing.part < 0 && erase && !line->hasSelectedText())
+        return false; // nothing of a part to take away: the field's own editing
+    connect(edit, &QObject::destroyed, this, [this, edit] { m_typed.remove(edit); });
+    // The field reads nothing until the typing is settled.
+    edit->setKeyboardTracking(false);
+    if (!erase)
+        typing.typed = QString(c);
+    typing.compose();
+    m_typed.insert(edit, typing);
+    show(edit);
     return true;
 }
 
@@ -269,30 +435,41 @@ bool DateTypingFilter::keyPress(QDateTimeEdit *edit, QKeyEvent *event)
             return true;
         }
         m_justTaken = nullptr;
-        // A date is typed whole wherever the cursor stands: typed into the part under the cursor, it would be
-        // mixed with the rest of the old date.
-        if (c.isNull() || c == u'.')
+        const bool erase = event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::KeypadModifier);
+        if ((c.isNull() || c == u'.') && !erase)
             return false;
-        connect(edit, &QObject::destroyed, this, [this, edit] { m_typed.remove(edit); });
-        // The field reads nothing until the typing is settled.
-        m_typed.insert(edit, Typing{QString(), edit->date(), edit->keyboardTracking()});
-        edit->setKeyboardTracking(false);
-        show(edit, QString(c));
-        return true;
+        return start(edit, c, erase);
     }
-    QString typed = m_typed.value(edit).text;
+    Typing &current = m_typed[edit];
     if (!c.isNull()) {
-        if (typed.size() < 11)
-            typed += c;
-        show(edit, typed);
-        if (complete(typed) && commit(edit, true) && !typed.endsWith(u'.'))
+        if (current.typed.size() < 11)
+            current.typed += c;
+        current.compose();
+        show(edit);
+        const QString text = current.text;
+        if (!complete(text))
+            return true;
+        if (current.whole) {
+            if (commit(edit, true) && !text.endsWith(u'.'))
+                m_justTaken = edit;
+            return true;
+        }
+        // The year complete as the last thing typed into it: the date is taken at once, as one typed whole is;
+        // a "." after it goes nowhere.
+        const QStringList parts = shownParts(text);
+        const bool yearEnd = !parts.isEmpty() && current.cursor == partStart(parts, 2) + int(parts[2].size());
+        if (c.isDigit() && yearEnd && parts[2].size() == 4 && commit(edit, true))
             m_justTaken = edit;
         return true;
     }
     switch (event->key()) {
     case Qt::Key_Backspace:
-        typed.chop(1);
-        show(edit, typed);
+        if (!current.typed.isEmpty())
+            current.typed.chop(1);
+        else
+            current.head.chop(1);
+        current.compose();
+        show(edit);
         return true;
     case Qt::Key_Escape:
         restore(edit);
@@ -316,6 +493,16 @@ bool DateTypingFilter::keyPress(QDateTimeEdit *edit, QKeyEvent *event)
 bool DateTypingFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if ((type == QEvent::Close || type == QEvent::Hide) && !m_typed.isEmpty() && watched->isWidgetType()) {
+        const auto *window = static_cast<QWidget *>(watched);
+        // Closing settles the typing before the window's own question about its changes; hidden (not minimized),
+        // the window takes none of it to its next showing.
+        if (window->isWindow() && type == QEvent::Close)
+            settleForClosing(window);
+        else if (window->isWindow() && !event->spontaneous())
+            dropTyping(window);
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::FocusOut && type != QEvent::MouseButtonPress
         && type != QEvent::FocusIn)
         return false;
@@ -338,17 +525,23 @@ bool DateTypingFilter::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) {
-            // The field writes its date over the typing as it loses the focus: shown again, the typing stays in
-            // sight under a message about it.
-            if (m_typed.contains(edit))
+            // The field reads its text as it loses the focus, and would take a date it tidied from the typing
+            // ("31.02." as the 29th): it reads its own date, and the typing is shown again, in sight under a
+            // message about it.
+            if (m_typed.contains(edit)) {
+                shield(edit);
                 showAgainLater(edit);
+            }
             return false;
         }
         // A click on a button of the window: the typing is settled at the button's press, which may refuse it.
         if (reason == Qt::MouseFocusReason && m_typed.contains(edit)) {
             const QAbstractButton *button = actingButton(QApplication::focusWidget());
-            if (button && button->window() == edit->window())
+            if (button && button->window() == edit->window()) {
+                shield(edit);
+                showAgainLater(edit);
                 return false;
+            }
         }
     }
     if (m_typed.contains(edit))

@@ -1,5 +1,7 @@
 #include "platform/ui/windowFitFilter.h"
 
+#include <algorithm>
+
 #include "platform/ui/screenFit.h"
 
 #include <QApplication>
@@ -106,6 +108,27 @@ QRect centreOver(const QWidget *window, const QRect &available)
     return available;
 }
 
+// A window opened over the same owner as another of its kind still standing there (the day views a calendar opens)
+// is set off from it, so that none hides another.
+QPoint setOffFromItsKind(const QWidget *window, QPoint corner)
+{
+    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!owner)
+        return corner;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (int step = 0; step < 24; ++step) {
+        const bool taken = std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget *other) {
+            return other != window && other->isVisible() && other->metaObject() == window->metaObject()
+                   && other->parentWidget() && other->parentWidget()->window() == owner
+                   && (other->frameGeometry().topLeft() - corner).manhattanLength() < 8;
+        });
+        if (!taken)
+            break;
+        corner += QPoint(28, 28);
+    }
+    return corner;
+}
+
 // Where a hidden window's frame stood when it was hidden: it opens there again. Once hidden, the window system may
 // no longer tell the frame, and pos() is then the inside's corner, which placed as the frame's corner moved the
 // window by its title bar at every opening.
@@ -163,7 +186,9 @@ void fitWindowToScreen(QWidget *window, const QMargins &frame, bool frameKnown)
     const auto cornerFor = [&](const QSize &framed) {
         if (placed)
             return left.isValid() ? left.toPoint() : window->pos();
-        return over.topLeft() + QPoint((over.width() - framed.width()) / 2, (over.height() - framed.height()) / 2);
+        return setOffFromItsKind(
+            window,
+            over.topLeft() + QPoint((over.width() - framed.width()) / 2, (over.height() - framed.height()) / 2));
     };
     const QRect available =
         availableAreaAt(QRect(cornerFor(window->size().grownBy(frame)), window->size().grownBy(frame)), window);

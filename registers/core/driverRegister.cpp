@@ -145,6 +145,24 @@ SaveResult SaveDriver(TDataModule1 &data, int id, const DriverRecord &r)
     return result;
 }
 
+QString CardHolderName(TDataModule1 &data, const QString &card, int id)
+{
+    if (card.trimmed().isEmpty())
+        return {};
+    fb::WriteScope scope(data.IBTransaction1);
+    fb::Statement sql(data.DB, data.IBTransaction1);
+    sql.setSql(QStringLiteral("SELECT FIRST 1 IMEPREZIME FROM DJELATNICI WHERE TRIM(KARTICA)=:KAR AND IDDJ<>:ID "
+                              "ORDER BY IDDJ"));
+    sql.param(QStringLiteral("KAR")).setString(card.trimmed());
+    sql.param(QStringLiteral("ID")).setInteger(id);
+    sql.execute();
+    const bool found = !sql.eof();
+    const QString name = found ? sql.field(0).asString().trimmed() : QString();
+    sql.close();
+    scope.commit();
+    return found && name.isEmpty() ? QStringLiteral("djelatnik bez imena") : name;
+}
+
 void DeleteDriver(TDataModule1 &data, int id)
 {
     fb::WriteScope scope(data.IBTransaction1);

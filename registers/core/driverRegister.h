@@ -42,6 +42,8 @@ bool LoadDriver(TDataModule1 &data, int id, DriverRecord &record);
 // Inserts (id -1, a new key from GEN_DJELATNICI_ID) or updates the employee and commits; a failure rolls back and
 // carries its message.
 SaveResult SaveDriver(TDataModule1 &data, int id, const DriverRecord &record);
+// The name of another employee (not id) registered with this card number; empty when there is none or no number.
+QString CardHolderName(TDataModule1 &data, const QString &card, int id);
 // Deletes the employee and his company links in one commit; his records stay.
 void DeleteDriver(TDataModule1 &data, int id);
 

@@ -202,6 +202,7 @@ bool TDjelatnikForm::FormShow()
         // A new employee starts from an empty card: nothing of the previous one stays.
         BitBtn1->setText(QStringLiteral("Dodaj"));
         showRecord(r);
+        m_loaded = comparable();
         Ime->setFocus();
         return true;
     }
@@ -209,8 +210,34 @@ bool TDjelatnikForm::FormShow()
     if (!LoadShowingError([&] { return DataModule1 && registers::LoadDriver(*DataModule1, id, r); }))
         return false;
     showRecord(r);
+    m_loaded = comparable();
     Ime->setFocus();
     return true;
+}
+
+registers::DriverRecord TDjelatnikForm::comparable() const
+{
+    registers::DriverRecord r = record();
+    r.name = r.name.trimmed();
+    r.registryNumber = registers::WholeNumberText(r.registryNumber);
+    return r;
+}
+
+void TDjelatnikForm::reject()
+{
+    if (isVisible() && comparable() != m_loaded) {
+        switch (ui::askSaveBeforeClosing(
+            QStringLiteral("Promjene nisu spremljene.\rŽelite li ih spremiti prije zatvaranja prozora?"))) {
+        case ui::CloseAnswer::Save:
+            BitBtn1Click(); // accepts when stored; a refused save keeps the editor open
+            return;
+        case ui::CloseAnswer::Cancel:
+            return;
+        case ui::CloseAnswer::Discard:
+            break;
+        }
+    }
+    QDialog::reject();
 }
 
 registers::DriverRecord TDjelatnikForm::record() const
@@ -245,7 +272,22 @@ bool TDjelatnikForm::BitBtn1Click()
 {
     if (!NameGiven(Ime, QStringLiteral("Niste unijeli ime i prezime djelatnika!")) || !DataModule1)
         return false;
-    return AcceptWhenSaved(this, registers::SaveDriver(*DataModule1, tag(this), record()));
+    const registers::DriverRecord r = record();
+    // A card belongs to one driver: a number another employee already has is stored only when the user says so.
+    QString holder;
+    if (!LoadShowingError([&] {
+            holder = registers::CardHolderName(*DataModule1, r.card, tag(this));
+            return true;
+        }))
+        return false;
+    if (!holder.isEmpty()
+        && !ui::askYesNoDefaultNo(QStringLiteral("Digitalnu karticu broj %1 u registru već ima %2.\r"
+                                                 "Želite li je ipak upisati i ovom djelatniku?")
+                                      .arg(r.card.trimmed(), holder))) {
+        Kartica->setFocus();
+        return false;
+    }
+    return AcceptWhenSaved(this, registers::SaveDriver(*DataModule1, tag(this), r));
 }
 
 void TDjelatnikForm::Image1Click()

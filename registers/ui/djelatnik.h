@@ -1,6 +1,7 @@
 #pragma once
 // "Podaci o vozaču": the editor of one employee. Opened modally with its Tag the employee's key, -1 for a new one;
-// the result is Accepted after a save. A failed save keeps it open with what was typed.
+// the result is Accepted after a save. A failed save keeps it open with what was typed. Closed with changes not
+// stored ("Otkaži", Esc, the title bar's X), it asks whether to store them first.
 #include "registers/core/driverRegister.h"
 
 #include <QDialog>
@@ -38,6 +39,9 @@ public:
     void MaticniBrojExit();
 
     registers::DriverRecord record() const;
+    // "Otkaži", Esc and the title bar's X: with changes not stored, asks to store them ("Da" stores, and the editor
+    // stays open when the save is refused).
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -45,6 +49,9 @@ protected:
 
 private:
     void showRecord(const registers::DriverRecord &record);
+    // The record as shown, with the tidying the fields do on leaving them done, to tell whether the user changed it.
+    registers::DriverRecord comparable() const;
+    registers::DriverRecord m_loaded;
 };
 
 extern TDjelatnikForm *DjelatnikForm;

@@ -19,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -179,8 +178,6 @@ void TRazdobljeForm::BitBtn1Click()
     }
     if (!DataModule1)
         return;
-    QElapsedTimer timer;
-    timer.start();
     const reports::PeriodDaysResult loaded =
         reports::LoadPeriodDays(*DataModule1, DriverId, Dani1->date(), Dani2->date(), CheckBox1->isChecked());
     if (!loaded.ok) {
@@ -195,7 +192,6 @@ void TRazdobljeForm::BitBtn1Click()
         item->setData(kChartRole, day.chart);
         Dani->addItem(item);
     }
-    tcaption->setText(QString::number(timer.elapsed()));
     Dani->setUpdatesEnabled(true);
     Dani->viewport()->update();
 }

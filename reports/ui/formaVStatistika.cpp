@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -241,8 +240,6 @@ void TVStatistikaForm::BitBtn1Click()
 
 void TVStatistikaForm::LoadVehicleDays()
 {
-    QElapsedTimer timer;
-    timer.start();
     const bool loaded = RunReportingErrors([this] {
         usage_ = LoadVehicleUsage(ReadSource{DataModule1->DB, DataModule1->Read}, selectedVehicleId(), Dani1->date(),
                                   Dani2->date());
@@ -250,7 +247,6 @@ void TVStatistikaForm::LoadVehicleDays()
     });
     if (!loaded)
         usage_ = VehicleUsage();
-    const qint64 loading = timer.restart();
 
     table_ = BuildVehicleTable(usage_, names_);
     NG->setUpdatesEnabled(false);
@@ -275,7 +271,6 @@ void TVStatistikaForm::LoadVehicleDays()
         if (!table_.footer[c].isEmpty())
             NGFooter->setText(c, table_.footer[c]);
     NG->setUpdatesEnabled(true);
-    DTLabel->setText(QString::number(loading) + QLatin1Char(' ') + QString::number(timer.elapsed()));
 }
 
 bool TVStatistikaForm::selectedDriverDay(int &driverId, int &day)

@@ -408,6 +408,7 @@ void TfrmOverview::showEvent(QShowEvent *event)
     Tvrtka->hide();
     TvrtkaCaption->hide();
     ChangeDateItem->setVisible(CurrentSettings().flag(settings::Setting::Tvrtka_DatumUnosa));
+    const OneFailureTold once(this);
     const QDate today = QDate::currentDate();
     Unos1->setDate(today.addDays(-7));
     Unos2->setDate(today);
@@ -449,14 +450,37 @@ void TfrmOverview::Label12Click()
     LoadDrivers();
 }
 
+TfrmOverview::OneFailureTold::OneFailureTold(TfrmOverview *w) : window(w), outermost(!w->m_inAction)
+{
+    if (outermost) {
+        window->m_inAction = true;
+        window->m_failureTold = false;
+    }
+}
+
+TfrmOverview::OneFailureTold::~OneFailureTold()
+{
+    if (outermost)
+        window->m_inAction = false;
+}
+
+void TfrmOverview::failed(const QString &message)
+{
+    if (m_failureTold)
+        return;
+    m_failureTold = true;
+    ui::showError(message);
+}
+
 void TfrmOverview::LoadDrivers()
 {
+    const OneFailureTold once(this);
     const int selected = SelectedDriverId();
     QStringList items;
     try {
         items = LoadOverviewDrivers(DataModule1->DB, DataModule1->Read, DriverFilter == 1);
     } catch (const fb::Error &e) {
-        ui::showError(e.message());
+        failed(e.message());
     }
     Vozac->clear();
     Vozac->addItem(QStringLiteral("Zanemari"));
@@ -486,6 +510,7 @@ OverviewFilter TfrmOverview::currentFilter() const
 
 void TfrmOverview::BitBtn2Click()
 {
+    const OneFailureTold once(this);
     LoadEntries();
     LoadDays();
 }
@@ -494,11 +519,12 @@ void TfrmOverview::LoadEntries()
 {
     if (!DataModule1)
         return;
+    const OneFailureTold once(this);
     try {
         m_entries = LoadOverviewEntries(DataModule1->DB, DataModule1->Read, currentFilter());
     } catch (const fb::Error &e) {
         m_entries.clear();
-        ui::showError(e.message());
+        failed(e.message());
     }
     fillEntries();
 }
@@ -533,12 +559,13 @@ void TfrmOverview::LoadDays()
 {
     if (!DataModule1)
         return;
+    const OneFailureTold once(this);
     const OverviewFilter filter = currentFilter();
     try {
         m_days = LoadOverviewDays(DataModule1->DB, DataModule1->Read, filter);
     } catch (const fb::Error &e) {
         m_days.clear();
-        ui::showError(e.message());
+        failed(e.message());
     }
     fillDays();
     PageControl1->setTabText(1, filter.driverId > 0 ? QStringLiteral("Pregled unesenih dana [%1]").arg(m_days.size())
@@ -558,8 +585,11 @@ void TfrmOverview::LoadDays()
     try {
         m_totals = LoadOverviewTotals(DataModule1->DB, DataModule1->Read, filter);
         m_totalsLoaded = true;
-    } catch (const fb::Error &) {
-        ui::showError(QStringLiteral("Greška! Možda nemate nadograđenu bazu?!"));
+    } catch (const fb::Error &e) {
+        // A database that cannot be reached says so; the guess about an old database is for the read itself.
+        failed(e.trouble() != fb::Trouble::None || e.connectionLost()
+                   ? e.message()
+                   : QStringLiteral("Greška! Možda nemate nadograđenu bazu?!"));
     }
     m_sums = SumOverviewTotals(m_totals);
     fillTotals();

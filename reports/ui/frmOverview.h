@@ -99,6 +99,18 @@ private:
     std::vector<reports::OverviewTotalRow> m_totals;
     reports::OverviewSums m_sums;
     bool m_totalsLoaded = false;
+    // The loads of one action (a showing, "Obnovi") tell a failure once: the rest fail for the same reason.
+    struct OneFailureTold {
+        explicit OneFailureTold(TfrmOverview *window);
+        ~OneFailureTold();
+        OneFailureTold(const OneFailureTold &) = delete;
+        OneFailureTold &operator=(const OneFailureTold &) = delete;
+        TfrmOverview *window;
+        bool outermost;
+    };
+    void failed(const QString &message);
+    bool m_inAction = false;
+    bool m_failureTold = false;
 };
 
 extern TfrmOverview *frmOverview;

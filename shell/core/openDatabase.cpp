@@ -6,6 +6,7 @@
 #include "shell/core/DBModule.h"
 
 #include <ibase.h>
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -132,15 +133,17 @@ QString reasonFor(const QString &databaseName, long gdsCode, const QString &engi
         return QStringLiteral("bazu koristi drugi program (je li dravex već pokrenut?)");
     if (gdsCode == isc_io_error && !namesServer(databaseName) && !QFileInfo::exists(databaseName))
         return QStringLiteral("datoteka baze ne postoji");
-    // Firebird's own lines ("-" starts each further one) in one line.
-    QStringList lines = engineMessage.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString &line : lines) {
-        line = line.trimmed();
-        if (line.startsWith(QLatin1Char('-')))
-            line.remove(0, 1);
-    }
-    const QString joined = lines.join(QStringLiteral("; "));
-    return joined.isEmpty() ? QStringLiteral("nepoznat razlog") : joined;
+    if (gdsCode == isc_bad_db_format)
+        return QStringLiteral("datoteka nije baza ovog programa ili je oštećena");
+    if (gdsCode == isc_io_error && namesServer(databaseName))
+        return QStringLiteral("poslužitelj ne može otvoriti datoteku baze: provjerite put do nje u datoteci %1")
+            .arg(QLatin1String(kRedirectFileName));
+    if (gdsCode == isc_io_error)
+        return QStringLiteral("datoteka baze postoji, ali je program ne može otvoriti: provjerite smije li je čitati "
+                              "i pisati");
+    // Any other reason is the engine's, in its English: it goes to the log.
+    qWarning().noquote() << "Baza" << databaseName << ":" << engineMessage;
+    return QStringLiteral("baza se ne može otvoriti; pojedinosti su zapisane u dnevnik programa");
 }
 
 } // namespace

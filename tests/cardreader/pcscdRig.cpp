@@ -22,6 +22,7 @@ const QString kDriver = QStringLiteral("/usr/lib/pcsc/drivers/serial/libifdvpcd.
 
 struct RigState {
     int lock = -1; // held while this program uses the rig
+    bool heldElsewhere = false;
     bool tried = false;
     bool ready = false;
     QString reason;
@@ -97,6 +98,7 @@ bool takeRigLock(RigState &rig)
         if (deadline.hasExpired()) {
             ::close(fd);
             rig.reason = QStringLiteral("another test run held the rig for %1 minutes").arg(kRigWaitMs / 60000);
+            rig.heldElsewhere = true;
             return false;
         }
         QThread::msleep(200);
@@ -168,6 +170,8 @@ void stopDaemon(RigState &rig)
 }
 
 } // namespace
+
+bool PcscdRig::HeldElsewhere() { return state().heldElsewhere; }
 
 bool PcscdRig::Ready(QString *reason)
 {

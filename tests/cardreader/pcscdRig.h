@@ -7,6 +7,9 @@ class PcscdRig {
 public:
     // Brings the service up once per test program; false with a reason when it cannot.
     static bool Ready(QString *reason);
+    // Ready failed because another test run held the rig past the wait: the test fails rather than being skipped, as
+    // it did not run and the machine has the rig.
+    static bool HeldElsewhere();
     // The name of vpcd's first reader.
     static QString ReaderName();
     static void Stop();

@@ -34,8 +34,11 @@ protected:
     void SetUp() override
     {
         QString reason;
-        if (!PcscdRig::Ready(&reason))
+        if (!PcscdRig::Ready(&reason)) {
+            if (PcscdRig::HeldElsewhere())
+                FAIL() << reason.toStdString();
             GTEST_SKIP() << reason.toStdString();
+        }
         ASSERT_EQ(m_raw.Load(), 0);
         ASSERT_EQ(m_raw.EstablishContext(SCARD_SCOPE_SYSTEM, &m_context), SCARD_S_SUCCESS);
         m_hasContext = true;

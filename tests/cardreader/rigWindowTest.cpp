@@ -37,8 +37,11 @@ QStringList logOf(const TMainForm &form)
 TEST(VirtualReaderWindow, DownloadsAgainAfterTheServiceRestarts)
 {
     QString reason;
-    if (!PcscdRig::Ready(&reason))
+    if (!PcscdRig::Ready(&reason)) {
+        if (PcscdRig::HeldElsewhere())
+            FAIL() << reason.toStdString();
         GTEST_SKIP() << reason.toStdString();
+    }
     if (!PcscdRig::OwnsDaemon())
         GTEST_SKIP() << "the pcscd that answers is the machine's own: it is not stopped for a test";
 

@@ -91,7 +91,7 @@ TEST(ActivityGrid, SumsWithTheNightWindow)
     EXPECT_EQ(SumValues(r.sums), QList<int>({180 + 1020, 0, 0, 240, 120, 300, 120, 0}));
     EXPECT_EQ(TotalTimeText(r.totalMinutes), "24:00");
     EXPECT_EQ(AverageSpeedText(200, 240), "50,00");
-    EXPECT_EQ(AverageSpeedText(200, 0), "N/A");
+    EXPECT_EQ(AverageSpeedText(200, 0), "");
 }
 
 TEST(ChartActivityText, RoundTripAndSecondDayLeftOut)

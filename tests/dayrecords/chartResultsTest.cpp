@@ -98,7 +98,7 @@ TEST(ChartResults, DaySums)
     EXPECT_EQ(withKm.kilometres, 100);
     EXPECT_EQ(withKm.speedText, "50,00");
     QList<ChartDayRow> resting = {row(0, "00:00", "24:00")};
-    EXPECT_EQ(SumChartDay(resting, 0, 300, 150).speedText, "N/A");
+    EXPECT_EQ(SumChartDay(resting, 0, 300, 150).speedText, ""); // no driving, no speed
 
     // The sheet sums its "Trajanje": "24:00" is a whole day.
     ChartSheetRow whole;

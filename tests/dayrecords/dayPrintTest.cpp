@@ -118,7 +118,7 @@ TEST(DayTotals, WholeDayAndEmptyAndOverlongDays)
     DayTotals whole = RecalcDaySums(BuildDayTable({interval(0, 1440, 0)}), QString());
     EXPECT_EQ(whole.total, "24:00");
     EXPECT_EQ(whole.sums.activity[0], 1440);
-    EXPECT_EQ(whole.averageSpeed, "N/A");
+    EXPECT_EQ(whole.averageSpeed, "");
     EXPECT_TRUE(whole.first.isEmpty());
     // A row from 0 to 0 is empty; more than 24 hours is flagged.
     const auto rows = BuildDayTable({interval(0, 0, 3), interval(0, 1000, 3), interval(500, 1440, 2)});

@@ -228,6 +228,8 @@ TEST_F(EntryStores, CardDayKeepsVehiclesAndOffsetsWhenRewritten)
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(rows("SELECT TOD,TDO,TAKT,IDVOZILO,SCP,GMT,IDVOZAC FROM SATIUNOS WHERE IDDUNOS=60 ORDER BY TOD"),
               QStringList({"0,360,0,3,0,1,7", "360,480,3,3,4,1,7", "480,540,2,4,0,2,7", "540,1440,0,4,0,2,7"}));
+    // Lines without km or litres typed store none, not 0.
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM SATIUNOS WHERE KM IS NOT NULL OR LIT IS NOT NULL"), QStringList({"0"}));
     EXPECT_EQ(rows("SELECT S1,S3,S4,M1,M2,M10,M20,NAP,DKM FROM DUNOS WHERE IDD=60"),
               QStringList({"1260,60,120,0,1440,360,540,ispravljeno,120"}));
     EXPECT_EQ(rows("SELECT TIP,PODTIP FROM UNOS"), QStringList({"1,1"}));

@@ -362,6 +362,58 @@ TEST_F(EntryWindows, ACardDayChangedIsKeptByEnterAndAskedForAtClosing)
     EXPECT_EQ(prompts.questions, QStringList());
 }
 
+// Km and litres typed on two lines of an imported day: the question about the day's distance is answered by Enter
+// with what keeps the card's figure, no question about the activities is asked, and only the two lines change.
+TEST_F(EntryWindows, KmTypedOnACardDayKeepTheCardsDistanceByDefaultAndTouchOnlyTheirLines)
+{
+    DataModule1->ExecSql("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,FNAME,GMT) VALUES (50,7,1,1,'C.ddd',1)");
+    DataModule1->ExecSql("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DKM,S1,S4,DNOD,DNDO) "
+                         "VALUES (60,50,'2024-02-29',841,1320,120,0,300)");
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,0,480,0,3,0,1)");
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,480,600,3,4,0,1)");
+    DataModule1->ExecSql("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,GMT) VALUES (60,600,1440,0,4,0,1)");
+    TfrmARucniUnos w;
+    setTag(&w, 60);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.AGrid->rowCount(), 3);
+    w.AGrid->item(1, ActivityGridTable::ColKm)->setText("52");
+    w.AGrid->item(2, ActivityGridTable::ColLitres)->setText("40");
+
+    ui::WidgetPrompts dialogs;
+    ui::Prompts *scripted = ui::setPrompts(&dialogs);
+    QStringList asked;
+    QTimer enter;
+    enter.setInterval(20);
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+        auto *box = dynamic_cast<ui::MessageDialog *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        asked << box->textLabel()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    enter.start();
+    QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
+    enter.stop();
+    ui::setPrompts(scripted);
+    ASSERT_EQ(asked.size(), 1) << asked.join('\n').toStdString();
+    EXPECT_TRUE(asked.first().startsWith(QString::fromUtf8("Broj prijeđenih kilometara je različit")));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(rows("SELECT DKM FROM DUNOS WHERE IDD=60"), QStringList{"841"});
+    EXPECT_EQ(rows("SELECT TOD,COALESCE(KM,-1),COALESCE(LIT,-1) FROM SATIUNOS ORDER BY TOD"),
+              QStringList({"0,-1,-1", "480,52,-1", "600,-1,40"}));
+
+    // Opened again and saved without a change: nothing is asked and the lines stay.
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.AGrid->item(1, ActivityGridTable::ColKm)->text(), "52");
+    prompts.questions.clear();
+    ASSERT_TRUE(w.BitBtn2Click()) << prompts.messages.join('\n').toStdString();
+    EXPECT_EQ(prompts.questions, QStringList());
+    EXPECT_EQ(rows("SELECT TOD,COALESCE(KM,-1),COALESCE(LIT,-1) FROM SATIUNOS ORDER BY TOD"),
+              QStringList({"0,-1,-1", "480,52,-1", "600,-1,40"}));
+}
+
 // Both day grids: the arrows move between cells, also while a cell is being typed into (the text is kept), and
 // Right from "Do" steps over the computed "Trajanje".
 // The place lists of the chart header and the manual entry: a place id the list does not hold (a place just

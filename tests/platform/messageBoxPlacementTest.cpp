@@ -19,10 +19,38 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Windows of one kind opened over one window (day views from the calendar) are set off each from the last, so that
+// none hides another.
+TEST(WindowPlacement, WindowsOfOneKindOpenedOverOneWindowAreSetOff)
+{
+    QWidget owner;
+    owner.resize(500, 400);
+    owner.move(100, 80);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    std::vector<std::unique_ptr<QDialog>> views;
+    for (int i = 0; i < 6; ++i) {
+        views.push_back(std::make_unique<QDialog>(&owner));
+        views.back()->resize(200, 150);
+        views.back()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(views.back().get()));
+    }
+    for (std::size_t i = 1; i < views.size(); ++i)
+        EXPECT_EQ(views[i]->frameGeometry().topLeft() - views[i - 1]->frameGeometry().topLeft(), QPoint(28, 28)) << i;
+    // One closed: the next takes its place.
+    const QPoint third = views[2]->frameGeometry().topLeft();
+    views[2]->close();
+    views.push_back(std::make_unique<QDialog>(&owner));
+    views.back()->resize(200, 150);
+    views.back()->show();
+    EXPECT_EQ(views.back()->frameGeometry().topLeft(), third);
+}
 
 TEST(MessageBoxes, OpenCentredOverTheWindowTheySpeakFor)
 {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,7 +209,9 @@ TEST(TypedDateButtons, AButtonIsRefusedWhileADateFieldHoldsNoDate)
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_EQ(clicks.count(), 0) << enterFirst;
-        EXPECT_EQ(prompts.messages.value(0), QString::fromUtf8("Polje „Dani od“: „1.2.x“ nije datum (dd.mm.gggg.)."));
+        EXPECT_EQ(prompts.messages.value(0),
+                  QString::fromUtf8("Polje „Dani od“: „1.2.x“ nije datum (dd.mm.gggg.). Ispravite ga, ili tipkom Esc "
+                                    "u polju vratite 09.01.2024."));
         prompts.messages.clear();
         EXPECT_EQ(date->text(), QStringLiteral("1.2.x")) << enterFirst;
         EXPECT_EQ(date->date(), QDate(2024, 1, 9)) << enterFirst;
@@ -222,6 +225,190 @@ TEST(TypedDateButtons, AButtonIsRefusedWhileADateFieldHoldsNoDate)
     EXPECT_EQ(clicks.count(), 1);
     EXPECT_EQ(date->date(), QDate(2025, 4, 3));
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+}
+
+// Where a click leaves the cursor in the shown text: before the character at index.
+void clickAt(QDateEdit &edit, int index, bool doubleClick = false)
+{
+    QLineEdit *line = edit.findChild<QLineEdit *>();
+    const QString text = line->text();
+    const QFontMetrics metrics = line->fontMetrics();
+    const int x = line->contentsRect().left() + 2 + metrics.horizontalAdvance(text.left(index))
+                  + (doubleClick ? metrics.horizontalAdvance(text.mid(index, 1)) / 2 : 1);
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+    if (doubleClick)
+        QTest::mouseDClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+}
+
+// One part of a filled date edited as a person does it: that part changes, the rest of the date stays; a date typed
+// whole still replaces it all.
+TEST_F(TypedDate, OnePartOfTheDateIsEditedAsADateEditorsSectionIs)
+{
+    struct Case {
+        const char *how;
+        int index; // where the click goes
+        bool doubleClick;
+        int backspaces, selectLeft; // after the click
+        const char *typed;
+        const char *shown; // before it is settled
+        QDate date;
+    };
+    const Case cases[] = {
+        {"a click into the year", 8, false, 0, 0, "1981", "15.03.1981.", {1981, 3, 15}},
+        {"a click at the year's end", 10, false, 0, 0, "1981", "15.03.1981.", {1981, 3, 15}},
+        {"Backspace at the year's end", 10, false, 1, 0, "1", "15.03.1981.", {1981, 3, 15}},
+        {"Backspace over the year", 10, false, 4, 0, "1981", "15.03.1981.", {1981, 3, 15}},
+        {"one digit selected", 10, false, 0, 1, "1", "15.03.1981.", {1981, 3, 15}},
+        {"a digit in the middle", 8, false, 0, 1, "7", "15.03.1780.", {1780, 3, 15}},
+        {"a click into the day", 1, false, 0, 0, "20", "20.03.1980.", {1980, 3, 20}},
+        {"a click into the month", 4, false, 0, 0, "7", "15.7.1980.", {1980, 7, 15}},
+        {"the day and on to the month", 0, false, 0, 0, "4.5", "4.5.1980.", {1980, 5, 4}},
+        {"the month and on to the year", 3, false, 0, 0, "6.2001", "15.06.2001.", {2001, 6, 15}},
+        {"a whole date at the year", 8, false, 0, 0, "14.05.2025", "14.05.2025.", {2025, 5, 14}},
+        {"a whole date at the month", 4, false, 0, 0, "1.2.2003", "01.02.2003.", {2003, 2, 1}},
+        {"the year double-clicked", 8, true, 0, 0, "1981", "15.03.1981.", {1981, 3, 15}}, // last: no triple click
+    };
+    QLineEdit *line = edit.findChild<QLineEdit *>();
+    for (const Case &c : cases) {
+        edit.setDate(QDate(1980, 3, 15));
+        ASSERT_EQ(line->text(), QStringLiteral("15.03.1980."));
+        clickAt(edit, c.index, c.doubleClick);
+        for (int i = 0; i < c.backspaces; ++i)
+            QTest::keyClick(&edit, Qt::Key_Backspace);
+        for (int i = 0; i < c.selectLeft; ++i)
+            QTest::keyClick(line, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(line->text(), QString::fromLatin1(c.shown)) << c.how;
+        QTest::keyClick(&edit, Qt::Key_Return);
+        EXPECT_EQ(edit.date(), c.date) << c.how;
+        QTest::keyClick(&edit, Qt::Key_Escape);
+    }
+    // A part made no date is refused as the field shows it, and Tab brings the date back.
+    edit.setDate(QDate(1980, 3, 15));
+    clickAt(edit, 10); // away from the double click: no triple click
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit.date(), QDate(1980, 3, 15));
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8("„15.03.198.“ nije datum (dd.mm.gggg.). Ostaje 15.03.1980."));
+}
+
+// What was typed is what the field shows and what its refusal quotes: the field never takes a date it tidied from
+// it ("31.02." as the 29th), whether the window loses the focus or a button is clicked.
+TEST(TypedDateShown, TextThatIsNoDateIsShownAsTypedAndNeverTidiedIntoADate)
+{
+    for (const char *format : {"dd.MM.yyyy.", "dd.MM.yyyy"}) {
+        ScriptedPrompts prompts;
+        QWidget window, other;
+        auto *row = new QHBoxLayout(&window);
+        auto *date = new QDateEdit(QDate(2020, 1, 9));
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(QString::fromLatin1(format));
+        row->addWidget(date);
+        auto *button = new QPushButton(QStringLiteral("Obnovi"));
+        row->addWidget(button);
+        QSignalSpy changes(date, &QDateEdit::dateChanged);
+        window.show();
+        other.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        for (const bool whole : {true, false}) {
+            date->setFocus();
+            if (whole) {
+                date->selectAll();
+                QTest::keyClicks(date, QStringLiteral("31.02.2020"));
+            } else { // the day of 09.02.2020 made the 31st
+                date->setDate(QDate(2020, 2, 9));
+                changes.clear();
+                date->findChild<QLineEdit *>()->setCursorPosition(1);
+                QTest::keyClicks(date, QStringLiteral("31"));
+            }
+            EXPECT_EQ(date->text(), QStringLiteral("31.02.2020") + (format[10] && !whole ? "." : "")) << format;
+            QApplication::setActiveWindow(&other);
+            QCoreApplication::processEvents();
+            QApplication::setActiveWindow(&window);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(date->text().startsWith(QStringLiteral("31.02.2020"))) << format << whole;
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(date->text().startsWith(QStringLiteral("31.02.2020"))) << format << whole;
+            EXPECT_TRUE(prompts.messages.value(0).contains(QString::fromUtf8("„31.02.2020")))
+                << prompts.messages.join(u'\n').toStdString();
+            EXPECT_EQ(date->date(), whole ? QDate(2020, 1, 9) : QDate(2020, 2, 9)) << format << whole;
+            EXPECT_EQ(changes.count(), 0) << format << whole;
+            prompts.messages.clear();
+            QTest::keyClick(date, Qt::Key_Escape);
+        }
+    }
+}
+
+// Typing goes with its window however it closes: by its X, by Esc, by a cancel button (never refused like a save);
+// shown again, the window's fields hold no typing of before, and a save goes on with the date the window set.
+TEST(TypedDateWindow, TypingGoesWithItsWindowAndCancelButtonsCancel)
+{
+    ScriptedPrompts prompts;
+    QDialog window;
+    auto *row = new QHBoxLayout(&window);
+    row->addWidget(new QLabel(QStringLiteral("Rođen")));
+    auto *date = new QDateEdit;
+    date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    row->addWidget(date);
+    auto *save = new QPushButton(QStringLiteral("Promijeni"));
+    auto *cancel = new QPushButton(QStringLiteral("Otkaži"));
+    row->addWidget(save);
+    row->addWidget(cancel);
+    QObject::connect(cancel, &QPushButton::clicked, &window, &QDialog::reject);
+    QSignalSpy saves(save, &QPushButton::clicked);
+    enum class Close { X, Esc, Cancel };
+    for (const Close how : {Close::X, Close::Esc, Close::Cancel}) {
+        date->setDate(QDate(1980, 3, 15));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        date->setFocus();
+        clickAt(*date, 7);
+        QTest::keyClicks(date, QStringLiteral("198")); // unfinished
+        if (how == Close::X) {
+            window.close();
+        } else if (how == Close::Esc) {
+            save->setFocus(); // the field's own Esc takes the typing back: Esc here closes the window
+            QTest::keyClick(save, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.isVisible()) << int(how);
+        EXPECT_TRUE(prompts.messages.isEmpty()) << int(how) << prompts.messages.join(u'\n').toStdString();
+        prompts.messages.clear();
+
+        // The next opening, for another record.
+        date->setDate(QDate(1947, 12, 30));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        date->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(date->text(), QStringLiteral("30.12.1947")) << int(how);
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_EQ(saves.count(), 1) << int(how);
+        EXPECT_TRUE(prompts.messages.isEmpty()) << int(how) << prompts.messages.join(u'\n').toStdString();
+        EXPECT_EQ(date->date(), QDate(1947, 12, 30)) << int(how);
+        saves.clear();
+        prompts.messages.clear();
+        window.hide();
+    }
+    // A date typed whole and then cancelled is taken first, so that a window asking about its changes sees it.
+    date->setDate(QDate(1980, 3, 15));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    date->setFocus();
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("1.2.200"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
+    EXPECT_EQ(date->date(), QDate(1980, 3, 15)) << "an unfinished date is dropped";
 }
 
 TEST_F(TypedDate, OutsideTheFieldsRangeIsRefused)

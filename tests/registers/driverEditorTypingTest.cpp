@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QQueue>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -160,18 +161,27 @@ TEST_F(DriverEditorTyping, ADateTypedOverADateIsTheNewDateWhereverTheClickLeftTh
         EXPECT_EQ(stored(5), QStringLiteral("1977-07-07|-|0")) << c.where;
     }
 
-    // What is no date, typed with the cursor in the year, is refused with the field named; the date stays.
+    // Digits typed into the year change the year; a year left unfinished is refused with the field named, and the
+    // date stays.
+    EXPECT_TRUE(edit(5, [&](TDjelatnikForm &e) {
+        clickInText(e.DRodenja, 8, false);
+        QTest::keyClicks(e.DRodenja, QStringLiteral("1981"));
+        EXPECT_EQ(e.DRodenja->text(), QStringLiteral("07.07.1981"));
+        QTest::keyClick(e.DRodenja, Qt::Key_Tab);
+    }));
+    EXPECT_EQ(stored(5), QStringLiteral("1981-07-07|-|0"));
     QString note;
     EXPECT_TRUE(edit(5, [&](TDjelatnikForm &e) {
         clickInText(e.DRodenja, 8, false);
-        QTest::keyClicks(e.DRodenja, QStringLiteral("2025"));
+        QTest::keyClicks(e.DRodenja, QStringLiteral("202"));
         QTest::keyClick(e.DRodenja, Qt::Key_Tab);
         QCoreApplication::processEvents(); // the note comes once the focus has moved
         note = QToolTip::isVisible() ? QToolTip::text() : QString();
-        EXPECT_EQ(e.DRodenja->text(), QStringLiteral("07.07.1977"));
+        EXPECT_EQ(e.DRodenja->text(), QStringLiteral("07.07.1981"));
     }));
-    EXPECT_EQ(note, QString::fromUtf8("Polje „Dat. rođenja“: „2025“ nije datum (dd.mm.gggg.). Ostaje 07.07.1977."));
-    EXPECT_EQ(stored(5), QStringLiteral("1977-07-07|-|0"));
+    EXPECT_EQ(note,
+              QString::fromUtf8("Polje „Dat. rođenja“: „07.07.202“ nije datum (dd.mm.gggg.). Ostaje 07.07.1981."));
+    EXPECT_EQ(stored(5), QStringLiteral("1981-07-07|-|0"));
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
 }
 
@@ -209,7 +219,9 @@ TEST_F(DriverEditorTyping, ASaveWithADateFieldHoldingNoDateIsRefusedAndKeepsWhat
         EXPECT_EQ(shown, typed);
         ASSERT_EQ(prompts.messages.size(), 1) << prompts.messages.join('\n').toStdString();
         EXPECT_EQ(prompts.messages.takeFirst(),
-                  QString::fromUtf8("Polje „Dat. rođenja“: „%1“ nije datum (dd.mm.gggg.).").arg(typed));
+                  QString::fromUtf8("Polje „Dat. rođenja“: „%1“ nije datum (dd.mm.gggg.). Ispravite ga, ili tipkom "
+                                    "Esc u polju ostavite polje prazno.")
+                      .arg(typed));
         QStringList rows;
         DataModule1->QueryList(QStringLiteral("SELECT IMEPREZIME,CAST(DATROD AS VARCHAR(10)) FROM DJELATNICI"),
                                QStringLiteral("|"), rows);
@@ -237,6 +249,130 @@ TEST_F(DriverEditorTyping, WhatIsNoDateIsRefusedWithTheFieldNamedAndTheFieldStay
         EXPECT_EQ(stored(5), QStringLiteral("-|-|0")) << typed;
     }
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
+// One editor kept between openings, as the program keeps it: what was typed into a date field and left there goes
+// with the editor however it closes (its X, Esc, "Otkaži"), so the next opening, for another employee or a new one,
+// saves what it shows without a word.
+TEST_F(DriverEditorTyping, TypingLeftInADateFieldGoesWithTheEditorHoweverItCloses)
+{
+    DataModule1->ExecSql(QStringLiteral(
+        "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,POT,DATROD) VALUES (105,'Horvat Ivan',1,0,'1980-03-15')"));
+    DataModule1->ExecSql(QStringLiteral(
+        "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,POT,DATROD) VALUES (106,'Babić Ana',1,0,'1947-12-30')"));
+    TDjelatnikForm editor;
+    const auto open = [&](int id, const std::function<void()> &act) {
+        setTag(&editor, id);
+        QTimer::singleShot(0, &editor, [&] {
+            editor.activateWindow();
+            if (QTest::qWaitForWindowActive(&editor))
+                act();
+            if (editor.isVisible())
+                editor.reject();
+        });
+        return editor.exec() == QDialog::Accepted;
+    };
+    enum class Close { X, Esc, Cancel };
+    for (const Close how : {Close::X, Close::Esc, Close::Cancel}) {
+        for (const char *typed : {"198", "1981"}) { // unfinished, and a year taken
+            const std::string what = std::to_string(int(how)) + " " + typed;
+            DataModule1->ExecSql(QStringLiteral("DELETE FROM DJELATNICI WHERE IDDJ<100"));
+            EXPECT_FALSE(open(105, [&] {
+                clickInText(editor.DRodenja, 8, false);
+                QTest::keyClicks(editor.DRodenja, QString::fromLatin1(typed));
+                if (how == Close::X)
+                    editor.close();
+                else if (how == Close::Esc)
+                    QTest::keyClick(editor.BitBtn2, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(editor.BitBtn2, Qt::LeftButton);
+            })) << what;
+            EXPECT_EQ(stored(105), QStringLiteral("1980-03-15|-|0")) << what << ": answered Ne";
+            // The next opening, for another employee: "Promijeni" at once stores what it shows.
+            EXPECT_TRUE(open(106, [&] {
+                EXPECT_EQ(editor.DRodenja->text(), QStringLiteral("30.12.1947")) << what;
+                QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+            })) << what;
+            EXPECT_EQ(stored(106), QStringLiteral("1947-12-30|-|0")) << what;
+            // And for a new employee.
+            EXPECT_TRUE(open(-1, [&] {
+                QTest::keyClicks(editor.Ime, QStringLiteral("Novi Novak"));
+                QTest::mouseClick(editor.BitBtn1, Qt::LeftButton);
+            })) << what;
+            EXPECT_EQ(DataModule1->QueryInt(QStringLiteral("SELECT COUNT(*) FROM DJELATNICI WHERE IDDJ<100 AND "
+                                                           "DATROD IS NULL AND IMEPREZIME='Novi Novak'")),
+                      1)
+                << what;
+            EXPECT_TRUE(prompts.messages.isEmpty()) << what << prompts.messages.join('\n').toStdString();
+            prompts.messages.clear();
+            // A year taken is a change: the editor asked before it closed.
+            EXPECT_EQ(prompts.questions.size(), typed == std::string("1981") ? 1 : 0) << what;
+            prompts.questions.clear();
+        }
+    }
+}
+
+// A new employee typed in and the editor closed by Esc or its X: it asks, "Da" stores him, "Ne" leaves him out,
+// "Odustani" keeps the editor open with what was typed.
+TEST_F(DriverEditorTyping, ClosedWithATypedEmployeeTheEditorAsksBeforeLosingHim)
+{
+    ScriptedPrompts &asking = prompts;
+    const ui::CloseAnswer answers[] = {ui::CloseAnswer::Save, ui::CloseAnswer::Discard, ui::CloseAnswer::Cancel};
+    for (const bool byEsc : {true, false}) {
+        for (const ui::CloseAnswer answer : answers) {
+            DataModule1->ExecSql(QStringLiteral("DELETE FROM DJELATNICI"));
+            asking.closeAnswers.clear();
+            asking.closeAnswers.enqueue(answer);
+            bool stayed = false;
+            const bool saved = edit(-1, [&](TDjelatnikForm &e) {
+                QTest::keyClicks(e.Ime, QStringLiteral("Horvat Ivan"));
+                if (byEsc)
+                    QTest::keyClick(e.Ime, Qt::Key_Escape);
+                else
+                    e.close();
+                stayed = e.isVisible();
+                EXPECT_EQ(e.Ime->text(), QStringLiteral("Horvat Ivan"));
+                if (stayed)
+                    e.Ime->clear(); // nothing left to ask about
+            });
+            EXPECT_EQ(asking.questions.size(), 1) << byEsc << int(answer);
+            asking.questions.clear();
+            EXPECT_EQ(saved, answer == ui::CloseAnswer::Save) << byEsc << int(answer);
+            EXPECT_EQ(stayed, answer == ui::CloseAnswer::Cancel) << byEsc << int(answer);
+            EXPECT_EQ(DataModule1->QueryInt(QStringLiteral("SELECT COUNT(*) FROM DJELATNICI")),
+                      answer == ui::CloseAnswer::Save ? 1 : 0)
+                << byEsc << int(answer);
+        }
+    }
+    // Opened and closed without a change: no question.
+    edit(-1, [&](TDjelatnikForm &e) { e.close(); });
+    EXPECT_TRUE(asking.questions.isEmpty());
+}
+
+// A card number another employee already has: the message names him and asks, "Ne" by default stores nothing.
+TEST_F(DriverEditorTyping, ACardNumberAnotherEmployeeHasIsStoredOnlyWhenTheUserSaysSo)
+{
+    DataModule1->ExecSql(QStringLiteral(
+        "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,POT,KARTICA) VALUES (5,'Horvat Ivan',1,0,'HR123')"));
+    // His own number, saved again: no question.
+    EXPECT_TRUE(edit(5, [](TDjelatnikForm &) {}));
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    for (const bool yes : {false, true}) {
+        if (yes)
+            prompts.answers << true;
+        const bool saved = edit(-1, [&](TDjelatnikForm &e) {
+            QTest::keyClicks(e.Ime, QStringLiteral("Babic Ana"));
+            QTest::keyClicks(e.Kartica, QStringLiteral("HR123"));
+        });
+        EXPECT_EQ(saved, yes);
+        ASSERT_FALSE(prompts.questions.isEmpty());
+        EXPECT_EQ(prompts.questions.first(),
+                  QString::fromUtf8("Digitalnu karticu broj HR123 u registru već ima Horvat Ivan.\r"
+                                    "Želite li je ipak upisati i ovom djelatniku?"));
+        prompts.questions.clear();
+        EXPECT_EQ(DataModule1->QueryInt(QStringLiteral("SELECT COUNT(*) FROM DJELATNICI WHERE KARTICA='HR123'")),
+                  yes ? 2 : 1);
+    }
 }
 
 // The editor shows "Potpisuje potvrde" as stored, so saving another change leaves it; a job title the user types

@@ -183,6 +183,7 @@ TEST_F(ReportWindows, PeriodViewKeepsThePeriodWithoutRecordsAndRefusesReversedDa
     EXPECT_EQ(period.Dani1->date(), QDate(2024, 1, 1));
     EXPECT_EQ(period.Dani2->date(), QDate(2024, 1, 10));
     EXPECT_EQ(period.Dani->count(), 10);
+    EXPECT_EQ(period.tcaption->text(), QString()) << "no timing of the load is shown to the user";
     period.Label2DblClick();
     EXPECT_EQ(period.Dani1->date(), QDate(2024, 1, 1));
 

@@ -10,6 +10,7 @@
 #include "shell/ui/selector.h"
 #include "shell/ui/windowOpening.h"
 #include "tests/reports/overviewFixture.h"
+#include "tests/support/lostDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -131,6 +133,55 @@ TEST_F(OverviewWindow, ListsEntriesDaysAndTotalsAndDeletesAfterTheQuestion)
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(overview->DBGrid1->rowCount(), 1);
     EXPECT_EQ(overview->DBGrid2->rowCount(), 1);
+}
+
+// The overview is kept between openings: a date left half-typed when it was closed (its X, or "Povratak", which
+// closes it rather than being refused like "Obnovi") is not there at the next opening, whose "Obnovi" reads the
+// period shown.
+TEST_F(OverviewWindow, TypingLeftInADateFieldGoesWithTheWindow)
+{
+    for (const bool byButton : {false, true}) {
+        showMarch(1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(overview));
+        QApplication::setActiveWindow(overview);
+        overview->Dani1->setFocus();
+        QLineEdit *line = overview->Dani1->findChild<QLineEdit *>();
+        line->setCursorPosition(8); // in the year
+        QTest::keyClicks(overview->Dani1, QStringLiteral("19"));
+        ASSERT_EQ(overview->Dani1->text(), QStringLiteral("01.03.19.")) << byButton;
+        if (byButton)
+            QTest::mouseClick(overview->BitBtn1, Qt::LeftButton);
+        else
+            overview->close();
+        EXPECT_FALSE(overview->isVisible()) << byButton;
+        EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+
+        showMarch(1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(overview));
+        QApplication::setActiveWindow(overview);
+        overview->Dani1->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(overview->Dani1->text(), QStringLiteral("01.03.2024.")) << byButton;
+        QTest::mouseClick(overview->BitBtn2, Qt::LeftButton); // "Obnovi"
+        EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+        EXPECT_EQ(overview->DBGrid2->rowCount(), 3) << byButton;
+        overview->close();
+    }
+}
+
+// With the database out of reach, opening the overview and its "Obnovi" each tell the failure once.
+TEST_F(OverviewWindow, ADatabaseOutOfReachIsToldOncePerAction)
+{
+    showMarch(1);
+    overview->close();
+    prompts.messages.clear();
+    LostDatabase lost(db.path());
+    overview->show();
+    EXPECT_EQ(prompts.messages, QStringList{lost.sentence()});
+    prompts.messages.clear();
+    QTest::mouseClick(overview->BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(prompts.messages, QStringList{lost.sentence()});
+    overview->close();
 }
 
 // A card entry opened from the list asks for its day in the shared pick list: it opens over the overview and, once

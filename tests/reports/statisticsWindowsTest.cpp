@@ -210,6 +210,7 @@ TEST_F(ReportWindows, VehicleWindowFollowsItsOpeners)
     EXPECT_TRUE(day->isExpanded());
     EXPECT_EQ(day->childCount(), 2);
     EXPECT_EQ(day->child(1)->text(VcDate), QStringLiteral("Babić Ana"));
+    EXPECT_EQ(vehicles.DTLabel->text(), QString()) << "no timing of the load is shown to the user";
 
     // "Vozačev izbornik" needs a row, and on a day of two drivers opens nothing.
     vehicles.Vozaevizbornik1Click();

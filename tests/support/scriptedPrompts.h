@@ -8,6 +8,9 @@ struct ScriptedPrompts final : ui::Prompts {
     QStringList messages;  // every message box text, in order
     QStringList questions; // every Yes/No question, in order
     QQueue<bool> answers;  // answers to the questions; "Ne" when empty
+    // Answers to the question before a window closes with changes ("Odustani" among them); when empty it is
+    // answered from answers as a Yes/No question.
+    QQueue<ui::CloseAnswer> closeAnswers;
     QQueue<QString> paths; // answers to file and folder dialogs; cancel when empty
     QQueue<QColor> colors; // answers to colour dialogs
     ui::Prompts *previous = nullptr;
@@ -20,6 +23,13 @@ struct ScriptedPrompts final : ui::Prompts {
     {
         questions << text;
         return answers.isEmpty() ? false : answers.dequeue();
+    }
+    ui::CloseAnswer askSaveBeforeClosing(const QString &text) override
+    {
+        if (closeAnswers.isEmpty())
+            return ui::Prompts::askSaveBeforeClosing(text);
+        questions << text;
+        return closeAnswers.dequeue();
     }
     QString openFile(const QString &, const QString &, const QString &) override { return nextPath(); }
     QStringList openFiles(const QString &, const QString &, const QString &) override

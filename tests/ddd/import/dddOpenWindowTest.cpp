@@ -98,6 +98,7 @@ TEST_F(ImportWindowTest, ChoosesShowsAndStoresACardFile)
     EXPECT_GT(w.aGrid2->model()->rowCount(), 0);
     EXPECT_EQ(w.SumGrid2->model()->rowCount(), 8);
     EXPECT_EQ(w.SumGrid->model()->rowCount(), 4);
+    EXPECT_EQ(w.msView->text(), QString()) << "no timing of the load is shown to the user";
     EXPECT_EQ(w.aGrid2->model()->index(0, 8).data().toString(), w.Import.Registrations.first());
     EXPECT_EQ(w.vGrid->model()->rowCount(), w.Import.VehiclesUsed.size());
     EXPECT_EQ(w.vGrid2->model()->rowCount(), w.Import.LocalVehicles.size());

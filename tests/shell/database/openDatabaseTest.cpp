@@ -141,6 +141,20 @@ TEST(OpenDatabase, MissingDatabaseFailsAndAStoppedUpgradeKeepsTheConnection)
     EXPECT_FALSE(module.DB.connected());
     EXPECT_EQ(failure, "Baza: " + QDir(program.path()).filePath("DRAVEX.FDB") + " (datoteka baze ne postoji)");
 
+    // A file that is there but is no database: told in Croatian, the engine's English to the log.
+    writeFile(QDir(program.path()).filePath("DRAVEX.FDB"), QByteArray(8192, 'x'));
+    EXPECT_FALSE(OpenDatabase(
+        module, program.path(), current.path(), [] {}, &failure));
+    EXPECT_TRUE(failure
+                    == "Baza: " + QDir(program.path()).filePath("DRAVEX.FDB")
+                           + " (datoteka nije baza ovog programa ili je oštećena)"
+                || failure
+                       == "Baza: " + QDir(program.path()).filePath("DRAVEX.FDB")
+                              + " (datoteka baze postoji, ali je program ne može otvoriti: provjerite smije li je "
+                                "čitati i pisati)")
+        << failure.toStdString();
+    QFile::remove(QDir(program.path()).filePath("DRAVEX.FDB"));
+
     CreateBaseDatabase(QDir(program.path()).filePath("DRAVEX.FDB"));
     EXPECT_TRUE(OpenDatabase(module, program.path(), current.path(), [] { throw std::runtime_error("stopped"); }));
     EXPECT_TRUE(module.DB.connected());
@@ -166,7 +180,14 @@ TEST(OpenDatabase, TheFailureNamesTheDatabaseAndAReasonTheUserCanActOn)
          "poslužitelj baze je odbio korisničko ime ili lozinku"},
         {"ured:/srv/NEMA.FDB", isc_io_error,
          "I/O error during \"open\" operation for file \"/srv/NEMA.FDB\"\n-Error while trying to open file",
-         "I/O error during \"open\" operation for file \"/srv/NEMA.FDB\"; Error while trying to open file"},
+         "poslužitelj ne može otvoriti datoteku baze: provjerite put do nje u datoteci ORVDB.DAT"},
+        // A file that is there but is no database, or cannot be read.
+        {"/tmp", isc_io_error, "I/O error during \"open\" operation for file \"/tmp\"\n-Is a directory",
+         "datoteka baze postoji, ali je program ne može otvoriti: provjerite smije li je čitati i pisati"},
+        {"/srv/D.FDB", isc_bad_db_format, "file /srv/D.FDB is not a valid database",
+         "datoteka nije baza ovog programa ili je oštećena"},
+        {"/srv/D.FDB", isc_random, "internal Firebird consistency check",
+         "baza se ne može otvoriti; pojedinosti su zapisane u dnevnik programa"},
         {"", 0, "", "datoteka ORVDB.DAT ne navodi bazu"},
         {"/srv/D.FDB", isc_no_priv,
          "Baza podataka je samo za čitanje: promjene nisu spremljene.\n"

@@ -182,7 +182,9 @@ TEST_F(MainWindow, AListThatCannotBeLoadedIsReportedAndTheStartGoesOn)
     ASSERT_TRUE(DataModule1->DB.connected());
     ASSERT_EQ(prompts.messages.size(), 2) << qPrintable(prompts.messages.join("\n"));
     EXPECT_EQ(prompts.messages[0], "Pogreška prilikom nadogradnje baze - upd INSPEKTOR!");
-    EXPECT_TRUE(prompts.messages[1].contains("INSPEKTOR")) << qPrintable(prompts.messages[1]);
+    // The engine's English ("Table unknown INSPEKTOR") goes to the log; the user reads a Croatian sentence.
+    EXPECT_EQ(prompts.messages[1], QString::fromUtf8("Baza podataka javila je pogrešku, pa radnja nije dovršena. "
+                                                     "Pojedinosti su zapisane u dnevnik programa."));
     EXPECT_FALSE(session().CountryList.isEmpty()) << "the lists before it loaded";
     EXPECT_EQ(scans, 1) << "the expiry check after it ran";
     EXPECT_TRUE(Form1->IstekPanel->isVisible());

@@ -71,13 +71,17 @@ TEST(DefaultErrorHandling, AnEscapingErrorIsShownAndTheProgramGoesOn)
 {
     ScriptedPrompts prompts;
     EXPECT_TRUE(RunReportingErrors([] { return true; }));
-    EXPECT_FALSE(
-        RunReportingErrors([]() -> bool { throw fb::Error(QStringLiteral("violation of PRIMARY or UNIQUE KEY")); }));
+    // The engine's own English is not shown: a Croatian sentence says what happened.
+    EXPECT_FALSE(RunReportingErrors(
+        []() -> bool { throw fb::Error(QStringLiteral("violation of PRIMARY or UNIQUE KEY"), -803, 335544665); }));
+    EXPECT_FALSE(RunReportingErrors([]() -> bool { throw fb::Error(QStringLiteral("Veza s bazom nije otvorena.")); }));
     EXPECT_FALSE(RunReportingErrors([]() -> bool { throw std::runtime_error("Datoteka nije pronađena"); }));
     EXPECT_FALSE(RunReportingErrors([]() -> bool { throw 42; }));
     EXPECT_EQ(prompts.messages,
-              QStringList({QStringLiteral("violation of PRIMARY or UNIQUE KEY"),
-                           QStringLiteral("Datoteka nije pronađena"), QStringLiteral("Neočekivana pogreška.")}));
+              QStringList({QString::fromUtf8("Baza podataka javila je pogrešku, pa radnja nije dovršena. Pojedinosti "
+                                             "su zapisane u dnevnik programa."),
+                           QStringLiteral("Veza s bazom nije otvorena."), QStringLiteral("Datoteka nije pronađena"),
+                           QStringLiteral("Neočekivana pogreška.")}));
 }
 
 } // namespace
