@@ -305,6 +305,28 @@ QString partMatchText(const CardImport &s, const QString &candidate)
            + differs.join(QStringLiteral(", ")) + QStringLiteral(".\r");
 }
 
+// The card days stored under the employee, all of them or those of the dates [first, last].
+int storedCardDays(TDataModule1 &dm, int driverId, int first = 0, int last = 0)
+{
+    if (driverId < 0)
+        return 0;
+    fb::WriteScope scope(dm.IBTransaction1);
+    fb::Statement sql(dm.DB, dm.IBTransaction1);
+    sql.setSql(QStringLiteral("SELECT COUNT(*) FROM UNOS U JOIN DUNOS D ON D.IDUNOS=U.IDUNOS WHERE U.IDVOZAC=:ID AND "
+                              "U.TIP=1 AND U.PODTIP=1")
+               + (first != 0 ? QStringLiteral(" AND D.DATUM>=:D1 AND D.DATUM<:D2END") : QString()));
+    sql.param(QStringLiteral("ID")).setInteger(driverId);
+    if (first != 0) {
+        sql.param(QStringLiteral("D1")).setDayNumber(first);
+        sql.param(QStringLiteral("D2END")).setDayNumber(last + 1);
+    }
+    sql.execute();
+    const int days = sql.eof() ? 0 : sql.field(0).asInteger();
+    sql.close();
+    scope.commit();
+    return days;
+}
+
 // Ties the import to a registered driver, adding one when the user agrees.
 void ChooseDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions,
                   QList<CardMessage> &notes)
@@ -346,8 +368,8 @@ void ChooseDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &opti
             // Several employees hold the number: the user picks the one the file belongs to.
             QStringList rows;
             for (const QString &owner : std::as_const(s.CardOwners))
-                rows << GetField(owner, 1) + kSep + GetField(owner, 2) + kSep + kSep + s.CardNumber.trimmed()
-                            + QStringLiteral("||1");
+                rows << owner + QStringLiteral("||1||")
+                            + QString::number(storedCardDays(dm, intOr(GetField(owner, 1), -1)));
             const int row = questions.pickDriver(rows);
             if (row >= 0 && row < rows.size()) {
                 s.DriverId = intOr(GetField(rows.at(row), 1), -1);
@@ -367,13 +389,62 @@ void ChooseDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &opti
                                    + UpperCaseHr(GetField(candidate, 2)) + QStringLiteral("?")))
             s.DriverId = id;
     } else {
-        const int row = questions.pickDriver(s.DriverCandidates);
-        if (row >= 0 && row < s.DriverCandidates.size())
-            s.DriverId = intOr(GetField(s.DriverCandidates.at(row), 1), -1);
+        QStringList rows;
+        for (const QString &candidate : std::as_const(s.DriverCandidates))
+            rows << candidate + kSep + QString::number(storedCardDays(dm, intOr(GetField(candidate, 1), -1)));
+        const int row = questions.pickDriver(rows);
+        if (row >= 0 && row < rows.size())
+            s.DriverId = intOr(GetField(rows.at(row), 1), -1);
     }
 }
 
+// Another employee who holds the card already holds days of the file: storing them under the chosen one as well
+// doubles them, so the user is asked first ("Ne", the default, stores nothing). False when nothing is to be stored.
+bool acceptDaysHeldByAnother(TDataModule1 &dm, const CardImport &s, CardStoreQuestions &questions,
+                             QList<CardMessage> &notes)
+{
+    QStringList holders;
+    int held = 0;
+    QList<int> seen{s.DriverId};
+    for (const QString &row : s.DriverCandidates + s.CardOwners) {
+        const int id = intOr(GetField(row, 1), -1);
+        if (id < 0 || seen.contains(id))
+            continue;
+        seen << id;
+        const int days = storedCardDays(dm, id, s.LocalDayList.first(), s.LocalDayList.last());
+        if (days > 0) {
+            holders << UpperCaseHr(GetField(row, 2));
+            held = std::max(held, days);
+        }
+    }
+    if (holders.isEmpty())
+        return true;
+    const QString named = holders.join(QStringLiteral(", "));
+    if (questions.confirmDefaultNo(QStringLiteral("Kartica ovih podataka upisana je i drugom djelatniku: ") + named
+                                   + QStringLiteral(", pod kojim je već pohranjeno dana iz razdoblja ove datoteke: ")
+                                   + QString::number(held) + QStringLiteral(" (od ")
+                                   + QString::number(s.LocalDayList.size())
+                                   + QStringLiteral(").\rPohraniti ih i pod odabranog djelatnika? Ti dani tada će "
+                                                    "biti pohranjeni dvaput.\r(Ne: ništa se ne pohranjuje.)")))
+        return true;
+    notes.append({QStringLiteral("Ništa nije pohranjeno: dani ove datoteke već su pohranjeni pod djelatnikom ") + named
+                  + QLatin1Char('.')});
+    return false;
+}
+
 } // namespace
+
+QString DriverChoiceText(const QString &candidate)
+{
+    const double birth = ReadFieldNumber(GetField(candidate, 3));
+    const QString card = GetField(candidate, 4).trimmed();
+    const int days = intOr(GetField(candidate, 6), 0);
+    return UpperCaseHr(GetField(candidate, 2)) + QStringLiteral(" - ")
+           + (birth == 0 ? QStringLiteral("datum rođenja nije upisan") : QStringLiteral("rođen ") + dateOrUnset(birth))
+           + QStringLiteral(", kartica ") + (card.isEmpty() ? QStringLiteral("nije upisana") : card)
+           + (days > 0 ? QStringLiteral(", pohranjeno dana s kartice: ") + QString::number(days)
+                       : QStringLiteral(", bez pohranjenih dana s kartice"));
+}
 
 QString DayCheckDescription()
 {
@@ -1014,6 +1085,10 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
         // A refused or cancelled question stores nothing: the user is told so, not left guessing.
         if (result.notes.size() == notesBefore)
             result.notes.append({QStringLiteral("Podaci nisu vezani ni uz jednog vozača. Ništa nije pohranjeno.")});
+        result.outcome = CardStoreOutcome::NoDriver;
+        return;
+    }
+    if (!acceptDaysHeldByAnother(dm, s, questions, result.notes)) {
         result.outcome = CardStoreOutcome::NoDriver;
         return;
     }

@@ -18,7 +18,7 @@ public:
     // A Yes/No question whose default answer is "Ne": "Da" would store what may be wrong or doubled.
     virtual bool confirmDefaultNo(const QString &question) { return confirm(question); }
     // Several drivers match: the index of the chosen row of candidates (IDDJ||IMEPREZIME||DATROD||KARTICA||
-    // score), or -1.
+    // score||stored card days), or -1. DriverChoiceText tells the rows apart.
     virtual int pickDriver(const QStringList &candidates) = 0;
     // Some stored days differ: rows are day||state||stored IDD; the user may turn "0" into "2" and back.
     // False when the user cancels.
@@ -66,6 +66,9 @@ struct CardStoreResult {
     // Empty when the store stopped with a note (or said nothing).
     QString message;
 };
+
+// A row of the driver choice as the list shows it: the name, birth date, card and the card days stored under him.
+QString DriverChoiceText(const QString &candidate);
 
 // The closing message of a store that ended Stored or NothingNew.
 QString StoreSummary(const CardStoreResult &result);
