@@ -365,8 +365,15 @@ CardDayPlan PlanCardDays(const CardDayPlanInput &in, const QList<int> *ticked)
             const qint64 local = m + preferred * 60 - qint64(k) * kDay;
             return local < 0 ? startOffset : local >= kDay ? endOffset : preferred;
         };
+        // A day of the file's own hours holds the file's lines as the import told them.
+        const bool filesHours =
+            !own && window.from == LocalMidnightUtc(k, in.zone) && window.to == LocalMidnightUtc(k + 1, in.zone);
         std::vector<MergeLine> inClock;
         for (const MergeLine &l : lines) {
+            if (filesHours && l.storedDay == 0) {
+                inClock.push_back(l);
+                continue;
+            }
             if (own && l.storedDay == own->idd && readableZone(l.zone)
                 && l.tod == l.from + l.zone * 60 - qint64(k) * kDay && l.tod >= 0 && l.tdo <= kDay) {
                 inClock.push_back(l); // a line of the day's own stays as it was told
@@ -388,8 +395,7 @@ CardDayPlan PlanCardDays(const CardDayPlanInput &in, const QList<int> *ticked)
         planned.zone = planned.lines.empty() ? base : planned.lines.back().zone;
         planned.zoneAtStart = startOffset;
         planned.zoneAtEnd = endOffset;
-        planned.meetsOtherClock =
-            !own && (window.from != LocalMidnightUtc(k, in.zone) || window.to != LocalMidnightUtc(k + 1, in.zone));
+        planned.meetsOtherClock = !own && !filesHours;
         plan.days.push_back(planned);
     }
     return plan;
