@@ -36,7 +36,8 @@ struct CardImport {
     QByteArray FileBytes;
     int DriverId = -1;
     QStringList DriverCandidates; // IDDJ||IMEPREZIME||DATROD||KARTICA||score
-    QStringList CardOwners;       // IDDJ||IMEPREZIME of employees who hold the card's number but no candidate
+    QStringList CardOwners;       // IDDJ||IMEPREZIME||DATROD||KARTICA of employees who hold the card's number but
+                                  // are no candidate
 
     int CardNation = 0;
     QString CardNumber, CardAuthority;

@@ -1,6 +1,8 @@
 // Storing a driver-card download: one entry with its days, intervals and vehicles used.
 #include "ddd/core/cardStore.h"
 
+#include "ddd/core/cardDayPlan.h"
+
 #include "dayrecords/core/chartRows.h"
 #include "dayrecords/core/dayAggregates.h"
 #include "ddd/core/dayMerge.h"
@@ -303,6 +305,28 @@ QString partMatchText(const CardImport &s, const QString &candidate)
            + differs.join(QStringLiteral(", ")) + QStringLiteral(".\r");
 }
 
+// The card days stored under the employee, all of them or those of the dates [first, last].
+int storedCardDays(TDataModule1 &dm, int driverId, int first = 0, int last = 0)
+{
+    if (driverId < 0)
+        return 0;
+    fb::WriteScope scope(dm.IBTransaction1);
+    fb::Statement sql(dm.DB, dm.IBTransaction1);
+    sql.setSql(QStringLiteral("SELECT COUNT(*) FROM UNOS U JOIN DUNOS D ON D.IDUNOS=U.IDUNOS WHERE U.IDVOZAC=:ID AND "
+                              "U.TIP=1 AND U.PODTIP=1")
+               + (first != 0 ? QStringLiteral(" AND D.DATUM>=:D1 AND D.DATUM<:D2END") : QString()));
+    sql.param(QStringLiteral("ID")).setInteger(driverId);
+    if (first != 0) {
+        sql.param(QStringLiteral("D1")).setDayNumber(first);
+        sql.param(QStringLiteral("D2END")).setDayNumber(last + 1);
+    }
+    sql.execute();
+    const int days = sql.eof() ? 0 : sql.field(0).asInteger();
+    sql.close();
+    scope.commit();
+    return days;
+}
+
 // Ties the import to a registered driver, adding one when the user agrees.
 void ChooseDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &options, CardStoreQuestions &questions,
                   QList<CardMessage> &notes)
@@ -344,8 +368,8 @@ void ChooseDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &opti
             // Several employees hold the number: the user picks the one the file belongs to.
             QStringList rows;
             for (const QString &owner : std::as_const(s.CardOwners))
-                rows << GetField(owner, 1) + kSep + GetField(owner, 2) + kSep + kSep + s.CardNumber.trimmed()
-                            + QStringLiteral("||1");
+                rows << owner + QStringLiteral("||1||")
+                            + QString::number(storedCardDays(dm, intOr(GetField(owner, 1), -1)));
             const int row = questions.pickDriver(rows);
             if (row >= 0 && row < rows.size()) {
                 s.DriverId = intOr(GetField(rows.at(row), 1), -1);
@@ -365,13 +389,62 @@ void ChooseDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &opti
                                    + UpperCaseHr(GetField(candidate, 2)) + QStringLiteral("?")))
             s.DriverId = id;
     } else {
-        const int row = questions.pickDriver(s.DriverCandidates);
-        if (row >= 0 && row < s.DriverCandidates.size())
-            s.DriverId = intOr(GetField(s.DriverCandidates.at(row), 1), -1);
+        QStringList rows;
+        for (const QString &candidate : std::as_const(s.DriverCandidates))
+            rows << candidate + kSep + QString::number(storedCardDays(dm, intOr(GetField(candidate, 1), -1)));
+        const int row = questions.pickDriver(rows);
+        if (row >= 0 && row < rows.size())
+            s.DriverId = intOr(GetField(rows.at(row), 1), -1);
     }
 }
 
+// Another employee who holds the card already holds days of the file: storing them under the chosen one as well
+// doubles them, so the user is asked first ("Ne", the default, stores nothing). False when nothing is to be stored.
+bool acceptDaysHeldByAnother(TDataModule1 &dm, const CardImport &s, CardStoreQuestions &questions,
+                             QList<CardMessage> &notes)
+{
+    QStringList holders;
+    int held = 0;
+    QList<int> seen{s.DriverId};
+    for (const QString &row : s.DriverCandidates + s.CardOwners) {
+        const int id = intOr(GetField(row, 1), -1);
+        if (id < 0 || seen.contains(id))
+            continue;
+        seen << id;
+        const int days = storedCardDays(dm, id, s.LocalDayList.first(), s.LocalDayList.last());
+        if (days > 0) {
+            holders << UpperCaseHr(GetField(row, 2));
+            held = std::max(held, days);
+        }
+    }
+    if (holders.isEmpty())
+        return true;
+    const QString named = holders.join(QStringLiteral(", "));
+    if (questions.confirmDefaultNo(QStringLiteral("Kartica ovih podataka upisana je i drugom djelatniku: ") + named
+                                   + QStringLiteral(", pod kojim je već pohranjeno dana iz razdoblja ove datoteke: ")
+                                   + QString::number(held) + QStringLiteral(" (od ")
+                                   + QString::number(s.LocalDayList.size())
+                                   + QStringLiteral(").\rPohraniti ih i pod odabranog djelatnika? Ti dani tada će "
+                                                    "biti pohranjeni dvaput.\r(Ne: ništa se ne pohranjuje.)")))
+        return true;
+    notes.append({QStringLiteral("Ništa nije pohranjeno: dani ove datoteke već su pohranjeni pod djelatnikom ") + named
+                  + QLatin1Char('.')});
+    return false;
+}
+
 } // namespace
+
+QString DriverChoiceText(const QString &candidate)
+{
+    const double birth = ReadFieldNumber(GetField(candidate, 3));
+    const QString card = GetField(candidate, 4).trimmed();
+    const int days = intOr(GetField(candidate, 6), 0);
+    return UpperCaseHr(GetField(candidate, 2)) + QStringLiteral(" - ")
+           + (birth == 0 ? QStringLiteral("datum rođenja nije upisan") : QStringLiteral("rođen ") + dateOrUnset(birth))
+           + QStringLiteral(", kartica ") + (card.isEmpty() ? QStringLiteral("nije upisana") : card)
+           + (days > 0 ? QStringLiteral(", pohranjeno dana s kartice: ") + QString::number(days)
+                       : QStringLiteral(", bez pohranjenih dana s kartice"));
+}
 
 QString DayCheckDescription()
 {
@@ -383,183 +456,14 @@ QString DayCheckDescription()
 
 namespace {
 
-// The card days of the driver stored within the file's range of days and the day on either side (a day
-// stored in another time zone reaches into its neighbours), as the comparison reads them.
+// What the store reads for the rule: the driver's card days stored within the file's range of days and the day on
+// either side (a day stored in another zone reaches into its neighbours), with their lines, and what each of their
+// entries' downloads knows.
 struct StoredDays {
-    struct Day {
-        int day = 0;
-        int idd = 0;
-        int entry = 0; // UNOS.IDUNOS
-        double km = 0;
-        int nightFrom = 0, nightTo = 0;
-    };
-    QHash<int, Day> first; // the first stored row of each day of the file's range
-    QHash<int, Day> byIdd; // every row read
+    CardDayPlanInput input;
+    QString rows; // everything read, to tell whether another store changed it meanwhile
     bool any = false;
-    // Where the stored downloads' records end (local date-time): the start of the latest interval that
-    // begins within its day. A download ends its last day as rest up to midnight UTC, so only the days that
-    // end before this are known whole.
-    double lastRecord = 0;
-    QString rows;                             // everything read, to tell whether another store changed it meanwhile
-    QHash<int, std::vector<MergeLine>> lines; // by IDD, on the UTC time line
-    QHash<int, KnownSpan> spans;              // what each entry knows, by entry
 };
-
-// Whole minutes since day zero of a date-time, rounded to the second first.
-qint64 minutesOf(double days)
-{
-    const qint64 seconds = std::llround(days * 86400.0);
-    return seconds >= 0 ? seconds / 60 : -((-seconds + 59) / 60);
-}
-
-// A stored or file line on the UTC time line; the zone is the offset it was recorded under.
-MergeLine mergeLine(int tod, int tdo, int activity, int scp, int vehicleId, double dt1, double dt2, int zone,
-                    int fallbackZone)
-{
-    MergeLine l;
-    const int hours = zone >= -13 && zone <= 15 ? zone : fallbackZone;
-    l.from = minutesOf(dt1) - hours * 60;
-    l.to = minutesOf(dt2) - hours * 60;
-    l.tod = tod;
-    l.tdo = tdo;
-    l.activity = activity;
-    l.scp = scp;
-    l.vehicleId = vehicleId;
-    l.zone = zone;
-    l.dt1 = dt1;
-    l.dt2 = dt2;
-    return l;
-}
-
-// The UTC minute of local midnight starting the day, at the zone setting with summer time as the import
-// reckons it (it begins and ends at 01:00 UTC).
-qint64 localMidnight(int day, int zone)
-{
-    double summerStart = 0, summerEnd = 0;
-    IsSummerTime(summerStart, summerEnd, day);
-    const qint64 winter = qint64(day) * 1440 - zone * 60, summer = winter - 60;
-    return summer >= std::llround(summerStart * 1440.0) && summer < std::llround(summerEnd * 1440.0) ? summer : winter;
-}
-
-// The UTC minutes of a local day of the file.
-KnownSpan fileWindow(int day, int zone) { return KnownSpan{localMidnight(day, zone), localMidnight(day + 1, zone)}; }
-
-// The lines of a day written now, those within its own hours told in its clock (the zone setting with summer
-// time): a stored line of another date or zone keeps its minutes but takes the day's date, minutes of the day and
-// offset, since the day view and the analyses read a line at its day's date. Lines beyond the day's hours (of a
-// stored day of the same date in another zone) stay as they were.
-std::vector<MergeLine> inClockOf(int day, int zone, const std::vector<MergeLine> &lines)
-{
-    const KnownSpan window = fileWindow(day, zone);
-    double summerStart = 0, summerEnd = 0;
-    IsSummerTime(summerStart, summerEnd, day);
-    const qint64 changes[] = {std::llround(summerStart * 1440.0), std::llround(summerEnd * 1440.0)};
-    std::vector<MergeLine> told;
-    for (const MergeLine &line : lines) {
-        if (line.from < window.from || line.to > window.to) {
-            told.push_back(line);
-            continue;
-        }
-        std::vector<MergeLine> pieces{line};
-        for (const qint64 change : changes)
-            if (pieces.back().from < change && change < pieces.back().to) {
-                const MergeLine whole = pieces.back();
-                pieces.back() = CutLine(whole, whole.from, change);
-                pieces.push_back(CutLine(whole, change, whole.to));
-            }
-        for (MergeLine piece : pieces) {
-            const int offset = piece.from >= changes[0] && piece.from < changes[1] ? zone + 1 : zone;
-            const qint64 localFrom = piece.from + offset * 60, localTo = piece.to + offset * 60;
-            piece.zone = offset;
-            piece.tod = int(localFrom - qint64(day) * 1440);
-            piece.tdo = int(localTo - qint64(day) * 1440);
-            piece.dt1 = double(localFrom) / 1440.0;
-            piece.dt2 = double(localTo) / 1440.0;
-            told.push_back(piece);
-        }
-    }
-    return told;
-}
-
-// The lines' pieces within the span.
-std::vector<MergeLine> linesWithin(const std::vector<MergeLine> &lines, KnownSpan span)
-{
-    std::vector<MergeLine> within;
-    for (const MergeLine &l : lines)
-        if (l.from < span.to && l.to > span.from)
-            within.push_back(CutLine(l, std::max(l.from, span.from), std::min(l.to, span.to)));
-    return within;
-}
-
-// The spans the lines cover.
-std::vector<KnownSpan> spansOf(const std::vector<MergeLine> &lines)
-{
-    std::vector<KnownSpan> spans;
-    for (const MergeLine &l : lines)
-        spans.push_back(KnownSpan{l.from, l.to});
-    return spans;
-}
-
-// Lines that go on one with another (the same activity, card bits, vehicle and offset, no typed km or litres of
-// their own) made one where a stored line meets another or the file's: a drive merged from two downloads is one
-// line whatever cut or day edge of the earlier one split it. The file's own lines stay as a single import writes
-// them.
-std::vector<MergeLine> joinedLines(std::vector<MergeLine> lines)
-{
-    std::sort(lines.begin(), lines.end(), [](const MergeLine &a, const MergeLine &b) { return a.from < b.from; });
-    std::vector<MergeLine> joined;
-    for (const MergeLine &l : lines) {
-        if (!joined.empty()) {
-            MergeLine &last = joined.back();
-            if (last.to == l.from && last.tdo == l.tod && last.activity == l.activity && last.scp == l.scp
-                && last.vehicleId == l.vehicleId && last.zone == l.zone && l.km == 0 && l.litres == 0
-                && (last.storedDay != 0 || l.storedDay != 0)) {
-                last.to = l.to;
-                last.tdo = l.tdo;
-                last.dt2 = l.dt2;
-                continue;
-            }
-        }
-        joined.push_back(l);
-    }
-    return joined;
-}
-
-// The local day (at the zone setting, with summer time) whose hours hold the UTC minute.
-int dayHolding(qint64 minute, int zone)
-{
-    int day = int(std::floor(double(minute + qint64(zone) * 60) / 1440.0));
-    while (localMidnight(day, zone) > minute)
-        --day;
-    while (localMidnight(day + 1, zone) <= minute)
-        ++day;
-    return day;
-}
-
-// The UTC minutes of a stored day, by the zones its own lines were stored under.
-KnownSpan storedWindow(const StoredDays::Day &day, const std::vector<MergeLine> &lines, int fallbackZone)
-{
-    KnownSpan window = fileWindow(day.day, fallbackZone);
-    const MergeLine *first = nullptr, *last = nullptr;
-    for (const MergeLine &l : lines) {
-        if (l.zone < -13 || l.zone > 15)
-            continue;
-        if (!first || l.from < first->from)
-            first = &l;
-        if (!last || l.to > last->to)
-            last = &l;
-    }
-    if (first)
-        window.from = qint64(day.day) * 1440 - first->zone * 60;
-    if (last)
-        window.to = qint64(day.day + 1) * 1440 - last->zone * 60;
-    // A day that took hours of another zone's day holds them too.
-    for (const MergeLine &l : lines) {
-        window.from = std::min(window.from, l.from);
-        window.to = std::max(window.to, l.to);
-    }
-    return window;
-}
 
 StoredDays readStoredDays(fb::Statement &sql, const CardImport &s)
 {
@@ -571,34 +475,40 @@ StoredDays readStoredDays(fb::Statement &sql, const CardImport &s)
         sql.param(QStringLiteral("D2END")).setDayNumber(lastDay + after + 1);
     };
     sql.close();
-    sql.setSql(QStringLiteral("SELECT DATUM, S1,S2,S3,S4,OS1,OS2,OS3,OS4,IDD,DUNOS.IDUNOS,DKM,DNOD,DNDO FROM UNOS\n"
+    sql.setSql(QStringLiteral("SELECT DATUM, S1,S2,S3,S4,S5,S6,N1,N2,OS1,OS2,OS3,OS4,OS5,OS6,ON1,ON2,IDD,DUNOS.IDUNOS,"
+                              "DKM,DNOD,DNDO FROM UNOS\n"
                               "JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS\n"
                               "WHERE UNOS.IDVOZAC=:DRIVER AND TIP=1 AND PODTIP=1\n"
                               "AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END\n"
                               "ORDER BY DATUM, IDD"));
     bindRange(1, 1);
     int lastStored = 0;
+    QList<int> dates;
     for (sql.execute(); !sql.eof(); sql.next()) {
         const int day = static_cast<int>(std::floor(sql.field(0).asDayNumber()));
         const auto integer = [&](int i) { return sql.field(i).isNull() ? 0 : sql.field(i).asInteger(); };
-        StoredDays::Day row;
-        row.day = day;
-        row.idd = sql.field(9).asInteger();
-        row.entry = integer(10);
-        row.km = sql.field(11).isNull() ? 0 : sql.field(11).asDouble();
-        row.nightFrom = integer(12);
-        row.nightTo = integer(13);
-        stored.rows += QString::number(day) + kSep + QString::number(row.idd);
-        for (int i = 1; i <= 8; ++i)
+        stored.rows += QString::number(day) + kSep + QString::number(sql.field(17).asInteger());
+        for (int i = 1; i <= 16; ++i)
             stored.rows += kSep + TDataModule1::QueryListText(sql.field(i));
         stored.rows += QLatin1Char('\n');
-        stored.byIdd.insert(row.idd, row);
-        if (day < firstDay || day > lastDay)
-            continue;
-        lastStored = day;
-        stored.any = true;
-        if (!stored.first.contains(day))
-            stored.first.insert(day, row);
+        if (day >= firstDay && day <= lastDay) {
+            lastStored = day;
+            stored.any = true;
+        }
+        if (dates.contains(day))
+            continue; // a date stored twice: the first row is the day, the other is left as it is
+        dates << day;
+        PlanStoredDay &row = stored.input.stored.emplace_back();
+        row.day = day;
+        for (size_t i = 0; i < 8; ++i) {
+            row.sums[i] = integer(1 + int(i));
+            row.originals[i] = integer(9 + int(i));
+        }
+        row.idd = sql.field(17).asInteger();
+        row.entry = integer(18);
+        row.km = sql.field(19).isNull() ? 0 : sql.field(19).asDouble();
+        row.nightFrom = integer(20);
+        row.nightTo = integer(21);
     }
     sql.close();
     if (!stored.any)
@@ -610,9 +520,9 @@ StoredDays readStoredDays(fb::Statement &sql, const CardImport &s)
     bindRange(0, 0);
     sql.execute();
     // Without such an interval only the days before the last stored one's eve count as whole.
-    stored.lastRecord = !sql.eof() && !sql.field(0).isNull() ? sql.field(0).asDayNumber() : lastStored - 1;
+    stored.input.lastRecord = !sql.eof() && !sql.field(0).isNull() ? sql.field(0).asDayNumber() : lastStored - 1;
     sql.close();
-    stored.rows += FormatFieldNumber(stored.lastRecord);
+    stored.rows += FormatFieldNumber(stored.input.lastRecord);
     return stored;
 }
 
@@ -620,10 +530,13 @@ StoredDays readStoredDays(fb::Statement &sql, const CardImport &s)
 // stored: an entry knows its records up to the card's last change among its lines (see SpanOfLines).
 void readStoredLines(fb::Statement &sql, const CardImport &s, StoredDays &stored)
 {
+    QHash<int, PlanStoredDay *> byIdd;
     QList<int> entries;
-    for (const StoredDays::Day &day : std::as_const(stored.byIdd))
+    for (PlanStoredDay &day : stored.input.stored) {
+        byIdd.insert(day.idd, &day);
         if (!entries.contains(day.entry))
             entries << day.entry;
+    }
     for (const int entry : std::as_const(entries)) {
         sql.close();
         sql.setSql(QStringLiteral(
@@ -637,35 +550,18 @@ void readStoredLines(fb::Statement &sql, const CardImport &s, StoredDays &stored
             const auto integer = [&](int i, int fallback) {
                 return sql.field(i).isNull() ? fallback : sql.field(i).asInteger();
             };
-            MergeLine l = mergeLine(integer(1, 0), integer(2, 0), integer(3, -1), integer(4, 0), integer(5, -1),
-                                    sql.field(6).asDayNumber(), sql.field(7).asDayNumber(), integer(8, -100), s.Zone);
+            MergeLine l = MergeLineAt(integer(1, 0), integer(2, 0), integer(3, -1), integer(4, 0), integer(5, -1),
+                                      sql.field(6).asDayNumber(), sql.field(7).asDayNumber(), integer(8, -100), s.Zone);
             l.km = sql.field(9).isNull() ? 0 : sql.field(9).asDouble();
             l.litres = sql.field(10).isNull() ? 0 : sql.field(10).asDouble();
             l.storedDay = sql.field(0).asInteger();
             all.push_back(l);
-            if (stored.byIdd.contains(l.storedDay))
-                stored.lines[l.storedDay].push_back(l);
+            if (PlanStoredDay *day = byIdd.value(l.storedDay))
+                day->lines.push_back(l);
         }
         sql.close();
-        stored.spans.insert(entry, SpanOfLines(all));
+        stored.input.entrySpans[entry] = SpanOfLines(all);
     }
-}
-
-// SATIUNOS.SCP of a local interval.
-int scpOf(const CardInterval &interval)
-{
-    return CardIntervalFlags(interval.coDriver, interval.crew, interval.cardOut);
-}
-
-// The file's intervals of one local day on the UTC time line.
-std::vector<MergeLine> fileLines(const CardImport &s, const LocalDay &day, const QHash<QString, int> &vehicleIds)
-{
-    std::vector<MergeLine> lines;
-    lines.reserve(day.intervals.size());
-    for (const LocalInterval &l : day.intervals)
-        lines.push_back(mergeLine(l.from, l.to, l.activity, scpOf(l), vehicleIds.value(l.registration, -1), l.start,
-                                  l.end, l.zone, s.Zone));
-    return lines;
 }
 
 QHash<QString, int> vehicleIdsOf(const CardImport &s)
@@ -677,238 +573,69 @@ QHash<QString, int> vehicleIdsOf(const CardImport &s)
     return ids;
 }
 
-// What the comparison decided beyond the day choice rows.
-struct DayPlan {
-    QHash<int, DayMerge> merged;        // days compared with stored records, by day
-    QHash<int, KnownSpan> windows;      // the UTC minutes of each local day of the file
-    KnownSpan fileSpan;                 // what the file knows
-    std::vector<KnownSpan> fileRecords; // the UTC minutes of the file's lines
-    QHash<int, double> storedKm;        // the stored day's distance, kept when the file's is shorter
-    QList<int> completed;               // state "3": completed without asking
-    QList<int> skipped;                 // differing stored days whose records were kept
-    QList<int> vehicleOnly;             // of those, the days whose activities are the same and only the vehicle differs
-};
-
-// The day choice rows of the file against the stored records, before the checklist. Each local day is
-// compared on its UTC minutes with the stored lines there, of whatever stored day and time zone. State "3":
-// the stored day is completed by the file without asking.
-QStringList chooseDays(const CardImport &s, const CardImportOptions &options, StoredDays &stored, bool &mustDecide,
-                       DayPlan &plan, fb::Statement &sql)
+// The rule's input: what is stored near the file, the file's local days and the options.
+StoredDays readForPlan(fb::Statement &sql, const CardImport &s, const CardImportOptions &options)
 {
-    QStringList days;
-    mustDecide = false;
+    StoredDays stored = readStoredDays(sql, s);
     readStoredLines(sql, s, stored);
+    CardDayPlanInput &input = stored.input;
+    input.zone = s.Zone;
+    input.nightFrom = s.NightFrom;
+    input.nightTo = s.NightTo;
+    input.fromLastStored = options.fromLastStored;
+    input.replaceLastDay = options.replaceLastDay;
     const QHash<QString, int> vehicleIds = vehicleIdsOf(s);
-    std::vector<MergeLine> all;
     for (const LocalDay &local : s.LocalDays) {
-        const std::vector<MergeLine> day = fileLines(s, local, vehicleIds);
-        all.insert(all.end(), day.begin(), day.end());
+        PlanFileDay &day = input.file.emplace_back();
+        day.day = local.day;
+        day.km = double(local.km);
+        day.lines = MergeLinesOf(local, s.Zone, vehicleIds);
     }
-    const KnownSpan fileSpan = SpanOfLines(all);
-    plan.fileSpan = fileSpan;
-    for (const MergeLine &l : all)
-        plan.fileRecords.push_back(KnownSpan{l.from, l.to});
-    QHash<int, KnownSpan> storedWindows;
-    for (const StoredDays::Day &day : std::as_const(stored.byIdd))
-        storedWindows.insert(day.idd, storedWindow(day, stored.lines.value(day.idd), s.Zone));
-
-    for (const LocalDay &local : s.LocalDays) {
-        const int day = local.day;
-        const KnownSpan window = fileWindow(day, s.Zone);
-        plan.windows.insert(day, window);
-        std::vector<MergeLine> storedLines;
-        std::vector<KnownSpan> storedKnown;
-        qint64 storedReach = std::numeric_limits<qint64>::min();
-        for (const StoredDays::Day &row : std::as_const(stored.byIdd)) {
-            const KnownSpan rowWindow = storedWindows.value(row.idd);
-            if (rowWindow.to <= window.from || rowWindow.from >= window.to)
-                continue;
-            for (const MergeLine &l : stored.lines.value(row.idd))
-                if (l.to > window.from && l.from < window.to)
-                    storedLines.push_back(l);
-            const KnownSpan entrySpan = stored.spans.value(row.entry);
-            if (entrySpan.to > entrySpan.from)
-                storedReach = std::max(storedReach, entrySpan.to);
-            const KnownSpan known{std::max({entrySpan.from, rowWindow.from, window.from}),
-                                  std::min({entrySpan.to, rowWindow.to, window.to})};
-            if (known.to > known.from)
-                storedKnown.push_back(known);
-        }
-        const auto it = stored.first.constFind(day);
-        // A day whose minutes nothing stored holds or knows is stored, whatever the options say.
-        if (it == stored.first.constEnd() && storedLines.empty() && storedKnown.empty()) {
-            days << QString::number(day) + QStringLiteral("||1||0");
-            continue;
-        }
-        std::sort(storedLines.begin(), storedLines.end(),
-                  [](const MergeLine &a, const MergeLine &b) { return a.from < b.from; });
-        const DayMerge merge =
-            MergeDay(storedLines, storedKnown, storedReach, fileLines(s, local, vehicleIds), fileSpan, window);
-        if (merge.kind == DayMergeKind::Identical)
-            continue; // the file holds nothing the stored records lack, and agrees where both hold it
-        const int storedId = it == stored.first.constEnd() ? 0 : it->idd;
-        const QString idd = QString::number(storedId);
-        plan.merged.insert(day, merge);
-        plan.storedKm.insert(day, it == stored.first.constEnd() ? 0 : it->km);
-        if (merge.kind == DayMergeKind::Completes) {
-            days << QString::number(day) + QStringLiteral("||3||") + idd;
-            plan.completed << day;
-            continue;
-        }
-        if (merge.difference == DayDifference::VehicleOnly)
-            plan.vehicleOnly << day;
-        // A day that ends before the stored records end was stored whole; the day they end in and later
-        // ones were cut short by that download, and this file may complete them.
-        const bool storedWhole = day + 1 <= stored.lastRecord;
-        if (options.fromLastStored && storedWhole) {
-            days << QString::number(day) + QStringLiteral("||0||") + idd;
-        } else if (options.replaceLastDay && !storedWhole) {
-            days << QString::number(day) + QStringLiteral("||2||") + idd;
-        } else {
-            days << QString::number(day) + QStringLiteral("||0||") + idd;
-            mustDecide = true;
-        }
-    }
-    std::sort(days.begin(), days.end(),
-              [](const QString &a, const QString &b) { return GetField(a, 1).toInt() < GetField(b, 1).toInt(); });
-    return days;
+    return stored;
 }
 
-// The comparison with what is stored and the user's choice. A differing day left as it is keeps its stored
-// records; the minutes only the file knows are added to it all the same (state "3"), and it is noted as skipped.
-QStringList compareAndChoose(TDataModule1 &dm, const CardImport &s, const CardImportOptions &options,
-                             CardStoreQuestions &questions, bool &cancelled, StoredDays &stored, DayPlan &plan)
+// The plan after the checklist: the differing days the options do not decide go to the user, who ticks the days
+// whose stored records the file's replace. Cancelled: the user cancelled the checklist.
+CardDayPlan planWithChecklist(const StoredDays &stored, CardStoreQuestions &questions, bool &cancelled)
 {
     cancelled = false;
-    stored = StoredDays();
-    plan = DayPlan();
-    if (s.LocalDayList.isEmpty())
-        return QStringList();
-    bool mustDecide = false;
-    QStringList days;
-    {
-        fb::WriteScope scope(dm.IBTransaction1);
-        stored = readStoredDays(dm.IBSQL1, s);
-        days = chooseDays(s, options, stored, mustDecide, plan, dm.IBSQL1);
-        scope.commit();
+    CardDayPlan plan = PlanCardDays(stored.input);
+    if (!plan.mustAsk)
+        return plan;
+    // The days stored new are shown ticked for good; the differing days as the options tick them.
+    QStringList rows;
+    for (const PlannedDay &day : plan.days)
+        if (day.action == DayAction::New)
+            rows << QString::number(day.day) + QStringLiteral("||1||0");
+        else if (day.offered)
+            rows << QString::number(day.day) + (day.ticked ? QStringLiteral("||2||") : QStringLiteral("||0||"))
+                        + QString::number(day.storedIdd);
+    if (!questions.checkDays(DayCheckDescription(), rows)) {
+        cancelled = true;
+        return CardDayPlan();
     }
-    if (mustDecide) {
-        // The checklist decides the differing days; the completed days and the stored whole days left as they
-        // are ("Ne provjeravaj sve datume") are not its to decide.
-        QStringList offered, others;
-        const auto whole = [&](const QString &row) { return GetField(row, 1).toInt() + 1 <= stored.lastRecord; };
-        for (const QString &row : std::as_const(days)) {
-            const QString state = GetField(row, 2);
-            const bool notOffered =
-                state == QLatin1String("3") || (state == QLatin1String("0") && options.fromLastStored && whole(row));
-            (notOffered ? others : offered) << row;
-        }
-        if (!questions.checkDays(DayCheckDescription(), offered)) {
-            cancelled = true;
-            return QStringList();
-        }
-        days = offered + others;
-    }
-    QStringList chosen;
-    for (const QString &row : std::as_const(days)) {
-        const int day = intOr(GetField(row, 1), 0);
-        if (GetField(row, 2) != QLatin1String("0")) {
-            chosen << row;
-            continue;
-        }
-        plan.skipped << day;
-        if (plan.merged.value(day).adds) {
-            chosen << GetField(row, 1) + QStringLiteral("||3||") + GetField(row, 3);
-            plan.completed << day;
-        }
-    }
-    std::sort(chosen.begin(), chosen.end(),
-              [](const QString &a, const QString &b) { return GetField(a, 1).toInt() < GetField(b, 1).toInt(); });
-    std::sort(plan.skipped.begin(), plan.skipped.end());
-    QList<int> vehicleOnly;
-    for (const int day : std::as_const(plan.vehicleOnly))
-        if (plan.skipped.contains(day))
-            vehicleOnly << day;
-    plan.vehicleOnly = vehicleOnly;
-    return chosen;
+    QList<int> ticked;
+    for (const QString &row : std::as_const(rows))
+        if (GetField(row, 2) == QLatin1String("2"))
+            ticked << intOr(GetField(row, 1), 0);
+    return PlanCardDays(stored.input, &ticked);
 }
 
-} // namespace
-
-QStringList CompareWithStoredDays(TDataModule1 &dm, const CardImport &s, const CardImportOptions &options,
-                                  CardStoreQuestions &questions, bool &cancelled)
-{
-    StoredDays stored;
-    DayPlan plan;
-    return compareAndChoose(dm, s, options, questions, cancelled, stored, plan);
-}
-
-namespace {
-
-struct DayChoice {
-    QString state;
-    int storedId;
+// What the write did beyond the plan.
+struct Written {
+    int entryId = -1;       // the entry of this import, else the entry the first day written stays under
+    bool entryMade = false; // an entry was made for this import
+    QList<int> dayIds;
 };
 
-// The driver's first stored card day of a date with its lines on the UTC time line (IDD 0 when none).
-struct StoredDayLines {
-    int idd = 0;
-    int nightFrom = 0, nightTo = 0;
-    std::vector<MergeLine> lines;
-};
-
-StoredDayLines storedDayOn(fb::Statement &sql, const CardImport &s, int day)
+// One attempt at writing the plan: the entry with its days, intervals, aggregates and vehicles used, all in one
+// transaction. False, with nothing written, when the driver's stored days are no longer those the plan was made
+// against.
+bool writePlan(TDataModule1 &dm, const CardImport &s, const CardImportOptions &options, const CardDayPlan &plan,
+               const StoredDays &seen, const QString &fileName, Written &written)
 {
-    StoredDayLines found;
-    sql.close();
-    sql.setSql(QStringLiteral("SELECT FIRST 1 D.IDD, D.DNOD, D.DNDO FROM DUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS\n"
-                              "WHERE U.IDVOZAC=:DRIVER AND U.TIP=1 AND U.PODTIP=1 AND CAST(D.DATUM AS DATE)=:DAY\n"
-                              "ORDER BY D.IDD"));
-    sql.param(QStringLiteral("DRIVER")).setInteger(s.DriverId);
-    sql.param(QStringLiteral("DAY")).setDayNumber(day);
-    sql.execute();
-    if (!sql.eof()) {
-        found.idd = sql.field(0).asInteger();
-        found.nightFrom = sql.field(1).isNull() ? 0 : sql.field(1).asInteger();
-        found.nightTo = sql.field(2).isNull() ? 0 : sql.field(2).asInteger();
-    }
-    sql.close();
-    if (found.idd == 0)
-        return found;
-    sql.setSql(QStringLiteral("SELECT TOD,TDO,TAKT,SCP,IDVOZILO,DT1,DT2,GMT,KM,LIT FROM SATIUNOS WHERE IDDUNOS=:IDD "
-                              "ORDER BY DT1"));
-    sql.param(QStringLiteral("IDD")).setInteger(found.idd);
-    for (sql.execute(); !sql.eof(); sql.next()) {
-        if (sql.field(5).isNull() || sql.field(6).isNull())
-            continue;
-        const auto integer = [&](int i, int fallback) {
-            return sql.field(i).isNull() ? fallback : sql.field(i).asInteger();
-        };
-        MergeLine l = mergeLine(integer(0, 0), integer(1, 0), integer(2, -1), integer(3, 0), integer(4, -1),
-                                sql.field(5).asDayNumber(), sql.field(6).asDayNumber(), integer(7, -100), s.Zone);
-        l.km = sql.field(8).isNull() ? 0 : sql.field(8).asDouble();
-        l.litres = sql.field(9).isNull() ? 0 : sql.field(9).asDouble();
-        l.storedDay = found.idd;
-        found.lines.push_back(l);
-    }
-    sql.close();
-    return found;
-}
-
-// One attempt at writing the entry with its days, intervals, aggregates and vehicles used, all in one
-// transaction. False, with nothing written, when the driver's stored days are no longer those the days were
-// chosen against.
-bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &options,
-                const QHash<int, DayChoice> &chosen, const StoredDays &seen, const DayPlan &plan, QList<int> &dayIds,
-                int &entryId, QList<int> &gaveWay, QList<int> &retold)
-{
-    dayIds.clear();
-    gaveWay.clear();
-    retold.clear();
-    entryId = -1;
+    written = Written();
     const QHash<QString, int> vehicleIds = vehicleIdsOf(s);
-    const auto vehicleId = [&](const QString &registration) { return vehicleIds.value(registration, -1); };
-
     fb::Transaction &transaction = dm.IBTransaction1;
     fb::Statement generator(dm.DB, transaction);
     fb::Statement sql(dm.DB, transaction);
@@ -923,22 +650,33 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
     sql.param(QStringLiteral("ID")).setInteger(s.DriverId);
     sql.execute();
     sql.close();
-    // The days were chosen against what was stored then: when another store changed it meanwhile, choose again.
+    // The plan was made against what was stored then: when another store changed it meanwhile, plan again.
     if (readStoredDays(sql, s).rows != seen.rows)
         return false;
-    entryId = fb::NextId(generator, "GEN_UNOS_ID");
-    sql.setSql(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,FNAME,GMT,NOD,NDO,IDI) "
-                              "VALUES (:IDU,:IDV,1,1,:FN,:GMT,:NOD,:NDO,:IDI)"));
-    sql.param(QStringLiteral("IDU")).setInteger(entryId);
-    sql.param(QStringLiteral("IDV")).setInteger(s.DriverId);
-    sql.param(QStringLiteral("FN")).setString(QFileInfo(s.FileName).fileName());
-    sql.param(QStringLiteral("GMT")).setInteger(s.Zone);
-    sql.param(QStringLiteral("NOD")).setInteger(s.NightFrom);
-    sql.param(QStringLiteral("NDO")).setInteger(s.NightTo);
-    sql.param(QStringLiteral("IDI")).setInteger(CurrentSession.LogonUserId);
-    sql.execute();
-    dm.WriteAuditLog(audit, QStringLiteral("UNOS"), QStringLiteral("I-DATA"), entryId);
+    // A day written in the clock of another zone setting stays under the entry of that setting, so that the entry's
+    // zone is the one its lines are told in; the others go under the entry of this import, made only when it holds
+    // a day.
+    const bool entryNeeded = std::any_of(plan.days.begin(), plan.days.end(),
+                                         [](const PlannedDay &day) { return day.written() && !day.otherClock; });
+    int newEntry = -1;
+    if (entryNeeded) {
+        newEntry = fb::NextId(generator, "GEN_UNOS_ID");
+        sql.setSql(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,FNAME,GMT,NOD,NDO,IDI) "
+                                  "VALUES (:IDU,:IDV,1,1,:FN,:GMT,:NOD,:NDO,:IDI)"));
+        sql.param(QStringLiteral("IDU")).setInteger(newEntry);
+        sql.param(QStringLiteral("IDV")).setInteger(s.DriverId);
+        sql.param(QStringLiteral("FN")).setString(fileName);
+        sql.param(QStringLiteral("GMT")).setInteger(s.Zone);
+        sql.param(QStringLiteral("NOD")).setInteger(s.NightFrom);
+        sql.param(QStringLiteral("NDO")).setInteger(s.NightTo);
+        sql.param(QStringLiteral("IDI")).setInteger(CurrentSession.LogonUserId);
+        sql.execute();
+        dm.WriteAuditLog(audit, QStringLiteral("UNOS"), QStringLiteral("I-DATA"), newEntry);
+    }
+    written.entryId = newEntry;
+    written.entryMade = entryNeeded;
 
+    // The originals are the sums as written: a day the program writes is no day edited by hand.
     dayInsert.setSql(QStringLiteral(
         "INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DKM,S1,S2,S3,S4,OS1,OS2,OS3,OS4,S5,S6,OS5,OS6,N1,N2,ON1,ON2,GMT,"
         "DNOD,DNDO)VALUES (:IDD,:IDU,:DATUM,:DKM,:S1,:S2,:S3,:S4,:S1,:S2,:S3,:S4,:S5,:S6,:S5,:S6,:N1,:N2,:N1,:N2,"
@@ -948,282 +686,88 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
                                          ":KM,:LIT)"));
     dayDelete.setSql(QStringLiteral("DELETE FROM DUNOS WHERE IDD=:IDD"));
     intervalDelete.setSql(QStringLiteral("DELETE FROM SATIUNOS WHERE IDDUNOS=:IDD"));
-    const auto insertInterval = [&](int dayId, const MergeLine &l) {
-        intervalInsert.param(QStringLiteral("IDD")).setInteger(dayId);
-        intervalInsert.param(QStringLiteral("TOD")).setInteger(l.tod);
-        intervalInsert.param(QStringLiteral("TDO")).setInteger(l.tdo);
-        intervalInsert.param(QStringLiteral("TAKT")).setInteger(l.activity);
-        intervalInsert.param(QStringLiteral("IDV")).setInteger(l.vehicleId);
-        intervalInsert.param(QStringLiteral("SCP")).setInteger(l.scp);
-        intervalInsert.param(QStringLiteral("DT1")).setDayNumber(l.dt1);
-        intervalInsert.param(QStringLiteral("DT2")).setDayNumber(l.dt2);
-        intervalInsert.param(QStringLiteral("IDVOZ")).setInteger(s.DriverId);
-        intervalInsert.param(QStringLiteral("GMT")).setInteger(l.zone);
-        for (const auto &[name, value] : {std::pair{"KM", l.km}, std::pair{"LIT", l.litres}}) {
-            if (value != 0)
-                intervalInsert.param(QLatin1String(name)).setDouble(value);
-            else
-                intervalInsert.param(QLatin1String(name)).setNull();
-        }
-        intervalInsert.execute();
-    };
-    const auto deleteDay = [&](int dayId) {
-        dayDelete.param(QStringLiteral("IDD")).setInteger(dayId);
-        dayDelete.execute();
-        intervalDelete.param(QStringLiteral("IDD")).setInteger(dayId);
-        intervalDelete.execute();
-    };
     static const char *const sums[] = {"S1", "S2", "S3", "S4", "S5", "S6", "N1", "N2"};
-    const auto sumsOf = [](const std::vector<MergeLine> &lines, int nightFrom, int nightTo) {
-        DaySums daySums;
-        for (const MergeLine &l : lines)
-            daySums.add(l.activity, l.tod, l.tdo, nightFrom, nightTo);
-        return std::array<int, 8>{daySums.activity[0],  daySums.activity[1],   daySums.activity[2],
-                                  daySums.activity[3],  daySums.nightWork,     daySums.nightTotal,
-                                  daySums.nightDriving, daySums.nightOtherWork};
-    };
-
-    // The UTC minutes the days written now take, and the stored days they replace whole.
-    std::vector<KnownSpan> taken;
-    QList<int> replacedIds;
-    for (auto it = chosen.constBegin(); it != chosen.constEnd(); ++it) {
-        if (it->state == QLatin1String("0"))
+    for (const PlannedDay &day : plan.days) {
+        if (!day.written())
             continue;
-        taken.push_back(plan.windows.value(it.key()));
-        if (it->storedId > 0 && it->state != QLatin1String("1"))
-            replacedIds << it->storedId;
-    }
-    // The stored days the user left as they are keep every stored minute. One the file adds nothing to stays
-    // whole where it is: no day written now takes its minutes. One the file's minutes are added to is written
-    // again; where a replacing neighbour reaches into its minutes, they keep the stored records there.
-    std::vector<KnownSpan> leftAlone;
-    std::vector<MergeLine> keptRecords;
-    QList<int> leftAloneIds;
-    for (const int day : plan.skipped) {
-        const auto row = seen.first.constFind(day);
-        if (row == seen.first.constEnd())
-            continue;
-        const std::vector<MergeLine> &lines = seen.lines.value(row->idd);
-        const auto it = chosen.constFind(day);
-        if (it == chosen.constEnd() || it->state == QLatin1String("0")) {
-            leftAloneIds << row->idd;
-            const std::vector<KnownSpan> spans = spansOf(lines);
-            leftAlone.insert(leftAlone.end(), spans.begin(), spans.end());
-        } else {
-            keptRecords.insert(keptRecords.end(), lines.begin(), lines.end());
-        }
-    }
-    // Lines beyond the hours of the day that held them, for the day whose hours hold them.
-    std::vector<MergeLine> strays;
-    for (const LocalDay &local : s.LocalDays) {
-        const int day = local.day;
-        const auto it = chosen.constFind(day);
-        if (it == chosen.constEnd() || it->state == QLatin1String("0"))
-            continue;
-        const int currentDay = fb::NextId(generator, "GEN_DUNOS_ID");
-        dayIds << currentDay;
-        dayInsert.param(QStringLiteral("IDD")).setInteger(currentDay);
-        dayInsert.param(QStringLiteral("IDU")).setInteger(entryId);
-        dayInsert.param(QStringLiteral("DATUM")).setDayNumber(day);
-        const auto merged = plan.merged.constFind(day);
-        std::vector<MergeLine> lines;
-        if (it->state != QLatin1String("1") && merged != plan.merged.constEnd()) {
-            // Merged with the stored records: a replaced day takes the file's records wherever it knows the
-            // day, any other keeps the stored ones where they know it. The minutes the stored day of this date
-            // holds in another time zone beyond this day's hours stay with it unless another day takes them.
-            lines = it->state == QLatin1String("2") ? merged->replaced : merged->kept;
-            if (it->storedId > 0) {
-                // Not where the file knows the card had no record and the stored download did not know.
-                const KnownSpan storedSpan = seen.spans.value(seen.byIdd.value(it->storedId).entry);
-                MergeLine unknown;
-                unknown.from = plan.fileSpan.from;
-                unknown.to = plan.fileSpan.to;
-                std::vector<KnownSpan> gone = taken;
-                for (const MergeLine &l : LinesOutside({unknown}, {storedSpan}))
-                    for (const MergeLine &piece : LinesOutside({l}, plan.fileRecords))
-                        gone.push_back(KnownSpan{piece.from, piece.to});
-                const std::vector<MergeLine> rest = LinesOutside(seen.lines.value(it->storedId), gone);
-                lines.insert(lines.end(), rest.begin(), rest.end());
-            }
-            lines = LinesOutside(lines, leftAlone);
-            if (it->state == QLatin1String("2")) {
-                lines = LinesOutside(lines, spansOf(keptRecords));
-                const std::vector<MergeLine> kept = linesWithin(keptRecords, plan.windows.value(day));
-                lines.insert(lines.end(), kept.begin(), kept.end());
-            }
-            // Every line of the day in its hours and its clock; what lies beyond goes to the day that holds it.
-            const std::vector<MergeLine> beyond = LinesOutside(lines, {plan.windows.value(day)});
-            strays.insert(strays.end(), beyond.begin(), beyond.end());
-            lines = joinedLines(inClockOf(day, s.Zone, linesWithin(lines, plan.windows.value(day))));
-            // The distance the longer of the two records of it.
-            dayInsert.param(QStringLiteral("DKM")).setDouble(std::max(double(local.km), plan.storedKm.value(day)));
-            dayInsert.param(QStringLiteral("GMT")).setInteger(lines.empty() ? local.zone : lines.back().zone);
-        } else {
-            for (const LocalInterval &l : local.intervals) {
-                MergeLine line = mergeLine(l.from, l.to, l.activity, scpOf(l), vehicleId(l.registration), l.start,
-                                           l.end, l.zone, s.Zone);
-                lines.push_back(line);
-            }
-            dayInsert.param(QStringLiteral("DKM")).setDouble(double(local.km));
-            dayInsert.param(QStringLiteral("GMT")).setInteger(local.zone);
-        }
-        const std::array<int, 8> values = sumsOf(lines, s.NightFrom, s.NightTo);
-        for (size_t i = 0; i < values.size(); ++i)
-            dayInsert.param(QLatin1String(sums[i])).setInteger(values[i]);
-        dayInsert.param(QStringLiteral("NOD")).setInteger(s.NightFrom);
-        dayInsert.param(QStringLiteral("NDO")).setInteger(s.NightTo);
+        const int dayId = fb::NextId(generator, "GEN_DUNOS_ID");
+        written.dayIds << dayId;
+        dayInsert.param(QStringLiteral("IDD")).setInteger(dayId);
+        const int entry = day.otherClock ? day.storedEntry : newEntry;
+        if (written.entryId < 0)
+            written.entryId = entry;
+        dayInsert.param(QStringLiteral("IDU")).setInteger(entry);
+        dayInsert.param(QStringLiteral("DATUM")).setDayNumber(day.day);
+        dayInsert.param(QStringLiteral("DKM")).setDouble(day.km);
+        dayInsert.param(QStringLiteral("GMT")).setInteger(day.zone);
+        for (size_t i = 0; i < day.sums.size(); ++i)
+            dayInsert.param(QLatin1String(sums[i])).setInteger(day.sums[i]);
+        dayInsert.param(QStringLiteral("NOD")).setInteger(day.nightFrom);
+        dayInsert.param(QStringLiteral("NDO")).setInteger(day.nightTo);
         dayInsert.execute();
-        for (const MergeLine &l : lines)
-            insertInterval(currentDay, l);
-        if (it->state == QLatin1String("3") && it->storedId > 0) {
-            // A completed day keeps what was entered by hand on the stored one.
+        for (const MergeLine &l : day.lines) {
+            intervalInsert.param(QStringLiteral("IDD")).setInteger(dayId);
+            intervalInsert.param(QStringLiteral("TOD")).setInteger(l.tod);
+            intervalInsert.param(QStringLiteral("TDO")).setInteger(l.tdo);
+            intervalInsert.param(QStringLiteral("TAKT")).setInteger(l.activity);
+            intervalInsert.param(QStringLiteral("IDV")).setInteger(l.vehicleId);
+            intervalInsert.param(QStringLiteral("SCP")).setInteger(l.scp);
+            intervalInsert.param(QStringLiteral("DT1")).setDayNumber(l.dt1);
+            intervalInsert.param(QStringLiteral("DT2")).setDayNumber(l.dt2);
+            intervalInsert.param(QStringLiteral("IDVOZ")).setInteger(s.DriverId);
+            intervalInsert.param(QStringLiteral("GMT")).setInteger(l.zone);
+            for (const auto &[name, value] : {std::pair{"KM", l.km}, std::pair{"LIT", l.litres}}) {
+                if (value != 0)
+                    intervalInsert.param(QLatin1String(name)).setDouble(value);
+                else
+                    intervalInsert.param(QLatin1String(name)).setNull();
+            }
+            intervalInsert.execute();
+        }
+        if (day.storedIdd <= 0)
+            continue;
+        if (day.action != DayAction::Replace) {
+            // A day whose stored records stay keeps what was entered by hand on it.
             sql.close();
             sql.setSql(QStringLiteral(
                 "MERGE INTO DUNOS N USING (SELECT KM1,KM2,IDVOZILO,NAP,O,MJIN,MJOUT,MJINS,MJOUTS,LIN,LOUT,SPEC "
                 "FROM DUNOS WHERE IDD=:OLD) P ON N.IDD=:NEW WHEN MATCHED THEN UPDATE SET KM1=P.KM1,KM2=P.KM2,"
                 "IDVOZILO=P.IDVOZILO,NAP=P.NAP,O=P.O,MJIN=P.MJIN,MJOUT=P.MJOUT,MJINS=P.MJINS,MJOUTS=P.MJOUTS,"
                 "LIN=P.LIN,LOUT=P.LOUT,SPEC=P.SPEC"));
-            sql.param(QStringLiteral("OLD")).setInteger(it->storedId);
-            sql.param(QStringLiteral("NEW")).setInteger(currentDay);
+            sql.param(QStringLiteral("OLD")).setInteger(day.storedIdd);
+            sql.param(QStringLiteral("NEW")).setInteger(dayId);
             sql.execute();
             sql.close();
         }
-        if (it->state != QLatin1String("1") && it->storedId > 0)
-            deleteDay(it->storedId);
-    }
-
-    // A stray line goes to the day whose hours hold it, told in that day's clock. A stored day not written now
-    // that takes one is told again in the clock of this import, its own lines beyond its new hours going on to
-    // the next day in turn (a lowered zone moves an hour of each stored day to its eve); a date without a stored
-    // day gets one.
-    QMap<int, StoredDayLines> retoldDays; // by day; IDD 0 for a day stored now
-    std::vector<MergeLine> pending = strays;
-    while (!pending.empty()) {
-        const MergeLine stray = pending.back();
-        pending.pop_back();
-        const int day = dayHolding(stray.from, s.Zone);
-        const KnownSpan window = fileWindow(day, s.Zone);
-        if (stray.to > window.to)
-            pending.push_back(CutLine(stray, window.to, stray.to));
-        auto found = retoldDays.find(day);
-        if (found == retoldDays.end()) {
-            StoredDayLines told;
-            const auto storedRow = std::find_if(seen.byIdd.cbegin(), seen.byIdd.cend(), [&](const StoredDays::Day &r) {
-                return r.day == day && !replacedIds.contains(r.idd);
-            });
-            if (storedRow != seen.byIdd.cend()) {
-                told = StoredDayLines{storedRow->idd, storedRow->nightFrom, storedRow->nightTo,
-                                      LinesOutside(seen.lines.value(storedRow->idd), taken)};
-            } else {
-                told = storedDayOn(sql, s, day);
-                told.lines = LinesOutside(told.lines, taken);
-                if (told.idd == 0) {
-                    told.nightFrom = s.NightFrom;
-                    told.nightTo = s.NightTo;
-                }
-            }
-            const std::vector<MergeLine> beyond = LinesOutside(told.lines, {window});
-            pending.insert(pending.end(), beyond.begin(), beyond.end());
-            told.lines = linesWithin(told.lines, window);
-            found = retoldDays.insert(day, told);
-        }
-        found->lines.push_back(CutLine(stray, stray.from, std::min(stray.to, window.to)));
-    }
-    QList<int> shortenedIds;
-    for (auto it = retoldDays.begin(); it != retoldDays.end(); ++it) {
-        const std::vector<MergeLine> lines = joinedLines(inClockOf(it.key(), s.Zone, it->lines));
-        retold << it.key();
-        const std::array<int, 8> values = sumsOf(lines, it->nightFrom, it->nightTo);
-        if (it->idd == 0) {
-            const int newDay = fb::NextId(generator, "GEN_DUNOS_ID");
-            dayIds << newDay;
-            dayInsert.param(QStringLiteral("IDD")).setInteger(newDay);
-            dayInsert.param(QStringLiteral("IDU")).setInteger(entryId);
-            dayInsert.param(QStringLiteral("DATUM")).setDayNumber(it.key());
-            dayInsert.param(QStringLiteral("DKM")).setDouble(0);
-            dayInsert.param(QStringLiteral("GMT")).setInteger(lines.back().zone);
-            for (size_t i = 0; i < values.size(); ++i)
-                dayInsert.param(QLatin1String(sums[i])).setInteger(values[i]);
-            dayInsert.param(QStringLiteral("NOD")).setInteger(it->nightFrom);
-            dayInsert.param(QStringLiteral("NDO")).setInteger(it->nightTo);
-            dayInsert.execute();
-            for (const MergeLine &l : lines)
-                insertInterval(newDay, l);
-            continue;
-        }
-        intervalDelete.param(QStringLiteral("IDD")).setInteger(it->idd);
+        dayDelete.param(QStringLiteral("IDD")).setInteger(day.storedIdd);
+        dayDelete.execute();
+        intervalDelete.param(QStringLiteral("IDD")).setInteger(day.storedIdd);
         intervalDelete.execute();
-        for (const MergeLine &l : lines)
-            insertInterval(it->idd, l);
-        sql.close();
-        sql.setSql(QStringLiteral("UPDATE DUNOS SET S1=:S1,S2=:S2,S3=:S3,S4=:S4,S5=:S5,S6=:S6,N1=:N1,N2=:N2,"
-                                  "GMT=:GMT WHERE IDD=:IDD"));
-        for (size_t i = 0; i < values.size(); ++i)
-            sql.param(QLatin1String(sums[i])).setInteger(values[i]);
-        sql.param(QStringLiteral("GMT")).setInteger(lines.back().zone);
-        sql.param(QStringLiteral("IDD")).setInteger(it->idd);
-        sql.execute();
-        sql.close();
-        shortenedIds << it->idd;
     }
-
-    // A stored day of another time zone whose hours days written now take gives way: it keeps only its other
-    // hours, and goes when none is left. A day the user left as it is gives none.
-    for (const StoredDays::Day &row : std::as_const(seen.byIdd)) {
-        if (replacedIds.contains(row.idd) || leftAloneIds.contains(row.idd) || shortenedIds.contains(row.idd))
-            continue;
-        const std::vector<MergeLine> before = seen.lines.value(row.idd);
-        const std::vector<MergeLine> rest = LinesOutside(before, taken);
-        const auto minutes = [](const std::vector<MergeLine> &lines) {
-            qint64 total = 0;
-            for (const MergeLine &l : lines)
-                total += l.to - l.from;
-            return total;
-        };
-        if (minutes(rest) == minutes(before))
-            continue;
-        gaveWay << row.day;
-        if (rest.empty()) {
-            deleteDay(row.idd);
-            continue;
-        }
-        intervalDelete.param(QStringLiteral("IDD")).setInteger(row.idd);
-        intervalDelete.execute();
-        for (const MergeLine &l : rest)
-            insertInterval(row.idd, l);
-        const std::array<int, 8> values = sumsOf(rest, row.nightFrom, row.nightTo);
-        sql.close();
-        sql.setSql(QStringLiteral("UPDATE DUNOS SET S1=:S1,S2=:S2,S3=:S3,S4=:S4,S5=:S5,S6=:S6,N1=:N1,N2=:N2,"
-                                  "GMT=:GMT WHERE IDD=:IDD"));
-        for (size_t i = 0; i < values.size(); ++i)
-            sql.param(QLatin1String(sums[i])).setInteger(values[i]);
-        sql.param(QStringLiteral("GMT")).setInteger(rest.back().zone);
-        sql.param(QStringLiteral("IDD")).setInteger(row.idd);
-        sql.execute();
-        sql.close();
-        shortenedIds << row.idd;
-    }
-    std::sort(gaveWay.begin(), gaveWay.end());
 
     if (options.keepOriginals) {
+        // Copies of the days as this import first stored them.
         sql.close();
-        sql.setSql(QStringLiteral("INSERT INTO ORGDUNOS (idd,idunos,datum,km1,km2,dkm,idvozilo,s1,s2,s3,s4,s5,s6,"
-                                  "n1,n2,gmt,dnod,dndo) select idd,idunos,datum,km1,km2,dkm,idvozilo,s1,s2,s3,s4,"
-                                  "s5,s6,n1,n2,gmt,dnod,dndo from dunos where idunos=:IDU"));
-        sql.param(QStringLiteral("IDU")).setInteger(entryId);
-        sql.execute();
-        sql.setSql(QStringLiteral("INSERT INTO orgsatiunos (iddunos,tod,tdo,takt,km,lit,idvozilo,scp,dt1,dt2) "
-                                  "select iddunos,tod,tdo,takt,km,lit,satiunos.idvozilo,scp,dt1,dt2 from dunos "
-                                  "join satiunos on satiunos.iddunos=dunos.idd where dunos.idunos=:IDU"));
-        sql.param(QStringLiteral("IDU")).setInteger(entryId);
-        sql.execute();
+        for (const int dayId : std::as_const(written.dayIds)) {
+            sql.setSql(QStringLiteral("INSERT INTO ORGDUNOS (idd,idunos,datum,km1,km2,dkm,idvozilo,s1,s2,s3,s4,s5,s6,"
+                                      "n1,n2,gmt,dnod,dndo) select idd,idunos,datum,km1,km2,dkm,idvozilo,s1,s2,s3,s4,"
+                                      "s5,s6,n1,n2,gmt,dnod,dndo from dunos where idd=:IDD"));
+            sql.param(QStringLiteral("IDD")).setInteger(dayId);
+            sql.execute();
+            sql.setSql(QStringLiteral("INSERT INTO orgsatiunos (iddunos,tod,tdo,takt,km,lit,idvozilo,scp,dt1,dt2) "
+                                      "select iddunos,tod,tdo,takt,km,lit,idvozilo,scp,dt1,dt2 from satiunos "
+                                      "where iddunos=:IDD"));
+            sql.param(QStringLiteral("IDD")).setInteger(dayId);
+            sql.execute();
+        }
     }
 
     sql.close();
+    // The vehicles the file names go with its own entry, when it has one.
     sql.setSql(QStringLiteral("INSERT INTO KVOZILO (IDUNOS,REG,KM1,KM2,DKM,DT1,DT2,IDDJ,IDV,ORGDT1,ORGDT2,TIP,"
                               "FKM1,FKM2,FDKM)VALUES (:IDUNOS,:REG,:KM1,:KM2,:DKM,:DT1,:DT2,:IDDJ,:IDV,:ODT1,"
                               ":ODT2,0,:FKM1,:FKM2,:FDKM)"));
-    for (int j = 0; j < s.VehiclesUsed.size(); ++j) {
+    for (int j = 0; written.entryMade && j < s.VehiclesUsed.size(); ++j) {
         const VehicleRow utc = ParseVehicleRow(s.VehiclesUsed.at(j));
         const VehicleRow local = ParseVehicleRow(s.LocalVehicles.value(j));
         if (!utc.valid)
@@ -1240,7 +784,7 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
             else
                 sql.param(QLatin1String(name)).setNull();
         };
-        sql.param(QStringLiteral("IDUNOS")).setInteger(entryId);
+        sql.param(QStringLiteral("IDUNOS")).setInteger(written.entryId);
         sql.param(QStringLiteral("REG")).setString(utc.registration.left(16));
         sql.param(QStringLiteral("KM1")).setDouble(rounded1);
         setOrNull("KM2", endKm, rounded2);
@@ -1251,7 +795,7 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
         else
             sql.param(QStringLiteral("DT2")).setDayNumber(utc.lastUse);
         sql.param(QStringLiteral("IDDJ")).setInteger(s.DriverId);
-        sql.param(QStringLiteral("IDV")).setInteger(vehicleId(utc.registration));
+        sql.param(QStringLiteral("IDV")).setInteger(vehicleIds.value(utc.registration, -1));
         sql.param(QStringLiteral("ODT1")).setDayNumber(local.valid ? local.firstUse : utc.firstUse);
         if (utc.open())
             sql.param(QStringLiteral("ODT2")).setNull();
@@ -1263,10 +807,8 @@ bool writeEntry(TDataModule1 &dm, const CardImport &s, const CardImportOptions &
         sql.execute();
     }
     // The first and last minutes go with the days: a store cut short leaves neither.
-    if (!dayIds.isEmpty()) {
-        UpdateDayAggregates(sql, dayIds + shortenedIds, DayAggregateColumns::WithoutOut);
-        sql.close();
-    }
+    UpdateDayAggregates(sql, written.dayIds, DayAggregateColumns::WithoutOut);
+    sql.close();
     scope.commit();
     return true;
 }
@@ -1277,14 +819,38 @@ namespace {
 QString daysText(const QList<int> &days);
 } // namespace
 
+namespace {
+
+// "23 sata", "25 sati", "21 sat".
+QString hoursText(int hours)
+{
+    const int last = hours % 10, lastTwo = hours % 100;
+    const QString word = last == 1 && lastTwo != 11                                 ? QStringLiteral("sat")
+                         : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? QStringLiteral("sata")
+                                                                                    : QStringLiteral("sati");
+    return QString::number(hours) + QLatin1Char(' ') + word;
+}
+
+QString zoneText(int zone)
+{
+    return QStringLiteral("GMT%1%2").arg(zone < 0 ? '-' : '+').arg(std::abs(zone), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
 QString StoreSummary(const CardStoreResult &result)
 {
-    const auto dated = [](const QString &label, const QList<int> &days, bool withDates) {
+    // A day written with other than 24 hours says so beside its date.
+    const auto dated = [&](const QString &label, const QList<int> &days, bool withDates) {
         QString line = label + QString::number(days.size());
         if (withDates) {
             QStringList dates;
-            for (const int day : days)
-                dates << text::dateOfDay(day).toString(QStringLiteral("dd.MM.yyyy."));
+            for (const int day : days) {
+                QString date = text::dateOfDay(day).toString(QStringLiteral("dd.MM.yyyy."));
+                if (result.dayHours.contains(day))
+                    date += QStringLiteral(" - ") + hoursText(result.dayHours.value(day));
+                dates << date;
+            }
             line += QStringLiteral(" (") + dates.join(QStringLiteral(", ")) + QLatin1Char(')');
         }
         return line;
@@ -1332,18 +898,16 @@ QString StoreSummary(const CardStoreResult &result)
         lines << dated(QStringLiteral("Dopunjeno dana: "), completed, true);
     if (!result.replacedDays.isEmpty())
         lines << dated(QStringLiteral("Zamijenjeno dana: "), result.replacedDays, true);
-    if (!result.shortenedDays.isEmpty())
-        lines << dated(QStringLiteral("Skraćeno dana pohranjenih u drugoj vremenskoj zoni: "), result.shortenedDays,
-                       true)
-                     + QStringLiteral(" - njihove sate sada drže dani ove datoteke.");
-    QList<int> retold;
-    for (const int day : result.retoldDays)
-        if (!result.skippedDays.contains(day))
-            retold << day;
-    if (!retold.isEmpty())
-        lines << QStringLiteral("Prebačeno u vremensku zonu ove datoteke dana: ") + QString::number(retold.size())
-                     + QStringLiteral(" (") + daysText(retold)
-                     + QStringLiteral(") - svaki drži sate svog datuma u toj zoni.");
+    if (!result.movedDays.isEmpty())
+        lines << dated(QStringLiteral("Ispravljeno dana: "), result.movedDays, true)
+                     + QStringLiteral(" - sati koje je držao susjedni dan pohranjen u drugoj vremenskoj zoni vraćeni "
+                                      "su danu kojem pripadaju.");
+    // A new day of the file's clock beside a stored day of another zone holds the change of the clock.
+    for (const ClockMeeting &meeting : result.clockMeetings)
+        lines << QStringLiteral("Promjena vremenske zone (") + zoneText(meeting.zoneBefore) + QStringLiteral(" na ")
+                     + zoneText(meeting.zoneAfter) + QStringLiteral(") upisana je kao pomak sata u dan ")
+                     + text::dateOfDay(meeting.day).toString(QStringLiteral("dd.MM.yyyy."))
+                     + QStringLiteral(", koji ima ") + hoursText(meeting.hours) + QLatin1Char('.');
     lines << skipped;
     if (!gone.isEmpty())
         lines << leftOut;
@@ -1524,38 +1088,54 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
         result.outcome = CardStoreOutcome::NoDriver;
         return;
     }
+    if (!acceptDaysHeldByAnother(dm, s, questions, result.notes)) {
+        result.outcome = CardStoreOutcome::NoDriver;
+        return;
+    }
     AddUnknownVehicles(dm, s, options, result.notes);
 
+    // The name the file will have in "Obradeno" is the one the entry records, so that the review names this very
+    // download.
+    const QFileInfo file(s.FileName);
+    const QString target = QDir(file.absolutePath()).filePath(QStringLiteral("Obradeno/") + file.fileName());
+    const QString movedName = options.moveFile ? freeNameFor(target) : file.absoluteFilePath();
+
     QElapsedTimer timer;
-    QList<int> dayIds;
-    int entryId = -1;
-    QStringList days;
-    DayPlan plan;
-    QList<int> gaveWay, retold;
-    // Another program may store this driver's days while the user decides: then the choice is made again
-    // against what it stored.
+    Written written;
+    CardDayPlan plan;
+    // Another program may store this driver's days while the user decides: then the plan is made again against
+    // what it stored.
     for (int round = 1;; ++round) {
         bool cancelled = false;
         StoredDays seen;
-        days = compareAndChoose(dm, s, options, questions, cancelled, seen, plan);
+        {
+            fb::WriteScope scope(dm.IBTransaction1);
+            seen = readForPlan(dm.IBSQL1, s, options);
+            scope.commit();
+        }
+        plan = planWithChecklist(seen, questions, cancelled);
         if (cancelled) {
             result.outcome = CardStoreOutcome::Cancelled;
             return;
         }
-        if (days.isEmpty()) {
+        for (const PlannedDay &day : plan.days)
+            if (day.differs && !day.ticked) {
+                result.skippedDays << day.day;
+                if (day.vehicleOnly)
+                    result.vehicleOnlyDays << day.day;
+                if (day.action == DayAction::KeepAdding)
+                    result.completedSkippedDays << day.day;
+            }
+        if (!plan.writesAny()) {
+            // No entry without a day.
             result.outcome = CardStoreOutcome::NothingNew;
-            result.skippedDays = plan.skipped;
-            result.vehicleOnlyDays = plan.vehicleOnly;
             result.message = StoreSummary(result);
             return;
         }
         timer.start();
-        QHash<int, DayChoice> chosen;
-        for (const QString &row : std::as_const(days))
-            chosen.insert(intOr(GetField(row, 1), 0), {GetField(row, 2), intOr(GetField(row, 3), 0)});
         try {
             if (whenFree(options.busyWaitMs, [&] {
-                    return writeEntry(dm, s, options, chosen, seen, plan, dayIds, entryId, gaveWay, retold);
+                    return writePlan(dm, s, options, plan, seen, QFileInfo(movedName).fileName(), written);
                 }))
                 break;
             if (round >= 3)
@@ -1571,47 +1151,59 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
             result.outcome = CardStoreOutcome::Failed;
             return;
         }
+        result.skippedDays.clear();
+        result.vehicleOnlyDays.clear();
+        result.completedSkippedDays.clear();
     }
     result.outcome = CardStoreOutcome::Stored;
-    result.entryId = entryId;
+    result.entryId = written.entryId;
     // After the commit, in a transaction of its own: the optimizer's figures follow the records the store added.
     KeepIndexStatisticsCurrent(dm.DB);
     emit changes().driverRecordsChanged(s.DriverId);
-    result.dayIds = dayIds;
-    for (const QString &row : std::as_const(days)) {
-        const int day = intOr(GetField(row, 1), 0);
-        const QString state = GetField(row, 2);
-        (state == QLatin1String("1")   ? result.newDays
-         : state == QLatin1String("3") ? result.completedDays
-                                       : result.replacedDays)
-            << day;
+    result.dayIds = written.dayIds;
+    for (const PlannedDay &day : plan.days) {
+        if (!day.written())
+            continue;
+        if (day.action == DayAction::New)
+            result.newDays << day.day;
+        else if (day.action == DayAction::Complete || day.action == DayAction::KeepAdding)
+            result.completedDays << day.day;
+        else if (day.action == DayAction::Replace)
+            result.replacedDays << day.day;
+        else if (day.action == DayAction::Move)
+            result.movedDays << day.day;
+        if (day.hours() != 24)
+            result.dayHours.insert(day.day, day.hours());
+        if (day.meetsOtherClock && !day.lines.empty())
+            result.clockMeetings.append({day.day, day.hours(), day.zoneAtStart, day.zoneAtEnd});
     }
-    result.skippedDays = plan.skipped;
-    result.vehicleOnlyDays = plan.vehicleOnly;
-    for (const int day : std::as_const(plan.skipped))
-        if (plan.completed.contains(day))
-            result.completedSkippedDays << day;
-    result.shortenedDays = gaveWay;
-    result.retoldDays = retold;
     result.elapsedMs = timer.elapsed();
     result.message = StoreSummary(result);
 
     if (options.moveFile) {
-        const QFileInfo file(s.FileName);
         QDir folder = file.absoluteDir();
-        const QString target = folder.filePath(QStringLiteral("Obradeno/") + file.fileName());
-        // A file of the same name processed earlier stays: this one goes in beside it under a numbered name.
-        const QString free = freeNameFor(target);
-        if (folder.mkpath(QStringLiteral("Obradeno")) && QFile::rename(file.absoluteFilePath(), free)) {
-            result.movedTo = free;
-            if (free != target)
+        if (folder.mkpath(QStringLiteral("Obradeno")) && QFile::rename(file.absoluteFilePath(), movedName)) {
+            result.movedTo = movedName;
+            if (movedName != target)
                 result.notes.append({QStringLiteral("U mapi \"Obradeno\" već postoji datoteka imena ") + file.fileName()
                                      + QStringLiteral("; zadržana je, a ova je premještena pod "
                                                       "imenom ")
-                                     + QFileInfo(free).fileName() + QLatin1Char('.')});
+                                     + QFileInfo(movedName).fileName() + QLatin1Char('.')});
         } else {
             result.notes.append(
                 {QStringLiteral("Datoteku nije moguće premjestiti u mapu \"Obradeno\":\r") + target, true});
+            // The entry names the file where it stays.
+            try {
+                fb::WriteScope scope(dm.IBTransaction1);
+                fb::Statement rename(dm.DB, dm.IBTransaction1);
+                rename.setSql(QStringLiteral("UPDATE UNOS SET FNAME=:FN WHERE IDUNOS=:IDU"));
+                rename.param(QStringLiteral("FN")).setString(file.fileName());
+                rename.param(QStringLiteral("IDU")).setInteger(written.entryMade ? written.entryId : -1);
+                rename.execute();
+                scope.commit();
+            } catch (const std::exception &error) {
+                logFailure(error);
+            }
         }
     }
     return;

@@ -5,6 +5,7 @@
 #include "ddd/core/cardImport.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,7 @@ public:
     // A Yes/No question whose default answer is "Ne": "Da" would store what may be wrong or doubled.
     virtual bool confirmDefaultNo(const QString &question) { return confirm(question); }
     // Several drivers match: the index of the chosen row of candidates (IDDJ||IMEPREZIME||DATROD||KARTICA||
-    // score), or -1.
+    // score||stored card days), or -1. DriverChoiceText tells the rows apart.
     virtual int pickDriver(const QStringList &candidates) = 0;
     // Some stored days differ: rows are day||state||stored IDD; the user may turn "0" into "2" and back.
     // False when the user cancels.
@@ -33,6 +34,13 @@ enum class CardStoreOutcome {
     Failed,       // the entry's transaction failed and was rolled back
 };
 
+// A day that holds a change of the clock between the stored days' zone and the file's.
+struct ClockMeeting {
+    int day = 0;
+    int hours = 24;
+    int zoneBefore = 0, zoneAfter = 0; // the offsets before and after the change
+};
+
 struct CardStoreResult {
     CardStoreOutcome outcome = CardStoreOutcome::Failed;
     int entryId = -1;  // UNOS.IDUNOS
@@ -43,11 +51,11 @@ struct CardStoreResult {
     QList<int> replacedDays;    // a differing stored day replaced on the checklist or as the last stored day
     QList<int> skippedDays;     // a differing stored day whose records were kept (minutes only the file knew added)
     QList<int> vehicleOnlyDays; // of the skipped days, those whose activities are the same: only the vehicle differs
-    QList<int> shortenedDays;   // a stored day of another time zone that gave its hours to days of the file
-    QList<int> retoldDays;      // a day not in the file's choice told again in its clock: it took hours a day of
-                                // the file did not hold (stored or, where none was, stored now)
-    QList<int> completedSkippedDays; // of the skipped days, those the minutes only the file knew were added to
-    QList<int> leftOutDays;          // days the download cannot hold (after it, or before any tachograph), refused
+    QList<int> movedDays;       // a stored day whose lines beyond its hours went to the day holding them
+    QMap<int, int> dayHours;    // the hours of each day written that does not have 24
+    QList<ClockMeeting> clockMeetings; // new days of the file's clock beside stored days of another zone
+    QList<int> completedSkippedDays;   // of the skipped days, those the minutes only the file knew were added to
+    QList<int> leftOutDays;            // days the download cannot hold (after it, or before any tachograph), refused
     qint64 elapsedMs = 0;
     QString movedTo; // the file's new name when it was moved
     // For the window to show first, in order: errors on the way (a driver or vehicles not added, the entry not
@@ -59,24 +67,20 @@ struct CardStoreResult {
     QString message;
 };
 
+// A row of the driver choice as the list shows it: the name, birth date, card and the card days stored under him.
+QString DriverChoiceText(const QString &candidate);
+
 // The closing message of a store that ended Stored or NothingNew.
 QString StoreSummary(const CardStoreResult &result);
 
 // The whole store ("Preuzimanje") through the given data module. Questions go to questions; the errors and
 // the closing message come back in the result. Days are compared and merged on the UTC time line: minutes only the
-// file knows are added without asking, minutes both know and read otherwise go to the checklist, and a stored day of
-// another time zone gives way where a day written now takes its hours. Every
-// failure (a read before the write too) comes back as the result, outcome Failed, with a Croatian note that nothing
-// was stored; the entry's transaction is rolled back whole.
+// file knows are added without asking, minutes both know and read otherwise go to the checklist, and every stored day
+// keeps its hours and clock (the rule is PlanCardDays, ddd/core/cardDayPlan.h). Every failure (a read before the write
+// too) comes back as the result, outcome Failed, with a Croatian note that nothing was stored; the entry's transaction
+// is rolled back whole.
 CardStoreResult StoreCardImport(TDataModule1 &database, CardImport &import, const CardImportOptions &options,
                                 CardStoreQuestions &questions);
-
-// The days of the file the store considers, as day||state||stored IDD ("1" new, "2" replaces the stored day,
-// "3" completes the stored day without asking, "0" stored and left as it is), after the checklist; the rows
-// of state "0" are dropped. cancelled is set
-// when the user cancels the checklist (the result is then empty).
-QStringList CompareWithStoredDays(TDataModule1 &database, const CardImport &import, const CardImportOptions &options,
-                                  CardStoreQuestions &questions, bool &cancelled);
 
 // The checklist's explanation.
 QString DayCheckDescription();

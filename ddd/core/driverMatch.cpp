@@ -191,7 +191,8 @@ void LoadMatchLists(TDataModule1 &dm, CardImport &s)
                 s.DriverCandidates << QString::number(sql.field(3).asInteger()) + sep + name + sep
                                           + FormatFieldNumber(birth) + sep + card + sep + QString::number(score);
             else if (!cardNumber.trimmed().isEmpty() && matcher.sameCard(card))
-                s.CardOwners << QString::number(sql.field(3).asInteger()) + sep + name;
+                s.CardOwners << QString::number(sql.field(3).asInteger()) + sep + name + sep + FormatFieldNumber(birth)
+                                    + sep + card;
         }
         sql.close();
         sql.setSql(QStringLiteral("SELECT OZNAKA, IDVOZ FROM VOZILO"));

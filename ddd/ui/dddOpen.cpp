@@ -196,8 +196,13 @@ public:
         }
         selector->setWindowTitle(QStringLiteral("Odaberite vozača s kojim vežete podatke (više odgovara kriteriju)"));
         selector->Mode = 1;
-        selector->DrawStyle = 1;
-        selector->Items = candidates;
+        // Each row as the name, birth date, card and stored days, so that two employees of one card differ.
+        selector->DrawStyle = 0;
+        QStringList shown;
+        for (const QString &candidate : candidates)
+            shown << GetField(candidate, 1) + QStringLiteral("||") + GetField(candidate, 2) + QStringLiteral("||")
+                         + DriverChoiceText(candidate);
+        selector->Items = shown;
         selector->KeyField = 1;
         selector->FilterFieldDefault = -1; // every candidate shown
         const QRect outer = m_window->geometry();

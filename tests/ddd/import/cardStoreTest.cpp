@@ -36,13 +36,18 @@ struct Answers : CardStoreQuestions {
     QStringList checklistRows;
     std::function<bool(QStringList &)> checklist = [](QStringList &) { return true; };
     int pick = -1;
+    QStringList candidates; // the rows of the driver choice
 
     bool confirm(const QString &question) override
     {
         asked << question;
         return confirmations.isEmpty() ? false : confirmations.takeFirst();
     }
-    int pickDriver(const QStringList &) override { return pick; }
+    int pickDriver(const QStringList &rows) override
+    {
+        candidates = rows;
+        return pick;
+    }
     bool checkDays(const QString &, QStringList &rows) override
     {
         ++checklistShown;
@@ -455,8 +460,25 @@ TEST_F(CardStoreTest, DriverChosenAmongSeveralOrLinkedOnQuestion)
     none.pick = -1;
     EXPECT_EQ(import(none).outcome, CardStoreOutcome::NoDriver);
     EXPECT_EQ(s.DriverCandidates.size(), 2);
+    // The rows tell the two apart: the birth date and the days stored under each.
+    ASSERT_EQ(none.candidates.size(), 2);
+    EXPECT_TRUE(DriverChoiceText(none.candidates.at(0)).contains(", pohranjeno dana s kartice: "))
+        << DriverChoiceText(none.candidates.at(0)).toStdString();
+    EXPECT_TRUE(DriverChoiceText(none.candidates.at(1)).contains(" - datum rođenja nije upisan, "))
+        << DriverChoiceText(none.candidates.at(1)).toStdString();
+    EXPECT_TRUE(DriverChoiceText(none.candidates.at(1)).endsWith(", bez pohranjenih dana s kartice"));
+    // The employee without the history: the store says that the other holds the file's days, and "Ne", the
+    // default, stores nothing.
+    Answers refused;
+    refused.pick = 1;
+    EXPECT_EQ(import(refused).outcome, CardStoreOutcome::NoDriver);
+    ASSERT_EQ(refused.asked.size(), 1);
+    EXPECT_TRUE(refused.asked.first().startsWith("Kartica ovih podataka upisana je i drugom djelatniku: "))
+        << refused.asked.first().toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS WHERE IDVOZAC=9001"), 0);
     Answers second;
     second.pick = 1;
+    second.confirmations = {true};
     EXPECT_EQ(import(second).outcome, CardStoreOutcome::Stored);
     EXPECT_EQ(count("SELECT MAX(IDVOZAC) FROM UNOS"), 9001);
 

@@ -441,9 +441,18 @@ TEST_F(ImportWindowTest, SeveralMatchingDriversArePickedFromAList)
     w.show();
     prompts.paths << QDir(work.path()).filePath(QString("Obradeno/") + kSample);
     QTest::mouseClick(w.BitBtn3, Qt::LeftButton);
+    // The other employee holds the file's days already: the store asks before storing them twice.
+    prompts.questions.clear();
+    prompts.answers << true;
     QTest::mouseClick(w.BitBtn2, Qt::LeftButton);
     EXPECT_EQ(title, "Odaberite vozača s kojim vežete podatke (više odgovara kriteriju)");
-    EXPECT_EQ(offered.size(), 2);
+    ASSERT_EQ(offered.size(), 2);
+    // Each row tells the two apart: the birth date, the card and the days stored under each.
+    EXPECT_TRUE(offered.filter("9001||").first().endsWith(", bez pohranjenih dana s kartice"))
+        << offered.join("\n").toStdString();
+    EXPECT_EQ(offered.filter(", pohranjeno dana s kartice: ").size(), 1) << offered.join("\n").toStdString();
+    ASSERT_EQ(prompts.questions.filter("Kartica ovih podataka upisana je i drugom djelatniku: ").size(), 1)
+        << prompts.questions.join("\n").toStdString();
     EXPECT_EQ(w.result(), 1);
     EXPECT_EQ(count("SELECT IDVOZAC FROM UNOS WHERE IDUNOS=(SELECT MAX(IDUNOS) FROM UNOS)"), 9001);
 }

@@ -551,7 +551,8 @@ TEST_F(DownloadLimits, KartivasFileNameIsReadInTheZoneItWasWrittenIn)
 }
 
 // A file whose name is already in "Obradeno" (a file of that name processed before) is moved in beside it under
-// a numbered name, and the user is told why; neither file is lost.
+// a numbered name, and the user is told why; neither file is lost, and the entry names the file as it is now
+// called, so that the review names this download and not the earlier one.
 TEST_F(DownloadLimits, AFileWhoseNameIsAlreadyProcessedIsKeptBesideIt)
 {
     options.moveFile = true;
@@ -572,6 +573,7 @@ TEST_F(DownloadLimits, AFileWhoseNameIsAlreadyProcessedIsKeptBesideIt)
     EXPECT_EQ(result.notes.first().text, "U mapi \"Obradeno\" već postoji datoteka imena card.ddd; zadržana je, a "
                                          "ova je premještena pod imenom card_2.ddd.");
     EXPECT_FALSE(result.notes.first().error);
+    EXPECT_EQ(DataModule1->QueryInt("SELECT COUNT(*) FROM UNOS WHERE FNAME='card_2.ddd'"), 1);
 }
 
 } // namespace

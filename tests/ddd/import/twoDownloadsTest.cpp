@@ -115,7 +115,13 @@ protected:
         s.NightFrom = options.nightFrom;
         s.NightTo = options.nightTo;
         EXPECT_TRUE(LoadCardFile(s, file, options)) << prompts.messages.join("\n").toStdString();
-        return StoreCardImport(*DataModule1, s, options, answers);
+        const CardStoreResult result = StoreCardImport(*DataModule1, s, options, answers);
+        // An import's entry holds a day: one that stores none makes none.
+        if (result.outcome == CardStoreOutcome::Stored)
+            EXPECT_GT(count("SELECT COUNT(*) FROM DUNOS WHERE IDUNOS=" + QString::number(result.entryId)), 0);
+        else
+            EXPECT_EQ(result.entryId, -1);
+        return result;
     }
     int count(const QString &sql) { return DataModule1->QueryInt(sql); }
     QStringList rows(const QString &sql)
@@ -141,6 +147,8 @@ protected:
                         "IDDUNOS=D.IDD)"),
                   0);
         EXPECT_EQ(count("SELECT COUNT(*) - COUNT(DISTINCT CAST(DATUM AS DATE)) FROM DUNOS"), 0);
+        // A day the program wrote has its sums as its originals.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE S1<>OS1 OR S2<>OS2 OR S3<>OS3 OR S4<>OS4"), 0);
         // A line is told in the clock of the day that holds it: the day view and the analyses read it at the day's
         // date and its minutes of the day, so a line moved over from another day must not keep that day's clock.
         EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE "
@@ -148,24 +156,38 @@ protected:
                   0);
     }
 
-    // Every day is told in one clock: its lines carry one offset, the day's own; they lie within its hours, at
-    // the minutes their date-times give, and never share a minute. (The dates used here have no clock change.)
-    void expectEveryDayInOneClock()
+    // Every day is told in its clock: its lines lie within its hours, at the minutes their date-times give, and
+    // never share a minute of one offset. Only the day where the stored days' clock and the file's meet holds two
+    // offsets, the one before the other as on a day the clock changes (the dates used here have no summer-time
+    // change); every other day carries one, its own, and no more than 24 hours.
+    void expectEveryDayInItsClock(int meetingDays = 1)
     {
-        EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS D WHERE EXISTS (SELECT 1 FROM SATIUNOS S WHERE S.IDDUNOS=D.IDD "
-                        "AND S.GMT IS DISTINCT FROM D.GMT)"),
-                  0)
+        const QString twoOffsets = "(SELECT COUNT(DISTINCT S.GMT) FROM SATIUNOS S WHERE S.IDDUNOS=D.IDD) > 1";
+        EXPECT_LE(count("SELECT COUNT(*) FROM DUNOS D WHERE " + twoOffsets), meetingDays)
             << linesText(rows("SELECT CAST(D.DATUM AS DATE), D.GMT, S.TOD, S.TDO, S.GMT FROM SATIUNOS S JOIN DUNOS D "
                               "ON D.IDD=S.IDDUNOS ORDER BY S.DT1"));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS D WHERE NOT " + twoOffsets
+                        + " AND EXISTS (SELECT 1 FROM SATIUNOS S WHERE S.IDDUNOS=D.IDD AND S.GMT IS DISTINCT FROM "
+                          "D.GMT)"),
+                  0);
+        // On the day of two offsets the earlier offset's lines all come before the later one's.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS A JOIN SATIUNOS B ON B.IDDUNOS=A.IDDUNOS AND B.GMT<>A.GMT AND "
+                        "DATEADD(-A.GMT HOUR TO A.DT1) < DATEADD(-B.GMT HOUR TO B.DT1) AND B.GMT<>(SELECT D.GMT FROM "
+                        "DUNOS D WHERE "
+                        "D.IDD=B.IDDUNOS)"),
+                  0)
+            << linesText(
+                   rows("SELECT CAST(D.DATUM AS DATE), D.GMT, S.TOD, S.TDO, S.GMT, S.DT1 FROM SATIUNOS S JOIN DUNOS D "
+                        "ON D.IDD=S.IDDUNOS ORDER BY S.DT1"));
         EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE S.TOD<0 OR S.TDO>1440 "
                         "OR S.TOD>=S.TDO OR (DATEDIFF(SECOND FROM CAST(CAST(D.DATUM AS DATE) AS TIMESTAMP) TO S.DT2) + "
                         "30) / 60 <> S.TDO"),
                   0);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS D WHERE (SELECT SUM(TDO-TOD) FROM SATIUNOS WHERE IDDUNOS=D.IDD) > "
-                        "1440"),
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS D WHERE NOT " + twoOffsets
+                        + " AND (SELECT SUM(TDO-TOD) FROM SATIUNOS WHERE IDDUNOS=D.IDD) > 1440"),
                   0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS A JOIN SATIUNOS B ON B.IDDUNOS=A.IDDUNOS AND "
-                        "B.RDB$DB_KEY<>A.RDB$DB_KEY AND A.TOD<B.TDO AND B.TOD<A.TDO"),
+                        "B.RDB$DB_KEY<>A.RDB$DB_KEY AND A.GMT=B.GMT AND A.TOD<B.TDO AND B.TOD<A.TDO"),
                   0);
     }
 
@@ -209,6 +231,14 @@ protected:
         return out;
     }
     int storedIdd(QDate day) { return count("SELECT MAX(IDD) FROM DUNOS D WHERE " + dayWhere(day)); }
+
+    // Every date of a day, by its lines: "day: tod-tdo activity offset ...", for comparing days before and after.
+    QStringList daysWithLines(const QString &where = "1=1")
+    {
+        return rows("SELECT CAST(D.DATUM AS DATE), D.IDD, S.TOD, S.TDO, S.TAKT, S.GMT FROM DUNOS D JOIN SATIUNOS S ON "
+                    "S.IDDUNOS=D.IDD WHERE "
+                    + where + " ORDER BY D.DATUM, S.DT1");
+    }
 
     ScriptedPrompts prompts;
     TempDatabase db;
@@ -362,7 +392,8 @@ TEST_F(TwoDownloadsTest, AnOlderDownloadAfterANewerOneOnlyAddsWhatIsMissing)
 }
 
 // The time zone setting changed between the two imports: the days are matched and merged on UTC, so every
-// minute is stored once; a stored day whose hours a day of the new zone takes gives them up and the message says so.
+// minute is stored once; the stored days keep their hours and clock, and the first new day, where the two clocks
+// meet, holds the change as a clock-change day does; the message names it with its hours.
 TEST_F(TwoDownloadsTest, AChangedTimeZoneLosesOrDoublesNoMinute)
 {
     const QDate d(2025, 2, 27);
@@ -370,18 +401,16 @@ TEST_F(TwoDownloadsTest, AChangedTimeZoneLosesOrDoublesNoMinute)
         const char *name;
         int firstZone, secondZone;
         bool laterFromDayBefore;
-        QString shortened; // the message's line on stored days that gave way, or empty
+        QString meeting; // the message's line on the day where the two clocks meet
     } cases[] = {
-        {"+2, then +1", 2, 1, true, ""},
+        {"+2, then +1", 2, 1, true,
+         "Promjena vremenske zone (GMT+02 na GMT+01) upisana je kao pomak sata u dan 28.02.2025., koji ima 25 sati."},
         {"+1, then +2", 1, 2, true,
-         "Skraćeno dana pohranjenih u drugoj vremenskoj zoni: 1 (26.02.2025.) - njihove sate sada drže dani ove "
-         "datoteke."},
+         "Promjena vremenske zone (GMT+01 na GMT+02) upisana je kao pomak sata u dan 28.02.2025., koji ima 23 sata."},
         {"+1, then +2, later from D", 1, 2, false,
-         "Skraćeno dana pohranjenih u drugoj vremenskoj zoni: 1 (26.02.2025.) - njihove sate sada drže dani ove "
-         "datoteke."},
+         "Promjena vremenske zone (GMT+01 na GMT+02) upisana je kao pomak sata u dan 28.02.2025., koji ima 23 sata."},
         {"0, then +2", 0, 2, true,
-         "Skraćeno dana pohranjenih u drugoj vremenskoj zoni: 1 (26.02.2025.) - njihove sate sada drže dani ove "
-         "datoteke."},
+         "Promjena vremenske zone (GMT+00 na GMT+02) upisana je kao pomak sata u dan 28.02.2025., koji ima 22 sata."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,7 +433,8 @@ TEST_F(TwoDownloadsTest, AChangedTimeZoneLosesOrDoublesNoMinute)
         // D is completed; D+1 is the later download's alone, a new day.
         EXPECT_TRUE(message.contains("Pohranjeno dana: 1")) << result.message.toStdString();
         EXPECT_TRUE(message.contains("Dopunjeno dana: 1 (27.02.2025.)")) << result.message.toStdString();
-        EXPECT_EQ(message.filter("Skraćeno").join(""), c.shortened) << result.message.toStdString();
+        EXPECT_EQ(message.filter("Promjena").join(""), c.meeting) << result.message.toStdString();
+        expectEveryDayInItsClock();
         expectConsistentDays();
 
         // The later file again, at either zone: nothing differs any more.
@@ -419,10 +449,9 @@ TEST_F(TwoDownloadsTest, AChangedTimeZoneLosesOrDoublesNoMinute)
 }
 
 // Whatever the order of the two downloads and of the two zones, every minute is stored once and every day is
-// told in its own clock. With the zone lowered, the hour the stored day of D held before the new zone's midnight
-// belongs to D-1 in the new clock, and D-1 holds it: no day keeps a line of another clock beside its own (a
-// 25-hour day whose first hour the day view and the analyses would read twice).
-TEST_F(TwoDownloadsTest, AfterAZoneChangeEveryDayIsToldInOneClock)
+// told in its own clock: a stored day keeps its own, and only the day where the two clocks meet holds two offsets,
+// one after the other.
+TEST_F(TwoDownloadsTest, AfterAZoneChangeEveryDayIsToldInItsClock)
 {
     const QDate d(2025, 2, 27);
     const struct {
@@ -448,7 +477,7 @@ TEST_F(TwoDownloadsTest, AfterAZoneChangeEveryDayIsToldInOneClock)
             EXPECT_EQ(second.checklistShown, 0);
             EXPECT_EQ(linesText(utcTimeline()), linesText(kBothOnUtc));
             expectConsistentDays();
-            expectEveryDayInOneClock();
+            expectEveryDayInItsClock();
             // Each date is named in one line of the message at most.
             for (int k = -1; k <= 1; ++k)
                 EXPECT_LE(result.message.count(d.addDays(k).toString("dd.MM.yyyy.")), 1)
@@ -458,7 +487,8 @@ TEST_F(TwoDownloadsTest, AfterAZoneChangeEveryDayIsToldInOneClock)
 }
 
 // A continuous drive that the earlier download cut at its download, stored in another zone, and the later one
-// holds whole: one line of the day, not pieces at the old cut, the UTC midnight and the old day's edge.
+// holds whole: one line of the day, not pieces at the old cut, the UTC midnight and the old day's edge. The stored
+// day keeps its clock.
 TEST_F(TwoDownloadsTest, AContinuousDriveOfTwoDownloadsIsOneLine)
 {
     const QDate d(2026, 3, 24);
@@ -468,13 +498,17 @@ TEST_F(TwoDownloadsTest, AContinuousDriveOfTwoDownloadsIsOneLine)
         madeAt(driverCardFileOf(IdentificationFields{}, {}, eve + workDay(d, {{0, 144}}, 30)), d, 30);
     const QByteArray whole =
         madeAt(driverCardFileOf(IdentificationFields{}, {}, eve + workDay(d, {{0, 144}, {600, 700}}, 720)), d, 720);
-    for (const int firstZone : {2, 1}) {
-        SCOPED_TRACE(firstZone);
+    const struct {
+        int firstZone;
+        QStringList drives; // of D, minutes of its day in its clock
+    } cases[] = {{2, {"82||264", "720||820"}}, {1, {"22||204", "660||760"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.firstZone);
         TempDatabase fresh;
         ASSERT_TRUE(fresh.isOpen());
         options = CardImportOptions();
         options.moveFile = false;
-        options.zone = firstZone;
+        options.zone = c.firstZone;
         Answers a, b;
         ASSERT_EQ(store(cut, "cut.ddd", a).outcome, CardStoreOutcome::Stored);
         options.zone = 1;
@@ -482,9 +516,9 @@ TEST_F(TwoDownloadsTest, AContinuousDriveOfTwoDownloadsIsOneLine)
         EXPECT_EQ(linesText(rows("SELECT S.TOD, S.TDO FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE S.TAKT=3 "
                                  "AND "
                                  + dayWhere(d) + " ORDER BY S.TOD")),
-                  linesText({"22||204", "660||760"}));
+                  linesText(c.drives));
         expectConsistentDays();
-        expectEveryDayInOneClock();
+        expectEveryDayInItsClock();
     }
 }
 
@@ -546,7 +580,7 @@ TEST_F(TwoDownloadsTest, AnUntickedDayKeepsEveryStoredMinute)
                                         "pohranjeni podaci su zadržani."))
         << result.message.toStdString();
     expectConsistentDays();
-    expectEveryDayInOneClock();
+    expectEveryDayInItsClock();
 }
 
 // What was typed in the card-day review on a day an earlier download cut short stays when a later download
@@ -826,6 +860,188 @@ TEST_F(TwoDownloadsTest, ADayWhoseKnownMinutesDifferGoesToTheChecklistAlsoWhenTh
         EXPECT_EQ(linesText(utcTimeline()), linesText(expected));
         expectConsistentDays();
     }
+}
+
+// Ticks the given dates on the checklist and leaves the others.
+struct TickingDays : Answers {
+    QList<int> days;
+    bool checkDays(const QString &, QStringList &rows) override
+    {
+        ++checklistShown;
+        offered = rows;
+        for (QString &row : rows)
+            if (days.contains(row.section("||", 0, 0).toInt()))
+                row.replace("||0||", "||2||");
+        return true;
+    }
+};
+
+// A later download in another zone that contradicts three stored days, D-1 left unticked between or beside ticked
+// days: D-1 keeps its lines as they were, every minute of them (its last hour too, which the new zone's midnight of
+// D reaches into), and is named only as kept. A zone change never rewrites a day left as it is.
+TEST_F(TwoDownloadsTest, AnUntickedDayKeepsItsLinesWhateverTheZone)
+{
+    const QDate d(2025, 2, 14);
+    // Stored first, made on D at 11:00 UTC: on D-1 a drive 22:00-23:00 UTC.
+    const QByteArray cutFile = madeAt(driverCardFileOf(IdentificationFields{}, {},
+                                                       workDay(d.addDays(-2), {{360, 600}})
+                                                           + workDay(d.addDays(-1), {{360, 600}, {1320, 1380}})
+                                                           + workDay(d, {{360, 600}}, 660)),
+                                      d, 660);
+    // The later file reads D-2, D-1 and D otherwise.
+    const QByteArray laterFile =
+        madeAt(driverCardFileOf(IdentificationFields{}, {},
+                                workDay(d.addDays(-2), {{300, 600}}) + workDay(d.addDays(-1), {{300, 600}})
+                                    + workDay(d, {{420, 600}}) + workDay(d.addDays(1), {{300, 480}}, 540)),
+               d.addDays(1), 540);
+    const struct {
+        int firstZone, secondZone;
+        QList<int> ticked; // days from D
+    } cases[] = {{1, 2, {-2, 0}}, {1, 2, {-2}}, {1, 3, {-2, 0}}, {2, 1, {0}}, {2, 1, {-2, 0}}, {0, -1, {-2, 0}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString("%1 then %2, ticked %3 days")
+                         .arg(c.firstZone)
+                         .arg(c.secondZone)
+                         .arg(c.ticked.size())
+                         .toStdString());
+        TempDatabase fresh;
+        ASSERT_TRUE(fresh.isOpen());
+        options = CardImportOptions();
+        options.moveFile = false;
+        options.fromLastStored = false; // every date checked
+        options.zone = c.firstZone;
+        Answers a;
+        ASSERT_EQ(store(cutFile, "cut.ddd", a).outcome, CardStoreOutcome::Stored);
+        const QString eve = dayWhere(d.addDays(-1));
+        const QStringList eveBefore = daysWithLines(eve);
+        const bool eveHoldsTheLateDrive = c.firstZone <= 1;
+        TickingDays b;
+        for (const int k : c.ticked)
+            b.days << text::dayNumber(d.addDays(k));
+        options.zone = c.secondZone;
+        const CardStoreResult result = store(laterFile, "later.ddd", b);
+        ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << result.message.toStdString();
+        ASSERT_EQ(b.checklistShown, 1);
+        EXPECT_EQ(linesText(daysWithLines(eve)), linesText(eveBefore));
+        EXPECT_EQ(count("SELECT S1+S2+S3+S4 FROM DUNOS D WHERE " + eve), 1440);
+        if (eveHoldsTheLateDrive) {
+            EXPECT_TRUE(utcTimeline().contains("13.02. 22:00-13.02. 23:00 D")) << linesText(utcTimeline());
+        }
+        const QStringList named = result.message.split('\r').filter(d.addDays(-1).toString("dd.MM.yyyy."));
+        ASSERT_EQ(named.size(), 1) << result.message.toStdString();
+        EXPECT_TRUE(named.first().startsWith("Preskočeno dana: ")) << result.message.toStdString();
+        EXPECT_TRUE(named.first().contains("pohranjeni podaci su zadržani")) << result.message.toStdString();
+        for (const int k : c.ticked)
+            EXPECT_TRUE(result.replacedDays.contains(text::dayNumber(d.addDays(k))));
+        expectConsistentDays();
+        expectEveryDayInItsClock();
+    }
+}
+
+// A later download in another zone leaves every stored day its records do not reach as it is: its lines, offset,
+// entry, sums and originals. The change of the clock is stored on the first new day, where the two clocks meet.
+TEST_F(TwoDownloadsTest, AZoneChangeLeavesTheDaysTheFileDoesNotReachAsTheyAre)
+{
+    const QDate d(2025, 2, 20);
+    // Twenty whole days, each with a drive over its UTC 23:00, and D made at 11:00 UTC.
+    QByteArray days;
+    for (int k = 20; k >= 1; --k)
+        days += workDay(d.addDays(-k), {{360, 600}, {1290, 1410}});
+    const QByteArray earlierFile =
+        madeAt(driverCardFileOf(IdentificationFields{}, {}, days + workDay(d, {{360, 600}}, 660)), d, 660);
+    const QByteArray laterFile =
+        madeAt(driverCardFileOf(IdentificationFields{}, {},
+                                workDay(d.addDays(-1), {{360, 600}, {1290, 1410}})
+                                    + workDay(d, {{360, 600}, {720, 800}}) + workDay(d.addDays(1), {{300, 480}}, 540)),
+               d.addDays(1), 540);
+    for (const auto &[firstZone, secondZone] : {std::pair{2, 1}, std::pair{1, 2}, std::pair{1, 3}}) {
+        SCOPED_TRACE(QString("%1 then %2").arg(firstZone).arg(secondZone).toStdString());
+        TempDatabase fresh;
+        ASSERT_TRUE(fresh.isOpen());
+        options = CardImportOptions();
+        options.moveFile = false;
+        options.zone = firstZone;
+        Answers a, b;
+        ASSERT_EQ(store(earlierFile, "earlier.ddd", a).outcome, CardStoreOutcome::Stored);
+        const QString beyond = "D.DATUM<'" + d.addDays(-1).toString(Qt::ISODate) + "'";
+        const QStringList before = daysWithLines(beyond);
+        const QStringList sumsBefore = rows("SELECT D.IDD, D.IDUNOS, D.GMT, S1, S2, S3, S4, OS1, OS2, OS3, OS4 FROM "
+                                            "DUNOS D WHERE "
+                                            + beyond + " ORDER BY D.DATUM");
+        options.zone = secondZone;
+        const CardStoreResult result = store(laterFile, "later.ddd", b);
+        ASSERT_EQ(result.outcome, CardStoreOutcome::Stored);
+        EXPECT_EQ(b.checklistShown, 0);
+        EXPECT_EQ(linesText(daysWithLines(beyond)), linesText(before));
+        EXPECT_EQ(linesText(rows("SELECT D.IDD, D.IDUNOS, D.GMT, S1, S2, S3, S4, OS1, OS2, OS3, OS4 FROM DUNOS D WHERE "
+                                 + beyond + " ORDER BY D.DATUM")),
+                  linesText(sumsBefore));
+        // Each day's lines carry its entry's zone, but for the day where the clocks meet.
+        EXPECT_LE(count("SELECT COUNT(DISTINCT D.IDD) FROM DUNOS D JOIN UNOS U ON U.IDUNOS=D.IDUNOS JOIN SATIUNOS S ON "
+                        "S.IDDUNOS=D.IDD WHERE S.GMT<>U.GMT"),
+                  1);
+        EXPECT_FALSE(result.message.contains("Prebačeno")) << result.message.toStdString();
+        EXPECT_EQ(result.message.split('\r').filter("Promjena vremenske zone").size(), 1)
+            << result.message.toStdString();
+        EXPECT_EQ(driving(), 20 * 360 + 240 + 80 + 180) << linesText(utcTimeline());
+        expectConsistentDays();
+        expectEveryDayInItsClock();
+    }
+}
+
+// A drive the user split by hand in the review, its first part with the km he typed: the later download completes
+// the day and the split stays, the untyped part a line of its own.
+TEST_F(TwoDownloadsTest, ADriveSplitByHandStaysSplit)
+{
+    const QDate d(2025, 2, 27);
+    options = CardImportOptions();
+    options.moveFile = false;
+    options.zone = 1;
+    Answers first, second;
+    ASSERT_EQ(store(earlier(d), "earlier.ddd", first).outcome, CardStoreOutcome::Stored);
+    CardDay day;
+    ASSERT_TRUE(LoadCardDay(*DataModule1, storedIdd(d), day));
+    CardDaySave save;
+    save.rows = day.rows;
+    save.distance = day.loadedDistance;
+    save.rewriteIntervals = true;
+    for (qsizetype i = 0; i < save.rows.size(); ++i)
+        if (save.rows[i].from == "07:00") {
+            ActivityRow rest = save.rows[i];
+            save.rows[i].to = "09:00";
+            save.rows[i].km = "120";
+            rest.from = "09:00";
+            save.rows.insert(i + 1, rest);
+            break;
+        }
+    ASSERT_TRUE(SaveCardDay(*DataModule1, day, save).ok);
+    const CardStoreResult result = store(later(d, true), "later.ddd", second);
+    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored);
+    EXPECT_EQ(linesText(rows("SELECT S.TOD, S.TDO, CAST(COALESCE(S.KM, 0) AS INTEGER) FROM SATIUNOS S JOIN DUNOS D ON "
+                             "D.IDD=S.IDDUNOS WHERE S.TAKT=3 AND S.TOD BETWEEN 400 AND 700 AND "
+                             + dayWhere(d) + " ORDER BY S.TOD")),
+              linesText({"420||540||120", "540||660||0"}));
+    expectConsistentDays();
+}
+
+// A replaced day that does not hold 24 hours says so in the closing message.
+TEST_F(TwoDownloadsTest, AReplacedDayOfAClockChangeSaysItsHours)
+{
+    const QDate d(2025, 3, 30);
+    const QByteArray first = driverCardFileOf(IdentificationFields{}, {},
+                                              workDay(d, {{360, 600}}) + workDay(d.addDays(1), {{300, 480}}, 540));
+    const QByteArray second = driverCardFileOf(IdentificationFields{}, {},
+                                               workDay(d, {{420, 660}}) + workDay(d.addDays(1), {{300, 480}}, 540));
+    options.moveFile = false;
+    options.zone = 1;
+    options.fromLastStored = false;
+    Answers a, b;
+    b.tick = true;
+    ASSERT_EQ(store(first, "first.ddd", a).outcome, CardStoreOutcome::Stored);
+    const CardStoreResult result = store(second, "second.ddd", b);
+    EXPECT_TRUE(result.message.split('\r').contains("Zamijenjeno dana: 1 (30.03.2025. - 23 sata)"))
+        << result.message.toStdString();
+    expectConsistentDays();
 }
 
 } // namespace
