@@ -628,6 +628,21 @@ TEST_F(BuiltCardStoreTest, AnOpenUseIsStoredWithoutAnEnd)
     EXPECT_EQ(s.LocalVehicles.first().split("||").mid(3), QStringList({"", "5000", ""}));
 }
 
+// A card without its driving licence file registers its holder with no licence number: "N/A" is what the
+// window shows, not a number.
+TEST_F(BuiltCardStoreTest, AHolderWithoutALicenceOnTheCardIsRegisteredWithNoLicenceNumber)
+{
+    using namespace dddtest;
+    const QDate d1(2024, 3, 11), d2(2024, 3, 12);
+    const QByteArray day1 = dayRecord(d1, 100, {{Rest, 0}, {Driving, 480}, {Rest, 600}});
+    ASSERT_TRUE(load(write(driverCardFileOf(QByteArray(), {day1, dayRecord(d2, 0, {{Rest, 0}})}))));
+    ASSERT_EQ(s.LicenceNumber, QStringLiteral("N/A"));
+    Answers answers;
+    answers.confirmations = {true};
+    ASSERT_EQ(store(answers).outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();
+    EXPECT_EQ(rows("SELECT COALESCE(VOZACKA, '') FROM DJELATNICI"), QStringList({""}));
+}
+
 // With the card out, the crew bit marks an activity the driver entered by hand on the tachograph: stored with
 // the hand-entry flag (1 + 8), never as crew (2) nor with the slot the card left (4). Crew with the card in stays.
 TEST_F(BuiltCardStoreTest, HandEnteredIntervalsAreStoredAsSuchNotAsCrew)
