@@ -765,11 +765,12 @@ bool writePlan(TDataModule1 &dm, const CardImport &s, const CardImportOptions &o
     }
 
     sql.close();
-    // The vehicles the file names go with its own entry, when it has one.
+    // The vehicles the file names go with its own entry, or, where every day it wrote stays under the entry of
+    // another clock, with the entry of the first of them: the file's odometer readings are kept either way.
     sql.setSql(QStringLiteral("INSERT INTO KVOZILO (IDUNOS,REG,KM1,KM2,DKM,DT1,DT2,IDDJ,IDV,ORGDT1,ORGDT2,TIP,"
                               "FKM1,FKM2,FDKM)VALUES (:IDUNOS,:REG,:KM1,:KM2,:DKM,:DT1,:DT2,:IDDJ,:IDV,:ODT1,"
                               ":ODT2,0,:FKM1,:FKM2,:FDKM)"));
-    for (int j = 0; written.entryMade && j < s.VehiclesUsed.size(); ++j) {
+    for (int j = 0; written.entryId >= 0 && j < s.VehiclesUsed.size(); ++j) {
         const VehicleRow utc = ParseVehicleRow(s.VehiclesUsed.at(j));
         const VehicleRow local = ParseVehicleRow(s.LocalVehicles.value(j));
         if (!utc.valid)

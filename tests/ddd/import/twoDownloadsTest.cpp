@@ -1045,3 +1045,27 @@ TEST_F(TwoDownloadsTest, AReplacedDayOfAClockChangeSaysItsHours)
 }
 
 } // namespace
+
+// A download after a zone change that only completes a day stored in the earlier zone makes no entry of its own:
+// the day stays under the entry of its clock. The vehicles the file names are still recorded, with that entry,
+// so the newest odometer readings are not lost.
+TEST_F(TwoDownloadsTest, ADownloadThatOnlyCompletesADayOfAnotherZoneKeepsItsVehicles)
+{
+    const QDate d(2025, 2, 27);
+    options.moveFile = false;
+    options.zone = 1;
+    Answers first, second;
+    ASSERT_EQ(store(earlier(d), "earlier.ddd", first).outcome, CardStoreOutcome::Stored);
+    ASSERT_EQ(count("SELECT COUNT(*) FROM KVOZILO"), 0);
+    options.zone = 2;
+    // Made the same day at 16:00 UTC: D's afternoon drive is all it adds.
+    const QByteArray sameDay = madeAt(
+        driverCardFileOf(IdentificationFields{}, vehicleRecord(5000, 5400, timeReal(d, 12), timeReal(d, 16), 25, "ZG1"),
+                         dayBefore(d) + changeDay(d, 960)),
+        d, 960);
+    const CardStoreResult result = store(sameDay, "same-day.ddd", second);
+    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << result.message.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS"), 1) << result.message.toStdString();
+    EXPECT_EQ(rows("SELECT REG, KM1, KM2 FROM KVOZILO"), QStringList({"ZG1||5000||5400"}));
+    expectConsistentDays();
+}
