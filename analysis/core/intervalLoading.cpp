@@ -71,6 +71,19 @@ DayOfRows dayOf(const fb::Statement &statement, int dateField)
     return day;
 }
 
+// The interval's own columns, which both generations' reads select first: TOD, TDO, TAKT, SCP.
+IntervalRow intervalOf(const fb::Statement &statement)
+{
+    IntervalRow row;
+    row.TOD = statement.field(0).asInteger();
+    row.TDO = statement.field(1).asInteger();
+    const fb::Field activity = statement.field(2);
+    if (!activity.isNull())
+        row.TAKT = activity.asInteger();
+    row.SCP = statement.field(3).asInteger();
+    return row;
+}
+
 std::vector<IntervalRow> load2015Rows(const AnalysisSource &source, int driverId, int fromDay, int toDay)
 {
     QHash<int, DayOfRows> days;
@@ -100,13 +113,7 @@ std::vector<IntervalRow> load2015Rows(const AnalysisSource &source, int driverId
         }
         if (!day->known || day->date < fromDay || day->date >= toDay + 1)
             continue;
-        IntervalRow row;
-        row.TOD = statement.field(0).asInteger();
-        row.TDO = statement.field(1).asInteger();
-        const fb::Field activity = statement.field(2);
-        if (!activity.isNull())
-            row.TAKT = activity.asInteger();
-        row.SCP = statement.field(3).asInteger();
+        IntervalRow row = intervalOf(statement);
         row.DATUM = day->date;
         if (!statement.field(4).isNull())
             row.zone = statement.field(4).asInteger();
@@ -135,13 +142,7 @@ std::vector<IntervalRow> LoadIntervalRows(const AnalysisSource &source, Generati
 
     std::vector<IntervalRow> rows;
     for (; !statement.eof(); statement.next()) {
-        IntervalRow row;
-        row.TOD = statement.field(0).asInteger();
-        row.TDO = statement.field(1).asInteger();
-        const fb::Field activity = statement.field(2);
-        if (!activity.isNull())
-            row.TAKT = activity.asInteger();
-        row.SCP = statement.field(3).asInteger();
+        IntervalRow row = intervalOf(statement);
         row.DATUM = statement.field(4).asDayNumber();
         if (!statement.field(5).isNull())
             row.zone = statement.field(5).asInteger();
