@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace analysis {
 
@@ -164,19 +165,26 @@ void AppendSection(QStringList &output, Section section, const QStringList &line
 
 void KeepLinesOfPeriod(QStringList &output, int firstDay, int lastDay)
 {
+    // The moments (the start of the week judged) of the reductions kept: a compensation carries its reduction's.
+    std::vector<qint64> reductions;
     auto inPeriod = [&](const QString &line) {
-        const ResultCodeInfo *info = FindResultCode(ResultCode(line));
-        const qint64 day = ReadResultLine(line).day;
+        const int code = ResultCode(line);
+        const ResultCodeInfo *info = FindResultCode(code);
+        const ResultFields fields = ReadResultLine(line);
+        const qint64 day = fields.day;
         if (!info)
             return day >= firstDay && day <= lastDay;
         switch (info->day) {
         case ResultDay::LastDayOfWeek:
         case ResultDay::MondayOfWeek: {
             const qint64 monday = day - (dayOfWeek(day) - 1);
-            return monday <= lastDay && monday + 6 >= firstDay;
+            const bool kept = monday <= lastDay && monday + 6 >= firstDay;
+            if (kept && (code == 902 || code == 910))
+                reductions.push_back(fields.moment);
+            return kept;
         }
         case ResultDay::MondayOfCompensatingWeek:
-            return true; // the reduced rest it makes up was judged in the period
+            return std::find(reductions.begin(), reductions.end(), fields.moment) != reductions.end();
         default:
             return day >= firstDay && day <= lastDay;
         }
