@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace analysis {
 
@@ -114,6 +115,22 @@ constexpr ResultCodeInfo kCodes[] = {
 
 QString codeText(int code) { return QString::fromUtf16(FindResultCode(code)->text); }
 
+// Fields 1 to 3 as GetField reads them (a line with fewer fields repeats its last one), without splitting the
+// rest: the period filter reads every line of a run.
+std::array<QStringView, 3> leadingFields(const QString &line)
+{
+    std::array<QStringView, 3> fields;
+    const QStringView view(line);
+    qsizetype start = 0;
+    for (QStringView &field : fields) {
+        const qsizetype end = view.indexOf(kSeparator, start);
+        field = end < 0 ? view.mid(start) : view.mid(start, end - start);
+        if (end >= 0)
+            start = end + kSeparator.size();
+    }
+    return fields;
+}
+
 qint64 numberOrZero(const QString &text)
 {
     bool ok = false;
@@ -164,19 +181,28 @@ void AppendSection(QStringList &output, Section section, const QStringList &line
 
 void KeepLinesOfPeriod(QStringList &output, int firstDay, int lastDay)
 {
+    // The moments (the start of the week judged) of the reductions kept: a compensation carries its reduction's.
+    std::vector<qint64> reductions;
     auto inPeriod = [&](const QString &line) {
-        const ResultCodeInfo *info = FindResultCode(ResultCode(line));
-        const qint64 day = ReadResultLine(line).day;
+        const std::array<QStringView, 3> fields = leadingFields(line);
+        bool ok = false;
+        const int code = fields[0].toInt(&ok);
+        const ResultCodeInfo *info = ok ? FindResultCode(code) : nullptr;
+        const qint64 day = fields[1].toLongLong();
+        const qint64 moment = fields[2].toLongLong();
         if (!info)
             return day >= firstDay && day <= lastDay;
         switch (info->day) {
         case ResultDay::LastDayOfWeek:
         case ResultDay::MondayOfWeek: {
             const qint64 monday = day - (dayOfWeek(day) - 1);
-            return monday <= lastDay && monday + 6 >= firstDay;
+            const bool kept = monday <= lastDay && monday + 6 >= firstDay;
+            if (kept && (code == 902 || code == 910))
+                reductions.push_back(moment);
+            return kept;
         }
         case ResultDay::MondayOfCompensatingWeek:
-            return true; // the reduced rest it makes up was judged in the period
+            return std::find(reductions.begin(), reductions.end(), moment) != reductions.end();
         default:
             return day >= firstDay && day <= lastDay;
         }

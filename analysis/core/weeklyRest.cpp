@@ -64,8 +64,10 @@ public:
             return reading;
         const std::vector<int> choice = choose();
         auto at = [&](int monday) { return monday >= 0 ? choice[size_t(monday)] : 0; };
-        settleWeeklyRests([&](int w) { return view(w, at(w - 1), at(w)).longestRun; });
+        auto counted = [&](int w) { return view(w, at(w - 1), at(w)).longestRun; };
+        settleWeeklyRests(counted, weekly_);
         settled_ = true;
+        settleOpenWeeks(counted);
         reading.lastWeek = weeks_;
         reading.rest.resize(size_t(weeks_));
         reading.restStart.resize(size_t(weeks_));
@@ -109,7 +111,10 @@ private:
     // reading it as a weekly rest avoids an infringement. While the reading is chosen: the rests that may be
     // counted for a week.
     std::vector<char> weekly_;
-    bool settled_ = false;           // weekly_ holds the weekly rests of the chosen reading
+    bool settled_ = false; // weekly_ holds the weekly rests of the chosen reading
+    // Index: run; a weekly rest of the chosen reading whatever the rest after the records makes of the last weeks
+    // (it may go on over Monday and give them a regular weekly rest).
+    std::vector<char> certain_;
     std::vector<int> reducedBefore_; // index i: the reduced daily rests among the runs before run i
 
     const Run &run(int index) const { return runs_[size_t(index)]; }
@@ -199,24 +204,28 @@ private:
     // The weekly rests of the chosen reading: the rest counted for each week, every regular one, and a rest of 24
     // hours or more beside them only where reading it as a weekly rest avoids a late start or a fourth reduced
     // daily rest between weekly rests (Art 8(4), 8(6)); any other is a long daily rest that owes nothing.
+    // unsettled: the rests counted for weeks the records may still give a regular weekly rest; they are weekly
+    // rests only where a rule needs one, and then taken first, as when their week has no other.
     template <typename CountedRun>
-    void settleWeeklyRests(CountedRun &&countedRun)
+    void settleWeeklyRests(CountedRun &&countedRun, std::vector<char> &weekly,
+                           const std::vector<char> *unsettled = nullptr) const
     {
-        weekly_.assign(runs_.size(), 0);
+        auto isUnsettled = [&](int i) { return unsettled && (*unsettled)[size_t(i)]; };
+        weekly.assign(runs_.size(), 0);
         for (int w = 1; w <= weeks_; ++w) {
             const int i = countedRun(w);
-            if (i >= 0 && lengthOf(i) >= kReduced)
-                weekly_[size_t(i)] = 1;
+            if (i >= 0 && lengthOf(i) >= kReduced && !isUnsettled(i))
+                weekly[size_t(i)] = 1;
         }
         for (size_t i = 0; i < runs_.size(); ++i)
             if (runs_[i].length() >= kRegular)
-                weekly_[i] = 1;
+                weekly[i] = 1;
         // Between each two weekly rests, and from the latest end of the weekly rest before the records to the
         // first, take the latest rest that keeps the gap in order until the next weekly rest is in order.
         qint64 from = previousWeeklyRestEnd_;
         for (int i = 0; i <= int(runs_.size()); ++i) {
             const bool last = i == int(runs_.size()) || i == trailing_;
-            if (!last && (!weekly_[size_t(i)] || run(i).end <= from))
+            if (!last && (!weekly[size_t(i)] || run(i).end <= from))
                 continue;
             const qint64 until = last ? (i == trailing_ ? run(i).start : dataEnd_) : run(i).start;
             auto inOrder = [&](qint64 start, qint64 end) {
@@ -230,23 +239,46 @@ private:
                 for (int j = firstFrom(at); j < int(runs_.size()) && run(j).start < until; ++j) {
                     if (run(j).start - at > kSixPeriods)
                         break;
-                    if (weekly_[size_t(j)] || j == trailing_ || lengthOf(j) < kReduced)
+                    if (weekly[size_t(j)] || j == trailing_ || lengthOf(j) < kReduced)
                         continue;
                     inTime = j;
-                    if (reducedDailyBetween(at, run(j).start) <= kReducedDailyBetween)
+                    if (reducedDailyBetween(at, run(j).start) <= kReducedDailyBetween) {
                         taken = j;
+                        if (isUnsettled(j))
+                            break;
+                    }
                 }
                 if (taken < 0 && until - at > kSixPeriods)
                     taken = inTime;
                 if (taken < 0)
                     break;
-                weekly_[size_t(taken)] = 1;
+                weekly[size_t(taken)] = 1;
                 at = endOfWeeklyRest(taken);
             }
             if (last)
                 break;
             from = endOfWeeklyRest(i);
         }
+    }
+
+    // A week of the period the records may still give a regular weekly rest: the rests a rule needs as weekly
+    // rests whatever the rest after them makes of the week.
+    template <typename CountedRun>
+    void settleOpenWeeks(CountedRun &&countedRun)
+    {
+        std::vector<char> unsettled;
+        for (int w = 1; w <= weeks_; ++w) {
+            const int i = countedRun(w);
+            if (i < 0 || i == trailing_ || lengthOf(i) < kReduced || lengthOf(i) >= kRegular || !open(w)
+                || !inPeriod(w))
+                continue;
+            unsettled.resize(runs_.size(), 0);
+            unsettled[size_t(i)] = 1;
+        }
+        if (unsettled.empty())
+            certain_ = weekly_;
+        else
+            settleWeeklyRests(countedRun, certain_, &unsettled);
     }
 
     bool crossAt(int k) const { return k >= 1 && k < weeks_ && cross_[size_t(k)] >= 0; }
@@ -337,8 +369,12 @@ private:
         const qint64 previous = view(w - 1, beforeChoice, openingChoice).longest.length();
         const bool certain = R >= kRegular || !open(w);
         const bool judged = inPeriod(w) && certain;
+        // A week of the period the rest after the records may still give a regular weekly rest: that leaves a
+        // week without one and the two-week rule open, not the reduced weekly rests a rule needs inside the
+        // records, nor their compensation there.
+        const bool unsettled = findings && settled_ && inPeriod(w) && !certain;
         // Weeks outside the period only weigh between readings; the first has no week before it in the data.
-        if (!judged && (findings || !certain || w == 1))
+        if (!judged && !unsettled && (findings || !certain || w == 1))
             return;
         const qint64 weekStart = period_.days.weekStart(w);
         auto add = [&](int code, int dateWeek, qint64 rest, qint64 other) {
@@ -354,17 +390,24 @@ private:
             }
         };
         if (R < kReduced) {
-            add(901, w, R, 0);
+            if (!unsettled)
+                add(901, w, R, 0);
             return;
         }
         const bool twoReducedWeeks = R < kRegular && w > 1 && previous < kRegular;
         forEachWeeklyRest(w, openingChoice, closingChoice, [&](int reduced) {
             const qint64 length = lengthOf(reduced);
-            // Which rest beside the counted one a rule needs as a weekly rest is known only once the reading is
-            // chosen: weighing the readings, each week owes only for the rest it counts.
-            if (length >= kRegular || (reduced != week.longestRun && (!settled_ || !weekly_[size_t(reduced)])))
+            if (length >= kRegular)
                 return;
-            if (reduced == week.longestRun && twoReducedWeeks) {
+            if (unsettled) {
+                if (reduced == trailing_ || !weekly_[size_t(reduced)] || !certain_[size_t(reduced)])
+                    return;
+                add(902, w, length, 0);
+            } else if (reduced != week.longestRun && (!settled_ || !weekly_[size_t(reduced)])) {
+                // Which rest beside the counted one a rule needs as a weekly rest is known only once the reading
+                // is chosen: weighing the readings, each week owes only for the rest it counts.
+                return;
+            } else if (reduced == week.longestRun && twoReducedWeeks) {
                 // Still a reduction to compensate.
                 add(910, w, R, previous);
             } else {

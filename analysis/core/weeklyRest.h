@@ -51,9 +51,11 @@ struct WeeklyRestReading {
 };
 
 // Reads the weekly rest of the intervals (minutes from the time base, in order, without gaps). Only the time
-// up to the end of the records counts; a week they end in, or whose last rest they end with, is judged only when
-// it has a regular weekly rest (a rest that goes on over Monday may still count whole for it), and a reduced rest is
-// found uncompensated only when the three weeks after it are recorded. A reduction is compensated by a later rest that
+// up to the end of the records counts. A week they end in, or whose last rest they end with, may still have a
+// regular weekly rest (a rest that goes on over Monday may count whole for it): unless it has one, it gets no 901
+// for a week without a weekly rest and no 910, only the reduced weekly rests a rule needs inside the records (one
+// the six 24-hour periods needed before that last rest began) with their compensation. A reduced rest is found
+// uncompensated only when the three weeks after it are recorded. A reduction is compensated by a later rest that
 // holds it over 9 hours (a weekly rest: over 45 hours) before the end of the third week after the reduced rest's week;
 // a week with 910 has its reduction checked too. A weekly rest begun more than six 24-hour periods after the previous
 // one ended is a 901 of the week it should have begun in. The weekly rest before the records ended at the latest where

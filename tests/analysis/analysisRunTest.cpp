@@ -2,6 +2,7 @@
 #include "analysis/core/analysis2015.h"
 #include "analysis/core/analysisFirst.h"
 #include "analysis/core/resultLines.h"
+#include "tests/analysis/analysis2015Support.h"
 #include "tests/analysis/logLines.h"
 #include "tests/analysis/qtPrinters.h"
 #include "tests/support/analysisDatabaseFixture.h"
@@ -278,6 +279,60 @@ TEST_F(AnalysisRun, BothGenerationsListOnlyTheLinesOfTheChosenPeriod)
     y2015::WindowLists lists2015;
     y2015::RunAnalysis(y2015, lists2015, source(), options, kDriver, true, d1, d2, output);
     check("2015", output);
+}
+
+TEST_F(AnalysisRun, BothGenerationsListACompensationWithTheReductionItMakesUp)
+{
+    // Art. 8(6): reduced weekly rests of 38:15 from Saturday 09:45 to Monday 00:00 in the week before the period
+    // and in its week, after a regular one; the second breaks the two-week rule. Art. 8(6b), 8(7): each is 6:45
+    // short, made up by 15:45 of rest on the Tuesday after the first and on the Monday after the second, 9 hours
+    // and 6:45 en bloc. The list shows the period's week: its 910 with the compensation after the period, not the
+    // compensation in the period of a reduction before it.
+    constexpr int kDriver = 32;
+    testing2015::Timeline t;
+    auto at = [](qint64 day, qint64 hour, qint64 minute = 0) { return day * kMinutesPerDay + hour * 60 + minute; };
+    // Days of 13 hours of work and 11 of rest, and work up to the rest.
+    auto restFrom = [&](qint64 start, qint64 end) {
+        while (start - t.now() > kMinutesPerDay)
+            t.work(780).rest(660);
+        t.work(start - t.now()).restUntil(end);
+    };
+    restFrom(at(5, 3), at(7, 0));
+    restFrom(at(12, 9, 45), at(14, 0));
+    restFrom(at(15, 3), at(15, 18, 45));
+    restFrom(at(19, 9, 45), at(21, 0));
+    restFrom(at(21, 3), at(21, 18, 45));
+    t.work(at(22, 0) - t.now());
+    Records records(module());
+    const int entry = records.entry(kDriver);
+    int row = -1;
+    qint64 rowDay = -1;
+    for (const Interval &line : t.lines) {
+        const qint64 dayIndex = line.start / kMinutesPerDay;
+        if (dayIndex != rowDay)
+            row = records.dayRow(entry, base + int(dayIndex));
+        rowDay = dayIndex;
+        records.interval(row, kDriver, int(line.start - dayIndex * kMinutesPerDay),
+                         int(line.end - dayIndex * kMinutesPerDay), line.activity);
+    }
+    records.commit();
+
+    const QStringList expected{
+        ResultLine(910, day(2024, 3, 18), 2 * kMinutesPerWeek, ResultCodeText(910), 2295, {2295, 0}),
+        ResultLine(903, day(2024, 3, 25), 2 * kMinutesPerWeek, ResultCodeText(903), 945, {0, 0})};
+    auto weeklyRest = [](const QStringList &output) {
+        return output.filter(QRegularExpression(QStringLiteral("^9\\d\\d\\|\\|")));
+    };
+    AnalysisOptions options;
+    QStringList output;
+    AnalysisWindowState first(Generation::First);
+    first::WindowLists firstLists;
+    first::RunAnalysis(first, firstLists, source(), options, kDriver, true, d1, d2, output);
+    EXPECT_EQ(weeklyRest(output), expected) << "first";
+    AnalysisWindowState y2015(Generation::Y2015);
+    y2015::WindowLists lists2015;
+    y2015::RunAnalysis(y2015, lists2015, source(), options, kDriver, true, d1, d2, output);
+    EXPECT_EQ(weeklyRest(output), expected) << "2015";
 }
 
 } // namespace

@@ -897,7 +897,10 @@ TEST(FirstWeeklyRest, AWeekTheDataEndInIsJudgedOnlyWhenItsUnrecordedDaysCannotCh
 {
     // Week 2 holds a 25-hour rest (902), begun 171 hours after the 45 hours of rest the records begin with
     // (901 of week 2, Art. 8(6)); week 3, the period's week, is recorded up to the given minute, with a 25-hour
-    // rest from Tuesday when it reaches the weekend.
+    // rest from Tuesday 00:00 when it reaches the weekend. Art. 8(6): the next weekly rest had to begin by week
+    // 3's Tuesday 04:00, and those 25 hours are the only rest of 24 hours begun by then: a reduced weekly rest
+    // (Art. 4(h)) whatever the rest the records end in makes of the week. Whether that rest makes the week
+    // regular is open, and with it the two-week rule (910).
     struct Case {
         const char *name;
         qint64 dataEnd;
@@ -907,9 +910,9 @@ TEST(FirstWeeklyRest, AWeekTheDataEndInIsJudgedOnlyWhenItsUnrecordedDaysCannotCh
     const std::vector<Case> cases = {
         {"Wednesday to Sunday unrecorded", at(16, 0), 0, {"902", "901"}},
         // Art. 8(9): a rest begun in the week's last hours may go on over Monday and count whole for it.
-        {"Sunday unrecorded after an hour of rest: it may still be regular", at(20, 0), 60, {"902", "901"}},
-        {"Sunday unrecorded after 21 hours of rest: it may be regular", at(20, 0), 1260, {"902", "901"}},
-        {"records end on Friday at 14:08: the weekend may be regular", at(19, 0), 592, {"902", "901"}},
+        {"Sunday unrecorded after an hour of rest: it may still be regular", at(20, 0), 60, {"902", "901", "902"}},
+        {"Sunday unrecorded after 21 hours of rest: it may be regular", at(20, 0), 1260, {"902", "901", "902"}},
+        {"records end on Friday at 14:08: the weekend may be regular", at(19, 0), 592, {"902", "901", "902"}},
     };
     for (const Case &c : cases) {
         Timeline t;

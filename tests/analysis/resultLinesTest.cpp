@@ -150,10 +150,17 @@ TEST(ResultLines, CodeTableAndCountedTexts)
 TEST(ResultLines, OnlyTheLinesOfThePeriodAreKept)
 {
     // The period is Wednesday 20.03 to Tuesday 26.03.2024 (day indexes 16 to 22 of a Monday time base).
-    auto result = [](int code, int dayIndex) { return ResultLine(code, kBase + dayIndex, 0, ResultCodeText(code), 1); };
+    auto result = [](int code, int dayIndex, qint64 moment = 0) {
+        return ResultLine(code, kBase + dayIndex, moment, ResultCodeText(code), 1);
+    };
     const QString before = result(601, 15), first = result(601, 16), last = result(600, 22), after = result(601, 23);
-    const QString mondayBefore = result(902, 14), mondayAfterTouching = result(901, 21), weekAfter = result(901, 28);
-    const QString sundayBefore = result(800, 13), sundayOfPeriod = result(810, 20), compensation = result(903, 35);
+    const QString mondayAfterTouching = result(901, 21), weekAfter = result(901, 28);
+    const QString sundayBefore = result(800, 13), sundayOfPeriod = result(810, 20);
+    // A compensation carries the start of its reduction's week and is listed where that reduction is.
+    constexpr qint64 kWeek2 = 7 * 1440, kWeek3 = 14 * 1440, kWeek4 = 21 * 1440;
+    const QString reducedBefore = result(902, 7, kWeek2), itsCompensation = result(903, 14, kWeek2);
+    const QString reduced = result(902, 14, kWeek3), compensationAfter = result(903, 35, kWeek3);
+    const QString twoReduced = result(910, 21, kWeek4), itsCompensationAfter = result(903, 28, kWeek4);
     QStringList output{HeaderLine(Section::DailyWorkFirst, 4),
                        before,
                        first,
@@ -163,16 +170,20 @@ TEST(ResultLines, OnlyTheLinesOfThePeriodAreKept)
                        sundayBefore,
                        HeaderLine(Section::WeeklyWork, 1),
                        sundayOfPeriod,
-                       HeaderLine(Section::WeeklyRest, 4),
-                       mondayBefore,
+                       HeaderLine(Section::WeeklyRest, 8),
+                       reducedBefore,
+                       itsCompensation,
+                       reduced,
+                       compensationAfter,
                        mondayAfterTouching,
-                       weekAfter,
-                       compensation};
+                       twoReduced,
+                       itsCompensationAfter,
+                       weekAfter};
     KeepLinesOfPeriod(output, kBase + 16, kBase + 22);
     EXPECT_EQ(output,
               (QStringList{HeaderLine(Section::DailyWorkFirst, 2), first, last, HeaderLine(Section::WeeklyWork, 1),
-                           sundayOfPeriod, HeaderLine(Section::WeeklyRest, 3), mondayBefore, mondayAfterTouching,
-                           compensation}));
+                           sundayOfPeriod, HeaderLine(Section::WeeklyRest, 5), reduced, compensationAfter,
+                           mondayAfterTouching, twoReduced, itsCompensationAfter}));
 
     QStringList outside{HeaderLine(Section::DailyWorkFirst, 1), before};
     KeepLinesOfPeriod(outside, kBase + 16, kBase + 22);

@@ -1,7 +1,8 @@
 // The weekly rest of both generations on hand-built weeks: a rest of 24 hours or more beside the week's weekly
 // rest is a daily rest unless a rule needs it, a reduced weekly rest is compensated by the missing time held over
 // a rest of 9 hours (45 hours for a weekly rest), a weekly rest begins at the latest six 24-hour periods after
-// the previous one the records show, and a week is left without a weekly rest only when no reading gives it one.
+// the previous one the records show, a week is left without a weekly rest only when no reading gives it one, and
+// the records' last week keeps the reduced weekly rest a rule needs inside them.
 #include "analysis/core/weekly2015.h"
 #include "tests/analysis/analysis2015Support.h"
 #include "tests/analysis/qtPrinters.h"
@@ -401,6 +402,48 @@ TEST(WeeklyRestRules, ALateStartCertainFromTheStartOfTheRecordsIsReported)
                       line(901, 21, at(22, 10, 49), kLate, at(29, 7, 49) - at(16, 10, 49))}};
     inWork.recordsStart = beginInRest.recordsStart = at(15, 14, 49);
     expectBothGenerations({inWork, beginInRest});
+}
+
+TEST(WeeklyRestRules, TheLastWeekKeepsTheReducedWeeklyRestTheSixPeriodsNeed)
+{
+    // Art. 8(6): after the regular weekly rest from Friday 15:45 to Sunday 16:00 of week 2 the next weekly rest
+    // had to begin by Saturday 16:00 of week 3. The records end on week 4's Monday 00:00, in a rest begun on week
+    // 3's Saturday at 18:00, too late to be it: the rest of 24 hours or more begun by then is a weekly rest, and
+    // under 45 hours a reduced one (Art. 4(h)), whatever the rest the records end in makes of the week. Art.
+    // 8(6b), 8(7): its reduction is made up by a rest after it that holds the missing time over 9 hours. Whether
+    // the rest they end in gives the week a regular weekly rest (Art. 8(9)) is not known, nor is anything that
+    // hangs on it.
+    auto weeks = [](std::vector<std::pair<qint64, qint64>> week3Rests, qint64 lastRestStart, bool workingMonday) {
+        return [=](Timeline &t) {
+            weekendRest(t, 1);
+            restFrom(t, at(11, 15, 45), at(13, 16));
+            for (const auto &[start, end] : week3Rests)
+                restFrom(t, start, end);
+            restFrom(t, lastRestStart, at(21, 0));
+            if (workingMonday)
+                t.work(kMinutesPerDay);
+        };
+    };
+    // 38:15 from Tuesday 15:45 to Thursday 06:00, 6:45 short, and 15:45 from Thursday 14:15.
+    const std::vector<std::pair<qint64, qint64>> reducedAndMadeUp{{at(15, 15, 45), at(17, 6)},
+                                                                  {at(17, 14, 15), at(18, 6)}};
+    // 32 hours from Monday 16:00, 13 hours short, and 26 hours from Wednesday 08:00, 17 hours over 9: the week's
+    // weekly rest is the longer, which the shorter makes up.
+    const std::vector<std::pair<qint64, qint64>> twoBeforeTheDeadline{{at(14, 16), at(16, 0)}, {at(16, 8), at(17, 10)}};
+    const QStringList madeUp{line(902, 14, kWeek3, kReduced, 2295), line(903, 14, kWeek3, kCompensated, 945)};
+    const QStringList longerMadeUp{line(902, 14, kWeek3, kReduced, 1920), line(903, 14, kWeek3, kCompensated, 1560)};
+    expectBothGenerations({
+        {"records end in the rest begun on Saturday 18:00", weeks(reducedAndMadeUp, at(19, 18), false), 14, 19, madeUp},
+        {"the same with a working Monday after it", weeks(reducedAndMadeUp, at(19, 18), true), 14, 20, madeUp},
+        {"the rest the records end in begun on Saturday 14:00, in time: 38:15 may be a daily rest beside it",
+         weeks(reducedAndMadeUp, at(19, 14), false),
+         14,
+         19,
+         {}},
+        {"two rests before the deadline", weeks(twoBeforeTheDeadline, at(19, 18), false), 14, 19, longerMadeUp},
+        {"two rests before the deadline with a working Monday after them",
+         weeks(twoBeforeTheDeadline, at(19, 18), true), 14, 20, longerMadeUp},
+    });
 }
 
 TEST(WeeklyRestRules, AReductionIsCompensatedByTheMissingTimeOverARestOfNineOrFortyFiveHours)
