@@ -312,7 +312,10 @@ void TfrmARucniUnos::RecalcTotals()
     Greska->setVisible(grid.totalMinutes > 1440);
     ukKm->setText(QString::number(grid.kilometres));
     ukL->setText(FormatAmount(QString::number(grid.litres, 'f', 3)));
-    const double km = grid.kilometres >= 1 ? grid.kilometres : ParseDecimal(Predeno->text());
+    // The speed of the distance the day stores: km typed on its lines change it only when the save's question
+    // takes them, so the card's figure stands until then.
+    const double dayKm = ParseDecimal(Predeno->text());
+    const double km = dayKm >= 1 ? dayKm : grid.kilometres;
     prosjek->setText(AverageSpeedText(km, grid.sums.activity[ActivityDriving]));
     AGrid->setToolTip(grid.ok ? QString() : grid.message);
 }

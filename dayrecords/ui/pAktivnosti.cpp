@@ -4,6 +4,7 @@
 #include "dayrecords/core/attestationForm.h"
 #include "dayrecords/ui/optionalDate.h"
 #include "platform/report/printing.h"
+#include "platform/ui/closingQuestion.h"
 #include "platform/ui/prompts.h"
 #include "registers/ui/reportPreview.h"
 #include "shell/core/commonFunctions.h"
@@ -14,6 +15,7 @@
 #include "shell/ui/windowOpening.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -214,7 +216,22 @@ bool TPAktivnostiForm::Load(const AttestationRequest &request)
     attestationId_ = p.adding ? -1 : request.tag;
     BitBtn1->setText(p.adding ? QStringLiteral("Dodaj") : QStringLiteral("Promijeni"));
     display(p.attestation, p.openEndDay);
+    loaded_ = shown();
     return true;
+}
+
+QStringList TPAktivnostiForm::shown() const
+{
+    return ui::shownValues(this) << QString::number(Model) << QString::number(DriverId) << QString::number(FillerId);
+}
+
+void TPAktivnostiForm::closeEvent(QCloseEvent *event)
+{
+    if (!ui::mayCloseAfterAsking(isVisible() && shown() != loaded_, [this] { return Save(); })) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TPAktivnostiForm::display(const Attestation &a, const QDate &openEndDay)
@@ -321,6 +338,7 @@ bool TPAktivnostiForm::Save()
         return false;
     }
     attestationId_ = r.id;
+    loaded_ = shown();
     if (options.autoPrint)
         Print();
     close();

@@ -2,6 +2,7 @@
 // "Potvrda o aktivnosti": makes, copies or edits one attestation of activities, and prints its form.
 #include "dayrecords/core/attestation.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -46,6 +47,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Closed with changes not stored ("Otkaži", Esc, the title bar's X): asks first.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void display(const Attestation &a, const QDate &openEndDay);
@@ -53,7 +56,10 @@ private:
     void UpdateDuration();
     void PickSigner();
     void PickDriver();
+    // What the fields and the choices made beside them hold.
+    QStringList shown() const;
     int attestationId_ = -1;
+    QStringList loaded_; // shown() when the attestation was loaded or stored
 };
 
 // The start-up instance: never shown.

@@ -46,9 +46,9 @@ struct CardImport {
     double BirthDate = 0;
     QString Language;
     double LastDownload = 0;
-    double NamedDownload = 0; // UTC: the download moment kartiva's file name gives (0 for another name)
-    double RecordsEnd = 0;    // UTC: where the card's records end (the newest day ends there)
-    QString LicenceNumber = QStringLiteral("N/A"), LicenceAuthority;
+    double NamedDownload = 0;                // UTC: the download moment kartiva's file name gives (0 for another name)
+    double RecordsEnd = 0;                   // UTC: where the card's records end (the newest day ends there)
+    QString LicenceNumber, LicenceAuthority; // empty when the card holds no licence
     int LicenceNation = -1;
     double FirstActivityDay = 0, LastActivityDay = 0;
     CardTotals Totals; // over all days

@@ -170,9 +170,7 @@ void AddUnknownDriver(TDataModule1 &dm, CardImport &s, const CardImportOptions &
             sql.param(QStringLiteral("ID")).setInteger(id);
             // Names in letters the database holds: a Cyrillic or Greek name transliterated, never "?".
             sql.param(QStringLiteral("IME")).setString(StoredCardText(s.Surname + QLatin1Char(' ') + s.FirstNames));
-            // "N/A" only tells the window that the card holds no licence: the register keeps no number then.
-            const bool noLicence = s.LicenceNumber == QLatin1String("N/A");
-            sql.param(QStringLiteral("VOZ")).setString(noLicence ? QString() : StoredCardText(s.LicenceNumber));
+            sql.param(QStringLiteral("VOZ")).setString(StoredCardText(s.LicenceNumber));
             if (s.BirthDate != 0)
                 sql.param(QStringLiteral("ROD")).setDayNumber(std::floor(s.BirthDate));
             else

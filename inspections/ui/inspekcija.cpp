@@ -6,6 +6,7 @@
 #include "inspections/ui/vozacInspekcija.h"
 #include "platform/fb/fbError.h"
 #include "platform/text/formats.h"
+#include "platform/ui/closingQuestion.h"
 #include "platform/ui/desktopOpen.h"
 #include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
@@ -36,6 +37,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -540,6 +542,7 @@ void TInspekcijaForm::FormShow()
         Button3->setVisible(true);
         Button1->setText(QStringLiteral("Povratak"));
         LoadInspection(0);
+        m_loaded = shown();
         return;
     }
     if (CompanyId != -1) {
@@ -557,6 +560,7 @@ void TInspekcijaForm::FormShow()
     Button2->setText(QStringLiteral("Dodaj"));
     Button1->setText(QStringLiteral("Otkaži"));
     Button3->setVisible(false);
+    m_loaded = shown();
 }
 
 void TInspekcijaForm::PrepareNew()
@@ -843,6 +847,7 @@ bool TInspekcijaForm::SaveInspection()
     }
     if (InspectionId() == -1 && outcome.id > 0)
         setTag(this, outcome.id);
+    m_loaded = shown();
     return true;
 }
 
@@ -852,7 +857,27 @@ bool TInspekcijaForm::SaveDrivers()
         inspections::SaveInspectedDrivers(*DataModule1, InspectionId(), m_drivers.rows);
     if (!outcome.ok)
         ui::showError(outcome.message.isEmpty() ? saveFailed : outcome.message);
+    else
+        m_loaded = shown();
     return outcome.ok;
+}
+
+bool TInspekcijaForm::requiredGiven() const
+{
+    if (!Oznaka->text().trimmed().isEmpty() && InspektoriList->currentIndex() >= 0 && TvrtkeList->currentIndex() >= 0)
+        return true;
+    ui::showMessage(QStringLiteral("Niste unijeli neophodne podatke - obavezan je unos oznake i izbor inspektora, "
+                                   "te izbor tvrtke!"));
+    return false;
+}
+
+QStringList TInspekcijaForm::shown() const
+{
+    QStringList values = ui::shownValues(this);
+    for (int r = 0; r < IVozaci->rowCount(); ++r)
+        for (int c = 0; c < IVozaci->columnCount(); ++c)
+            values << (IVozaci->item(r, c) ? IVozaci->item(r, c)->text() : QString());
+    return values;
 }
 
 void TInspekcijaForm::Button1Click() { close(); }
@@ -864,11 +889,8 @@ void TInspekcijaForm::Button2Click()
             close();
         return;
     }
-    if (Oznaka->text().trimmed().isEmpty() || InspektoriList->currentIndex() < 0 || TvrtkeList->currentIndex() < 0) {
-        ui::showMessage(QStringLiteral("Niste unijeli neophodne podatke - obavezan je unos oznake i izbor inspektora, "
-                                       "te izbor tvrtke!"));
+    if (!requiredGiven())
         return;
-    }
     const bool fresh = InspectionId() == -1;
     if (!SaveInspection())
         return;
@@ -888,6 +910,7 @@ void TInspekcijaForm::Button3Click()
     HelpContext = 1;
     LoadInspection(1);
     ApplyMode();
+    m_loaded = shown();
 }
 
 TVozacInspekcijaForm *TInspekcijaForm::DriverDialog()
@@ -1092,6 +1115,21 @@ void TInspekcijaForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Processing mode stores the drivers; the basic data is stored with what it requires.
+    const auto save = [this] { return processing() ? SaveDrivers() : requiredGiven() && SaveInspection(); };
+    if (!ui::mayCloseAfterAsking(isVisible() && shown() != m_loaded, save)) {
+        event->ignore();
+        return;
+    }
     SaveFormPosition(this);
     event->accept();
+}
+
+void TInspekcijaForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

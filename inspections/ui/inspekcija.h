@@ -127,7 +127,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Closed with changes not stored ("Otkaži", "Povratak", Esc, the title bar's X): asks first.
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildTopPanel();
@@ -144,6 +146,11 @@ private:
     void showRecord(const inspections::InspectionRecord &record);
     void selectCompany(int index);
     bool processing() const;
+    // The mark, the inspector and the company given; false after the message otherwise.
+    bool requiredGiven() const;
+    // What the fields and the driver list hold, to tell a change from what was loaded or stored (m_loaded).
+    QStringList shown() const;
+    QStringList m_loaded;
 
     inspectionui::DateTimePair start() const { return {DatPoc, VriPoc}; }
     inspectionui::DateTimePair end() const { return {DatKraj, VriKraj}; }

@@ -4,6 +4,7 @@
 #include "inspections/core/fineStore.h"
 #include "inspections/core/kaznaDefStore.h"
 #include "platform/fb/fbError.h"
+#include "platform/ui/closingQuestion.h"
 #include "platform/ui/fieldInput.h"
 #include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
@@ -143,15 +144,32 @@ bool TKaznaDefForm::EditDefinition(int id)
     OO->setChecked(r.liable & inspections::ResponsiblePerson);
     SR->setChecked(r.liable & inspections::WorkshopManager);
     Sifra->setFocus();
+    m_loaded = ui::shownValues(this);
     return exec() == QDialog::Accepted;
 }
 
-void TKaznaDefForm::Button2Click()
+void TKaznaDefForm::reject()
 {
-    ui::FieldCheck check;
-    check.number(QStringLiteral("Propisani iznos"), Iznos->text(), 0, 1e12);
-    if (ui::showRefusal(check, {{QStringLiteral("Propisani iznos"), Iznos}}))
+    if (!ui::mayCloseAfterAsking(isVisible() && ui::shownValues(this) != m_loaded, [this] { return Button2Click(); }))
         return;
+    if (isVisible()) // a save accepted the window already
+        QDialog::reject();
+}
+
+bool TKaznaDefForm::Button2Click()
+{
+    // Each field that is wrong is named, the cursor put there.
+    const QString code = QStringLiteral("Šifra"), article = QStringLiteral("Članak"), paragraph = QStringLiteral("St."),
+                  amount = QStringLiteral("Propisani iznos"), description = QStringLiteral("Opis");
+    ui::FieldCheck check;
+    check.integer(code, Sifra->text(), 0, 999999999, true);
+    check.required(article, Clanak->text());
+    check.integer(paragraph, Stavak->text(), 0, 9999);
+    check.number(amount, Iznos->text(), 0, 1e12);
+    check.required(description, Opis->toPlainText());
+    if (ui::showRefusal(check,
+                        {{code, Sifra}, {article, Clanak}, {paragraph, Stavak}, {amount, Iznos}, {description, Opis}}))
+        return false;
     inspections::FineDefinitionRecord r;
     r.code = Sifra->text();
     r.article = Clanak->text();
@@ -168,8 +186,9 @@ void TKaznaDefForm::Button2Click()
     const inspections::DefinitionSaveResult result = inspections::SaveFineDefinition(*DataModule1, m_id, r);
     if (!result.ok) {
         ui::showError(result.message);
-        return;
+        return false;
     }
     m_id = result.id;
     accept();
+    return true;
 }

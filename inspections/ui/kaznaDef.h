@@ -1,6 +1,7 @@
 #pragma once
 // "Definicija kazne": one fine definition added or changed.
 #include <QDialog>
+#include <QStringList>
 
 class QCheckBox;
 class QLineEdit;
@@ -19,10 +20,14 @@ public:
 
     // Shows the definition (-1 a new one) modally; true when it was saved.
     bool EditDefinition(int id);
-    void Button2Click();
+    // Stores the definition and closes; false (the window stays open) when a field is refused or the save failed.
+    bool Button2Click();
+    // Closed with changes not stored ("Povratak", Esc, the title bar's X): asks first.
+    void reject() override;
 
 private:
     int m_id = -1;
+    QStringList m_loaded; // what the fields showed when the definition was loaded
 };
 
 extern TKaznaDefForm *KaznaDefForm;

@@ -3,6 +3,7 @@
 #include "inspections/ui/inspekcijaWidgets.h"
 #include "inspections/ui/kaznaDefList.h"
 #include "platform/fb/fbError.h"
+#include "platform/ui/closingQuestion.h"
 #include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windowTeardown.h"
@@ -314,6 +315,10 @@ TKaznaInspekcijaForm::~TKaznaInspekcijaForm()
 
 void TKaznaInspekcijaForm::closeEvent(QCloseEvent *event)
 {
+    if (!ui::mayCloseAfterAsking(isVisible() && ui::shownValues(this) != m_loaded, [this] { return Button2Click(); })) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     if (event->isAccepted())
         emit Closed(InspectionId);
@@ -342,6 +347,7 @@ void TKaznaInspekcijaForm::OpenNew(const NewFine &fine)
     Odgovoran->setText(ResponsiblePerson);
     rbr->setText(QString::number(RunningNumber));
     UpdatePartyControls();
+    m_loaded = ui::shownValues(this);
     show();
 }
 
@@ -356,6 +362,7 @@ void TKaznaInspekcijaForm::OpenStored(int fineId)
     RadionicaCombo->addItems(WorkshopRows);
     RadionicaCombo->setCurrentIndex(-1);
     LoadFine();
+    m_loaded = ui::shownValues(this);
     show();
 }
 
@@ -586,7 +593,7 @@ bool TKaznaInspekcijaForm::UpdateFine()
     return result.ok;
 }
 
-void TKaznaInspekcijaForm::Button2Click()
+bool TKaznaInspekcijaForm::Button2Click()
 {
     IznosExit();
     rbrExit();
@@ -597,17 +604,20 @@ void TKaznaInspekcijaForm::Button2Click()
     if (inspectionui::SwitchedOn(VriPoc) && !inspectionui::TimeTextReadable(VriPoc->text()))
         check.unreadable(time, VriPoc->text(), QStringLiteral("vrijeme (hh:mm)"));
     if (ui::showRefusal(check, {{amount, Iznos}, {time, VriPoc}}))
-        return;
+        return false;
     // A fine on the driver names him: without one it would be stored on no driver.
     if (VO->isChecked() && VozacCombo->currentIndex() < 0) {
         ui::showMessage(QStringLiteral("Označen je vozač kao osoba u prekršaju, ali vozač nije odabran!\r"
                                        "Odaberite vozača ili uklonite oznaku „Vozač”."));
         PageControl1->setCurrentIndex(PageControl1->indexOf(VozacCombo->parentWidget()));
         VozacCombo->setFocus();
-        return;
+        return false;
     }
-    if (isNew() ? InsertFine() : UpdateFine())
-        close();
+    if (!(isNew() ? InsertFine() : UpdateFine()))
+        return false;
+    m_loaded = ui::shownValues(this);
+    close();
+    return true;
 }
 
 void TKaznaInspekcijaForm::BitBtn6Click()

@@ -79,7 +79,8 @@ public:
     bool UpdateFine();
     QString BuildSnapshot() const;
     void UpdatePartyControls();
-    void Button2Click();
+    // Stores the fine and closes; false (the window stays open) when a field is refused or the save failed.
+    bool Button2Click();
     void BitBtn6Click();
     void IznosExit();
     void rbrExit();
@@ -91,9 +92,11 @@ signals:
     void Closed(int inspectionId);
 
 protected:
+    // Closed with changes not stored ("Povratak", Esc, the title bar's X): asks first.
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QStringList m_loaded; // what the fields showed when the fine was opened or stored
     bool isNew() const { return FineId == -1; }
     inspections::FineRecord gather() const;
     void setInspectorRows(const QStringList &rows, int inspectorId);

@@ -75,6 +75,8 @@ bool FieldCheck::emptyAllowed(const QString &field, const QString &typed, bool r
     return true;
 }
 
+void FieldCheck::required(const QString &field, const QString &typed) { emptyAllowed(field, typed, true); }
+
 std::optional<double> FieldCheck::number(const QString &field, const QString &typed, double minimum, double maximum,
                                          bool required)
 {

@@ -26,6 +26,8 @@ public:
     // Refuses a period whose end comes before its start (either may be missing).
     void period(const QString &startField, const QDate &start, const QString &endField, const QDate &end);
     void period(const QString &startField, const QDateTime &start, const QString &endField, const QDateTime &end);
+    // Refuses a text field left blank.
+    void required(const QString &field, const QString &typed);
     // Refuses text that the window's own reader could not read; what says what was expected
     // ("vrijeme (hh:mm)").
     void unreadable(const QString &field, const QString &typed, const QString &what);

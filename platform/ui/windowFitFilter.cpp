@@ -109,24 +109,34 @@ QRect centreOver(const QWidget *window, const QRect &available)
 }
 
 // A window opened over the same owner as another of its kind still standing there (the day views a calendar opens)
-// is set off from it, so that none hides another.
-QPoint setOffFromItsKind(const QWidget *window, QPoint corner)
+// is set off from it, so that none hides another: down and right first, else the other ways, each place as it fits
+// the screen (where a window as tall as the screen is pushed back, the next way is tried).
+QRect setOffFromItsKind(const QWidget *window, const QRect &fitted, const QRect &available)
 {
+    // A step each way; a corner nearer one of its kind than one step is on that one.
+    constexpr int kSetOff = 28;
     const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     if (!owner)
-        return corner;
+        return fitted;
     const QWidgetList windows = QApplication::topLevelWidgets();
-    for (int step = 0; step < 24; ++step) {
-        const bool taken = std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget *other) {
+    const auto taken = [&](const QPoint &corner) {
+        return std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget *other) {
             return other != window && other->isVisible() && other->metaObject() == window->metaObject()
                    && other->parentWidget() && other->parentWidget()->window() == owner
-                   && (other->frameGeometry().topLeft() - corner).manhattanLength() < 8;
+                   && (other->frameGeometry().topLeft() - corner).manhattanLength() < kSetOff;
         });
-        if (!taken)
-            break;
-        corner += QPoint(28, 28);
+    };
+    if (!taken(fitted.topLeft()))
+        return fitted;
+    for (const QPoint way :
+         {QPoint(kSetOff, kSetOff), QPoint(kSetOff, -kSetOff), QPoint(-kSetOff, kSetOff), QPoint(-kSetOff, -kSetOff)}) {
+        for (int step = 1; step < 24; ++step) {
+            const QRect candidate = fitToScreen(fitted.translated(way * step), available);
+            if (!taken(candidate.topLeft()))
+                return candidate;
+        }
     }
-    return corner;
+    return fitted;
 }
 
 // Where a hidden window's frame stood when it was hidden: it opens there again. Once hidden, the window system may
@@ -186,9 +196,7 @@ void fitWindowToScreen(QWidget *window, const QMargins &frame, bool frameKnown)
     const auto cornerFor = [&](const QSize &framed) {
         if (placed)
             return left.isValid() ? left.toPoint() : window->pos();
-        return setOffFromItsKind(
-            window,
-            over.topLeft() + QPoint((over.width() - framed.width()) / 2, (over.height() - framed.height()) / 2));
+        return over.topLeft() + QPoint((over.width() - framed.width()) / 2, (over.height() - framed.height()) / 2);
     };
     const QRect available =
         availableAreaAt(QRect(cornerFor(window->size().grownBy(frame)), window->size().grownBy(frame)), window);
@@ -205,7 +213,7 @@ void fitWindowToScreen(QWidget *window, const QMargins &frame, bool frameKnown)
 
     const QSize framed = window->size().grownBy(frame);
     const QPoint corner = cornerFor(framed);
-    const QRect fitted = fitToScreen(QRect(corner, framed), available);
+    const QRect fitted = setOffFromItsKind(window, fitToScreen(QRect(corner, framed), available), available);
     const QSize size = fitted.size().shrunkBy(frame);
     if (left.isValid()) {
         // The inside placed by the frame it had: right whether or not the window system tells the frame yet.

@@ -39,6 +39,8 @@ struct FleetRecord {
     QString vehicleMake, vehicleRegistration;
     int runningNumber = 0;  // RBR as loaded
     bool nextKmNull = true; // as loaded
+
+    bool operator==(const FleetRecord &) const = default;
 };
 
 bool LoadFleetRecord(TDataModule1 &data, int id, FleetRecord &record);

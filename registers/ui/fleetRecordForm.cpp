@@ -2,6 +2,7 @@
 
 #include "platform/fb/fbError.h"
 #include "platform/text/formats.h"
+#include "platform/ui/closingQuestion.h"
 #include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/textLimit.h"
@@ -226,8 +227,18 @@ void TFleetRecordForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (ui::restoredFromMinimized(event))
         return;
-    if (!FormShow())
+    const bool shown = FormShow();
+    m_loaded = record();
+    if (!shown)
         QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void TFleetRecordForm::reject()
+{
+    if (!ui::mayCloseAfterAsking(isVisible() && record() != m_loaded, [this] { return BitBtn1Click(); }))
+        return;
+    if (isVisible()) // a save accepted the window already
+        QDialog::reject();
 }
 
 void TFleetRecordForm::fillVehicles()

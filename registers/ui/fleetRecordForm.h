@@ -49,6 +49,8 @@ public:
     void TipSelect();
     void DatumExit();
     void TrajeNovoExit();
+    // Closed with changes not stored ("Otkaži", Esc, the title bar's X): asks first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -68,6 +70,7 @@ private:
     bool m_settingValidTo = false;
 
     QStringList m_vehicles;
+    registers::FleetRecord m_loaded; // what the fields held when the record was loaded
     bool m_activeOnly = true;
     int m_runningNumber = 0;
 };

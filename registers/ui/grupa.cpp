@@ -4,6 +4,7 @@
 #include "registers/ui/shownErrors.h"
 
 #include "platform/fb/fbError.h"
+#include "platform/ui/closingQuestion.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/textLimit.h"
 #include "shell/core/DBModule.h"
@@ -108,8 +109,25 @@ void TgrupaForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (ui::restoredFromMinimized(event))
         return;
-    if (!FormShow())
+    const bool shown = FormShow();
+    m_loaded = comparable();
+    if (!shown)
         QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+registers::CompanyRecord TgrupaForm::comparable() const
+{
+    registers::CompanyRecord r = record();
+    r.registryNumber = registers::WholeNumberText(r.registryNumber);
+    return r;
+}
+
+void TgrupaForm::reject()
+{
+    if (!ui::mayCloseAfterAsking(isVisible() && comparable() != m_loaded, [this] { return BitBtn1Click(); }))
+        return;
+    if (isVisible()) // a save accepted the editor already
+        QDialog::reject();
 }
 
 void TgrupaForm::showRecord(const registers::CompanyRecord &r)

@@ -28,6 +28,8 @@ public:
     void MaticniBrojExit();
 
     registers::CompanyRecord record() const;
+    // Closed with changes not stored ("Otkaži", Esc, the title bar's X): asks first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -35,6 +37,9 @@ protected:
 
 private:
     void showRecord(const registers::CompanyRecord &record);
+    // The record with the registry number as leaving its field writes it.
+    registers::CompanyRecord comparable() const;
+    registers::CompanyRecord m_loaded;
 };
 
 extern TgrupaForm *GrupaForm;

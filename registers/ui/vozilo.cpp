@@ -5,6 +5,7 @@
 
 #include "platform/fb/fbError.h"
 #include "platform/text/formats.h"
+#include "platform/ui/closingQuestion.h"
 #include "platform/ui/fieldRefusal.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/textLimit.h"
@@ -109,6 +110,14 @@ void TVoziloForm::showEvent(QShowEvent *event)
         QTimer::singleShot(0, this, &QDialog::reject);
 }
 
+void TVoziloForm::reject()
+{
+    if (!ui::mayCloseAfterAsking(isVisible() && record() != m_shown, [this] { return BitBtn1Click(); }))
+        return;
+    if (isVisible()) // a save accepted the editor already
+        QDialog::reject();
+}
+
 void TVoziloForm::showRecord(const registers::VehicleRecord &r)
 {
     Tip->setText(r.make);
@@ -159,8 +168,10 @@ bool TVoziloForm::FormShow()
     }
     setWindowTitle(QStringLiteral("Podaci o vozilu [ID=%1]").arg(id));
     BitBtn1->setText(QStringLiteral("Promijeni"));
-    if (!LoadShowingError([&] { return DataModule1 && registers::LoadVehicle(*DataModule1, id, r); }))
+    if (!LoadShowingError([&] { return DataModule1 && registers::LoadVehicle(*DataModule1, id, r); })) {
+        m_shown = record(); // nothing to ask about as it closes
         return false;
+    }
     showRecord(r);
     // What the controls show is the baseline: an edit that changes none of it writes nothing.
     m_shown = record();

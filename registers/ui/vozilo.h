@@ -28,6 +28,8 @@ public:
     bool BitBtn1Click();
 
     registers::VehicleRecord record() const;
+    // Closed with changes not stored ("Otkaži", Esc, the title bar's X): asks first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -174,7 +174,7 @@ QString GroupNoDataMessage()
     return QStringLiteral("Nema podataka za ispis - nema evidentiranih aktivnosti ili prekrsaja!");
 }
 
-QString GroupJobTitle() { return QStringLiteral("DRAVEX grupni izvjestaj"); }
+QString GroupJobTitle() { return QStringLiteral("DRAVEX grupni izvještaj"); }
 
 int BuildGroupOverviewDocument(report::Document &document, const GroupRun &run, GroupReportKind kind,
                                const OverviewReportInputs &base)

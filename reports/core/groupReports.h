@@ -91,6 +91,6 @@ int BuildGroupOverviewDocument(report::Document &document, const GroupRun &run, 
 // One infringement report per driver.
 int BuildGroupInfringementDocument(report::Document &document, const GroupRun &run,
                                    const analysis::InfringementReportInputs &base);
-QString GroupJobTitle(); // "DRAVEX grupni izvjestaj"
+QString GroupJobTitle(); // "DRAVEX grupni izvještaj"
 
 } // namespace reports

@@ -133,7 +133,12 @@ QString reasonFor(const QString &databaseName, long gdsCode, const QString &engi
         return QStringLiteral("bazu koristi drugi program (je li dravex već pokrenut?)");
     if (gdsCode == isc_io_error && !namesServer(databaseName) && !QFileInfo::exists(databaseName))
         return QStringLiteral("datoteka baze ne postoji");
-    if (gdsCode == isc_bad_db_format)
+    // A file the program may read and write that the engine cannot open (a few lines of text cut its first read
+    // short) is no database of its.
+    const QFileInfo file(databaseName);
+    if (gdsCode == isc_bad_db_format
+        || (gdsCode == isc_io_error && !namesServer(databaseName) && file.isFile() && file.isReadable()
+            && file.isWritable()))
         return QStringLiteral("datoteka nije baza ovog programa ili je oštećena");
     if (gdsCode == isc_io_error && namesServer(databaseName))
         return QStringLiteral("poslužitelj ne može otvoriti datoteku baze: provjerite put do nje u datoteci %1")

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -129,7 +130,25 @@ void TSelectorForm::fitToMode()
         height += FPanel->sizeHint().height() + 3;
     // The layout of the controls shown decides the least size first, so the height set is the height shown.
     layout()->activate();
-    resize(width(), std::max(height, minimumSizeHint().height()));
+    resize(std::max(width(), widthOfRows()), std::max(height, minimumSizeHint().height()));
+}
+
+int TSelectorForm::widthOfRows() const
+{
+    if (Mode == 0 || Items.isEmpty())
+        return 0;
+    // As paintEntry draws them: 3 pixels in on each side, the right text at least three characters from the left.
+    const QFontMetrics metrics(ListSelect->font());
+    int widest = 0;
+    for (const QString &row : Items) {
+        const selector::RowLook look = selector::LookOfRow(row, DrawStyle, FilterFieldDefault);
+        const int right =
+            look.right.isEmpty() ? 0 : metrics.horizontalAdvance(look.right) + 3 * metrics.averageCharWidth();
+        widest = std::max(widest, metrics.horizontalAdvance(look.left) + right);
+    }
+    const QMargins margins = layout()->contentsMargins();
+    return widest + 6 + 2 * ListSelect->frameWidth() + ListSelect->verticalScrollBar()->sizeHint().width()
+           + margins.left() + margins.right();
 }
 
 void TSelectorForm::FormShow()

@@ -61,6 +61,8 @@ protected:
 private:
     void FormShow();
     void fitToMode();
+    // The width that shows every row of Items whole (0 for a list read by its query or a drop-down).
+    int widthOfRows() const;
     void loadFromSql();
     void showItems(int selected);
     int selectedKey() const;

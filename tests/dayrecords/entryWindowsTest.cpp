@@ -403,10 +403,12 @@ TEST_F(EntryWindows, KmTypedOnACardDayKeepTheCardsDistanceByDefaultAndTouchOnlyT
     EXPECT_EQ(rows("SELECT TOD,COALESCE(KM,-1),COALESCE(LIT,-1) FROM SATIUNOS ORDER BY TOD"),
               QStringList({"0,-1,-1", "480,52,-1", "600,-1,40"}));
 
-    // Opened again and saved without a change: nothing is asked and the lines stay.
+    // Opened again and saved without a change: nothing is asked and the lines stay. The average speed is the
+    // card's distance over the two hours of driving, not the typed km's.
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_EQ(w.AGrid->item(1, ActivityGridTable::ColKm)->text(), "52");
+    EXPECT_EQ(w.prosjek->text(), "420,50");
     prompts.questions.clear();
     ASSERT_TRUE(w.BitBtn2Click()) << prompts.messages.join('\n').toStdString();
     EXPECT_EQ(prompts.questions, QStringList());

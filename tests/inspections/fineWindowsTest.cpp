@@ -122,8 +122,7 @@ TEST_F(FineWindows, DefinitionsAreMadeInKazneAndPicked)
                   QTest::mouseClick(KazneDefForm->Button1, Qt::LeftButton);
               });
     kazne->trigger();
-    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Niste unijeli neophodne podatke - obavezan je unos šifre "
-                                                           "(broj), članka i opisa prekršaja!")});
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral("Polje „Opis“ nije upisano.")}); // the field named
     EXPECT_EQ(seen,
               (QStringList{QStringLiteral("1"), QStringLiteral("Popis definiranih kazni [2]"), QStringLiteral("0")}));
     EXPECT_EQ(

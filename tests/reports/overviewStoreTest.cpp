@@ -257,6 +257,7 @@ TEST_F(OverviewStoreTest, GroupOfThreeDriversGivesTwoCopies)
     base.printedAt = QDateTime(QDate(2024, 4, 2), QTime(9, 0));
     const int pages = BuildGroupOverviewDocument(document, run, GroupReportKind::DailySummary, base);
     ASSERT_EQ(pages, 2);
+    EXPECT_EQ(document.title, QString::fromUtf8("DRAVEX grupni izvještaj")); // the preview's title, in Croatian
     // Each copy its own driver, its own summary and its own page number without a total.
     const QStringList first = document.pages[0].textLines();
     const QStringList second = document.pages[1].textLines();

@@ -628,15 +628,15 @@ TEST_F(BuiltCardStoreTest, AnOpenUseIsStoredWithoutAnEnd)
     EXPECT_EQ(s.LocalVehicles.first().split("||").mid(3), QStringList({"", "5000", ""}));
 }
 
-// A card without its driving licence file registers its holder with no licence number: "N/A" is what the
-// window shows, not a number.
+// A card without its driving licence file: the window shows no licence number and the holder is registered with
+// none.
 TEST_F(BuiltCardStoreTest, AHolderWithoutALicenceOnTheCardIsRegisteredWithNoLicenceNumber)
 {
     using namespace dddtest;
     const QDate d1(2024, 3, 11), d2(2024, 3, 12);
     const QByteArray day1 = dayRecord(d1, 100, {{Rest, 0}, {Driving, 480}, {Rest, 600}});
     ASSERT_TRUE(load(write(driverCardFileOf(QByteArray(), {day1, dayRecord(d2, 0, {{Rest, 0}})}))));
-    ASSERT_EQ(s.LicenceNumber, QStringLiteral("N/A"));
+    EXPECT_TRUE(s.Info.contains(QString::fromUtf8("Vozačka:||"))) << s.Info.join("\n").toStdString();
     Answers answers;
     answers.confirmations = {true};
     ASSERT_EQ(store(answers).outcome, CardStoreOutcome::Stored) << shown.join("\n").toStdString();

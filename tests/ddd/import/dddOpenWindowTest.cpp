@@ -4,6 +4,7 @@
 #include "platform/text/dayNumber.h"
 #include "platform/ui/messageDialog.h"
 #include "platform/ui/widgetPrompts.h"
+#include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/settingsFile.h"
 #include "shell/ui/opcije.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -430,8 +432,13 @@ TEST_F(ImportWindowTest, SeveralMatchingDriversArePickedFromAList)
         auto *selector = qobject_cast<TSelectorForm *>(QApplication::activeModalWidget());
         ASSERT_NE(selector, nullptr);
         title = selector->windowTitle();
+        // Each row whole at the list's opening width: the name, the birth date and the days stored.
+        const QFontMetrics metrics(selector->ListSelect->font());
         for (int i = 0; i < selector->ListSelect->count(); ++i) {
             offered << selector->ListSelect->item(i)->text();
+            EXPECT_LE(metrics.horizontalAdvance(GetField(offered.last(), 3)) + 6,
+                      selector->ListSelect->viewport()->width())
+                << offered.last().toStdString();
             if (offered.last().startsWith("9001||"))
                 selector->ListSelect->setCurrentRow(i);
         }

@@ -141,18 +141,16 @@ TEST(OpenDatabase, MissingDatabaseFailsAndAStoppedUpgradeKeepsTheConnection)
     EXPECT_FALSE(module.DB.connected());
     EXPECT_EQ(failure, "Baza: " + QDir(program.path()).filePath("DRAVEX.FDB") + " (datoteka baze ne postoji)");
 
-    // A file that is there but is no database: told in Croatian, the engine's English to the log.
-    writeFile(QDir(program.path()).filePath("DRAVEX.FDB"), QByteArray(8192, 'x'));
-    EXPECT_FALSE(OpenDatabase(
-        module, program.path(), current.path(), [] {}, &failure));
-    EXPECT_TRUE(failure
-                    == "Baza: " + QDir(program.path()).filePath("DRAVEX.FDB")
-                           + " (datoteka nije baza ovog programa ili je oštećena)"
-                || failure
-                       == "Baza: " + QDir(program.path()).filePath("DRAVEX.FDB")
-                              + " (datoteka baze postoji, ali je program ne može otvoriti: provjerite smije li je "
-                                "čitati i pisati)")
-        << failure.toStdString();
+    // A file that is there but is no database, large or a few lines of text that the program may read and write:
+    // told in Croatian as no database (not as a matter of permissions), the engine's English to the log.
+    for (const QByteArray &contents : {QByteArray(8192, 'x'), QByteArray("nije baza\r\n")}) {
+        writeFile(QDir(program.path()).filePath("DRAVEX.FDB"), contents);
+        EXPECT_FALSE(OpenDatabase(
+            module, program.path(), current.path(), [] {}, &failure));
+        EXPECT_EQ(failure, "Baza: " + QDir(program.path()).filePath("DRAVEX.FDB")
+                               + " (datoteka nije baza ovog programa ili je oštećena)")
+            << contents.size();
+    }
     QFile::remove(QDir(program.path()).filePath("DRAVEX.FDB"));
 
     CreateBaseDatabase(QDir(program.path()).filePath("DRAVEX.FDB"));

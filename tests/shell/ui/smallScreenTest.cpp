@@ -28,6 +28,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 class SmallScreen : public StartedProgramTest {
@@ -162,6 +165,39 @@ TEST_F(SmallScreen, TheDayViewShowsItsTotalsWhole)
         << "the totals grid is " << day->SumGrid2->height() << " px high in a window of " << day->height();
     EXPECT_TRUE(day->SumGrid2->viewport()->rect().contains(day->SumGrid2->visualItemRect(day->SumGrid2->item(3, 0))));
     delete day;
+}
+
+// Day views opened from the calendar, where the last one closed left its place stored near the screen's bottom: each
+// stands off from the others, however the screen pushes them back onto it.
+TEST_F(SmallScreen, DayViewsOpenedFromTheCalendarStandOffFromEachOther)
+{
+    QWidget *calendar = windows().window("CalendarForm");
+    ASSERT_TRUE(calendar);
+    calendar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(calendar));
+    {
+        TDayForm closed(calendar);
+        closed.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&closed));
+        closed.setGeometry(233, 51, 1100, 690);
+    } // its place stored
+    std::vector<std::unique_ptr<TDayForm>> views;
+    for (int i = 0; i < 3; ++i) {
+        views.push_back(std::make_unique<TDayForm>(calendar));
+        views.back()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(views.back().get()));
+        QTest::qWait(5);
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const QRect frame = views[i]->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << i << " stands at " << frame.x() << "," << frame.y();
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GE((frame.topLeft() - views[j]->frameGeometry().topLeft()).manhattanLength(), 28)
+                << i << " and " << j << " both at " << frame.x() << "," << frame.y();
+    }
+    views.clear();
+    calendar->hide();
 }
 
 // A dialog nobody placed (nothing stored) opens centred over the window that opened it, also once the window
