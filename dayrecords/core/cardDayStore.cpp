@@ -209,8 +209,9 @@ CardDaySaveResult SaveCardDay(TDataModule1 &data, const CardDay &day, const Card
             }
             UpdateDayAggregates(sql, {day.dayId});
         } else if (amountsOnly) {
+            // The offset tells the two lines of a repeated hour apart (a day the clock goes back on).
             sql.setSql(QStringLiteral("UPDATE SATIUNOS SET KM=:KM,LIT=:LIT WHERE IDDUNOS=:IDD AND TOD=:TOD AND "
-                                      "TDO=:TDO AND TAKT=:TAKT"));
+                                      "TDO=:TDO AND TAKT=:TAKT AND GMT IS NOT DISTINCT FROM :GMT"));
             for (const ActivityInterval &in : grid.intervals) {
                 const ActivityRow &row = save.rows.at(in.row), &loaded = day.rows.at(in.row);
                 if (row.km.trimmed() == loaded.km.trimmed() && row.litres.trimmed() == loaded.litres.trimmed())
@@ -221,6 +222,10 @@ CardDaySaveResult SaveCardDay(TDataModule1 &data, const CardDay &day, const Card
                 sql.param(QStringLiteral("TOD")).setInteger(in.from);
                 sql.param(QStringLiteral("TDO")).setInteger(in.to);
                 sql.param(QStringLiteral("TAKT")).setInteger(in.activity);
+                if (in.hasZone)
+                    sql.param(QStringLiteral("GMT")).setInteger(in.zone);
+                else
+                    sql.param(QStringLiteral("GMT")).setNull();
                 sql.execute();
             }
         }
