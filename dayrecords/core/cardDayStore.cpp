@@ -1,5 +1,7 @@
 #include "dayrecords/core/cardDayStore.h"
 
+#include "dayrecords/core/realTimeOrder.h"
+
 #include "dayrecords/core/manualEntryStore.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
@@ -80,6 +82,7 @@ bool LoadCardDay(TDataModule1 &data, int dayId, CardDay &day)
     sql.setSql(QStringLiteral("SELECT SATIUNOS.*,VOZILO.OZNAKA FROM SATIUNOS LEFT JOIN VOZILO ON "
                               "VOZILO.IDVOZ=SATIUNOS.IDVOZILO WHERE IDDUNOS=:IDD ORDER BY SATIUNOS.TOD"));
     sql.param(QStringLiteral("IDD")).setInteger(dayId);
+    std::vector<LineClock> clocks;
     for (sql.execute(); !sql.eof(); sql.next()) {
         ActivityRow row;
         row.activity = f("TAKT").asInteger();
@@ -93,9 +96,12 @@ bool LoadCardDay(TDataModule1 &data, int dayId, CardDay &day)
         row.vehicle = f("OZNAKA").asString();
         row.hasZone = !f("GMT").isNull();
         row.zone = f("GMT").asInteger();
+        clocks.push_back({f("TOD").asInteger(), row.zone, row.hasZone});
         day.rows << row;
     }
     sql.close();
+    // A day of two offsets is listed in the order its lines happened: the hour of the earlier offset first.
+    day.rows = InOrder(day.rows, RealTimeOrder(clocks));
     scope.commit();
     return true;
 }
