@@ -1,8 +1,7 @@
 #include "dayrecords/core/cardDayStore.h"
 
-#include "dayrecords/core/realTimeOrder.h"
-
 #include "dayrecords/core/manualEntryStore.h"
+#include "dayrecords/core/realTimeOrder.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
 #include "shell/core/changeNotifier.h"
