@@ -102,14 +102,24 @@ ActivityGridResult ReadActivityGrid(const QList<ActivityRow> &rows, int nightFro
         result.totalMinutes += to - from;
         result.intervals << in;
     }
+    // Two rows overlap where they share minutes of the day, unless both carry an offset and their real times are
+    // apart: on the day the clock goes back the repeated hour has two rows of the same minutes, one on either offset.
+    const auto overlap = [](const ActivityInterval &a, const ActivityInterval &b) {
+        if (a.from >= b.to || b.from >= a.to)
+            return false;
+        if (!a.hasZone || !b.hasZone)
+            return true;
+        return a.from - a.zone * 60 < b.to - b.zone * 60 && b.from - b.zone * 60 < a.to - a.zone * 60;
+    };
     QList<ActivityInterval> sorted = result.intervals;
     std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.from < b.from; });
     for (int i = 1; i < sorted.size(); ++i)
-        if (sorted.at(i).from < sorted.at(i - 1).to) {
-            const int row = std::max(sorted.at(i).row, sorted.at(i - 1).row);
-            const int other = std::min(sorted.at(i).row, sorted.at(i - 1).row);
-            return refuse(row, QStringLiteral("preklapa se s retkom %1.").arg(other + 1));
-        }
+        for (int j = 0; j < i; ++j)
+            if (overlap(sorted.at(i), sorted.at(j))) {
+                const int row = std::max(sorted.at(i).row, sorted.at(j).row);
+                const int other = std::min(sorted.at(i).row, sorted.at(j).row);
+                return refuse(row, QStringLiteral("preklapa se s retkom %1.").arg(other + 1));
+            }
     return result;
 }
 

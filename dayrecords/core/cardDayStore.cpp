@@ -1,6 +1,7 @@
 #include "dayrecords/core/cardDayStore.h"
 
 #include "dayrecords/core/manualEntryStore.h"
+#include "dayrecords/core/realTimeOrder.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/fb/fbWriteScope.h"
 #include "shell/core/changeNotifier.h"
@@ -80,6 +81,7 @@ bool LoadCardDay(TDataModule1 &data, int dayId, CardDay &day)
     sql.setSql(QStringLiteral("SELECT SATIUNOS.*,VOZILO.OZNAKA FROM SATIUNOS LEFT JOIN VOZILO ON "
                               "VOZILO.IDVOZ=SATIUNOS.IDVOZILO WHERE IDDUNOS=:IDD ORDER BY SATIUNOS.TOD"));
     sql.param(QStringLiteral("IDD")).setInteger(dayId);
+    std::vector<LineClock> clocks;
     for (sql.execute(); !sql.eof(); sql.next()) {
         ActivityRow row;
         row.activity = f("TAKT").asInteger();
@@ -93,9 +95,12 @@ bool LoadCardDay(TDataModule1 &data, int dayId, CardDay &day)
         row.vehicle = f("OZNAKA").asString();
         row.hasZone = !f("GMT").isNull();
         row.zone = f("GMT").asInteger();
+        clocks.push_back({f("TOD").asInteger(), row.zone, row.hasZone});
         day.rows << row;
     }
     sql.close();
+    // A day of two offsets is listed in the order its lines happened: the hour of the earlier offset first.
+    day.rows = InOrder(day.rows, RealTimeOrder(clocks));
     scope.commit();
     return true;
 }
@@ -209,8 +214,9 @@ CardDaySaveResult SaveCardDay(TDataModule1 &data, const CardDay &day, const Card
             }
             UpdateDayAggregates(sql, {day.dayId});
         } else if (amountsOnly) {
+            // The offset tells the two lines of a repeated hour apart (a day the clock goes back on).
             sql.setSql(QStringLiteral("UPDATE SATIUNOS SET KM=:KM,LIT=:LIT WHERE IDDUNOS=:IDD AND TOD=:TOD AND "
-                                      "TDO=:TDO AND TAKT=:TAKT"));
+                                      "TDO=:TDO AND TAKT=:TAKT AND GMT IS NOT DISTINCT FROM :GMT"));
             for (const ActivityInterval &in : grid.intervals) {
                 const ActivityRow &row = save.rows.at(in.row), &loaded = day.rows.at(in.row);
                 if (row.km.trimmed() == loaded.km.trimmed() && row.litres.trimmed() == loaded.litres.trimmed())
@@ -221,6 +227,10 @@ CardDaySaveResult SaveCardDay(TDataModule1 &data, const CardDay &day, const Card
                 sql.param(QStringLiteral("TOD")).setInteger(in.from);
                 sql.param(QStringLiteral("TDO")).setInteger(in.to);
                 sql.param(QStringLiteral("TAKT")).setInteger(in.activity);
+                if (in.hasZone)
+                    sql.param(QStringLiteral("GMT")).setInteger(in.zone);
+                else
+                    sql.param(QStringLiteral("GMT")).setNull();
                 sql.execute();
             }
         }

@@ -2,6 +2,7 @@
 
 #include "dayrecords/core/activityNames.h"
 #include "dayrecords/core/chartRows.h"
+#include "dayrecords/core/realTimeOrder.h"
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/text/dayNumber.h"
@@ -35,7 +36,7 @@ void loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
     // name their driver and lead, those starting near the day; the day's date is checked as each one's day is
     // joined, before its entry and vehicle ("DATUM+0": the index of the dates would read every driver's days of the
     // date).
-    q.setSql(QStringLiteral("SELECT TOD,TDO,TAKT,SCP,KM,LIT,DNOD,DNDO,"
+    q.setSql(QStringLiteral("SELECT TOD,TDO,TAKT,SCP,KM,LIT,DNOD,DNDO,SATIUNOS.GMT AS SGMT,"
                             "CASE WHEN SATIUNOS.IDVOZILO=-1 THEN 'N/A' ELSE VOZILO.OZNAKA END AS OZN,"
                             "UNOS.IDUNOS AS IUNOS,UNOS.TIP AS ITIP,"
                             "UNOS.PODTIP AS IPODTIP,UNOS.DV AS IDV,DUNOS.IDD AS IIDD,DUNOS.O AS OUTO FROM SATIUNOS"
@@ -47,6 +48,7 @@ void loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
     q.param(QStringLiteral("D")).setDate(date);
     BindIntervalStartsNearDays(q, text::dayNumber(date), text::dayNumber(date));
     q.param(QStringLiteral("DRIVER")).setInteger(r.driverId);
+    std::vector<LineClock> clocks;
     for (q.execute(); !q.eof(); q.next()) {
         DayInterval a;
         a.hasTimes = !q[QStringLiteral("TOD")].isNull() && !q[QStringLiteral("TDO")].isNull();
@@ -62,6 +64,7 @@ void loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
         a.outOfScope = TDataModule1::QueryListText(q[QStringLiteral("OUTO")]);
         a.entryType = q[QStringLiteral("ITIP")].asInteger();
         a.entrySubtype = q[QStringLiteral("IPODTIP")].asInteger();
+        clocks.push_back({a.from, q[QStringLiteral("SGMT")].asInteger(), !q[QStringLiteral("SGMT")].isNull()});
         r.ChartRows << DayIntervalChartRow(a);
         const QString entry = QStringList{TDataModule1::QueryListText(q[QStringLiteral("IUNOS")]),
                                           text::formatFloat(q[QStringLiteral("IDV")].asDayNumber()),
@@ -75,6 +78,10 @@ void loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
             r.EntryRows << entry;
         r.activities.push_back(a);
     }
+    // A day of two offsets is listed in the order its lines happened: the hour of the earlier offset first.
+    const std::vector<int> order = RealTimeOrder(clocks);
+    r.ChartRows = InOrder(r.ChartRows, order);
+    r.activities = InOrder(r.activities, order);
 }
 
 void loadEntriesMade(TDataModule1 &m, DayRecords &r, QDate date)

@@ -57,8 +57,10 @@ int baseZoneOf(const PlanStoredDay &day, int fallback, Summer &summer)
     return fallback;
 }
 
-// The UTC minutes a stored day holds: from its first line's midnight to its last line's, and every line of it.
-KnownSpan ownWindow(const PlanStoredDay &day, int base)
+// The UTC minutes a stored day holds: from its midnight in the clock of its first line to its end in the clock of
+// its last line's zone setting (the day's own summer-time change taken, also where its lines end before it), and
+// every line of it.
+KnownSpan ownWindow(const PlanStoredDay &day, int base, Summer &summer)
 {
     KnownSpan window{LocalMidnightUtc(day.day, base), LocalMidnightUtc(day.day + 1, base)};
     const MergeLine *first = nullptr, *last = nullptr;
@@ -71,9 +73,9 @@ KnownSpan ownWindow(const PlanStoredDay &day, int base)
             last = &l;
     }
     if (first)
-        window.from = qint64(day.day) * kDay - first->zone * 60;
+        window.from = LocalMidnightUtc(day.day, first->zone - (summer.at(first->from) ? 1 : 0));
     if (last)
-        window.to = qint64(day.day + 1) * kDay - last->zone * 60;
+        window.to = LocalMidnightUtc(day.day + 1, last->zone - (summer.at(last->from) ? 1 : 0));
     for (const MergeLine &l : day.lines)
         if (l.to > l.from) {
             window.from = std::min(window.from, l.from);
@@ -112,7 +114,8 @@ MergeLine told(const MergeLine &line, qint64 from, qint64 to, int day, int offse
 
 // Lines that go on one with another (the same activity, card bits, vehicle and offset, neither holding typed km or
 // litres) are one line where a stored line meets another or the file's: a drive merged from two downloads is one
-// line whatever cut of the earlier one split it. The file's own lines stay as a single import writes them.
+// line whatever cut of the earlier one split it. The file's own lines stay as a single import writes them, and so
+// do the lines of a day edited by hand: a retyped line is no record of the card to go on with.
 std::vector<MergeLine> joined(std::vector<MergeLine> lines)
 {
     byStart(lines);
@@ -120,9 +123,10 @@ std::vector<MergeLine> joined(std::vector<MergeLine> lines)
     for (const MergeLine &l : lines) {
         if (!out.empty()) {
             MergeLine &last = out.back();
-            if (last.to == l.from && last.tdo == l.tod && last.activity == l.activity && last.scp == l.scp
-                && last.vehicleId == l.vehicleId && last.zone == l.zone && l.km == 0 && l.litres == 0 && last.km == 0
-                && last.litres == 0 && (last.storedDay != 0 || l.storedDay != 0)) {
+            if (last.to == l.from && last.tdo == l.tod && !last.handEdited && !l.handEdited
+                && last.activity == l.activity && last.scp == l.scp && last.vehicleId == l.vehicleId
+                && last.zone == l.zone && l.km == 0 && l.litres == 0 && last.km == 0 && last.litres == 0
+                && (last.storedDay != 0 || l.storedDay != 0)) {
                 last.to = l.to;
                 last.tdo = l.tdo;
                 last.dt2 = l.dt2;
@@ -208,7 +212,7 @@ CardDayPlan PlanCardDays(const CardDayPlanInput &in, const QList<int> *ticked)
         if (!storedOn.count(day.day)) {
             storedOn[day.day] = &day;
             baseOf[day.day] = baseZoneOf(day, in.zone, summer);
-            ownOf[day.day] = ownWindow(day, baseOf[day.day]);
+            ownOf[day.day] = ownWindow(day, baseOf[day.day], summer);
         }
     int lo = in.file.front().day, hi = in.file.back().day;
     if (!storedOn.empty()) {
@@ -285,7 +289,9 @@ CardDayPlan PlanCardDays(const CardDayPlanInput &in, const QList<int> *ticked)
         // A stored day's lines lie near its date: the days two dates away at most are read.
         for (auto it = storedOn.lower_bound(k - 2); it != storedOn.end() && it->first <= k + 2; ++it) {
             const auto &[day, stored] = *it;
-            const std::vector<MergeLine> pieces = within(stored->lines, window);
+            std::vector<MergeLine> pieces = within(stored->lines, window);
+            for (MergeLine &piece : pieces)
+                piece.handEdited = stored->editedByHand();
             storedHere.insert(storedHere.end(), pieces.begin(), pieces.end());
             const KnownSpan ownSpan{start[day], start[day + 1]}; // what its download knows, only within its hours
             if (ownSpan.to <= window.from || ownSpan.from >= window.to)
@@ -298,6 +304,15 @@ CardDayPlan PlanCardDays(const CardDayPlanInput &in, const QList<int> *ticked)
                                   std::min({entrySpan.to, ownSpan.to, window.to})};
             if (known.to > known.from)
                 storedKnown.push_back(known);
+            // A day edited by hand is known wherever its lines reach: the user vouched for them, a download's
+            // tail included.
+            if (stored->editedByHand()) {
+                const KnownSpan lines = linesSpan(*stored);
+                const KnownSpan vouched{std::max({lines.from, ownSpan.from, window.from}),
+                                        std::min({lines.to, ownSpan.to, window.to})};
+                if (vouched.to > vouched.from)
+                    storedKnown.push_back(vouched);
+            }
         }
         byStart(storedHere);
         const std::vector<MergeLine> fileHere = within(fileAll, window);
@@ -308,6 +323,7 @@ CardDayPlan PlanCardDays(const CardDayPlanInput &in, const QList<int> *ticked)
         planned.storedIdd = own ? own->idd : 0;
         planned.storedEntry = own ? own->entry : 0;
         planned.otherClock = own && baseOf[k] != in.zone;
+        planned.clockZone = own ? baseOf[k] : in.zone;
         planned.nightFrom = own ? own->nightFrom : in.nightFrom;
         planned.nightTo = own ? own->nightTo : in.nightTo;
         std::vector<MergeLine> lines;
@@ -392,9 +408,17 @@ CardDayPlan PlanCardDays(const CardDayPlanInput &in, const QList<int> *ticked)
         }
         planned.lines = joined(inClock);
         planned.sums = SumsOfLines(planned.lines, planned.nightFrom, planned.nightTo);
+        planned.originals = planned.sums;
+        if (own && own->editedByHand() && planned.action != DayAction::Replace) {
+            const DaySumColumns before = SumsOfLines(own->lines, planned.nightFrom, planned.nightTo);
+            for (size_t i = 0; i < planned.originals.size(); ++i)
+                planned.originals[i] = std::max(0, own->originals[i] + planned.sums[i] - before[i]);
+        }
         planned.zone = planned.lines.empty() ? base : planned.lines.back().zone;
         planned.zoneAtStart = startOffset;
         planned.zoneAtEnd = endOffset;
+        planned.settingAtStart = startOffset - (summer.at(window.from) ? 1 : 0);
+        planned.settingAtEnd = endOffset - (summer.at(window.to - 1) ? 1 : 0);
         planned.meetsOtherClock = !own && !filesHours;
         plan.days.push_back(planned);
     }

@@ -69,15 +69,20 @@ struct PlannedDay {
     bool vehicleOnly = false; // ... only in the vehicle the activities are tied to
     bool offered = false;     // drawn on the checklist
     bool ticked = false;
-    bool meetsOtherClock = false;       // a day of the file's clock beside a stored day of another
-    int zoneAtStart = 0, zoneAtEnd = 0; // the offsets its midnights are told in
-    KnownSpan window;                   // the day's UTC minutes
+    bool meetsOtherClock = false;             // a day of the file's clock beside a stored day of another
+    int zoneAtStart = 0, zoneAtEnd = 0;       // the offsets its midnights are told in
+    int settingAtStart = 0, settingAtEnd = 0; // their zone settings, summer time taken off
+    KnownSpan window;                         // the day's UTC minutes
     // What is written (not for Keep): the lines told in the day's clock, their sums, the distance and the offset
     // in force at the day's end.
     std::vector<MergeLine> lines;
     DaySumColumns sums{};
+    // Its sums, or on a day edited by hand that keeps its stored records the stored originals with the minutes
+    // written now added: the difference between sums and originals stays the edit.
+    DaySumColumns originals{};
     double km = 0;
     int zone = 0;
+    int clockZone = 0; // the zone setting whose clock the day is told in (its stored day's, else the file's)
     int nightFrom = 0, nightTo = 0;
     bool written() const { return action != DayAction::Keep; }
     int hours() const { return int((window.to - window.from) / 60); }

@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -555,6 +557,10 @@ void readStoredLines(fb::Statement &sql, const CardImport &s, StoredDays &stored
             l.km = sql.field(9).isNull() ? 0 : sql.field(9).asDouble();
             l.litres = sql.field(10).isNull() ? 0 : sql.field(10).asDouble();
             l.storedDay = sql.field(0).asInteger();
+            // Km and litres typed in the card-day review while the checklist was open change what is stored too.
+            stored.rows += QString::number(l.storedDay) + kSep + QString::number(l.from) + kSep + QString::number(l.to)
+                           + kSep + QString::number(l.activity) + kSep + QString::number(l.zone) + kSep
+                           + QString::number(l.km) + kSep + QString::number(l.litres) + QLatin1Char('\n');
             all.push_back(l);
             if (PlanStoredDay *day = byIdd.value(l.storedDay))
                 day->lines.push_back(l);
@@ -602,12 +608,11 @@ CardDayPlan planWithChecklist(const StoredDays &stored, CardStoreQuestions &ques
     CardDayPlan plan = PlanCardDays(stored.input);
     if (!plan.mustAsk)
         return plan;
-    // The days stored new are shown ticked for good; the differing days as the options tick them.
+    // Only the stored days that differ, as the options tick them: a day stored new is no choice (its text speaks
+    // of days already stored) and is stored whatever the user ticks.
     QStringList rows;
     for (const PlannedDay &day : plan.days)
-        if (day.action == DayAction::New)
-            rows << QString::number(day.day) + QStringLiteral("||1||0");
-        else if (day.offered)
+        if (day.offered)
             rows << QString::number(day.day) + (day.ticked ? QStringLiteral("||2||") : QStringLiteral("||0||"))
                         + QString::number(day.storedIdd);
     if (!questions.checkDays(DayCheckDescription(), rows)) {
@@ -623,8 +628,7 @@ CardDayPlan planWithChecklist(const StoredDays &stored, CardStoreQuestions &ques
 
 // What the write did beyond the plan.
 struct Written {
-    int entryId = -1;       // the entry of this import, else the entry the first day written stays under
-    bool entryMade = false; // an entry was made for this import
+    int entryId = -1; // the import's entry: of the file's clock, else the first made
     QList<int> dayIds;
 };
 
@@ -651,57 +655,74 @@ bool writePlan(TDataModule1 &dm, const CardImport &s, const CardImportOptions &o
     sql.execute();
     sql.close();
     // The plan was made against what was stored then: when another store changed it meanwhile, plan again.
-    if (readStoredDays(sql, s).rows != seen.rows)
+    StoredDays now = readStoredDays(sql, s);
+    readStoredLines(sql, s, now);
+    if (now.rows != seen.rows)
         return false;
-    // A day written in the clock of another zone setting stays under the entry of that setting, so that the entry's
-    // zone is the one its lines are told in; the others go under the entry of this import, made only when it holds
-    // a day.
-    const bool entryNeeded = std::any_of(plan.days.begin(), plan.days.end(),
-                                         [](const PlannedDay &day) { return day.written() && !day.otherClock; });
-    int newEntry = -1;
-    if (entryNeeded) {
-        newEntry = fb::NextId(generator, "GEN_UNOS_ID");
+    // The import's entry holds the days told in the clock of its zone setting; a day kept in the clock of another
+    // setting goes under an entry of this import with that setting, so that an entry's zone is its lines' and the
+    // file's name is recorded whatever it wrote. An entry is made only for a day it holds.
+    std::map<int, int> entryOfClock;
+    const auto entryFor = [&](int clockZone) {
+        if (const auto found = entryOfClock.find(clockZone); found != entryOfClock.end())
+            return found->second;
+        const int entry = fb::NextId(generator, "GEN_UNOS_ID");
+        sql.close();
         sql.setSql(QStringLiteral("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,FNAME,GMT,NOD,NDO,IDI) "
                                   "VALUES (:IDU,:IDV,1,1,:FN,:GMT,:NOD,:NDO,:IDI)"));
-        sql.param(QStringLiteral("IDU")).setInteger(newEntry);
+        sql.param(QStringLiteral("IDU")).setInteger(entry);
         sql.param(QStringLiteral("IDV")).setInteger(s.DriverId);
         sql.param(QStringLiteral("FN")).setString(fileName);
-        sql.param(QStringLiteral("GMT")).setInteger(s.Zone);
+        sql.param(QStringLiteral("GMT")).setInteger(clockZone);
         sql.param(QStringLiteral("NOD")).setInteger(s.NightFrom);
         sql.param(QStringLiteral("NDO")).setInteger(s.NightTo);
         sql.param(QStringLiteral("IDI")).setInteger(CurrentSession.LogonUserId);
         sql.execute();
-        dm.WriteAuditLog(audit, QStringLiteral("UNOS"), QStringLiteral("I-DATA"), newEntry);
-    }
-    written.entryId = newEntry;
-    written.entryMade = entryNeeded;
+        sql.close();
+        dm.WriteAuditLog(audit, QStringLiteral("UNOS"), QStringLiteral("I-DATA"), entry);
+        entryOfClock[clockZone] = entry;
+        return entry;
+    };
+    // The entry of the file's own clock first: it is the import's entry, the one its vehicles go with.
+    for (const PlannedDay &day : plan.days)
+        if (day.written() && !day.otherClock) {
+            written.entryId = entryFor(s.Zone);
+            break;
+        }
 
-    // The originals are the sums as written: a day the program writes is no day edited by hand.
+    // The originals are the sums as written, but on a day edited by hand whose records stay: there they keep the
+    // edit's difference, so that the day stays visibly edited.
     dayInsert.setSql(QStringLiteral(
         "INSERT INTO DUNOS (IDD,IDUNOS,DATUM,DKM,S1,S2,S3,S4,OS1,OS2,OS3,OS4,S5,S6,OS5,OS6,N1,N2,ON1,ON2,GMT,"
-        "DNOD,DNDO)VALUES (:IDD,:IDU,:DATUM,:DKM,:S1,:S2,:S3,:S4,:S1,:S2,:S3,:S4,:S5,:S6,:S5,:S6,:N1,:N2,:N1,:N2,"
-        ":GMT,:NOD,:NDO)"));
+        "DNOD,DNDO)VALUES (:IDD,:IDU,:DATUM,:DKM,:S1,:S2,:S3,:S4,:OS1,:OS2,:OS3,:OS4,:S5,:S6,:OS5,:OS6,:N1,:N2,"
+        ":ON1,:ON2,:GMT,:NOD,:NDO)"));
     intervalInsert.setSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,IDVOZILO,SCP,DT1,DT2,IDVOZAC,"
                                          "GMT,KM,LIT) VALUES (:IDD,:TOD,:TDO,:TAKT,:IDV,:SCP,:DT1,:DT2,:IDVOZ,:GMT,"
                                          ":KM,:LIT)"));
     dayDelete.setSql(QStringLiteral("DELETE FROM DUNOS WHERE IDD=:IDD"));
     intervalDelete.setSql(QStringLiteral("DELETE FROM SATIUNOS WHERE IDDUNOS=:IDD"));
+    std::set<int> leftEntries; // the entries of the stored days written anew
     static const char *const sums[] = {"S1", "S2", "S3", "S4", "S5", "S6", "N1", "N2"};
+    static const char *const originals[] = {"OS1", "OS2", "OS3", "OS4", "OS5", "OS6", "ON1", "ON2"};
     for (const PlannedDay &day : plan.days) {
         if (!day.written())
             continue;
         const int dayId = fb::NextId(generator, "GEN_DUNOS_ID");
         written.dayIds << dayId;
         dayInsert.param(QStringLiteral("IDD")).setInteger(dayId);
-        const int entry = day.otherClock ? day.storedEntry : newEntry;
+        const int entry = entryFor(day.otherClock ? day.clockZone : s.Zone);
         if (written.entryId < 0)
             written.entryId = entry;
+        if (day.storedIdd > 0)
+            leftEntries.insert(day.storedEntry);
         dayInsert.param(QStringLiteral("IDU")).setInteger(entry);
         dayInsert.param(QStringLiteral("DATUM")).setDayNumber(day.day);
         dayInsert.param(QStringLiteral("DKM")).setDouble(day.km);
         dayInsert.param(QStringLiteral("GMT")).setInteger(day.zone);
-        for (size_t i = 0; i < day.sums.size(); ++i)
+        for (size_t i = 0; i < day.sums.size(); ++i) {
             dayInsert.param(QLatin1String(sums[i])).setInteger(day.sums[i]);
+            dayInsert.param(QLatin1String(originals[i])).setInteger(day.originals[i]);
+        }
         dayInsert.param(QStringLiteral("NOD")).setInteger(day.nightFrom);
         dayInsert.param(QStringLiteral("NDO")).setInteger(day.nightTo);
         dayInsert.execute();
@@ -763,8 +784,39 @@ bool writePlan(TDataModule1 &dm, const CardImport &s, const CardImportOptions &o
     }
 
     sql.close();
-    // The vehicles the file names go with its own entry, or, where every day it wrote stays under the entry of
-    // another clock, with the entry of the first of them: the file's odometer readings are kept either way.
+    // An entry whose every day was written anew goes; its vehicle uses go on under this import's entry.
+    for (const int entry : leftEntries) {
+        sql.setSql(QStringLiteral("SELECT COUNT(*) FROM DUNOS WHERE IDUNOS=:E"));
+        sql.param(QStringLiteral("E")).setInteger(entry);
+        sql.execute();
+        const bool empty = sql.field(0).asInteger() == 0;
+        sql.close();
+        if (!empty)
+            continue;
+        sql.setSql(QStringLiteral("UPDATE KVOZILO SET IDUNOS=:NEW WHERE IDUNOS=:OLD"));
+        sql.param(QStringLiteral("NEW")).setInteger(written.entryId);
+        sql.param(QStringLiteral("OLD")).setInteger(entry);
+        sql.execute();
+        sql.setSql(QStringLiteral("DELETE FROM UNOS WHERE IDUNOS=:OLD"));
+        sql.param(QStringLiteral("OLD")).setInteger(entry);
+        sql.execute();
+        dm.WriteAuditLog(audit, QStringLiteral("UNOS"), QStringLiteral("D-DATA"), entry);
+    }
+    // Each vehicle use is stored once for the driver: a use an earlier download recorded stays where it is, unless
+    // it was still open there and the file closes it.
+    QHash<QString, bool> storedUses; // registration and first use -> closed
+    sql.setSql(QStringLiteral("SELECT REG, DT1, DT2 FROM KVOZILO WHERE IDDJ=:D"));
+    sql.param(QStringLiteral("D")).setInteger(s.DriverId);
+    const auto useKey = [](const QString &registration, double firstUse) {
+        return registration.left(16) + kSep + QString::number(std::llround(firstUse * 86400.0));
+    };
+    for (sql.execute(); !sql.eof(); sql.next())
+        if (!sql.field(1).isNull())
+            storedUses.insert(useKey(sql.field(0).asString(), sql.field(1).asDayNumber()), !sql.field(2).isNull());
+    sql.close();
+    fb::Statement openUse(dm.DB, transaction);
+    openUse.setSql(QStringLiteral("DELETE FROM KVOZILO WHERE IDDJ=:D AND REG=:REG AND DT1=:DT1 AND DT2 IS NULL"));
+    // The vehicles the file names go with the import's entry: the file's odometer readings are kept.
     sql.setSql(QStringLiteral("INSERT INTO KVOZILO (IDUNOS,REG,KM1,KM2,DKM,DT1,DT2,IDDJ,IDV,ORGDT1,ORGDT2,TIP,"
                               "FKM1,FKM2,FDKM)VALUES (:IDUNOS,:REG,:KM1,:KM2,:DKM,:DT1,:DT2,:IDDJ,:IDV,:ODT1,"
                               ":ODT2,0,:FKM1,:FKM2,:FDKM)"));
@@ -773,6 +825,15 @@ bool writePlan(TDataModule1 &dm, const CardImport &s, const CardImportOptions &o
         const VehicleRow local = ParseVehicleRow(s.LocalVehicles.value(j));
         if (!utc.valid)
             continue;
+        const auto stored = storedUses.constFind(useKey(utc.registration, utc.firstUse));
+        if (stored != storedUses.constEnd()) {
+            if (stored.value() || utc.open())
+                continue;
+            openUse.param(QStringLiteral("D")).setInteger(s.DriverId);
+            openUse.param(QStringLiteral("REG")).setString(utc.registration.left(16));
+            openUse.param(QStringLiteral("DT1")).setDayNumber(utc.firstUse);
+            openUse.execute();
+        }
         const double km1 = ReadFieldNumber(utc.kmFirst);
         const double km2 = ReadFieldNumber(utc.kmLast);
         const double rounded1 = std::nearbyint(km1); // halves to even
@@ -905,9 +966,14 @@ QString StoreSummary(const CardStoreResult &result)
                                       "su danu kojem pripadaju.");
     // A new day of the file's clock beside a stored day of another zone holds the change of the clock.
     for (const ClockMeeting &meeting : result.clockMeetings)
-        lines << QStringLiteral("Promjena vremenske zone (") + zoneText(meeting.zoneBefore) + QStringLiteral(" na ")
-                     + zoneText(meeting.zoneAfter) + QStringLiteral(") upisana je kao pomak sata u dan ")
+        // The user's settings, and the clock's offsets where summer time makes them others.
+        lines << QStringLiteral("Promjena vremenske zone (") + zoneText(meeting.settingBefore) + QStringLiteral(" na ")
+                     + zoneText(meeting.settingAfter) + QStringLiteral(") upisana je kao pomak sata u dan ")
                      + text::dateOfDay(meeting.day).toString(QStringLiteral("dd.MM.yyyy."))
+                     + (meeting.zoneBefore != meeting.settingBefore || meeting.zoneAfter != meeting.settingAfter
+                            ? QStringLiteral(" (po ljetnom računanju vremena ") + zoneText(meeting.zoneBefore)
+                                  + QStringLiteral(" na ") + zoneText(meeting.zoneAfter) + QLatin1Char(')')
+                            : QString())
                      + QStringLiteral(", koji ima ") + hoursText(meeting.hours) + QLatin1Char('.');
     lines << skipped;
     if (!gone.isEmpty())
@@ -1176,7 +1242,8 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
         if (day.hours() != 24)
             result.dayHours.insert(day.day, day.hours());
         if (day.meetsOtherClock && !day.lines.empty())
-            result.clockMeetings.append({day.day, day.hours(), day.zoneAtStart, day.zoneAtEnd});
+            result.clockMeetings.append(
+                {day.day, day.hours(), day.zoneAtStart, day.zoneAtEnd, day.settingAtStart, day.settingAtEnd});
     }
     result.elapsedMs = timer.elapsed();
     result.message = StoreSummary(result);
@@ -1197,9 +1264,12 @@ void storeImport(TDataModule1 &dm, CardImport &s, const CardImportOptions &optio
             try {
                 fb::WriteScope scope(dm.IBTransaction1);
                 fb::Statement rename(dm.DB, dm.IBTransaction1);
-                rename.setSql(QStringLiteral("UPDATE UNOS SET FNAME=:FN WHERE IDUNOS=:IDU"));
+                rename.setSql(QStringLiteral("UPDATE UNOS SET FNAME=:FN WHERE IDVOZAC=:D AND FNAME=:MOVED AND "
+                                             "IDUNOS>=:IDU"));
                 rename.param(QStringLiteral("FN")).setString(file.fileName());
-                rename.param(QStringLiteral("IDU")).setInteger(written.entryMade ? written.entryId : -1);
+                rename.param(QStringLiteral("D")).setInteger(s.DriverId);
+                rename.param(QStringLiteral("MOVED")).setString(QFileInfo(movedName).fileName());
+                rename.param(QStringLiteral("IDU")).setInteger(written.entryId);
                 rename.execute();
                 scope.commit();
             } catch (const std::exception &error) {

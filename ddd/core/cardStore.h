@@ -38,7 +38,8 @@ enum class CardStoreOutcome {
 struct ClockMeeting {
     int day = 0;
     int hours = 24;
-    int zoneBefore = 0, zoneAfter = 0; // the offsets before and after the change
+    int zoneBefore = 0, zoneAfter = 0;       // the offsets before and after the change
+    int settingBefore = 0, settingAfter = 0; // the zone settings they are told in (summer time apart)
 };
 
 struct CardStoreResult {

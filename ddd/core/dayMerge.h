@@ -21,6 +21,7 @@ struct MergeLine {
     double dt1 = 0, dt2 = 0;   // local date-times (day numbers)
     double km = 0, litres = 0; // typed in the card-day review
     int storedDay = 0;         // DUNOS.IDD of a stored line, 0 for the file's
+    bool handEdited = false;   // a line of a day edited by hand: no other line is joined to it
 };
 
 // What a download knows: [from, to) in UTC minutes; empty when to <= from.

@@ -55,6 +55,24 @@ protected:
     TempDatabase db;
 };
 
+// A day where the clock of a +3 zone setting meets that of +2 has 00:00-01:00 twice: listed as it happened, the
+// hour at +3 first.
+TEST_F(StoredDay, ADayOfTwoOffsetsIsListedInRealTime)
+{
+    TDataModule1 &m = *DataModule1;
+    m.ExecSql("INSERT INTO DUNOS (IDD, IDUNOS, DATUM, DNOD, DNDO) VALUES (3, 11, '2024-02-10', 0, 300)");
+    for (const char *values : {"0, 30, 0, 2", "0, 60, 3, 3", "30, 1440, 0, 2"})
+        m.ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS, IDVOZAC, IDVOZILO, TOD, TDO, TAKT, GMT) "
+                                 "VALUES (3, 7, 3, %1)")
+                      .arg(QString::fromLatin1(values)));
+    const DayLoadResult result = LoadDay(m, kDriver, text::dayNumber(QDate(2024, 2, 10)));
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    QStringList listed;
+    for (const QString &row : result.records.ChartRows)
+        listed << row.section("||", 0, 2);
+    EXPECT_EQ(listed, QStringList({"0||60||3", "0||30||0", "30||1440||0"}));
+}
+
 TEST_F(StoredDay, LoadsIntervalsAttestationsEntriesAndOtherDays)
 {
     const DayLoadResult result = load();

@@ -235,6 +235,33 @@ TEST_F(EntryStores, CardDayKeepsVehiclesAndOffsetsWhenRewritten)
     EXPECT_EQ(rows("SELECT TIP,PODTIP FROM UNOS"), QStringList({"1,1"}));
 }
 
+// On the day the clock goes back the repeated hour has two lines of the same minutes, told apart by their offset:
+// km typed on one of them stays on that one.
+TEST_F(EntryStores, KmTypedOnARepeatedHourGoOnItsOwnLine)
+{
+    dm().ExecSql("INSERT INTO UNOS (IDUNOS,IDVOZAC,TIP,PODTIP,FNAME,GMT,NOD,NDO) VALUES (50,7,1,1,'C.ddd',1,0,300)");
+    dm().ExecSql("INSERT INTO DUNOS (IDD,IDUNOS,DATUM,S1,S2,S3,S4,DNOD,DNDO) "
+                 "VALUES (60,50,'2025-10-26',1380,0,0,120,0,300)");
+    for (const char *line : {"0,120,0,2", "120,180,3,1", "120,180,3,2", "180,1440,0,1"})
+        dm().ExecSql(
+            QString("INSERT INTO SATIUNOS (IDDUNOS,TOD,TDO,TAKT,GMT,SCP,IDVOZAC) VALUES (60,%1,1,7)").arg(line));
+    CardDay day;
+    ASSERT_TRUE(LoadCardDay(dm(), 60, day));
+    // Listed as they happened: the repeated hour on the summer offset first.
+    QStringList listed;
+    for (const ActivityRow &row : std::as_const(day.rows))
+        listed << row.from + " " + QString::number(row.zone);
+    EXPECT_EQ(listed, QStringList({"00:00 2", "02:00 2", "02:00 1", "03:00 1"}));
+    CardDaySave save;
+    save.rows = day.rows;
+    save.distance = day.loadedDistance;
+    for (ActivityRow &row : save.rows)
+        if (row.activity == ActivityDriving && row.zone == 1)
+            row.km = "35";
+    ASSERT_TRUE(SaveCardDay(dm(), day, save).ok);
+    EXPECT_EQ(rows("SELECT TOD,GMT,KM FROM SATIUNOS WHERE KM IS NOT NULL"), QStringList({"120,1,35"}));
+}
+
 TEST_F(EntryStores, CardDayAnsweredNoKeepsIntervalsAndSums)
 {
     insertCardDay(dm());

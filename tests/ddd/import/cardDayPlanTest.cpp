@@ -11,6 +11,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <sstream>
@@ -105,7 +106,8 @@ void apply(Store &store, const CardDayPlan &plan, int entry, int &nextIdd)
         row.km = day.km;
         row.nightFrom = day.nightFrom;
         row.nightTo = day.nightTo;
-        row.sums = row.originals = day.sums;
+        row.sums = day.sums;
+        row.originals = day.originals;
         row.lines = day.lines;
         for (MergeLine &l : row.lines)
             l.storedDay = row.idd;
@@ -162,8 +164,10 @@ bool summerAt(qint64 minute)
 }
 
 // Every day's lines in its clock: the minutes of the day from its date and offset, within the day, one offset
-// before and one after a single change (as on a day the clock changes), its sums those of its lines.
-std::string clockFault(const PlanStoredDay &day)
+// before and one after a single change (as on a day the clock changes), each offset that of a zone setting the
+// user had with summer time where it held (so a day cut before its own clock change ends where that clock ends
+// the day), its sums those of its lines.
+std::string clockFault(const PlanStoredDay &day, const std::set<int> &settings)
 {
     std::vector<MergeLine> lines = day.lines;
     std::sort(lines.begin(), lines.end(), [](const MergeLine &a, const MergeLine &b) { return a.from < b.from; });
@@ -177,14 +181,23 @@ std::string clockFault(const PlanStoredDay &day)
             return "a line outside its day: " + std::to_string(l.tod) + "-" + std::to_string(l.tdo);
         if (i > 0 && l.zone - summerAt(l.from) != lines[i - 1].zone - summerAt(lines[i - 1].from))
             ++changes;
+        if (!settings.count(l.zone - summerAt(l.from)))
+            return "a line at offset " + std::to_string(l.zone) + " at minute " + std::to_string(l.from)
+                   + " of no zone setting";
     }
     if (changes > 1)
         return "the clock changes more than once";
     if (SumsOfLines(day.lines, day.nightFrom, day.nightTo) != day.sums)
         return "sums differ from the lines";
-    if (day.sums != day.originals)
-        return "originals differ from the sums";
     return {};
+}
+
+DaySumColumns editOf(const PlanStoredDay &day)
+{
+    DaySumColumns edit{};
+    for (size_t i = 0; i < edit.size(); ++i)
+        edit[i] = day.sums[i] - day.originals[i];
+    return edit;
 }
 
 struct Case {
@@ -240,6 +253,22 @@ void checkCase(const Case &c, int base, int &plans)
             break;
         }
     }
+    // Retyped by hand: the line the earlier download ended in becomes what the card reads after the cut (so that
+    // it would go on with the card's next line), or other work; the sums follow, the originals stay.
+    MergeLine retyped;
+    for (auto &[date, day] : before)
+        for (MergeLine &l : day.lines)
+            if (l.from < storedTo && storedTo <= l.to && l.to - l.from >= 2) {
+                int next = 2;
+                for (const Segment &seg : file)
+                    if (seg.from <= storedTo && storedTo < seg.to)
+                        next = seg.activity;
+                l.activity = next != l.activity ? next : (l.activity == 2 ? 0 : 2);
+                typed.erase(l.from);
+                l.km = l.litres = 0;
+                day.sums = SumsOfLines(day.lines, day.nightFrom, day.nightTo);
+                retyped = l;
+            }
     const std::vector<PlanFileDay> fileDays = downloadOf(file, fileFrom, fileTo, c.fileZone);
     ASSERT_FALSE(fileDays.empty());
     CardDayPlanInput input = inputOf(before, fileDays, c.fileZone);
@@ -306,8 +335,32 @@ void checkCase(const Case &c, int base, int &plans)
             }
         }
         for (const auto &[date, day] : after) {
-            const std::string fault = clockFault(day);
+            const std::string fault = clockFault(day, {c.storedZone, c.fileZone});
             ASSERT_TRUE(fault.empty()) << fault << " on day " << date;
+            // A day edited by hand stays so by the edit's difference, unless its records were replaced; every other
+            // day the program writes has its sums as its originals.
+            const bool edited = before.count(date) && before.at(date).sums != before.at(date).originals;
+            if (edited && !tickedDays.count(date)) {
+                ASSERT_EQ(editOf(day), editOf(before.at(date))) << "the edit of day " << date << " lost";
+            } else if (!edited) {
+                ASSERT_EQ(day.sums, day.originals) << "originals of day " << date;
+            }
+        }
+        // The retyped line is joined with no line of the card: its day, kept, holds it as it was typed, longer only
+        // where one record of the file holds it and goes on.
+        if (retyped.to > retyped.from && !tickedDays.count(was.at(retyped.from).date)) {
+            const std::vector<MergeLine> &lines = after.at(was.at(retyped.from).date).lines;
+            const auto oneRecord = [&](const MergeLine &l) {
+                return std::any_of(file.begin(), file.end(), [&](const Segment &seg) {
+                    return seg.activity == l.activity && seg.from <= l.from && l.to <= seg.to;
+                });
+            };
+            ASSERT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const MergeLine &l) {
+                                        return l.from == retyped.from && l.activity == retyped.activity
+                                               && (l.to == retyped.to || (l.to > retyped.to && oneRecord(l)));
+                                    }))
+                << "the retyped line at " << retyped.from << " joined or lost";
         }
         // A stored day the file's records do not reach is left as it is.
         for (const auto &[date, day] : before) {
@@ -359,6 +412,51 @@ void checkCase(const Case &c, int base, int &plans)
     }
 }
 
+// Three downloads of one card in three zones, each cut somewhere over the days of a summer-time change, stored with
+// the checklist as offered: every recorded minute stays once, every day in the clock of a setting the user had.
+TEST(CardDayPlan, ThreeDownloadsInThreeZones)
+{
+    for (const QDate start : {QDate(2025, 3, 28), QDate(2025, 10, 24), QDate(2025, 2, 10)}) {
+        const int base = text::dayNumber(start);
+        const std::vector<Segment> records = cardRecords(base);
+        const qint64 change = qint64(base + 2) * kDay + 60; // 01:00 UTC of the change's Sunday
+        for (const std::array<int, 3> zones :
+             {std::array{1, 2, 0}, std::array{2, 1, 3}, std::array{0, 3, 1}, std::array{1, 1, 1}, std::array{3, 1, 2}})
+            for (const qint64 first : {change - 61, change - 1, change + 61, qint64(base + 2) * kDay - 90})
+                for (const qint64 second : {first + 30, first + 600, qint64(base + 4) * kDay + 59}) {
+                    std::ostringstream trace;
+                    trace << start.toString(Qt::ISODate).toStdString() << " zones " << zones[0] << zones[1] << zones[2]
+                          << " cuts " << first << " " << second;
+                    SCOPED_TRACE(trace.str());
+                    Store store;
+                    int nextIdd = 100;
+                    const qint64 cuts[] = {first, second, qint64(base + 5) * kDay + 540};
+                    for (int i = 0; i < 3; ++i) {
+                        const std::vector<PlanFileDay> file =
+                            downloadOf(records, qint64(base) * kDay, cuts[i], zones[size_t(i)]);
+                        const CardDayPlan plan = PlanCardDays(inputOf(store, file, zones[size_t(i)]));
+                        apply(store, plan, i + 1, nextIdd);
+                        std::map<qint64, Minute> now;
+                        std::string why;
+                        ASSERT_TRUE(minutesOf(store, now, why)) << why;
+                        // What the file knows (a cut at a local midnight looks like the decoder's day end).
+                        std::vector<MergeLine> lines;
+                        for (const PlanFileDay &day : file)
+                            lines.insert(lines.end(), day.lines.begin(), day.lines.end());
+                        const KnownSpan knows = SpanOfLines(lines);
+                        for (const MergeLine &l : lines)
+                            for (qint64 m = std::max(l.from, knows.from); m < std::min(l.to, knows.to); ++m)
+                                ASSERT_EQ(now[m].activity, l.activity) << "minute " << m << " after " << i + 1;
+                        const std::set<int> settings(zones.begin(), zones.begin() + i + 1);
+                        for (const auto &[date, day] : store) {
+                            const std::string fault = clockFault(day, settings);
+                            ASSERT_TRUE(fault.empty()) << fault << " on day " << date << " after " << i + 1;
+                        }
+                    }
+                }
+    }
+}
+
 TEST(CardDayPlan, EveryCaseKeepsEveryMinuteOnceInItsDaysClock)
 {
     int plans = 0;
@@ -376,8 +474,13 @@ TEST(CardDayPlan, EveryCaseKeepsEveryMinuteOnceInItsDaysClock)
                 for (const qint64 at : {utcMidnight, localMidnight, qint64(base + 3) * kDay - fileZone * 60})
                     for (const qint64 d : {-60, -1, 0, 1, 60})
                         cuts.insert(at + d);
-                if (!winter)
-                    cuts = {utcMidnight + 60, localMidnight - 1, localMidnight + 61};
+                if (!winter) {
+                    // And around the clock change of the day before (01:00 UTC): a day cut before its own change
+                    // still ends where its clock does.
+                    const qint64 change = qint64(base + 2) * kDay + 60;
+                    cuts = {utcMidnight + 60, localMidnight - 1, localMidnight + 61, change - 61,
+                            change - 1,       change + 1,        change + 61};
+                }
                 for (const qint64 cut : cuts)
                     for (const bool newer : {true, false})
                         for (const int fileFirst : {1, 2}) {

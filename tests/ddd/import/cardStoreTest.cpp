@@ -269,8 +269,8 @@ TEST_F(CardStoreTest, ChecklistDecidesAboutDifferingDays)
     CardStoreResult result = import(unticked);
     ASSERT_EQ(result.outcome, CardStoreOutcome::Stored);
     EXPECT_EQ(unticked.checklistShown, 1);
-    EXPECT_EQ(unticked.checklistRows, QStringList({QString::number(newDay) + "||1||0",
-                                                   QString::number(differing) + "||0||" + QString::number(oldIdd)}));
+    // Only the stored day that differs is a choice: the new day is stored whatever is ticked.
+    EXPECT_EQ(unticked.checklistRows, QStringList({QString::number(differing) + "||0||" + QString::number(oldIdd)}));
     EXPECT_EQ(result.dayIds.size(), 1);
     EXPECT_EQ(dayCount(newDay), 1);
     EXPECT_EQ(dayCount(differing), 1);
@@ -313,6 +313,34 @@ TEST_F(CardStoreTest, ChecklistDecidesAboutDifferingDays)
     EXPECT_EQ(import(cancelling).outcome, CardStoreOutcome::Cancelled);
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(tables(), before);
+}
+
+// Km typed in the card-day review while the checklist is open are part of what is stored: the plan is made again
+// and the km go with the line they were typed on.
+TEST_F(CardStoreTest, KmTypedWhileTheChecklistIsOpenAreKept)
+{
+    ASSERT_EQ(firstImport().outcome, CardStoreOutcome::Stored);
+    const int differing = s.LocalDayList.at(5);
+    const QString idd = QString::number(alterStoredDay(differing));
+    const QString drive = "SELECT FIRST 1 TOD FROM SATIUNOS WHERE TAKT=3 AND IDDUNOS=" + idd + " ORDER BY DT1";
+    const int driveFrom = count(drive);
+    ASSERT_GT(count("SELECT COUNT(*) FROM SATIUNOS WHERE TAKT=3 AND IDDUNOS=" + idd), 0);
+
+    Answers ticking;
+    ticking.checklist = [&, typed = false](QStringList &rows) mutable {
+        if (!typed)
+            DataModule1->ExecSql("UPDATE SATIUNOS SET KM=77 WHERE TAKT=3 AND TOD=" + QString::number(driveFrom)
+                                 + " AND IDDUNOS=" + idd);
+        typed = true;
+        for (QString &row : rows)
+            row = GetField(row, 1) + "||2||" + GetField(row, 3);
+        return true;
+    };
+    ASSERT_EQ(import(ticking).outcome, CardStoreOutcome::Stored);
+    EXPECT_EQ(rows("SELECT S.TOD, S.KM FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE S.KM IS NOT NULL AND "
+                   "CAST(D.DATUM AS DATE)='"
+                   + iso(differing) + "'"),
+              QStringList({QString::number(driveFrom) + "||77"}));
 }
 
 TEST_F(CardStoreTest, LastStoredDayAndFromLastStored)
@@ -380,7 +408,9 @@ TEST_F(CardStoreTest, ErrorInTheMiddleOfTheSaveLeavesNothing)
     const int differing = s.LocalDayList.at(4);
     const int oldIdd = alterStoredDay(differing);
     removeStoredDay(s.LocalDayList.at(1));
-    // KVOZILO is written after the days and intervals: failing there must take them all back.
+    // KVOZILO is written after the days and intervals: failing there must take them all back. (The uses stored
+    // by the first import are taken away, so that the file's are written again.)
+    DataModule1->ExecSql("DELETE FROM KVOZILO");
     std::optional<InjectedFailure> refuse(std::in_place, *DataModule1, "KVOZILO");
     const QString before = tables();
     shown.clear();

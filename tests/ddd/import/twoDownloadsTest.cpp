@@ -138,7 +138,7 @@ protected:
                      + where);
     }
     // Every day's sums and first and last minutes follow from its lines; no date is stored twice.
-    void expectConsistentDays()
+    void expectConsistentDays(QDate editedByHand = QDate())
     {
         EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS D WHERE S1+S2+S3+S4 IS DISTINCT FROM (SELECT SUM(TDO-TOD) FROM "
                         "SATIUNOS WHERE IDDUNOS=D.IDD) OR S4 IS DISTINCT FROM (SELECT COALESCE(SUM(TDO-TOD),0) FROM "
@@ -147,8 +147,10 @@ protected:
                         "IDDUNOS=D.IDD)"),
                   0);
         EXPECT_EQ(count("SELECT COUNT(*) - COUNT(DISTINCT CAST(DATUM AS DATE)) FROM DUNOS"), 0);
-        // A day the program wrote has its sums as its originals.
-        EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS WHERE S1<>OS1 OR S2<>OS2 OR S3<>OS3 OR S4<>OS4"), 0);
+        // A day the program wrote has its sums as its originals, but for a day edited by hand.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM DUNOS D WHERE (S1<>OS1 OR S2<>OS2 OR S3<>OS3 OR S4<>OS4)"
+                        + (editedByHand.isValid() ? " AND NOT " + dayWhere(editedByHand) : QString())),
+                  0);
         // A line is told in the clock of the day that holds it: the day view and the analyses read it at the day's
         // date and its minutes of the day, so a line moved over from another day must not keep that day's clock.
         EXPECT_EQ(count("SELECT COUNT(*) FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE "
@@ -646,6 +648,10 @@ TEST_F(TwoDownloadsTest, HandEditsOfACutShortDaySurviveTheLaterDownload)
         }
         ASSERT_EQ(edited, 2);
         ASSERT_TRUE(SaveCardDay(*DataModule1, day, save).ok);
+        const QString editOfDay = "SELECT S1-OS1, S2-OS2, S3-OS3, S4-OS4, S5-OS5, S6-OS6, N1-ON1, N2-ON2 FROM DUNOS D "
+                                  "WHERE "
+                                  + dayWhere(d);
+        const QStringList edit = rows(editOfDay);
 
         const CardStoreResult result = store(later(d, true), "later.ddd", second);
         ASSERT_EQ(result.outcome, CardStoreOutcome::Stored);
@@ -658,7 +664,9 @@ TEST_F(TwoDownloadsTest, HandEditsOfACutShortDaySurviveTheLaterDownload)
         QStringList message = result.message.split('\r');
         message.removeLast(); // the time taken
         EXPECT_EQ(linesText(message), linesText(c.messageLines));
-        expectConsistentDays();
+        // The day stays visibly edited: the originals took the minutes the file added, as the sums did.
+        EXPECT_EQ(rows(editOfDay), edit);
+        expectConsistentDays(d);
     }
 }
 
@@ -1044,28 +1052,116 @@ TEST_F(TwoDownloadsTest, AReplacedDayOfAClockChangeSaysItsHours)
     expectConsistentDays();
 }
 
+// A download made on 29.03.2025 at 23:59 UTC holds local 30.03 only up to 00:59, before that day's summer-time
+// change; the whole card later, at the same zone or another, gives 30.03 the hours of its clock (23) and the
+// next day the hours from where 30.03 ends: 24, or as a zone change gives them. No minute is lost or doubled.
+TEST_F(TwoDownloadsTest, ADayCutBeforeItsOwnClockChangeKeepsTheHoursOfItsClock)
+{
+    const QDate d(2025, 3, 30);
+    const QByteArray eves = workDay(d.addDays(-2), {{600, 700}}) + workDay(d.addDays(-1), {{1320, 1400}});
+    const QByteArray cut = madeAt(driverCardFileOf(IdentificationFields{}, {}, eves), d.addDays(-1), 1439);
+    const QByteArray whole =
+        madeAt(driverCardFileOf(IdentificationFields{}, {},
+                                eves + workDay(d, {{360, 600}}) + workDay(d.addDays(1), {{300, 480}})
+                                    + workDay(d.addDays(2), {{300, 480}}, 540)),
+               d.addDays(2), 540);
+    const struct {
+        int storedZone, fileZone;
+        int hoursOfNext; // 31.03: from where 30.03 ends in its clock to the file's midnight
+        const char *meeting;
+    } cases[] = {
+        {1, 1, 24, nullptr},
+        // The message names the user's settings, and the clock's summer offsets beside them.
+        {1, 2, 23,
+         "Promjena vremenske zone (GMT+01 na GMT+02) upisana je kao pomak sata u dan 31.03.2025. (po ljetnom "
+         "računanju vremena GMT+02 na GMT+03), koji ima 23 sata."},
+        {2, 1, 25,
+         "Promjena vremenske zone (GMT+02 na GMT+01) upisana je kao pomak sata u dan 31.03.2025. (po ljetnom "
+         "računanju vremena GMT+03 na GMT+02), koji ima 25 sati."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.storedZone) + " -> " + std::to_string(c.fileZone));
+        TempDatabase fresh;
+        ASSERT_TRUE(fresh.isOpen());
+        options = CardImportOptions();
+        options.moveFile = false;
+        options.zone = c.storedZone;
+        Answers first, second;
+        ASSERT_EQ(store(cut, "cut.ddd", first).outcome, CardStoreOutcome::Stored);
+        options.zone = c.fileZone;
+        const CardStoreResult result = store(whole, "whole.ddd", second);
+        ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << result.message.toStdString();
+        const auto hours = [&](QDate day) {
+            return count("SELECT SUM(S.TDO-S.TOD) FROM SATIUNOS S JOIN DUNOS D ON D.IDD=S.IDDUNOS WHERE "
+                         + dayWhere(day));
+        };
+        EXPECT_EQ(hours(d), 23 * 60) << linesText(daysWithLines());
+        EXPECT_EQ(hours(d.addDays(1)), c.hoursOfNext * 60) << linesText(daysWithLines());
+        EXPECT_EQ(driving(), 100 + 80 + 240 + 180 + 180);
+        const QStringList timeline = utcTimeline();
+        EXPECT_TRUE(timeline.filter("overlap").isEmpty()) << linesText(timeline);
+        if (c.meeting) {
+            EXPECT_TRUE(result.message.split('\r').contains(c.meeting)) << result.message.toStdString();
+        } else {
+            EXPECT_FALSE(result.message.contains("Promjena vremenske zone")) << result.message.toStdString();
+        }
+        expectConsistentDays();
+    }
+}
+
 } // namespace
 
-// A download after a zone change that only completes a day stored in the earlier zone makes no entry of its own:
-// the day stays under the entry of its clock. The vehicles the file names are still recorded, with that entry,
-// so the newest odometer readings are not lost.
-TEST_F(TwoDownloadsTest, ADownloadThatOnlyCompletesADayOfAnotherZoneKeepsItsVehicles)
+// Three downloads of one card, twice on D and then whole, in one zone or after zone changes: every entry holds a
+// day (one whose days were all written anew goes, its vehicle uses with the newest entry), each vehicle use is
+// stored once, and a download that only completes a day kept in the clock of another zone records its file.
+TEST_F(TwoDownloadsTest, EveryEntryHoldsADayAndEveryVehicleUseIsStoredOnce)
 {
     const QDate d(2025, 2, 27);
-    options.moveFile = false;
-    options.zone = 1;
-    Answers first, second;
-    ASSERT_EQ(store(earlier(d), "earlier.ddd", first).outcome, CardStoreOutcome::Stored);
-    ASSERT_EQ(count("SELECT COUNT(*) FROM KVOZILO"), 0);
-    options.zone = 2;
-    // Made the same day at 16:00 UTC: D's afternoon drive is all it adds.
-    const QByteArray sameDay = madeAt(
-        driverCardFileOf(IdentificationFields{}, vehicleRecord(5000, 5400, timeReal(d, 12), timeReal(d, 16), 25, "ZG1"),
-                         dayBefore(d) + changeDay(d, 960)),
-        d, 960);
-    const CardStoreResult result = store(sameDay, "same-day.ddd", second);
-    ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << result.message.toStdString();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS"), 1) << result.message.toStdString();
-    EXPECT_EQ(rows("SELECT REG, KM1, KM2 FROM KVOZILO"), QStringList({"ZG1||5000||5400"}));
-    expectConsistentDays();
+    const QByteArray afternoon = vehicleRecord(5000, 5400, timeReal(d, 12), timeReal(d, 16), 25, "ZG1");
+    const QByteArray nextMorning =
+        vehicleRecord(5400, 5600, timeReal(d.addDays(1), 5), timeReal(d.addDays(1), 8), 26, "ZG2");
+    // Made on D at 16:00 UTC: D's afternoon drive is all it adds to the first.
+    const QByteArray sameDay =
+        madeAt(driverCardFileOf(IdentificationFields{}, afternoon, dayBefore(d) + changeDay(d, 960)), d, 960);
+    const QByteArray whole = madeAt(driverCardFileOf(IdentificationFields{}, afternoon + nextMorning,
+                                                     dayBefore(d) + changeDay(d) + dayAfter(d, 540)),
+                                    d.addDays(1), 540);
+    const struct {
+        int zones[3];
+        int entries; // left after the three
+    } cases[] = {{{1, 1, 1}, 2}, {{1, 2, 2}, 3}, {{1, 2, 1}, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.zones[0]) + std::to_string(c.zones[1]) + std::to_string(c.zones[2]));
+        TempDatabase fresh;
+        ASSERT_TRUE(fresh.isOpen());
+        options = CardImportOptions();
+        options.moveFile = false;
+        const QByteArray files[] = {earlier(d), sameDay, whole};
+        const char *names[] = {"first.ddd", "second.ddd", "third.ddd"};
+        for (int i = 0; i < 3; ++i) {
+            options.zone = c.zones[i];
+            Answers answers;
+            const CardStoreResult result = store(files[i], names[i], answers);
+            ASSERT_EQ(result.outcome, CardStoreOutcome::Stored) << i << ": " << result.message.toStdString();
+            // The file is recorded on the entry it wrote.
+            EXPECT_EQ(rows("SELECT FNAME FROM UNOS WHERE IDUNOS=" + QString::number(result.entryId)),
+                      QStringList({names[i]}));
+            EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS U WHERE NOT EXISTS (SELECT 1 FROM DUNOS D WHERE "
+                            "D.IDUNOS=U.IDUNOS)"),
+                      0)
+                << linesText(rows("SELECT U.IDUNOS, U.FNAME, U.GMT, (SELECT COUNT(*) FROM DUNOS D WHERE "
+                                  "D.IDUNOS=U.IDUNOS) FROM UNOS U"));
+            EXPECT_EQ(count("SELECT COUNT(*) FROM KVOZILO K WHERE NOT EXISTS (SELECT 1 FROM UNOS U WHERE "
+                            "U.IDUNOS=K.IDUNOS)"),
+                      0);
+        }
+        EXPECT_EQ(rows("SELECT REG, KM1, KM2 FROM KVOZILO ORDER BY DT1"),
+                  QStringList({"ZG1||5000||5400", "ZG2||5400||5600"}));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS"), c.entries)
+            << linesText(rows("SELECT U.IDUNOS, U.FNAME, U.GMT FROM UNOS U"));
+        // An entry's zone is its days' clock.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM UNOS U JOIN DUNOS D ON D.IDUNOS=U.IDUNOS WHERE U.GMT<>D.GMT"), 0);
+        EXPECT_EQ(driving(), kDrivingOfBoth);
+        expectConsistentDays();
+    }
 }
