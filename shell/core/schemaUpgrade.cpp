@@ -774,8 +774,10 @@ void Upgrader::buildPeriodIndexes()
     fb::Transaction building(m.DB);
     building.setWriteReservations({QStringLiteral("DUNOS"), QStringLiteral("SATIUNOS")});
     fb::Statement statement(m.DB, building);
+    bool reserved = false;
     try {
         fb::WriteScope scope(building);
+        reserved = true;
         note(UpgradeNotice::BuildingIndexes);
         for (const auto &[name, keys] : kIndexes) {
             if (!missing.contains(QLatin1String(name)))
@@ -790,7 +792,7 @@ void Upgrader::buildPeriodIndexes()
     } catch (const fb::Error &error) {
         if (error.trouble() != fb::Trouble::None)
             throw;
-        if (!building.inTransaction() && (error.gdsCode() == isc_lock_conflict || error.gdsCode() == isc_deadlock)) {
+        if (!reserved && (error.gdsCode() == isc_lock_conflict || error.gdsCode() == isc_deadlock)) {
             qWarning().noquote() << "indexes of the period postponed:" << error.engineMessage();
             note(UpgradeNotice::IndexesPostponed);
             return;
