@@ -388,6 +388,11 @@ void TForm1::buildFace()
     HideLumeno->installEventFilter(this);
     bottom->addWidget(IstekPanel);
     bottom->addWidget(HideLumeno);
+    UpgradeNote = new QLabel(central);
+    UpgradeNote->setObjectName(QStringLiteral("UpgradeNote"));
+    UpgradeNote->setWordWrap(true);
+    UpgradeNote->hide();
+    bottom->addWidget(UpgradeNote, 1);
     bottom->addStretch();
     Image3 = new QLabel(QStringLiteral("dravex.hr"), central);
     Image3->setObjectName(QStringLiteral("Image3"));
@@ -516,12 +521,17 @@ void TForm1::UpgradeSchema()
     if (!DataModule1)
         return;
     // Long work of the upgrade (the indexes of an office's records, or another program's upgrade waited for) is
-    // said on a splash of its own while it lasts.
+    // said on a splash of its own while it lasts; what it left for a later start stays below the buttons.
+    UpgradeNote->hide();
     std::unique_ptr<WaitingSplash> note;
-    ::UpgradeSchema(*DataModule1, [&note](UpgradeNotice notice) {
+    ::UpgradeSchema(*DataModule1, [this, &note](UpgradeNotice notice) {
         note.reset();
-        if (notice != UpgradeNotice::Done)
+        if (notice == UpgradeNotice::IndexesPostponed) {
+            UpgradeNote->setText(UpgradeNoticeText(notice));
+            UpgradeNote->show();
+        } else if (notice != UpgradeNotice::Done) {
             note = std::make_unique<WaitingSplash>(UpgradeNoticeText(notice));
+        }
     });
 }
 

@@ -46,6 +46,8 @@ public:
     QToolButton *AdvGlowButton4;
     QFrame *IstekPanel;
     QFrame *HideLumeno;
+    // What the start's upgrade left for a later start (the indexes postponed), in view while the program runs.
+    QLabel *UpgradeNote;
     QLabel *Image3;
 
     // Dispatch.

@@ -5,9 +5,11 @@
 // A read of a fixed period is also read with only that period of the driver's stored: "year_x_period" is the ratio
 // of the year alone to it, which stays near 1 when the read starts from the period too. The group report reads the
 // last 100 drivers beside those 100 alone; the overview window's lists open on every driver's last 30 days beside the
-// last driver alone ("x_alone_per_row": the cost of a row against a row of the driver alone). The timed figure is
-// the office's. Filter by office: --benchmark_filter=/500/ (the 2,000 drivers' database takes minutes to build the
-// first time; DRAVEX_OFFICE_CACHE names a folder to keep it in between builds).
+// last driver alone ("x_alone_per_row": the cost of a row against a row of the driver alone), and so does their
+// entries' list alone, over the last month and March; over an empty period (after the office's last downloads, as
+// the window opens on an office that has not downloaded for a month) beside the last driver alone. The timed
+// figure is the office's. Filter by office: --benchmark_filter=/500/ (the 2,000 drivers' database takes minutes to
+// build the first time; DRAVEX_OFFICE_CACHE names a folder to keep it in between builds).
 #include "bench/office/officeDatabase.h"
 
 #include "analysis/core/analysisViews.h"
@@ -160,6 +162,10 @@ const ReadCase kReads[] = {
      [](TDataModule1 &m, int driver) { return overviewReport(m, driver, reports::OverviewMode::ByEntries); }},
     {"OverviewListsMonth", 1,
      [](TDataModule1 &m, int driver) { return overviewLists(m, overviewFilter(driver, kMarch, kMarchEnd)); }},
+    {"OverviewEntriesMonth", 1,
+     [](TDataModule1 &m, int driver) {
+         return reports::LoadOverviewEntries(m.DB, m.Read, overviewFilter(driver, kMarch, kMarchEnd)).size();
+     }},
     {"StatisticsDaysMonth", 1,
      [](TDataModule1 &m, int driver) {
          return reports::LoadDriverDays(readSource(m), driver, kMarch, kMarchEnd).size();
@@ -250,6 +256,17 @@ void timeOverviewOpening(benchmark::State &state, int drivers)
     timeBeside(state, read, f.office(drivers), f.alone(drivers), nullptr, true);
 }
 
+// Its entries' list alone, of every driver: over the last 30 days of an office whose last downloads are older (no
+// row, beside the last driver alone), and over a month with rows (per row, beside the last driver alone).
+void timeEveryDriversEntries(benchmark::State &state, int drivers, QDate from, QDate to)
+{
+    Fixture &f = fixture();
+    const auto read = [from, to](TDataModule1 &m) {
+        return reports::LoadOverviewEntries(m.DB, m.Read, overviewFilter(-1, from, to)).size();
+    };
+    timeBeside(state, read, f.office(drivers), f.alone(drivers), nullptr, from <= kLast30To);
+}
+
 // The vehicle usage window's vehicles and the repairs' check of manual entries' vehicles (none in the office), each
 // beside the last driver alone: the list grows with the vehicles registered, the check with the entries.
 void timeVehicleList(benchmark::State &state, int drivers, bool manualEntriesCheck)
@@ -285,6 +302,20 @@ const bool registered = [] {
         timed(benchmark::RegisterBenchmark(
             QStringLiteral("OverviewOpeningEveryDriver/%1/").arg(drivers).toStdString().c_str(),
             [drivers](benchmark::State &state) { timeOverviewOpening(state, drivers); }));
+        const std::tuple<const char *, QDate, QDate> entriesPeriods[] = {
+            {"Empty", kLast30To.addDays(60), kLast30To.addDays(89)},
+            {"LastMonth", kLast30From, kLast30To},
+            {"March", kMarch, kMarchEnd},
+        };
+        for (const auto &[name, from, to] : entriesPeriods) {
+            timed(benchmark::RegisterBenchmark(
+                QStringLiteral("OverviewEntriesEveryDriver%1/%2/")
+                    .arg(QLatin1String(name))
+                    .arg(drivers)
+                    .toStdString()
+                    .c_str(),
+                [drivers, from, to](benchmark::State &state) { timeEveryDriversEntries(state, drivers, from, to); }));
+        }
         timed(benchmark::RegisterBenchmark(
             QStringLiteral("VehicleUsageVehicles/%1/").arg(drivers).toStdString().c_str(),
             [drivers](benchmark::State &state) { timeVehicleList(state, drivers, false); }));

@@ -43,6 +43,7 @@ QString spanHaving(const OverviewFilter &f)
 
 void bindFilters(fb::Statement &q, const OverviewFilter &f)
 {
+    const QStringList names = q.paramNames();
     if (f.driverId > 0)
         q.param(QStringLiteral("DRIVER")).setInteger(f.driverId);
     if (f.entryDates) {
@@ -51,7 +52,11 @@ void bindFilters(fb::Statement &q, const OverviewFilter &f)
     }
     if (f.days) {
         q.param(QStringLiteral("D3")).setDate(f.dayFrom);
-        q.param(QStringLiteral("D4")).setDate(f.dayTo);
+        // The entries' list takes the last day whole: its days before the start of the day after it.
+        if (names.contains(QStringLiteral("D4END")))
+            q.param(QStringLiteral("D4END")).setDate(f.dayTo.addDays(1));
+        else
+            q.param(QStringLiteral("D4")).setDate(f.dayTo);
     }
 }
 
@@ -95,6 +100,34 @@ QStringList LoadOverviewDrivers(fb::Database &database, fb::Transaction &read, b
     return items;
 }
 
+namespace {
+
+// The entries whose span of days overlaps the period: those with a day in it, and those with days on both sides
+// of it and none in it. They are chosen from the days of the period (for one driver from his entries, each looked
+// up by its days of the period), never by grouping every entry with all its days, so that the list costs what its
+// rows cost; an entry with days on both sides is found from the days after the period, none when it ends today.
+QString periodEntries(const OverviewFilter &f)
+{
+    if (f.driverId > 0)
+        return QStringLiteral(
+            "from unos\n"
+            "left join djelatnici on unos.idvozac=djelatnici.iddj\n"
+            "join dunos on unos.idunos=dunos.idunos\n"
+            "where unos.dv is not null\n"
+            "and (exists (select 1 from dunos p where p.idunos=unos.idunos and p.datum>=:D3 and p.datum<:D4END)\n"
+            " or (exists (select 1 from dunos p where p.idunos=unos.idunos and p.datum<:D3)\n"
+            "  and exists (select 1 from dunos p where p.idunos=unos.idunos and p.datum>=:D4END)))\n");
+    return QStringLiteral("from (select p.idunos from dunos p where p.datum>=:D3 and p.datum<:D4END\n"
+                          " union select a.idunos from dunos a where a.datum>=:D4END\n"
+                          "  and exists (select 1 from dunos b where b.idunos=a.idunos and b.datum<:D3)) period\n"
+                          "join unos on unos.idunos=period.idunos\n"
+                          "left join djelatnici on unos.idvozac=djelatnici.iddj\n"
+                          "join dunos on unos.idunos=dunos.idunos\n"
+                          "where unos.dv is not null\n");
+}
+
+} // namespace
+
 std::vector<OverviewEntry> LoadOverviewEntries(fb::Database &database, fb::Transaction &read,
                                                const OverviewFilter &filter)
 {
@@ -103,14 +136,15 @@ std::vector<OverviewEntry> LoadOverviewEntries(fb::Database &database, fb::Trans
     q.setSql(QStringLiteral("select unos.idunos,unos.idvozac,unos.tip,djelatnici.imeprezime,unos.dv,\n"
                             "sum(dunos.dkm) as ukkm,min(dunos.datum) as mindat,max(dunos.datum) as maxdat,"
                             " unos.gmt, unos.podtip\n"
-                            ",unos.nod, unos.ndo\n"
-                            "from unos left join djelatnici on unos.idvozac=djelatnici.iddj\n"
-                            "left join dunos on unos.idunos=dunos.idunos\n"
-                            "where unos.dv is not null\n")
+                            ",unos.nod, unos.ndo\n")
+             + (filter.days ? periodEntries(filter)
+                            : QStringLiteral("from unos left join djelatnici on unos.idvozac=djelatnici.iddj\n"
+                                             "left join dunos on unos.idunos=dunos.idunos\n"
+                                             "where unos.dv is not null\n"))
              + commonFilters(filter, false)
              + QStringLiteral("group by unos.idunos,unos.idvozac,unos.tip,unos.podtip,djelatnici.imeprezime,unos.dv,"
-                              "unos.gmt,unos.nod,unos.ndo\n")
-             + spanHaving(filter) + QStringLiteral(" order by unos.dv desc"));
+                              "unos.gmt,unos.nod,unos.ndo\n"
+                              " order by unos.dv desc"));
     bindFilters(q, filter);
     std::vector<OverviewEntry> rows;
     for (q.execute(); !q.eof(); q.next()) {

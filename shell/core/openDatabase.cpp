@@ -108,7 +108,10 @@ bool OpenDatabase(TDataModule1 &module, const QString &programFolder, const QStr
     } catch (const std::exception &e) {
         return fail(0, QString::fromLocal8Bit(e.what()));
     }
-    return module.DB.connected();
+    // Connected, and lost while it was prepared (the server gone during the upgrade): the reason is the server's.
+    if (!module.DB.connected())
+        return fail(isc_conn_lost, QString());
+    return true;
 }
 
 namespace {

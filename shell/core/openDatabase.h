@@ -19,8 +19,8 @@ QString DatabaseName(const QString &programFolder, const QString &currentFolder)
 // action, after this one failed or was lost, runs it too before the action goes on. Shows nothing: a failure to
 // connect returns false and, when failure is given, puts there a line naming the database tried and why it could
 // not be opened (DatabaseFailureLine, RedirectFailureLine; a server that did not answer within fb::connectTimeout()
-// is said so); an error that escapes prepare is swallowed and the connection stays open. Returns whether the
-// database is connected.
+// is said so, and so is one lost while it was prepared); an error that escapes prepare is swallowed and the
+// connection stays open. Returns whether the database is connected.
 bool OpenDatabase(TDataModule1 &module, const QString &programFolder, const QString &currentFolder,
                   const std::function<void()> &prepare, QString *failure = nullptr);
 

@@ -9,18 +9,20 @@
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/indexStatistics.h"
+#include "shell/core/upgradeTurn.h"
 
 #include <exception>
-#include <optional>
-#include <QDeadlineTimer>
+#include <ibase.h>
+#include <QDebug>
 #include <QList>
 #include <QPair>
-#include <QThread>
 #include <utility>
 
 namespace {
 
 const QString kFailed = QStringLiteral("Pogreška prilikom nadogradnje baze!");
+const QString kTurnNotFree =
+    QStringLiteral("Nadogradnja baze u drugom programu nije završila ni nakon 10 minuta; program radi bez nje.");
 
 // How long a program waits for another one's upgrade: the indexes of 2,000 drivers' year take a minute or two.
 constexpr int kUpgradeWaitMs = 10 * 60 * 1000;
@@ -745,10 +747,10 @@ void Upgrader::run()
 // the intervals of a driver or a vehicle by their moment. Without them a read of a month walked every day of the
 // driver's entries, and the vehicle usage every vehicle's intervals.
 //
-// On an office's records they take a while, and the programs of an office may start together: one program builds
-// them, in a transaction that reserves both tables for protected write from its start, so no two programs ever name
-// the same index at once; a program that finds the tables reserved waits until the indexes are there (or the other
-// program has let go of the tables without them, and it builds them itself).
+// On an office's records they take a while. They are built in a transaction that reserves both tables for
+// protected write, so that no write of another program can come between the index and its rows. Another program's
+// write that holds them (an import, a save, not committed yet) is not waited for, as it may last: the program
+// starts without the indexes, says so, and builds them at a later start.
 void Upgrader::buildPeriodIndexes()
 {
     static const std::pair<const char *, const char *> kIndexes[] = {
@@ -757,77 +759,47 @@ void Upgrader::buildPeriodIndexes()
         {"SATIUNOS_IDVOZILO_DT1", "SATIUNOS (IDVOZILO, DT1)"},
     };
     const QString failed = QStringLiteral("Pogreška prilikom nadogradnje baze - indeksi razdoblja!");
+    QStringList missing;
+    {
+        fb::WriteScope scope(writes);
+        for (const auto &index : kIndexes) {
+            if (!hasIndex(QLatin1String(index.first)))
+                missing << QLatin1String(index.first);
+        }
+        scope.commit();
+    }
+    if (missing.isEmpty())
+        return;
+
     fb::Transaction building(m.DB);
     building.setWriteReservations({QStringLiteral("DUNOS"), QStringLiteral("SATIUNOS")});
     fb::Statement statement(m.DB, building);
-    const auto missingIn = [](fb::Statement &q) {
-        QStringList names;
-        q.close();
-        q.setSql(QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"));
-        QStringList present;
-        for (q.execute(); !q.eof(); q.next())
-            present << q.field(0).asString();
-        q.close();
-        for (const auto &index : kIndexes) {
-            if (!present.contains(QLatin1String(index.first)))
-                names << QLatin1String(index.first);
+    bool reserved = false;
+    try {
+        fb::WriteScope scope(building);
+        reserved = true;
+        note(UpgradeNotice::BuildingIndexes);
+        for (const auto &[name, keys] : kIndexes) {
+            if (!missing.contains(QLatin1String(name)))
+                continue;
+            statement.setSql(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(name), QLatin1String(keys)));
+            statement.execute();
+            statement.close();
+            // Built at the commit; one kept even when a later one fails.
+            scope.commitRetaining();
         }
-        return names;
-    };
-    const auto missing = [&] {
-        fb::WriteScope scope(writes);
-        const QStringList names = missingIn(sql);
         scope.commit();
-        return names;
-    };
-    if (missing().isEmpty())
-        return;
-
-    QDeadlineTimer deadline(kUpgradeWaitMs);
-    bool told = false;
-    for (;;) {
-        std::optional<fb::WriteScope> scope;
-        try {
-            scope.emplace(building);
-        } catch (const fb::Error &error) {
-            if (error.trouble() != fb::Trouble::None)
-                throw;
-            // Another program holds the tables: it is building the indexes.
-            if (deadline.hasExpired()) {
-                ui::showMessage(failed);
-                return;
-            }
-            if (!told) {
-                note(UpgradeNotice::WaitingForAnother);
-                told = true;
-            }
-            QThread::msleep(200);
-            if (missing().isEmpty())
-                return;
-            continue;
+    } catch (const fb::Error &error) {
+        if (error.trouble() != fb::Trouble::None)
+            throw;
+        if (!reserved && (error.gdsCode() == isc_lock_conflict || error.gdsCode() == isc_deadlock)) {
+            qWarning().noquote() << "indexes of the period postponed:" << error.engineMessage();
+            note(UpgradeNotice::IndexesPostponed);
+            return;
         }
-        try {
-            const QStringList names = missingIn(statement);
-            if (!names.isEmpty())
-                note(UpgradeNotice::BuildingIndexes);
-            for (const auto &[name, keys] : kIndexes) {
-                if (!names.contains(QLatin1String(name)))
-                    continue;
-                statement.setSql(QStringLiteral("CREATE INDEX %1 ON %2").arg(QLatin1String(name), QLatin1String(keys)));
-                statement.execute();
-                statement.close();
-                // Built at the commit; one kept even when a later one fails.
-                scope->commitRetaining();
-            }
-            scope->commit();
-        } catch (const fb::Error &error) {
-            if (error.trouble() != fb::Trouble::None)
-                throw;
-            ui::showMessage(failed);
-        } catch (const std::exception &) {
-            ui::showMessage(failed);
-        }
-        return;
+        ui::showMessage(failed);
+    } catch (const std::exception &) {
+        ui::showMessage(failed);
     }
 }
 
@@ -944,6 +916,9 @@ QString UpgradeNoticeText(UpgradeNotice notice)
                               "nekoliko minuta)…");
     case UpgradeNotice::WaitingForAnother:
         return QStringLiteral("Baza se nadograđuje u drugom programu; čeka se da završi…");
+    case UpgradeNotice::IndexesPostponed:
+        return QStringLiteral("Indeksi evidencije nisu izrađeni jer drugi program upravo upisuje u evidenciju; "
+                              "izradit će se pri sljedećem pokretanju programa.");
     case UpgradeNotice::Done:
         break;
     }
@@ -955,7 +930,15 @@ bool UpgradeSchema(TDataModule1 &module, const UpgradeNote &note)
     const UpgradeNote said = note ? note : UpgradeNote([](UpgradeNotice) {});
     bool completed = true;
     try {
-        Upgrader(module, said).run();
+        UpgradeTurn turn(module.DB);
+        if (turn.take(kUpgradeWaitMs, [&] { said(UpgradeNotice::WaitingForAnother); })) {
+            Upgrader(module, said).run();
+            // Computed once, in the turn, so the programs after it find them current.
+            KeepIndexStatisticsCurrent(module.DB);
+        } else {
+            ui::showMessage(kTurnNotFree);
+            completed = false;
+        }
     } catch (const fb::Error &error) {
         // The failed part's write scope has rolled it back, so no later commit of the program can carry it.
         ui::showMessage(error.trouble() != fb::Trouble::None ? error.message() : kFailed);
@@ -965,6 +948,7 @@ bool UpgradeSchema(TDataModule1 &module, const UpgradeNote &note)
         completed = false;
     }
     said(UpgradeNotice::Done);
-    KeepIndexStatisticsCurrent(module.DB);
+    if (!completed)
+        KeepIndexStatisticsCurrent(module.DB);
     return completed;
 }

@@ -10,11 +10,13 @@ class TDataModule1;
 enum class UpgradeNotice {
     BuildingIndexes,   // this program builds the indexes of an office's records (minutes on a large database)
     WaitingForAnother, // another program on the same database is upgrading it; this one waits for it
+    IndexesPostponed,  // another program's write held the records' tables: the indexes are built at a later start
     Done,              // the upgrade is over (told at its end, whatever was told before)
 };
 using UpgradeNote = std::function<void(UpgradeNotice)>;
 
-// The note shown for each notice (empty for Done).
+// The note shown for each notice (empty for Done). IndexesPostponed is the start's last word on the upgrade and
+// stays in view once the program runs; the others go with the work they name.
 QString UpgradeNoticeText(UpgradeNotice notice);
 
 // A step that fails in its guarded part shows its message, keeps what it had committed and lets the next step
@@ -22,6 +24,7 @@ QString UpgradeNoticeText(UpgradeNotice notice);
 // shows "Pogreška prilikom nadogradnje baze!" and ends the upgrade for this start: the result is then false.
 // Either way the index statistics are then brought current when they are stale (indexStatistics.h).
 // A failure the user can act on (the connection lost, a read-only database, a full disk) ends the upgrade and is
-// shown once by its own sentence (fb::Trouble). Several programs may start together on one database: one upgrades,
-// the others wait for it and go on without a message. note, when given, hears of long work as it starts.
+// shown once by its own sentence (fb::Trouble). Several programs may start together on one database: they take
+// turns (upgradeTurn.h), so every step runs in one of them and the others find it done, without a message. note,
+// when given, hears of long work as it starts.
 bool UpgradeSchema(TDataModule1 &module, const UpgradeNote &note = {});

@@ -101,7 +101,9 @@ void VpcdCard::Serve(int socket)
         if (!reply || !sendMessage(socket, *reply))
             break;
     }
+    // Gone before vpcd can see it: the program learns of the removal only from the closed socket, so a test that
+    // asks after the download finds it gone, however late this thread runs.
+    m_gone = true;
     ::shutdown(socket, SHUT_RDWR);
     ::close(socket);
-    m_gone = true;
 }

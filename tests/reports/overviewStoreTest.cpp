@@ -178,6 +178,35 @@ TEST_F(OverviewStoreTest, FiltersIncludeTheirLastDay)
     EXPECT_TRUE(LoadOverviewDays(database(), read(), f).empty());
 }
 
+// An entry is listed when its span of days overlaps the period, a gap of its days included, with its sums, first
+// and last day over all its days; for one driver and for every driver alike. Ana's entry of 20 March lies after.
+TEST_F(OverviewStoreTest, EntriesWhoseDaysSpanThePeriod)
+{
+    const int ivo = ivoMonth(); // 4, 5 and 7 March 2024
+    records.day(records.entry(2), QDate(2024, 3, 20), DayValues{});
+    const struct {
+        int from, to;
+        bool listed;
+    } cases[] = {{1, 3, false}, {1, 4, true}, {5, 5, true}, {6, 6, true}, {7, 7, true}, {8, 19, false}};
+    for (const auto &c : cases) {
+        for (const int driver : {-1, 1}) {
+            SCOPED_TRACE(QStringLiteral("%1.-%2. 3., driver %3").arg(c.from).arg(c.to).arg(driver).toStdString());
+            OverviewFilter f;
+            f.driverId = driver;
+            f.dayFrom = QDate(2024, 3, c.from);
+            f.dayTo = QDate(2024, 3, c.to);
+            const std::vector<OverviewEntry> rows = LoadOverviewEntries(database(), read(), f);
+            ASSERT_EQ(rows.size(), c.listed ? 1u : 0u);
+            if (!c.listed)
+                continue;
+            EXPECT_EQ(rows[0].id, ivo);
+            EXPECT_EQ(rows[0].first, QDate(2024, 3, 4));
+            EXPECT_EQ(rows[0].last, QDate(2024, 3, 7));
+            EXPECT_DOUBLE_EQ(rows[0].km, 501.4);
+        }
+    }
+}
+
 TEST_F(OverviewStoreTest, TotalsPerDayAndTheirSums)
 {
     const int e1 = ivoMonth();

@@ -64,6 +64,16 @@ size_t overviewList(TDataModule1 &m, int driver)
     return reports::LoadOverviewDays(m.DB, m.Read, filter).size();
 }
 
+// Its entries' list of the driver given, or of every driver (-1), for the days from `from` to `to`.
+size_t overviewEntries(TDataModule1 &m, int driver, QDate from, QDate to)
+{
+    reports::OverviewFilter filter;
+    filter.driverId = driver;
+    filter.dayFrom = from;
+    filter.dayTo = to;
+    return reports::LoadOverviewEntries(m.DB, m.Read, filter).size();
+}
+
 const Read kReads[] = {
     {"day view", true,
      [](TDataModule1 &m, int driver) {
@@ -106,6 +116,8 @@ const Read kReads[] = {
     {"overview by entries", true,
      [](TDataModule1 &m, int driver) { return overview(m, driver, reports::OverviewMode::ByEntries); }},
     {"overview list", true, overviewList},
+    {"overview entries", true,
+     [](TDataModule1 &m, int driver) { return overviewEntries(m, driver, kMarch, kMarchEnd); }},
     {"statistics", true,
      [](TDataModule1 &m, int driver) {
          return reports::LoadDriverDays({m.DB, m.Read}, driver, kMarch, kMarchEnd).size();
@@ -176,6 +188,34 @@ TEST(DriverReads, EveryDriversDayListCostsPerRowWhatOneDriversDoes)
     EXPECT_EQ(everyRows, oneRows * kOfficeDrivers);
     const double perRowAlone = double(one) / double(oneRows), perRow = double(every) / double(everyRows);
     EXPECT_LT(perRow / perRowAlone, 1.5) << perRowAlone << " fetches a row alone, " << perRow << " for every driver";
+}
+
+// The window opens on the last 30 days, which hold nothing in an office whose last downloads are older: every
+// driver's entries' list then does the work of one driver's, and a month's list costs per row what his does.
+TEST(DriverReads, EveryDriversEntriesCostWhatTheirRowsCost)
+{
+    ScriptedPrompts prompts;
+    const auto alone = officeDatabase(1, 1, 3);
+    const auto withOthers = officeDatabase(kOfficeDrivers, 1, 3);
+    ASSERT_TRUE(alone->isOpen() && withOthers->isOpen());
+    const Read empty{"an empty period", false, [](TDataModule1 &m, int driver) {
+                         return overviewEntries(m, driver, QDate(office::kYear, 5, 2), QDate(office::kYear, 5, 31));
+                     }};
+    size_t oneRows = 0, everyRows = 0;
+    const qint64 one = fetches(empty, alone->module(), -1, oneRows);
+    const qint64 every = fetches(empty, withOthers->module(), -1, everyRows);
+    EXPECT_EQ(everyRows, 0u);
+    // An index one level deeper adds a fetch to each look-up.
+    EXPECT_LE(every, one + 4) << one << " fetches alone, " << every << " among " << kOfficeDrivers;
+
+    const Read march{"March", true,
+                     [](TDataModule1 &m, int driver) { return overviewEntries(m, driver, kMarch, kMarchEnd); }};
+    const qint64 oneMarch = fetches(march, alone->module(), -1, oneRows);
+    const qint64 everyMarch = fetches(march, withOthers->module(), -1, everyRows);
+    ASSERT_EQ(oneRows, 1u);
+    EXPECT_EQ(everyRows, size_t(kOfficeDrivers));
+    EXPECT_LT(double(everyMarch) / double(everyRows) / double(oneMarch), 1.5)
+        << oneMarch << " fetches alone, " << everyMarch << " for every driver";
 }
 
 // The reads that name the driver on the intervals take a day's intervals whoever's entry holds the day (a manual

@@ -117,7 +117,7 @@ TEST(OpenDatabase, OpensTheProgramDatabaseOrTheRedirectedOneAndUpgradesIt)
     // From any current folder without ORVDB.DAT: the file next to the program.
     ASSERT_TRUE(OpenDatabase(module, program.path(), current.path(), [&] { UpgradeSchema(module); }));
     EXPECT_EQ(module.DB.databaseName(), QDir(program.path()).filePath("DRAVEX.FDB"));
-    EXPECT_EQ(module.DB.tableNames().size(), 29);
+    EXPECT_EQ(module.DB.tableNames().size(), 30);
 
     // ORVDB.DAT names another database; the open connection is closed first.
     const QString other = QDir(elsewhere.path()).filePath("OTHER.FDB");

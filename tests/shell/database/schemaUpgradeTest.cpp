@@ -56,9 +56,9 @@ TEST(SchemaUpgrade, BaseDatabaseGetsTheWholeLayoutOnceAndTheSecondStartChangesNo
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
 
     const QStringList tables = DataModule1->DB.tableNames();
-    EXPECT_EQ(tables.size(), 29) << tables.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(tables.size(), 30) << tables.join(QLatin1Char(' ')).toStdString();
     for (const char *t : {"SKENLOG", "RADLOG", "KAZNADEF", "IKAZNA", "IKAZNA_MOD", "GRVOZILO", "DEFPLACE", "DEFSTATE",
-                          "VEVID", "VZADUZENJA", "VPOTROSNJA", "VIRKOGEN"})
+                          "VEVID", "VZADUZENJA", "VPOTROSNJA", "VIRKOGEN", "UPGRADE_TURN"})
         EXPECT_TRUE(tables.contains(QLatin1String(t))) << t;
 
     QString missing;
@@ -393,7 +393,7 @@ TEST(SchemaUpgrade, AGuardedStepThatFailsShowsItsMessageAndTheRestRuns)
         EXPECT_EQ(count(QString::fromUtf8(c.missing)), 0);
         EXPECT_TRUE(m.DB.columnNames(QStringLiteral("KVOZILO")).contains(QStringLiteral("FDKM")));
         EXPECT_TRUE(m.DB.columnNames(QStringLiteral("UNOS")).contains(QStringLiteral("IDI")));
-        EXPECT_EQ(m.DB.tableNames().size(), 29);
+        EXPECT_EQ(m.DB.tableNames().size(), 30);
         EXPECT_FALSE(m.IBTransaction1.inTransaction());
     }
 }

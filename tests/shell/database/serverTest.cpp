@@ -1,6 +1,7 @@
 // The program's database through a Firebird server on 127.0.0.1, as "ORVDB.DAT" redirects it in an office. The
 // server is an instance of the test's own, with its own security database: the machine's server is left alone.
 #include "platform/fb/fbStatement.h"
+#include "platform/fb/fbWriteScope.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/openDatabase.h"
 #include "shell/core/schemaUpgrade.h"
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -204,8 +206,30 @@ public:
         if (!open(module, [&] { UpgradeSchema(module); }))
             return false;
         office::StoreRecords(module, {100, 1, 2});
+        // An office's register of employees besides its drivers, so that splitting the names takes a moment.
+        {
+            fb::WriteScope scope(module.IBTransaction1);
+            fb::Statement employees(module.DB, module.IBTransaction1);
+            employees.setParamCheck(false);
+            employees.setSql(QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE N INTEGER = 0; BEGIN WHILE (N < 3000) DO BEGIN "
+                "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (100000+:N, 'Horvat Ivan '||:N); N = N + 1; END END"));
+            employees.execute();
+            employees.close();
+            scope.commit();
+        }
         module.DB.close();
         return dropPeriodIndexes();
+    }
+    // The employees' names as a program before the split of names left them.
+    bool unsplitNames()
+    {
+        TDataModule1 module;
+        if (!open(module, nullptr))
+            return false;
+        module.ExecSql(QStringLiteral("UPDATE DJELATNICI SET VIME=NULL, VPRE=NULL"));
+        module.DB.close();
+        return true;
     }
     bool dropPeriodIndexes()
     {
@@ -217,9 +241,9 @@ public:
         module.DB.close();
         return true;
     }
-    bool open(TDataModule1 &module, const std::function<void()> &prepare)
+    bool open(TDataModule1 &module, const std::function<void()> &prepare, QString *failure = nullptr)
     {
-        return OpenDatabase(module, current_.path(), current_.path(), prepare);
+        return OpenDatabase(module, current_.path(), current_.path(), prepare, failure);
     }
     QString name() const { return name_; }
     QString currentFolder() const { return current_.path(); }
@@ -246,8 +270,9 @@ TEST(DatabaseServer, OneOfSeveralProgramsStarting)
     module.DB.close();
 }
 
-// Five programs of an office started at once on a database an older program left: one builds the indexes, the
-// others wait for it; none shows a message, and the indexes are there after each round.
+// Five programs of an office started at once on a database an older program left, without the indexes or with the
+// employees' names not split (or both): every step runs in one of them, the others wait for it; none shows a
+// message, and the indexes are there and every name split after each round.
 TEST(DatabaseServer, ProgramsStartingTogetherUpgradeOnceAndSayNothing)
 {
     if (!serverInstalled())
@@ -259,9 +284,10 @@ TEST(DatabaseServer, ProgramsStartingTogetherUpgradeOnceAndSayNothing)
     ASSERT_TRUE(office.start(reserved.port(), &error)) << error.toStdString();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        if (round > 0) {
+        // Round 0 both (as the office starts), 1 the names alone, 2 both again.
+        if (round == 2)
             ASSERT_TRUE(office.dropPeriodIndexes());
-        }
+        ASSERT_TRUE(office.unsplitNames());
         std::vector<std::unique_ptr<QProcess>> programs;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DRAVEX_STARTING_PROGRAM_FOLDER"), office.currentFolder());
@@ -283,12 +309,61 @@ TEST(DatabaseServer, ProgramsStartingTogetherUpgradeOnceAndSayNothing)
         TDataModule1 module;
         ASSERT_TRUE(office.open(module, nullptr));
         EXPECT_EQ(periodIndexCount(module), 3);
+        EXPECT_EQ(module.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DJELATNICI WHERE VIME IS NULL OR VPRE IS NULL")),
+                  0);
         module.DB.close();
     }
 }
 
+// A program starting while another holds an uncommitted write on the records (an import, a save) does not wait for
+// it: it starts without the indexes of the period and says why, with no box; a later start builds them.
+TEST(DatabaseServer, AStartWhileAnotherProgramWritesPostponesTheIndexes)
+{
+    if (!serverInstalled())
+        GTEST_SKIP() << "the Firebird server package (firebird3.0-server) is not installed";
+    const ReservedPort reserved(30950);
+    ASSERT_GT(reserved.port(), 0) << "no free port";
+    QString error;
+    OlderOfficeDatabase office;
+    ASSERT_TRUE(office.start(reserved.port(), &error)) << error.toStdString();
+    ScriptedPrompts prompts;
+    TDataModule1 importing;
+    ASSERT_TRUE(office.open(importing, nullptr));
+    fb::Transaction import(importing.DB);
+    std::optional<fb::WriteScope> written(std::in_place, import);
+    fb::Statement write(importing.DB, import);
+    write.setSql(QStringLiteral("UPDATE DUNOS SET DKM=DKM+1 WHERE IDD=(SELECT MIN(IDD) FROM DUNOS)"));
+    write.execute();
+    write.close();
+
+    TDataModule1 module;
+    std::vector<UpgradeNotice> notices;
+    const auto start = [&] {
+        notices.clear();
+        bool upgraded = false;
+        EXPECT_TRUE(office.open(module, [&] {
+            upgraded = UpgradeSchema(module, [&](UpgradeNotice notice) { notices.push_back(notice); });
+        }));
+        return upgraded;
+    };
+    EXPECT_TRUE(start());
+    EXPECT_EQ(notices, (std::vector<UpgradeNotice>{UpgradeNotice::IndexesPostponed, UpgradeNotice::Done}));
+    EXPECT_EQ(periodIndexCount(module), 0);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(UpgradeNoticeText(UpgradeNotice::IndexesPostponed).isEmpty());
+
+    written->commit();
+    written.reset();
+    EXPECT_TRUE(start());
+    EXPECT_EQ(notices, (std::vector<UpgradeNotice>{UpgradeNotice::BuildingIndexes, UpgradeNotice::Done}));
+    EXPECT_EQ(periodIndexCount(module), 3);
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
+    module.DB.close();
+    importing.DB.close();
+}
+
 // The server gone while the indexes are built: the user reads once that the connection was lost, as at any other
-// action, and no step's upgrade error.
+// action, and no step's upgrade error; the start then names the reason it has no database.
 TEST(DatabaseServer, AServerLostDuringTheUpgradeIsToldAsALostConnection)
 {
     if (!serverInstalled())
@@ -302,14 +377,21 @@ TEST(DatabaseServer, AServerLostDuringTheUpgradeIsToldAsALostConnection)
     TDataModule1 module;
     std::vector<UpgradeNotice> notices;
     bool upgraded = true;
-    office.open(module, [&] {
-        upgraded = UpgradeSchema(module, [&](UpgradeNotice notice) {
-            notices.push_back(notice);
-            if (notice == UpgradeNotice::BuildingIndexes)
-                office.server().stop();
-        });
-    });
+    QString failure;
+    const bool open = office.open(
+        module,
+        [&] {
+            upgraded = UpgradeSchema(module, [&](UpgradeNotice notice) {
+                notices.push_back(notice);
+                if (notice == UpgradeNotice::BuildingIndexes)
+                    office.server().stop();
+            });
+        },
+        &failure);
     EXPECT_FALSE(upgraded);
+    // The start says why it has no database, and tries again at the next action.
+    EXPECT_FALSE(open);
+    EXPECT_EQ(failure, QStringLiteral("Baza: %1 (poslužitelj baze nije dostupan)").arg(office.name()));
     EXPECT_EQ(notices, (std::vector<UpgradeNotice>{UpgradeNotice::BuildingIndexes, UpgradeNotice::Done}));
     ASSERT_EQ(prompts.messages.size(), 1) << prompts.messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(prompts.messages[0] == fb::troubleSentence(fb::Trouble::ConnectionLost, office.name())
@@ -361,7 +443,7 @@ TEST(DatabaseServer, OpensThroughTheRedirectFileAndUpgrades)
     EXPECT_EQ(module.DB.databaseName(), name);
     EXPECT_TRUE(upgraded);
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(module.DB.tableNames().size(), 29);
+    EXPECT_EQ(module.DB.tableNames().size(), 30);
     EXPECT_EQ(module.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DEFSTATE")), 55);
     EXPECT_EQ(module.QueryInt(QStringLiteral("SELECT COUNT(*) FROM DEFPLACE")), 7);
     module.DB.close();
