@@ -24,6 +24,9 @@
 #include <QToolTip>
 #include <QValidator>
 
+#include <tuple>
+#include <utility>
+
 namespace ui {
 
 namespace {
@@ -159,6 +162,16 @@ QString named(QDateTimeEdit *edit, const QString &why)
     return name.isEmpty() ? why : QStringLiteral("Polje „%1“: %2").arg(name, why);
 }
 
+// The cursor and the selection's other end in the line.
+std::pair<int, int> placeIn(const QLineEdit *line)
+{
+    const int cursor = line->cursorPosition();
+    if (!line->hasSelectedText())
+        return {cursor, cursor};
+    const int start = line->selectionStart(), end = line->selectionEnd();
+    return {cursor, cursor == start ? end : start};
+}
+
 DateField fieldOf(const QDateTimeEdit *edit)
 {
     DateField field;
@@ -190,11 +203,7 @@ DateTypingState DateTypingFilter::stateOf(QDateTimeEdit *edit)
         return state;
     if (!state.typing)
         state.text = line->text();
-    int cursor = line->cursorPosition(), anchor = cursor;
-    if (line->hasSelectedText()) {
-        const int start = line->selectionStart(), end = line->selectionEnd();
-        anchor = cursor == start ? end : start;
-    }
+    const auto [cursor, anchor] = placeIn(line);
     // A click, a drag or an arrow moved the cursor since the rule last placed it.
     if (cursor != state.cursor || anchor != state.anchor)
         state = applyDateGesture(field, state, DateGesture::select(cursor, anchor)).state;
@@ -286,8 +295,11 @@ DateStep DateTypingFilter::feed(QDateTimeEdit *edit, const DateGesture &gesture)
     case DateStep::Taken:
         edit->setDate(step.date);
         edit->selectAll();
-        if (m_typed.contains(edit))
-            m_typed[edit].state = stateOf(edit); // the field's own text, all of it selected
+        if (m_typed.contains(edit) && lineOf(edit)) { // the field's own text, all of it selected
+            DateTypingState &taken = m_typed[edit].state;
+            taken.text = lineOf(edit)->text();
+            std::tie(taken.cursor, taken.anchor) = placeIn(lineOf(edit));
+        }
         // A refusal shown for an earlier attempt no longer holds.
         if (QToolTip::isVisible())
             QToolTip::hideText();
@@ -410,8 +422,12 @@ bool DateTypingFilter::keyPress(QDateTimeEdit *edit, QKeyEvent *event)
     }
     const bool plain = !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
     switch (event->key()) {
-    case Qt::Key_Backspace:
     case Qt::Key_Delete:
+        // Outside a typing Delete is the field's own (a field that may hold no date empties by it).
+        if (!typingNow)
+            return false;
+        [[fallthrough]];
+    case Qt::Key_Backspace:
         if (!plain)
             break;
         return feed(edit,

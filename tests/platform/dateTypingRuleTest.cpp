@@ -80,80 +80,102 @@ TEST(DateTypingRule, WhatUsersDoGivesTheDateTheyMean)
     };
     const QDate was(1980, 3, 15);
     const Case cases[] = {
-        {"the day, then the month, each double-clicked", false,
+        {"the day, then the month, each double-clicked",
+         false,
          [](Field &f) {
              f.apply(DateGesture::doubleClick(0));
              f.type("1");
              f.apply(DateGesture::doubleClick(3));
              f.type("2");
          },
-         "1.2.1980", {1980, 2, 1}},
-        {"two digits each", true,
+         "1.2.1980",
+         {1980, 2, 1}},
+        {"two digits each",
+         true,
          [](Field &f) {
              f.apply(DateGesture::doubleClick(1));
              f.type("16");
              f.apply(DateGesture::doubleClick(4));
              f.type("07");
          },
-         "16.07.1980.", {1980, 7, 16}},
-        {"the day clicked, then the month clicked", true,
+         "16.07.1980.",
+         {1980, 7, 16}},
+        {"the day clicked, then the month clicked",
+         true,
          [](Field &f) {
              f.apply(DateGesture::click(1));
              f.type("1");
              f.apply(DateGesture::click(3));
              f.type("2");
          },
-         "1.2.1980.", {1980, 2, 1}},
-        {"the month double-clicked on its second digit", true,
+         "1.2.1980.",
+         {1980, 2, 1}},
+        {"the month double-clicked on its second digit",
+         true,
          [](Field &f) {
              f.apply(DateGesture::doubleClick(4));
              f.type("05");
          },
-         "15.05.1980.", {1980, 5, 15}},
-        {"a two-digit year", true,
+         "15.05.1980.",
+         {1980, 5, 15}},
+        {"a two-digit year",
+         true,
          [](Field &f) {
              f.apply(DateGesture::click(8));
              f.type("19");
          },
-         "15.03.19.", {}},
-        {"a two-digit year typed whole", false,
+         "15.03.19.",
+         {}},
+        {"a two-digit year typed whole",
+         false,
          [](Field &f) {
              f.apply(DateGesture::select(10, 0));
              f.type("7.8.99");
          },
-         "7.8.99", {}},
-        {"Backspace after the closing dot", true,
+         "7.8.99",
+         {}},
+        {"Backspace after the closing dot",
+         true,
          [](Field &f) {
              f.apply(DateGesture::click(11));
              f.key(DateGesture::Backspace);
          },
-         "15.03.198.", {}},
-        {"Backspace after the closing dot, then a digit", true,
+         "15.03.198.",
+         {}},
+        {"Backspace after the closing dot, then a digit",
+         true,
          [](Field &f) {
              f.apply(DateGesture::click(11));
              f.key(DateGesture::Backspace);
              f.type("5");
          },
-         "15.03.1985.", {1985, 3, 15}},
-        {"Delete before the year", true,
+         "15.03.1985.",
+         {1985, 3, 15}},
+        {"Delete before the year",
+         true,
          [](Field &f) {
              f.apply(DateGesture::click(6));
              f.key(DateGesture::Delete);
              f.type("2");
          },
-         "15.03.2980.", {2980, 3, 15}},
-        {"a date pasted over the field", true,
+         "15.03.2980.",
+         {2980, 3, 15}},
+        {"a date pasted over the field",
+         true,
          [](Field &f) {
              f.apply(DateGesture::select(0, 11));
              f.apply(DateGesture::paste(QStringLiteral(" 4.5.2025 ")));
          },
-         "04.05.2025.", {2025, 5, 4}},
-        {"a day and a month typed whole", true,
+         "04.05.2025.",
+         {2025, 5, 4}},
+        {"a day and a month typed whole",
+         true,
          [](Field &f) {
              f.apply(DateGesture::select(0, 11));
              f.type("3.4.");
          },
-         "3.4.", {2026, 4, 3}},
+         "3.4.",
+         {2026, 4, 3}},
     };
     for (const Case &c : cases) {
         Field f{fieldWith(was, c.finalDot)};
@@ -180,9 +202,8 @@ TEST(DateTypingRule, AtClosingOnlyAWholeDateWithItsFourDigitYearIsTaken)
     };
     const QDate was(1980, 3, 15);
     const Case cases[] = {
-        {"19", false, was},          {"198", false, was},         {"1981", false, {1981, 3, 15}},
-        {"1.2.19", true, was},       {"3.4.", true, was},         {"x", true, was},
-        {"1.2.2019", true, {2019, 2, 1}},
+        {"19", false, was},  {"198", false, was}, {"1981", false, {1981, 3, 15}},   {"1.2.19", true, was},
+        {"3.4.", true, was}, {"x", true, was},    {"1.2.2019", true, {2019, 2, 1}},
     };
     for (const Case &c : cases) {
         Field f{fieldWith(was)};
