@@ -277,6 +277,8 @@ TEST_F(FleetWindows, TheRegistrationsDatesTakeTypingWhereTheyAreClicked)
         QTest::keyClicks(editor->Datum, QStringLiteral("03"));
         EXPECT_EQ(editor->Datum->text(), QStringLiteral("15.03.2026."));
         QTest::mouseClick(editor->BitBtn1, Qt::LeftButton);
+        if (editor->isVisible())
+            editor->reject(); // a refused save fails below
     });
     setTag(editor, -1);
     editor->PresetVehicleId = 5;
