@@ -1,11 +1,13 @@
 #include "platform/ui/dateTypingFilter.h"
 
 #include "platform/text/formats.h"
+#include "platform/ui/dateTypingRule.h"
 #include "platform/ui/prompts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
@@ -15,11 +17,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolTip>
 #include <QValidator>
+
+#include <tuple>
+#include <utility>
 
 namespace ui {
 
@@ -38,31 +44,6 @@ QLineEdit *lineOf(QDateTimeEdit *edit) { return edit->findChild<QLineEdit *>(QSt
 bool showsNoDate(const QDateTimeEdit *edit)
 {
     return !edit->specialValueText().isEmpty() && edit->date() == edit->minimumDate();
-}
-
-QChar typedChar(const QKeyEvent *event)
-{
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return {};
-    const QString t = event->text();
-    if (t.size() != 1)
-        return {};
-    const QChar c = t[0];
-    if (c.isDigit() && c.unicode() < 128)
-        return c;
-    if (c == u'.' || c == u',' || c == u'/' || c == u'-')
-        return u'.';
-    // Letters make no date: they are shown as typed, so the field can refuse them rather than drop them unseen.
-    if (c.isLetter())
-        return c;
-    return {};
-}
-
-// A date with its four-digit year complete.
-bool complete(const QString &typed)
-{
-    static const QRegularExpression whole(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}\\.?$"));
-    return whole.match(typed).hasMatch();
 }
 
 // Tab that leaves the field: in a cell editor the view moves to the next cell itself.
@@ -160,33 +141,6 @@ bool cancels(const QAbstractButton *button)
     return texts.contains(text.trimmed());
 }
 
-// The day, month and year of a shown date ("15.03.1980", "15.03.1980."); empty when it shows no such date.
-QStringList shownParts(const QString &shown)
-{
-    const QStringList parts = shown.split(u'.');
-    if (parts.size() < 3 || parts.size() > 4 || (parts.size() == 4 && !parts[3].isEmpty()))
-        return {};
-    for (int i = 0; i < 3; ++i) {
-        if (parts[i].isEmpty())
-            return {};
-        for (const QChar ch : parts[i])
-            if (!ch.isDigit())
-                return {};
-    }
-    return parts;
-}
-
-// The part a cursor position stands in: the part before a "." owns the place just before it.
-int partAt(const QString &shown, int position) { return std::min<int>(2, int(shown.left(position).count(u'.'))); }
-
-int partStart(const QStringList &parts, int part)
-{
-    int start = 0;
-    for (int i = 0; i < part; ++i)
-        start += int(parts[i].size()) + 1;
-    return start;
-}
-
 // The field's own text for its date, as it shows it when nothing is typed.
 QString ownText(const QDateTimeEdit *edit)
 {
@@ -202,45 +156,79 @@ QString withDot(QString text)
     return text.endsWith(u'.') ? text : text + u'.';
 }
 
-} // namespace
-
-void DateTypingFilter::Typing::compose()
+QString named(QDateTimeEdit *edit, const QString &why)
 {
-    const QStringList typedParts = typed.split(u'.');
-    bool digits = true;
-    for (const QChar ch : typed)
-        digits = digits && (ch.isDigit() || ch == u'.');
-    // Two dots, letters, or more parts than follow the one typed into: a date typed whole.
-    whole = part < 0 || !digits || typedParts.size() > 2 || part + typedParts.size() > 3;
-    if (whole) {
-        text = typed;
-        cursor = int(typed.size());
-        return;
-    }
-    QStringList parts = shown.split(u'.');
-    parts[part] = head + typedParts[0] + (typedParts.size() == 1 ? tail : QString());
-    // An empty part just after the "." keeps what the date had there until digits come.
-    if (typedParts.size() == 2 && !typedParts[1].isEmpty())
-        parts[part + 1] = typedParts[1];
-    const int last = part + int(typedParts.size()) - 1;
-    cursor = partStart(parts, last) + (last == part ? int(head.size()) : 0) + int(typedParts.last().size());
-    text = parts.join(u'.');
+    const QString name = fieldName(edit);
+    return name.isEmpty() ? why : QStringLiteral("Polje „%1“: %2").arg(name, why);
 }
 
-void DateTypingFilter::show(QDateTimeEdit *edit)
+// The cursor and the selection's other end in the line.
+std::pair<int, int> placeIn(const QLineEdit *line)
 {
-    const Typing &typing = m_typed[edit];
-    if (QLineEdit *line = lineOf(edit)) {
-        // Not validated against the field's sections: it is read as a whole. Unheard by the field, which would
-        // read it at once as its cursor moves between the parts of a date and write its date back over it.
-        // Nor checked by its validator, which would tidy it ("4.5." as "04.05.", "31.02." as the 29th).
-        const QSignalBlocker quiet(line);
+    const int cursor = line->cursorPosition();
+    if (!line->hasSelectedText())
+        return {cursor, cursor};
+    const int start = line->selectionStart(), end = line->selectionEnd();
+    return {cursor, cursor == start ? end : start};
+}
+
+DateField fieldOf(const QDateTimeEdit *edit)
+{
+    DateField field;
+    field.date = edit->date();
+    field.blank = showsNoDate(edit);
+    field.ownText = ownText(edit);
+    field.finalDot = edit->displayFormat().trimmed().endsWith(u'.');
+    field.minimum = edit->minimumDate();
+    field.maximum = edit->maximumDate();
+    field.thisYear = QDate::currentDate().year();
+    return field;
+}
+
+} // namespace
+
+DateTypingFilter::DateTypingFilter(QObject *parent) : QObject(parent)
+{
+    setClosingNote([this] { return closingNote(); });
+}
+
+DateTypingFilter::~DateTypingFilter() { setClosingNote({}); }
+
+DateTypingState DateTypingFilter::stateOf(QDateTimeEdit *edit)
+{
+    const DateField field = fieldOf(edit);
+    DateTypingState state = m_typed.contains(edit) ? m_typed.value(edit).state : DateTypingState::of(field);
+    QLineEdit *line = lineOf(edit);
+    if (!line)
+        return state;
+    if (!state.typing)
+        state.text = line->text();
+    const auto [cursor, anchor] = placeIn(line);
+    // A click, a drag or an arrow moved the cursor since the rule last placed it.
+    if (cursor != state.cursor || anchor != state.anchor)
+        state = applyDateGesture(field, state, DateGesture::select(cursor, anchor)).state;
+    return state;
+}
+
+void DateTypingFilter::show(QDateTimeEdit *edit, const DateTypingState &state)
+{
+    QLineEdit *line = lineOf(edit);
+    if (!line)
+        return;
+    // Unheard by the field, which would read the text at once as its cursor moves between the parts of a date and
+    // write its date back over it; nor checked by its validator, which would tidy it ("4.5." as "04.05.", "31.02."
+    // as the 29th).
+    const QSignalBlocker quiet(line);
+    if (state.typing) {
         const QValidator *validator = line->validator();
         line->setValidator(nullptr);
-        line->setText(typing.text);
-        line->setCursorPosition(typing.cursor);
+        line->setText(state.text);
         line->setValidator(validator);
     }
+    if (state.anchor == state.cursor)
+        line->setCursorPosition(state.cursor);
+    else
+        line->setSelection(state.anchor, state.cursor - state.anchor);
 }
 
 void DateTypingFilter::showAgainLater(QDateTimeEdit *edit)
@@ -248,8 +236,8 @@ void DateTypingFilter::showAgainLater(QDateTimeEdit *edit)
     QMetaObject::invokeMethod(
         this,
         [this, edit = QPointer<QDateTimeEdit>(edit)] {
-            if (edit && m_typed.contains(edit))
-                show(edit);
+            if (edit && typing(edit))
+                show(edit, m_typed.value(edit).state);
         },
         Qt::QueuedConnection);
 }
@@ -262,68 +250,80 @@ void DateTypingFilter::shield(QDateTimeEdit *edit)
     }
 }
 
-void DateTypingFilter::stop(QDateTimeEdit *edit)
+bool DateTypingFilter::typing(QDateTimeEdit *edit) const { return m_typed.value(edit).state.typing; }
+
+void DateTypingFilter::remember(QDateTimeEdit *edit)
 {
-    edit->setKeyboardTracking(m_typed.take(edit).tracking);
+    if (m_shownWith.contains(edit))
+        return;
+    m_shownWith.insert(edit, edit->date());
     disconnect(edit, &QObject::destroyed, this, nullptr);
+    connect(edit, &QObject::destroyed, this, [this, edit] {
+        m_typed.remove(edit);
+        m_shownWith.remove(edit);
+    });
 }
 
-void DateTypingFilter::restore(QDateTimeEdit *edit)
+DateStep DateTypingFilter::feed(QDateTimeEdit *edit, const DateGesture &gesture)
 {
-    const QDate before = m_typed.value(edit).before;
-    stop(edit);
-    edit->setDate(before); // writes the kept date over the typed text
-}
-
-QString DateTypingFilter::refusal(QDateTimeEdit *edit, QDate &date) const
-{
-    const QString typed = m_typed.value(edit).text;
-    // A year of three digits is one left unfinished, not a date of the first millennium.
-    static const QRegularExpression unfinishedYear(QStringLiteral("\\.\\d{3}\\.?$"));
-    QString why;
-    if (unfinishedYear.match(typed).hasMatch() || !text::parseDate(typed, date))
-        why = QStringLiteral("„%1“ nije datum (dd.mm.gggg.).").arg(typed);
-    else if (date < edit->minimumDate() || date > edit->maximumDate())
-        why = QStringLiteral("%1 nije između %2 i %3.")
-                  .arg(text::formatShortDate(date), text::formatShortDate(edit->minimumDate()),
-                       text::formatShortDate(edit->maximumDate()));
-    // A field with a name says which field refused, as a refused save does.
-    const QString name = why.isEmpty() ? QString() : fieldName(edit);
-    if (!name.isEmpty())
-        why = QStringLiteral("Polje „%1“: %2").arg(name, why);
-    return why;
-}
-
-bool DateTypingFilter::commit(QDateTimeEdit *edit, bool keepOnRefusal)
-{
-    QDate date;
-    const QString refused = refusal(edit, date);
-    if (refused.isEmpty()) {
-        stop(edit);
-        edit->setDate(date);
+    const DateStep step = applyDateGesture(fieldOf(edit), stateOf(edit), gesture);
+    Typing &current = m_typed[edit];
+    const bool wasTyping = current.state.typing;
+    if (!wasTyping && step.state.typing) {
+        // The field reads nothing until the typing is settled.
+        current.before = edit->date();
+        current.tracking = edit->keyboardTracking();
+        edit->setKeyboardTracking(false);
+        remember(edit);
+    }
+    current.state = step.state;
+    const Typing typed = current;
+    if (!step.state.typing && !step.state.justTaken)
+        m_typed.remove(edit);
+    if (wasTyping && !step.state.typing)
+        edit->setKeyboardTracking(typed.tracking);
+    switch (step.outcome) {
+    case DateStep::Own:
+        break;
+    case DateStep::Shown:
+        show(edit, step.state);
+        break;
+    case DateStep::Kept:
+        show(edit, step.state);
+        note(edit, named(edit, step.why));
+        break;
+    case DateStep::Taken:
+        edit->setDate(step.date);
         edit->selectAll();
+        if (m_typed.contains(edit) && lineOf(edit)) { // the field's own text, all of it selected
+            DateTypingState &taken = m_typed[edit].state;
+            taken.text = lineOf(edit)->text();
+            std::tie(taken.cursor, taken.anchor) = placeIn(lineOf(edit));
+        }
         // A refusal shown for an earlier attempt no longer holds.
         if (QToolTip::isVisible())
             QToolTip::hideText();
-        return true;
+        break;
+    case DateStep::Dropped: {
+        edit->setDate(typed.before); // writes the kept date over the typed text
+        edit->selectAll();
+        if (step.why.isEmpty())
+            break;
+        const QString kept = showsNoDate(edit) ? QStringLiteral(" Ostaje prazno.")
+                                               : QStringLiteral(" Ostaje %1").arg(withDot(edit->text()));
+        // Shown once the focus has moved on: the move itself would hide a note shown now.
+        QTimer::singleShot(0, edit, [edit, text = named(edit, step.why) + kept] { note(edit, text); });
+        break;
     }
-    if (keepOnRefusal) {
-        note(edit, refused);
-        return false;
     }
-    restore(edit);
-    const QString kept =
-        showsNoDate(edit) ? QStringLiteral(" Ostaje prazno.") : QStringLiteral(" Ostaje %1").arg(withDot(edit->text()));
-    // Shown once the focus has moved on: the move itself would hide a note shown now.
-    QTimer::singleShot(0, edit, [edit, text = refused + kept] { note(edit, text); });
-    return false;
+    return step;
 }
 
 bool DateTypingFilter::buttonPress(QAbstractButton *button)
 {
     QDateTimeEdit *edit = nullptr;
     for (auto it = m_typed.cbegin(); it != m_typed.cend(); ++it)
-        if (it.key()->window() == button->window())
+        if (it->state.typing && it.key()->window() == button->window())
             edit = it.key();
     if (!edit)
         return false;
@@ -331,24 +331,24 @@ bool DateTypingFilter::buttonPress(QAbstractButton *button)
         settleForClosing(button->window());
         return false;
     }
+    const Typing typed = m_typed.value(edit);
     QDate date;
-    const QString refused = refusal(edit, date);
-    if (refused.isEmpty()) {
-        commit(edit, true);
+    const QString why = readTypedDate(fieldOf(edit), typed.state.text, date);
+    if (why.isEmpty()) {
+        feed(edit, DateGesture::key(DateGesture::Enter));
         return false;
     }
     // The button acts on the window's fields: it does nothing while one of them holds what is no date. The field
     // keeps what was typed and gets the cursor back, as a refused save leaves it; the message says how to leave it.
-    const QDate before = m_typed.value(edit).before;
-    if (edit->date() != before)
-        edit->setDate(before);
-    const QString leave = !edit->specialValueText().isEmpty() && before == edit->minimumDate()
+    if (edit->date() != typed.before)
+        edit->setDate(typed.before);
+    const QString leave = !edit->specialValueText().isEmpty() && typed.before == edit->minimumDate()
                               ? QStringLiteral(" Ispravite ga, ili tipkom Esc u polju ostavite polje prazno.")
                               : QStringLiteral(" Ispravite ga, ili tipkom Esc u polju vratite %1")
-                                    .arg(withDot(edit->locale().toString(before, edit->displayFormat())));
-    show(edit);
+                                    .arg(withDot(edit->locale().toString(typed.before, edit->displayFormat())));
+    show(edit, typed.state);
     edit->setFocus(Qt::OtherFocusReason);
-    QTimer::singleShot(0, edit, [edit, message = refused + leave] {
+    QTimer::singleShot(0, edit, [edit, message = named(edit, why) + leave] {
         showError(message);
         edit->setFocus(Qt::OtherFocusReason);
     });
@@ -358,142 +358,119 @@ bool DateTypingFilter::buttonPress(QAbstractButton *button)
 void DateTypingFilter::settleForClosing(const QWidget *window)
 {
     const QList<QDateTimeEdit *> edits = m_typed.keys();
-    for (QDateTimeEdit *edit : edits) {
-        if (edit->window() != window)
-            continue;
-        QDate date;
-        if (refusal(edit, date).isEmpty())
-            commit(edit, true);
-        else
-            restore(edit);
-    }
+    for (QDateTimeEdit *edit : edits)
+        if (edit->window() == window && typing(edit))
+            feed(edit, DateGesture::key(DateGesture::Close));
 }
 
 void DateTypingFilter::dropTyping(const QWidget *window)
 {
     const QList<QDateTimeEdit *> edits = m_typed.keys();
-    for (QDateTimeEdit *edit : edits)
+    for (QDateTimeEdit *edit : edits) {
+        if (edit->window() != window)
+            continue;
+        if (typing(edit))
+            feed(edit, DateGesture::key(DateGesture::Escape));
+        m_typed.remove(edit);
+    }
+    const QList<QDateTimeEdit *> remembered = m_shownWith.keys();
+    for (QDateTimeEdit *edit : remembered)
         if (edit->window() == window)
-            restore(edit);
-    if (m_justTaken && m_justTaken->window() == window)
-        m_justTaken = nullptr;
+            m_shownWith.remove(edit);
 }
 
-bool DateTypingFilter::start(QDateTimeEdit *edit, QChar c, bool erase)
+QString DateTypingFilter::closingNote() const
 {
-    QLineEdit *line = lineOf(edit);
-    if (!line)
-        return false;
-    Typing typing;
-    typing.before = edit->date();
-    typing.tracking = edit->keyboardTracking();
-    typing.shown = line->text();
-    const QStringList parts = showsNoDate(edit) ? QStringList() : shownParts(typing.shown);
-    if (!parts.isEmpty()) {
-        const bool selected = line->hasSelectedText();
-        const int from = selected ? line->selectionStart() : line->cursorPosition();
-        const int to = selected ? from + int(line->selectedText().size()) : from;
-        const int part = partAt(typing.shown, from);
-        const int begin = partStart(parts, part), end = begin + int(parts[part].size());
-        if (from >= begin && to <= end) {
-            typing.part = part;
-            if (selected || erase) {
-                typing.head = parts[part].left(from - begin);
-                typing.tail = parts[part].mid(to - begin);
-                if (erase && !selected)
-                    typing.head.chop(1);
-            }
-            // A digit typed at a click into the part types the part anew, as a date editor's section takes it.
-        }
+    const QWidget *window = QApplication::activeWindow();
+    if (!window && QApplication::focusWidget())
+        window = QApplication::focusWidget()->window();
+    QStringList dates;
+    for (auto it = m_shownWith.cbegin(); it != m_shownWith.cend(); ++it) {
+        QDateTimeEdit *edit = it.key();
+        if (edit->window() != window || edit->date() == it.value() || showsNoDate(edit))
+            continue;
+        const QString name = fieldName(edit);
+        const QString date = text::formatShortDate(edit->date());
+        dates << (name.isEmpty() ? date : QStringLiteral("„%1“ %2").arg(name, date));
     }
-    if (typing.part < 0 && erase && !line->hasSelectedText())
-        return false; // nothing of a part to take away: the field's own editing
-    connect(edit, &QObject::destroyed, this, [this, edit] { m_typed.remove(edit); });
-    // The field reads nothing until the typing is settled.
-    edit->setKeyboardTracking(false);
-    if (!erase)
-        typing.typed = QString(c);
-    typing.compose();
-    m_typed.insert(edit, typing);
-    show(edit);
-    return true;
+    if (dates.isEmpty())
+        return {};
+    dates.sort();
+    return (dates.size() == 1 ? QStringLiteral("\rSprema se datum: ") : QStringLiteral("\rSpremaju se datumi: "))
+           + dates.join(QStringLiteral(", "));
 }
 
 bool DateTypingFilter::keyPress(QDateTimeEdit *edit, QKeyEvent *event)
 {
-    const bool typing = m_typed.contains(edit);
-    const QChar c = typedChar(event);
-    if (!typing) {
-        if (m_justTaken == edit && c == u'.') {
-            m_justTaken = nullptr;
-            return true;
-        }
-        // A date just typed whole, or no date at all: nothing in the field is left to step through.
-        if (isTab(edit, event) && (m_justTaken == edit || showsNoDate(edit))) {
-            m_justTaken = nullptr;
+    const bool typingNow = typing(edit);
+    if (event->matches(QKeySequence::Paste))
+        return feed(edit, DateGesture::paste(QGuiApplication::clipboard()->text())).outcome != DateStep::Own;
+    if (isTab(edit, event)) {
+        if (typingNow) {
+            feed(edit, DateGesture::key(DateGesture::Leave));
             leaveByTab(edit, event);
             return true;
         }
-        m_justTaken = nullptr;
-        const bool erase = event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::KeypadModifier);
-        if ((c.isNull() || c == u'.') && !erase)
-            return false;
-        return start(edit, c, erase);
-    }
-    Typing &current = m_typed[edit];
-    if (!c.isNull()) {
-        if (current.typed.size() < 11)
-            current.typed += c;
-        current.compose();
-        show(edit);
-        const QString text = current.text;
-        if (!complete(text))
-            return true;
-        if (current.whole) {
-            if (commit(edit, true) && !text.endsWith(u'.'))
-                m_justTaken = edit;
-            return true;
-        }
-        // The year complete as the last thing typed into it: the date is taken at once, as one typed whole is;
-        // a "." after it goes nowhere.
-        const QStringList parts = shownParts(text);
-        const bool yearEnd = !parts.isEmpty() && current.cursor == partStart(parts, 2) + int(parts[2].size());
-        if (c.isDigit() && yearEnd && parts[2].size() == 4 && commit(edit, true))
-            m_justTaken = edit;
-        return true;
-    }
-    switch (event->key()) {
-    case Qt::Key_Backspace:
-        if (!current.typed.isEmpty())
-            current.typed.chop(1);
-        else
-            current.head.chop(1);
-        current.compose();
-        show(edit);
-        return true;
-    case Qt::Key_Escape:
-        restore(edit);
-        edit->selectAll();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // A refused text stays for correcting and the Enter goes nowhere else.
-        return !commit(edit, true);
-    default:
-        // Any other key (Tab, arrows) first settles what was typed; Tab then leaves the field.
-        commit(edit, false);
-        if (isTab(edit, event)) {
+        // A date just typed whole, or no date at all: nothing in the field is left to step through.
+        const bool justTaken = m_typed.value(edit).state.justTaken;
+        m_typed.remove(edit);
+        if (justTaken || showsNoDate(edit)) {
             leaveByTab(edit, event);
             return true;
         }
         return false;
     }
+    const bool plain = !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        // Outside a typing Delete is the field's own (a field that may hold no date empties by it).
+        if (!typingNow)
+            return false;
+        [[fallthrough]];
+    case Qt::Key_Backspace:
+        if (!plain)
+            break;
+        return feed(edit,
+                    DateGesture::key(event->key() == Qt::Key_Backspace ? DateGesture::Backspace : DateGesture::Delete))
+                   .outcome
+               != DateStep::Own;
+    case Qt::Key_Escape:
+        return feed(edit, DateGesture::key(DateGesture::Escape)).outcome != DateStep::Own;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A refused text stays for correcting and the Enter goes nowhere else.
+        return typingNow && feed(edit, DateGesture::key(DateGesture::Enter)).outcome == DateStep::Kept;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (plain && text.size() == 1 && text[0].isPrint()) {
+        const DateStep step = feed(edit, DateGesture::typed(text[0]));
+        if (step.outcome != DateStep::Own)
+            return true;
+    }
+    // Any other key (the arrows) first settles what was typed.
+    if (typing(edit))
+        feed(edit, DateGesture::key(DateGesture::Leave));
+    else
+        m_typed.remove(edit);
+    return false;
+}
+
+bool DateTypingFilter::doubleClick(QLineEdit *line, QMouseEvent *event)
+{
+    auto *edit = qobject_cast<QDateTimeEdit *>(line->parentWidget());
+    if (!edit || !dateOnly(edit) || event->button() != Qt::LeftButton)
+        return false;
+    const DateStep step = feed(edit, DateGesture::doubleClick(line->cursorPositionAt(event->position().toPoint())));
+    // The part stays selected as the rule chose it, not the line's word.
+    return step.outcome != DateStep::Own;
 }
 
 bool DateTypingFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::Close || type == QEvent::Hide) && !m_typed.isEmpty() && watched->isWidgetType()) {
+    if ((type == QEvent::Close || type == QEvent::Hide) && watched->isWidgetType()) {
         const auto *window = static_cast<QWidget *>(watched);
         // Closing settles the typing before the window's own question about its changes; hidden (not minimized),
         // the window takes none of it to its next showing.
@@ -503,6 +480,9 @@ bool DateTypingFilter::eventFilter(QObject *watched, QEvent *event)
             dropTyping(window);
         return false;
     }
+    if (type == QEvent::MouseButtonDblClick)
+        if (auto *line = qobject_cast<QLineEdit *>(watched))
+            return doubleClick(line, static_cast<QMouseEvent *>(event));
     if (type != QEvent::KeyPress && type != QEvent::FocusOut && type != QEvent::MouseButtonPress
         && type != QEvent::FocusIn)
         return false;
@@ -513,39 +493,41 @@ bool DateTypingFilter::eventFilter(QObject *watched, QEvent *event)
     if (!edit || !dateOnly(edit))
         return false;
     if (type == QEvent::FocusIn) {
+        // The date it had when first reached, for the closing question to tell what it would store.
+        remember(edit);
         // The field writes its date again when it gets the focus back: the typing, still going on, is shown
         // once it has.
-        if (m_typed.contains(edit))
+        if (typing(edit))
             showAgainLater(edit);
         return false;
     }
+    if (type == QEvent::MouseButtonPress)
+        return false;
     if (type == QEvent::KeyPress)
         return keyPress(edit, static_cast<QKeyEvent *>(event));
     // A note or a menu opening, or another window coming to the front, leaves the typing where it is.
-    if (type == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) {
-            // The field reads its text as it loses the focus, and would take a date it tidied from the typing
-            // ("31.02." as the 29th): it reads its own date, and the typing is shown again, in sight under a
-            // message about it.
-            if (m_typed.contains(edit)) {
-                shield(edit);
-                showAgainLater(edit);
-            }
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (typing(edit) && (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)) {
+        // The field reads its text as it loses the focus, and would take a date it tidied from the typing
+        // ("31.02." as the 29th): it reads its own date, and the typing is shown again, in sight under a
+        // message about it.
+        shield(edit);
+        showAgainLater(edit);
+        return false;
+    }
+    // A click on a button of the window: the typing is settled at the button's press, which may refuse it.
+    if (reason == Qt::MouseFocusReason && typing(edit)) {
+        const QAbstractButton *button = actingButton(QApplication::focusWidget());
+        if (button && button->window() == edit->window()) {
+            shield(edit);
+            showAgainLater(edit);
             return false;
         }
-        // A click on a button of the window: the typing is settled at the button's press, which may refuse it.
-        if (reason == Qt::MouseFocusReason && m_typed.contains(edit)) {
-            const QAbstractButton *button = actingButton(QApplication::focusWidget());
-            if (button && button->window() == edit->window()) {
-                shield(edit);
-                showAgainLater(edit);
-                return false;
-            }
-        }
     }
-    if (m_typed.contains(edit))
-        commit(edit, false);
+    if (typing(edit))
+        feed(edit, DateGesture::key(DateGesture::Leave));
+    else
+        m_typed.remove(edit);
     return false;
 }
 

@@ -18,6 +18,7 @@ public:
 
 SilentPrompts silent;
 Prompts *current = &silent;
+std::function<QString()> closingNoteTeller;
 
 } // namespace
 
@@ -29,5 +30,9 @@ Prompts *setPrompts(Prompts *implementation)
     current = implementation ? implementation : &silent;
     return previous == &silent ? nullptr : previous;
 }
+
+void setClosingNote(std::function<QString()> note) { closingNoteTeller = std::move(note); }
+
+QString closingNote() { return closingNoteTeller ? closingNoteTeller() : QString(); }
 
 } // namespace ui

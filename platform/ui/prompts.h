@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace ui {
 
 enum class MessageKind { Information, Warning, Error };
@@ -49,6 +51,13 @@ inline void showMessage(const QString &text) { prompts().message(text); }
 inline void showError(const QString &text) { prompts().message(text, MessageKind::Error); }
 inline bool askYesNo(const QString &text) { return prompts().askYesNo(text); }
 inline bool askYesNoDefaultNo(const QString &text) { return prompts().askYesNoDefaultNo(text); }
-inline CloseAnswer askSaveBeforeClosing(const QString &text) { return prompts().askSaveBeforeClosing(text); }
+// What the question before a window closes adds to its text: the dates its fields would store, told by the date
+// filter for the window that asks. Installs the teller; an empty one adds nothing.
+void setClosingNote(std::function<QString()> note);
+QString closingNote();
+inline CloseAnswer askSaveBeforeClosing(const QString &text)
+{
+    return prompts().askSaveBeforeClosing(text + closingNote());
+}
 
 } // namespace ui

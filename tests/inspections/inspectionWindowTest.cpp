@@ -10,10 +10,12 @@
 #include "shell/core/settingsFile.h"
 #include "shell/ui/ownerDraw.h"
 #include "tests/inspections/inspectionReport.h"
+#include "tests/support/dateClicks.h"
 #include "tests/support/injectedFailure.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -281,6 +283,39 @@ TEST_F(InspectionWindow, FailedSavesSayWhyAndKeepWhatWasTyped)
     form->Button2->click();
     EXPECT_TRUE(gone(form));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM IVOZAC")), 1);
+}
+
+// The month of "Od" double-clicked takes the two digits typed as the month; a year of two digits typed into the
+// inspection's date is refused at "Dodaj" with the field named, and no inspection is stored.
+TEST_F(InspectionWindow, APartOfADateTakesWhatIsTypedAndAYearNeedsFourDigits)
+{
+    TInspekcijaForm *form = open(-1, 7);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QApplication::setActiveWindow(form);
+    for (QWidget *w = form->DatOd; w; w = w->parentWidget())
+        if (form->PageControl1->indexOf(w) >= 0)
+            form->PageControl1->setCurrentWidget(w);
+    form->DatOd->setEnabled(true);
+    form->DatOd->setDate(QDate(2026, 3, 14));
+    form->DatOd->setFocus();
+    clickInDate(form->DatOd, 4, true);
+    EXPECT_EQ(form->DatOd->findChild<QLineEdit *>()->selectedText(), QStringLiteral("03"));
+    QTest::keyClicks(form->DatOd, QStringLiteral("05"));
+    EXPECT_EQ(form->DatOd->text(), QStringLiteral("14.05.2026."));
+    QTest::keyClick(form->DatOd, Qt::Key_Tab);
+    EXPECT_EQ(form->DatOd->date(), QDate(2026, 5, 14));
+
+    form->DatZahtjeva->setDate(QDate(2026, 12, 14));
+    form->DatZahtjeva->setFocus();
+    clickInDate(form->DatZahtjeva, 8);
+    QTest::keyClicks(form->DatZahtjeva, QStringLiteral("19"));
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(prompts.messages,
+              QStringList{QString::fromUtf8("Polje „Datum“: „14.12.19.“ nije datum (dd.mm.gggg.). "
+                                            "Ispravite ga, ili tipkom Esc u polju vratite 14.12.2026.")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM INSPEKCIJA")), 0);
+    EXPECT_EQ(form->DatZahtjeva->date(), QDate(2026, 12, 14));
 }
 
 // The inspector's copied data on "Ostalo" takes no typing and looks so, also after the focus passed through it.

@@ -100,8 +100,14 @@ TEST_F(TypedDate, ShorterDatesAreTakenAtEnterAndAtLeavingTheField)
     QTest::keyClick(&edit, Qt::Key_Return);
     EXPECT_EQ(edit.date(), QDate(QDate::currentDate().year(), 4, 3));
 
+    // A year is read only with its four digits.
     edit.selectAll();
     QTest::keyClicks(&edit, QStringLiteral("7.8.99"));
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    EXPECT_EQ(edit.date(), QDate(QDate::currentDate().year(), 4, 3));
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("7.8.1999"));
     QTest::keyClick(&edit, Qt::Key_Tab);
     EXPECT_EQ(edit.date(), QDate(1999, 8, 7));
 }
@@ -171,7 +177,7 @@ TEST(TypedDateLeaving, ARefusalIsToldWhenTheFieldIsLeftAndClearedWhenADateIsTake
 
         date->setFocus();
         date->selectAll();
-        QTest::keyClicks(date, QStringLiteral("3.5.25"));
+        QTest::keyClicks(date, QStringLiteral("3.5.2025."));
         leave(byTab);
         EXPECT_EQ(date->date(), QDate(2025, 5, 3)) << byTab;
         EXPECT_FALSE(QToolTip::isVisible()) << byTab << ": the stale refusal is gone";
@@ -220,10 +226,10 @@ TEST(TypedDateButtons, AButtonIsRefusedWhileADateFieldHoldsNoDate)
     }
     date->setFocus();
     date->selectAll();
-    QTest::keyClicks(date, QStringLiteral("3.4.25"));
+    QTest::keyClicks(date, QStringLiteral("3.4."));
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
-    EXPECT_EQ(date->date(), QDate(2025, 4, 3));
+    EXPECT_EQ(date->date(), QDate(QDate::currentDate().year(), 4, 3));
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'\n').toStdString();
 }
 
@@ -266,6 +272,7 @@ TEST_F(TypedDate, OnePartOfTheDateIsEditedAsADateEditorsSectionIs)
         {"the month and on to the year", 3, false, 0, 0, "6.2001", "15.06.2001.", {2001, 6, 15}},
         {"a whole date at the year", 8, false, 0, 0, "14.05.2025", "14.05.2025.", {2025, 5, 14}},
         {"a whole date at the month", 4, false, 0, 0, "1.2.2003", "01.02.2003.", {2003, 2, 1}},
+        {"Backspace after the closing dot", 11, false, 1, 0, "5", "15.03.1985.", {1985, 3, 15}},
         {"the year double-clicked", 8, true, 0, 0, "1981", "15.03.1981.", {1981, 3, 15}}, // last: no triple click
     };
     QLineEdit *line = edit.findChild<QLineEdit *>();

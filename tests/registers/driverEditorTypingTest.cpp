@@ -185,6 +185,39 @@ TEST_F(DriverEditorTyping, ADateTypedOverADateIsTheNewDateWhereverTheClickLeftTh
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
 }
 
+// Two parts of the date edited one after the other, each double-clicked or clicked: each keeps its digits, and
+// "Promijeni" stores the date shown.
+TEST_F(DriverEditorTyping, TwoPartsEditedOneAfterTheOtherStoreTheDateShown)
+{
+    struct Case {
+        int day, month; // where the clicks go
+        bool doubleClick;
+        const char *dayTyped, *monthTyped, *shown, *stored;
+    };
+    const Case cases[] = {
+        // The double-clicks apart, so the second is no triple click.
+        {0, 3, true, "1", "2", "1.2.1980", "1980-02-01"},
+        {0, 4, true, "16", "07", "16.07.1980", "1980-07-16"},
+        {0, 3, false, "1", "2", "1.2.1980", "1980-02-01"},
+    };
+    for (const Case &c : cases) {
+        DataModule1->ExecSql(QStringLiteral("DELETE FROM DJELATNICI"));
+        DataModule1->ExecSql(QStringLiteral(
+            "INSERT INTO DJELATNICI (IDDJ,IMEPREZIME,VOZAC,POT,DATROD) VALUES (5,'Horvat Ivan',1,0,'1980-03-15')"));
+        QString shown;
+        EXPECT_TRUE(edit(5, [&](TDjelatnikForm &e) {
+            clickInText(e.DRodenja, c.day, c.doubleClick);
+            QTest::keyClicks(e.DRodenja, QString::fromLatin1(c.dayTyped));
+            clickInText(e.DRodenja, c.month, c.doubleClick);
+            QTest::keyClicks(e.DRodenja, QString::fromLatin1(c.monthTyped));
+            shown = e.DRodenja->text();
+        })) << c.shown;
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        EXPECT_EQ(stored(5), QStringLiteral("%1|-|0").arg(QString::fromLatin1(c.stored)));
+    }
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+}
+
 // A click on "Dodaj" with an unfinished date in the field (left as typed, or kept by Enter after its refusal):
 // nothing is stored, the window stays open with what was typed and the cursor in the field, the message names it.
 // Corrected, the same click stores it.
@@ -274,7 +307,7 @@ TEST_F(DriverEditorTyping, TypingLeftInADateFieldGoesWithTheEditorHoweverItClose
     };
     enum class Close { X, Esc, Cancel };
     for (const Close how : {Close::X, Close::Esc, Close::Cancel}) {
-        for (const char *typed : {"198", "1981"}) { // unfinished, and a year taken
+        for (const char *typed : {"19", "198", "1981"}) { // unfinished, and a year taken
             const std::string what = std::to_string(int(how)) + " " + typed;
             DataModule1->ExecSql(QStringLiteral("DELETE FROM DJELATNICI WHERE IDDJ<100"));
             EXPECT_FALSE(open(105, [&] {
@@ -305,8 +338,16 @@ TEST_F(DriverEditorTyping, TypingLeftInADateFieldGoesWithTheEditorHoweverItClose
                 << what;
             EXPECT_TRUE(prompts.messages.isEmpty()) << what << prompts.messages.join('\n').toStdString();
             prompts.messages.clear();
-            // A year taken is a change: the editor asked before it closed.
-            EXPECT_EQ(prompts.questions.size(), typed == std::string("1981") ? 1 : 0) << what;
+            // A year taken is a change: the editor asked before it closed, naming the date it would store.
+            if (typed == std::string("1981")) {
+                EXPECT_EQ(prompts.questions,
+                          QStringList{QString::fromUtf8("Promjene nisu spremljene.\rŽelite li ih spremiti prije "
+                                                        "zatvaranja prozora?\rSprema se datum: „Dat. rođenja“ "
+                                                        "15.03.1981.")})
+                    << what;
+            } else {
+                EXPECT_TRUE(prompts.questions.isEmpty()) << what << ": a year of fewer digits is no date to keep";
+            }
             prompts.questions.clear();
         }
     }

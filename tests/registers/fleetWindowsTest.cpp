@@ -13,6 +13,7 @@
 #include "shell/ui/opcije.h"
 #include "shell/ui/ownerDraw.h"
 #include "shell/ui/windowOpening.h"
+#include "tests/support/dateClicks.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/startedProgram.h"
 #include "tests/support/tempDatabase.h"
@@ -245,6 +246,48 @@ TEST_F(FleetWindows, AComputedValidityReplacesATypedOneOnlyWhenAsked)
     EXPECT_EQ(editor->TrajeNovo->text(), QStringLiteral("abc"));
     EXPECT_EQ(editor->SljedeciDatum->date(), QDate(2027, 1, 31));
     editor->hide();
+}
+
+// "Registracija vozila" as a user fills in its dates: "Vrijedi do" takes typing at a click into its year while the
+// cursor stood in "Vrijeme", and two parts of "Datum" edited one after the other each keep their digits.
+TEST_F(FleetWindows, TheRegistrationsDatesTakeTypingWhereTheyAreClicked)
+{
+    TFleetRecordForm *editor = RegistracijaForm;
+    QTime time;
+    whenModal(editor, [&] {
+        editor->activateWindow();
+        if (!QTest::qWaitForWindowActive(editor)) {
+            ADD_FAILURE() << "the editor never came to the front";
+            editor->reject();
+            return;
+        }
+        editor->VoziloCombo->setCurrentIndex(vehicleIndex(editor, QStringLiteral("ZG-555-AB")));
+        editor->Datum->setDate(QDate(2026, 12, 14));
+        editor->SljedeciDatum->setDate(QDate(2027, 12, 14));
+        time = editor->Vrijeme->time();
+        editor->Vrijeme->setFocus(Qt::TabFocusReason);
+        clickInDate(editor->SljedeciDatum, 8);
+        EXPECT_EQ(QApplication::focusWidget(), editor->SljedeciDatum);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2028"));
+        EXPECT_EQ(editor->SljedeciDatum->text(), QStringLiteral("14.12.2028."));
+
+        clickInDate(editor->Datum, 0, true);
+        QTest::keyClicks(editor->Datum, QStringLiteral("15"));
+        clickInDate(editor->Datum, 4, true);
+        QTest::keyClicks(editor->Datum, QStringLiteral("03"));
+        EXPECT_EQ(editor->Datum->text(), QStringLiteral("15.03.2026."));
+        QTest::mouseClick(editor->BitBtn1, Qt::LeftButton);
+        if (editor->isVisible())
+            editor->reject(); // a refused save fails below
+    });
+    setTag(editor, -1);
+    editor->PresetVehicleId = 5;
+    EXPECT_EQ(editor->exec(), QDialog::Accepted);
+    EXPECT_EQ(editor->Vrijeme->time(), time);
+    QStringList rows;
+    DataModule1->QueryList("SELECT DOD,DDO FROM VEVID", "|", rows);
+    EXPECT_EQ(rows, QStringList({"15.03.2026.|14.12.2028."}));
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
 }
 
 TEST_F(FleetWindows, DetailsTakeNoMoreThanTheirColumn)

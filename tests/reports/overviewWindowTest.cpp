@@ -10,6 +10,7 @@
 #include "shell/ui/selector.h"
 #include "shell/ui/windowOpening.h"
 #include "tests/reports/overviewFixture.h"
+#include "tests/support/dateClicks.h"
 #include "tests/support/lostDatabase.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
@@ -167,6 +168,26 @@ TEST_F(OverviewWindow, TypingLeftInADateFieldGoesWithTheWindow)
         EXPECT_EQ(overview->DBGrid2->rowCount(), 3) << byButton;
         overview->close();
     }
+}
+
+// The day and then the month of "Dani od" double-clicked and typed: each keeps its digits, and "Obnovi" lists the
+// period shown.
+TEST_F(OverviewWindow, TwoPartsOfThePeriodEditedOneAfterTheOtherAreThePeriodListed)
+{
+    showMarch(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(overview));
+    QApplication::setActiveWindow(overview);
+    overview->Dani1->setFocus();
+    clickInDate(overview->Dani1, 0, true);
+    QTest::keyClicks(overview->Dani1, QStringLiteral("5"));
+    clickInDate(overview->Dani1, 3, true);
+    QTest::keyClicks(overview->Dani1, QStringLiteral("3"));
+    EXPECT_EQ(overview->Dani1->text(), QStringLiteral("5.3.2024."));
+    QTest::mouseClick(overview->BitBtn2, Qt::LeftButton); // "Obnovi"
+    EXPECT_EQ(overview->Dani1->date(), QDate(2024, 3, 5));
+    EXPECT_EQ(overview->DBGrid2->rowCount(), 2); // the 5th and the 7th
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join('\n').toStdString();
+    overview->close();
 }
 
 // With the database out of reach, opening the overview and its "Obnovi" each tell the failure once.
