@@ -176,6 +176,8 @@ void TDayForm::buildLayout()
         aGrid2->setColumnWidth(c, widths[c]);
     for (int c : {ColCrewList, ColLitres, ColNightFrom, ColNightTo, ColScp})
         aGrid2->setColumnHidden(c, true);
+    // The offset stands beside the times it tells apart.
+    aGrid2->horizontalHeader()->moveSection(ColOffset, ColDuration + 1);
 
     SumGroup = new QGroupBox(QStringLiteral("Sumarno:"), tablePage);
     UkVrijeme2 = valueLabel(SumGroup, "UkVrijeme2");

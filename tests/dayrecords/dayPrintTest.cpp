@@ -93,8 +93,8 @@ TEST_F(StoredDay, ADayOfTwoOffsetsIsShownInRealTime)
     printer.Render();
     const report::Page &page = doc.pages.at(0);
     const QStringList lines = page.textLines();
-    for (const char *line : {"Vožnja 00:00 (GMT +3) 01:00 01:00 Vozač Samostalno ZG-123-AB",
-                             "Odmor 00:00 (GMT +2) 00:30 00:30 Vozač Samostalno ZG-123-AB"})
+    for (const char *line : {"Vožnja 00:00 +3 01:00 01:00 Vozač Samostalno ZG-123-AB",
+                             "Odmor 00:00 +2 00:30 00:30 Vozač Samostalno ZG-123-AB"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << lines.join("\n").toStdString();
 }
 

@@ -46,27 +46,25 @@ TEST_P(DayTimelineCases, LengthAndSpansFollowTheOffsets)
 
 INSTANTIATE_TEST_SUITE_P(
     Days, DayTimelineCases,
-    testing::Values(TimelineCase{"Ordinary", {{0, 600, 1}, {600, 1440, 1}}, 1440, -1, {{0, 600}, {600, 1440}}},
-                    TimelineCase{"Spring", {{0, 120, 1}, {180, 1440, 2}}, 1380, 120, {{0, 120}, {120, 1380}}},
-                    TimelineCase{"Autumn",
-                                 {{0, 180, 2}, {120, 600, 1}, {600, 1440, 1}},
-                                 1500,
-                                 180,
-                                 {{0, 180}, {180, 660}, {660, 1500}}},
-                    // +2 then +1 (GMT+3, GMT+2 in summer): the lines as the card-day review stored them, the +2
-                    // line of 00:00-02:00 before the +3 hour that came first.
-                    TimelineCase{"MeetingBackOneHour",
-                                 {{0, 120, 2}, {0, 60, 3}, {120, 1440, 2}},
-                                 1500,
-                                 60,
-                                 {{60, 180}, {0, 60}, {180, 1500}}},
-                    TimelineCase{"MeetingForwardTwoHours", {{0, 300, 1}, {420, 1440, 3}}, 1320, 300, {{0, 300}, {300, 1320}}},
-                    TimelineCase{"MeetingBackTwoHours",
-                                 {{0, 180, 1}, {60, 600, -1}, {600, 1440, -1}},
-                                 1560,
-                                 180,
-                                 {{0, 180}, {180, 720}, {720, 1560}}},
-                    TimelineCase{"MeetingForwardOneHour", {{0, 360, 1}, {420, 1440, 2}}, 1380, 360, {{0, 360}, {360, 1380}}}),
+    testing::Values(
+        TimelineCase{"Ordinary", {{0, 600, 1}, {600, 1440, 1}}, 1440, -1, {{0, 600}, {600, 1440}}},
+        TimelineCase{"Spring", {{0, 120, 1}, {180, 1440, 2}}, 1380, 120, {{0, 120}, {120, 1380}}},
+        TimelineCase{
+            "Autumn", {{0, 180, 2}, {120, 600, 1}, {600, 1440, 1}}, 1500, 180, {{0, 180}, {180, 660}, {660, 1500}}},
+        // +2 then +1 (GMT+3, GMT+2 in summer): the lines as the card-day review stored them, the +2
+        // line of 00:00-02:00 before the +3 hour that came first.
+        TimelineCase{"MeetingBackOneHour",
+                     {{0, 120, 2}, {0, 60, 3}, {120, 1440, 2}},
+                     1500,
+                     60,
+                     {{60, 180}, {0, 60}, {180, 1500}}},
+        TimelineCase{"MeetingForwardTwoHours", {{0, 300, 1}, {420, 1440, 3}}, 1320, 300, {{0, 300}, {300, 1320}}},
+        TimelineCase{"MeetingBackTwoHours",
+                     {{0, 180, 1}, {60, 600, -1}, {600, 1440, -1}},
+                     1560,
+                     180,
+                     {{0, 180}, {180, 720}, {720, 1560}}},
+        TimelineCase{"MeetingForwardOneHour", {{0, 360, 1}, {420, 1440, 2}}, 1380, 360, {{0, 360}, {360, 1380}}}),
     [](const testing::TestParamInfo<TimelineCase> &i) { return std::string(i.param.name); });
 
 TEST(DayTimeline, ALineWithoutOffsetLeavesTheDayOnItsClock)
