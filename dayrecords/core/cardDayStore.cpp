@@ -95,7 +95,7 @@ bool LoadCardDay(TDataModule1 &data, int dayId, CardDay &day)
         row.vehicle = f("OZNAKA").asString();
         row.hasZone = !f("GMT").isNull();
         row.zone = f("GMT").asInteger();
-        clocks.push_back({f("TOD").asInteger(), row.zone, row.hasZone});
+        clocks.push_back({f("TOD").asInteger(), row.zone, row.hasZone, f("TDO").asInteger()});
         day.rows << row;
     }
     sql.close();

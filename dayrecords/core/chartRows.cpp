@@ -17,7 +17,7 @@ int minuteOf(const QStringList &fields, int index)
     const int value = fields[index].trimmed().toInt(&ok);
     if (!ok || value < 0)
         return -1;
-    return std::min(value, 1440);
+    return std::min(value, 1560); // a day that runs 26 hours on its real-time axis
 }
 
 } // namespace

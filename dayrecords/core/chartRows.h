@@ -1,5 +1,6 @@
 #pragma once
-// Chart rows: one interval of a day as "start||end||activity||flags||text", minutes of the day 0..1440, with
+// Chart rows: one interval of a day as "start||end||activity||flags||text", minutes of the day 0..1440 (of its
+// real-time axis on a day of two offsets), with
 // optional sections after "||XIX|" (the first is the out-of-scope flag).
 #include <QString>
 

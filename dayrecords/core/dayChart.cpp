@@ -108,7 +108,7 @@ int DayChartScale::minuteAt(int x) const
     if (!(minuteScale > 0))
         return -1;
     const double minute = std::trunc((x - chartLeft) / minuteScale);
-    return minute >= 0 && minute <= 1440 ? int(minute) : -1;
+    return minute >= 0 && minute <= length ? int(minute) : -1;
 }
 
 DayChartScale PaintDayChart(QPainter &p, const QRect &rect, const QStringList &rows, const DayChartColors &colors,
@@ -132,10 +132,12 @@ DayChartScale PaintDayChart(QPainter &p, const QRect &rect, const QStringList &r
                             : 2 * layout.sumBoxWidth + textWidth(p, QStringLiteral("00:00"));
     w = std::max(0, w);
     DayChartScale scale;
-    scale.minuteScale = w / 1440.0;
+    const DayAxis &axis = layout.axis;
+    scale.length = axis.length;
+    scale.minuteScale = w / double(axis.length);
     scale.chartLeft = in.l;
     const int h = std::max(0, (in.height() - textHeight(p)) / 6);
-    in.r = in.l + int(std::trunc(scale.minuteScale * 60 * 24));
+    in.r = in.l + int(std::trunc(scale.minuteScale * axis.length));
     in.b = in.t + 6 * h;
     auto xOf = [&](int minute) { return in.l + int(std::trunc(minute * scale.minuteScale)); };
 
@@ -155,12 +157,15 @@ DayChartScale PaintDayChart(QPainter &p, const QRect &rect, const QStringList &r
 
     // 6. Half-hour ticks and the hours under them.
     p.setBrush(colors.back);
-    for (int i = 0; i < 48; ++i) {
+    // A day of two offsets names its hours in its clock: the repeated hour twice, the skipped one not at all.
+    for (int i = 0; 30 * i < axis.length; ++i) {
         const int x = xOf(30 * i);
-        p.drawLine(x, in.b, x, in.b + (i % 2 == 0 ? h : h / 2));
-        if (i % 2 == 0) {
+        const int clock = axis.clockMinute(30 * i);
+        const bool fullHour = clock % 60 == 0;
+        p.drawLine(x, in.b, x, in.b + (fullHour ? h : h / 2));
+        if (fullHour) {
             // Under the tick, but never below the rectangle (a tall chart leaves less room than a tick).
-            const QString hour = QString::number(i / 2);
+            const QString hour = QString::number(clock / 60 % 24);
             textOut(p, x - textWidth(p, hour) / 2, std::min(in.b + h, outer.b - textHeight(p)), hour);
         }
     }
@@ -274,9 +279,10 @@ DayChartScale DrawDayChart(QPainter &canvas, const QRect &rect, const QStringLis
 }
 
 DayChartScale DrawOwnDayChart(QPainter &canvas, const QRect &rect, int marginX, int marginY, const QStringList &rows,
-                              const DayChartColors &colors, int selectionStart, int selectionEnd)
+                              const DayChartColors &colors, int selectionStart, int selectionEnd, const DayAxis &axis)
 {
     DayChartLayout layout;
+    layout.axis = axis;
     layout.marginX = marginX;
     layout.marginY = marginY;
     layout.showSums = false;

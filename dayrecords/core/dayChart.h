@@ -1,7 +1,9 @@
 #pragma once
-// The day chart of the whole program: six bands over 24 hours (co-driver marks, the four activity levels, crew
+// The day chart of the whole program: six bands over the day's hours (co-driver marks, the four activity levels, crew
 // marks), hour ticks, one bar per chart row, attestation brackets and, beside the chart, the day totals. Any
 // painter serves (a window, the day print, the analysis and period lists); lengths are in the painter's units.
+#include "dayrecords/core/dayTimeline.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QRect>
@@ -30,13 +32,15 @@ struct DayChartLayout {
     int penWidth = 1;
     int lineUnit = 1;
     bool sums2x2 = true; // the settings' "Sumarno dani 2x2"
+    DayAxis axis;        // the day's length; rows are told on it and the hours under it in the day's clock
 };
 
 // Where minute 0 lies and how many units a minute takes, as the last paint drew them.
 struct DayChartScale {
     int chartLeft = 0;
     double minuteScale = 0;
-    // The minute under x, or -1 outside 0..1440 or on a chart without width.
+    int length = 1440; // the day's minutes
+    // The minute under x, or -1 outside 0..length or on a chart without width.
     int minuteAt(int x) const;
 };
 
@@ -48,7 +52,8 @@ DayChartScale DrawDayChart(QPainter &canvas, const QRect &rect, const QStringLis
                            const DayChartLayout &layout);
 // The day view's own chart: pen and line unit 1, no totals, with the selected interval.
 DayChartScale DrawOwnDayChart(QPainter &canvas, const QRect &rect, int marginX, int marginY, const QStringList &rows,
-                              const DayChartColors &colors, int selectionStart, int selectionEnd);
+                              const DayChartColors &colors, int selectionStart, int selectionEnd,
+                              const DayAxis &axis = {});
 
 // The caption every legend shows.
 QString LegendNames();

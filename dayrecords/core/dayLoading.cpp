@@ -2,7 +2,7 @@
 
 #include "dayrecords/core/activityNames.h"
 #include "dayrecords/core/chartRows.h"
-#include "dayrecords/core/realTimeOrder.h"
+#include "dayrecords/core/dayTimeline.h"
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/text/dayNumber.h"
@@ -29,7 +29,7 @@ QString dayTime(const fb::Field &field, const char *format)
     return field.isNull() ? QString() : field.asDateTime().toString(QString::fromLatin1(format));
 }
 
-void loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
+DayTimeline loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
 {
     fb::Statement q(m.DB, m.Read);
     // An import stores vehicle -1 for time spent in no known vehicle: "N/A", as the import showed it. The intervals
@@ -64,7 +64,9 @@ void loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
         a.outOfScope = TDataModule1::QueryListText(q[QStringLiteral("OUTO")]);
         a.entryType = q[QStringLiteral("ITIP")].asInteger();
         a.entrySubtype = q[QStringLiteral("IPODTIP")].asInteger();
-        clocks.push_back({a.from, q[QStringLiteral("SGMT")].asInteger(), !q[QStringLiteral("SGMT")].isNull()});
+        a.zone = q[QStringLiteral("SGMT")].asInteger();
+        a.hasZone = !q[QStringLiteral("SGMT")].isNull();
+        clocks.push_back({a.from, a.zone, a.hasZone, a.to});
         r.ChartRows << DayIntervalChartRow(a);
         const QString entry = QStringList{TDataModule1::QueryListText(q[QStringLiteral("IUNOS")]),
                                           text::formatFloat(q[QStringLiteral("IDV")].asDayNumber()),
@@ -82,6 +84,7 @@ void loadActivities(TDataModule1 &m, DayRecords &r, QDate date)
     const std::vector<int> order = RealTimeOrder(clocks);
     r.ChartRows = InOrder(r.ChartRows, order);
     r.activities = InOrder(r.activities, order);
+    return DayTimelineOf(InOrder(clocks, order));
 }
 
 void loadEntriesMade(TDataModule1 &m, DayRecords &r, QDate date)
@@ -209,10 +212,13 @@ DayLoadResult LoadDay(TDataModule1 &module, int driverId, int day)
             q.execute();
             r.driverName = q.eof() ? QString() : q.field(0).asString().trimmed();
         }
-        loadActivities(module, r, date);
+        const DayTimeline timeline = loadActivities(module, r, date);
         loadEntriesMade(module, r, date);
         loadKilometres(module, r, date);
         loadAttestations(module, r, date);
+        // The chart runs as long as the day: a day of two offsets has its rows on its real-time axis.
+        r.ChartRows = ChartRowsOnAxis(r.ChartRows, timeline);
+        r.axis = timeline.axis;
         loadOtherDays(module, r, date);
     } catch (const fb::Error &e) {
         const int driver = r.driverId;

@@ -2,6 +2,8 @@
 // One driver's records of one day as the day view shows them: the activity intervals with their entries and
 // vehicles, the attestations covering the day, the entries made on the day, the kilometres and the other days
 // with records two weeks either side. Reads on the data module's read transaction.
+#include "dayrecords/core/dayTimeline.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,8 @@ struct DayInterval {
     QString vehicle;    // VOZILO.OZNAKA
     QString outOfScope; // DUNOS.O as text
     int entryType = 0, entrySubtype = 0;
+    int zone = 0; // SATIUNOS.GMT
+    bool hasZone = false;
 };
 
 struct DayAttestationItem {
@@ -38,7 +42,8 @@ struct DayRecords {
     int day = 0; // day number; 0 none
     QString driverName;
     std::vector<DayInterval> activities;
-    QStringList ChartRows; // activity rows in start order, then the attestation rows
+    QStringList ChartRows; // activity rows in real-time order, then the attestation rows, on the day's axis
+    DayAxis axis;          // the day's length and clock change, from its lines' offsets
     QStringList AetrRows;
     QStringList EntryRows; // entry||entered at||type||subtype||day row||night from||night to
     std::vector<DayEntryMade> entriesMade;

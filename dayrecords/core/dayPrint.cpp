@@ -67,9 +67,12 @@ void BuildDayPrint(TMojPrinter &pr, const DayPrintData &data)
     pr.AddColumn(QStringLiteral("Vozač"), 0, width(5), 1);
     pr.AddColumn(QStringLiteral("Posada"), 0, 70, 0);
     pr.AddColumn(QStringLiteral("Vozilo"), 0, width(6), 0);
+    // A day of two offsets tells each row's offset after its start ("00:00 +3", to fit the column): the repeated
+    // hour's rows are apart.
     for (const DayTableRow &r : data.rows)
-        pr.AddRow(
-            {ActivityName(r.activity), r.from, r.to, r.duration, r.km, DriverRoleText(r), CrewText(r), r.vehicle});
+        pr.AddRow({ActivityName(r.activity),
+                   r.offset.isEmpty() ? r.from : r.from + u' ' + QString(r.offset).remove(QStringLiteral("GMT ")), r.to,
+                   r.duration, r.km, DriverRoleText(r), CrewText(r), r.vehicle});
 
     // The totals and the entries under the table.
     QStringList script = {
@@ -137,6 +140,7 @@ void BuildDayPrint(TMojPrinter &pr, const DayPrintData &data)
 
     pr.ChartHeader = true;
     pr.ChartRows = data.chartRows;
+    pr.ChartAxis = data.axis;
     pr.ChartHeaderText = QStringList{QStringLiteral("Pregled radnih aktivnosti vozača"),
                                      QStringLiteral("Datum"),
                                      data.dateText,

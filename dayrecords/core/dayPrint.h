@@ -20,6 +20,7 @@ struct DayPrintData {
     QString dateText;   // VDatumi
     QString kilometres; // Predeno
     QStringList chartRows;
+    DayAxis axis; // the day's length, its chart rows told on it
     std::vector<DayTableRow> rows;
     // The table's widths as the day view shows it: Aktivnost, Od, Do, Trajanje, Km, Vozač and Vozilo ("Posada" is
     // always 70); missing or 0: the form's.

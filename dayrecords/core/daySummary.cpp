@@ -2,6 +2,7 @@
 
 #include "dayrecords/core/activityNames.h"
 #include "dayrecords/core/chartRows.h"
+#include "dayrecords/core/dayTimeline.h"
 #include "shell/core/commonFunctions.h"
 
 #include <algorithm>
@@ -37,6 +38,10 @@ QString rowHint(const DayInterval &a)
 std::vector<DayTableRow> BuildDayTable(const std::vector<DayInterval> &activities)
 {
     std::vector<DayTableRow> rows;
+    std::vector<LineClock> clocks;
+    for (const DayInterval &a : activities)
+        clocks.push_back({a.from, a.zone, a.hasZone, a.to});
+    const bool twoOffsets = DayTimelineOf(clocks).axis.twoOffsets();
     for (const DayInterval &a : activities) {
         DayTableRow r;
         r.activity = a.activity;
@@ -61,6 +66,8 @@ std::vector<DayTableRow> BuildDayTable(const std::vector<DayInterval> &activitie
         r.manual = a.flags & FlagManual;
         r.vehicle = a.vehicle;
         r.hint = rowHint(a);
+        if (twoOffsets)
+            r.offset = OffsetText(a.zone);
         rows.push_back(r);
     }
     return rows;
@@ -73,7 +80,7 @@ QString DriverRoleText(const DayTableRow &row)
 
 QString CrewText(const DayTableRow &row) { return row.crew ? QStringLiteral("Posada") : QStringLiteral("Samostalno"); }
 
-DayTotals RecalcDaySums(const std::vector<DayTableRow> &rows, const QString &kilometres)
+DayTotals RecalcDaySums(const std::vector<DayTableRow> &rows, const QString &kilometres, int dayLength)
 {
     DayTotals t;
     for (const DayTableRow &r : rows) {
@@ -99,7 +106,7 @@ DayTotals RecalcDaySums(const std::vector<DayTableRow> &rows, const QString &kil
     if (t.km < 1)
         t.km = ParseDecimal(kilometres);
     t.total = MinutesToHHMM(t.overall);
-    t.over24 = t.overall > 1440;
+    t.over24 = t.overall > dayLength;
     t.kmText = QString::number(qRound64(t.km));
     t.litresText = amountText(t.litres);
     const int driving = t.sums.activity[ActivityDriving];

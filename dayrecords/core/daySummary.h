@@ -19,7 +19,8 @@ struct DayTableRow {
     int flags = 0;
     bool coDriver = false, crew = false, manual = false;
     QString vehicle;
-    QString hint; // "Kartica"/"Ručno" ... as the driver cells explain the row
+    QString hint;   // "Kartica"/"Ručno" ... as the driver cells explain the row
+    QString offset; // "GMT +2" on a day of two offsets (the repeated hour's two rows told apart), else empty
 };
 
 std::vector<DayTableRow> BuildDayTable(const std::vector<DayInterval> &activities);
@@ -44,4 +45,5 @@ struct DayTotals {
 };
 
 // kilometres is the day's stored distance: the day's km (and so its average speed) when the rows carry none.
-DayTotals RecalcDaySums(const std::vector<DayTableRow> &rows, const QString &kilometres);
+// over24: the rows add up to more than the day holds (dayLength: 25 hours on the day the clock goes back).
+DayTotals RecalcDaySums(const std::vector<DayTableRow> &rows, const QString &kilometres, int dayLength = 1440);

@@ -450,6 +450,7 @@ private:
         layout.sumBoxWidth = layout.sumBoxHeight = mmUnits(5);
         layout.penWidth = layout.lineUnit = mmUnits(0.3);
         layout.sums2x2 = pr_.ChartSums2x2;
+        layout.axis = pr_.ChartAxis;
         DayChartColors colors = pr_.ChartColors;
         colors.outline = Qt::black;
         colors.back = Qt::white;

@@ -52,6 +52,7 @@ public:
 
     bool ChartHeader = false;
     QStringList ChartRows;
+    DayAxis ChartAxis;       // the day's length: its rows are told on it
     QString ChartHeaderText; // title||label 1||value 1||label 2||value 2||label 3||value 3
     double ChartTop = 20, ChartHeight = 30, LegendHeight = 21;
     DayChartColors ChartColors;

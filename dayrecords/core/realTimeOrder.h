@@ -11,6 +11,7 @@ struct LineClock {
     int from = 0; // minute of the day
     int zone = 0; // offset in hours
     bool hasZone = false;
+    int to = 0; // minute of the day the line ends (1440 at midnight)
 };
 
 // The indexes of the lines in real-time order; the identity where a line has no offset or all share one.

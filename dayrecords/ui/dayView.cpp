@@ -55,6 +55,7 @@ enum TableColumn {
     ColCrew,
     ColCard,
     ColVehicle,
+    ColOffset, // shown on a day of two offsets
     TableColumns
 };
 
@@ -162,18 +163,21 @@ void TDayForm::buildLayout()
 
     Pages = new QTabWidget(this);
     auto *tablePage = new QWidget(Pages);
-    aGrid2 = makeGrid(tablePage, "aGrid2",
-                      {QStringLiteral("Aktivnost"), QStringLiteral("Od"), QStringLiteral("Do"),
-                       QStringLiteral("Trajanje"), QStringLiteral("?"), QStringLiteral("Km"), QStringLiteral("L"),
-                       QStringLiteral("Nocni od"), QStringLiteral("Nocni do"), QStringLiteral("SCP"),
-                       QStringLiteral("Vozač"), QStringLiteral("?"), QStringLiteral("K"), QStringLiteral("Vozilo")});
+    aGrid2 =
+        makeGrid(tablePage, "aGrid2",
+                 {QStringLiteral("Aktivnost"), QStringLiteral("Od"), QStringLiteral("Do"), QStringLiteral("Trajanje"),
+                  QStringLiteral("?"), QStringLiteral("Km"), QStringLiteral("L"), QStringLiteral("Nocni od"),
+                  QStringLiteral("Nocni do"), QStringLiteral("SCP"), QStringLiteral("Vozač"), QStringLiteral("?"),
+                  QStringLiteral("K"), QStringLiteral("Vozilo"), QStringLiteral("GMT")});
     aGrid2->horizontalHeaderItem(ColCard)->setToolTip(
         QStringLiteral("Kartica umetnuta/izvađena (ili ručni unos ili listić)"));
-    const int widths[TableColumns] = {90, 55, 57, 65, 60, 55, 55, 60, 60, 40, 70, 24, 24, 100};
+    const int widths[TableColumns] = {90, 55, 57, 65, 60, 55, 55, 60, 60, 40, 70, 24, 24, 100, 60};
     for (int c = 0; c < TableColumns; ++c)
         aGrid2->setColumnWidth(c, widths[c]);
     for (int c : {ColCrewList, ColLitres, ColNightFrom, ColNightTo, ColScp})
         aGrid2->setColumnHidden(c, true);
+    // The offset stands beside the times it tells apart.
+    aGrid2->horizontalHeader()->moveSection(ColOffset, ColDuration + 1);
 
     SumGroup = new QGroupBox(QStringLiteral("Sumarno:"), tablePage);
     UkVrijeme2 = valueLabel(SumGroup, "UkVrijeme2");
@@ -332,6 +336,7 @@ void TDayForm::LoadDay()
 void TDayForm::fillTables(const DayRecords &records)
 {
     ChartRows = records.ChartRows;
+    m_axis = records.axis;
     AetrRows = records.AetrRows;
     EntryRows = records.EntryRows;
     if (DriverId != -1)
@@ -381,7 +386,9 @@ void TDayForm::fillTables(const DayRecords &records)
         source->setIcon(row.manual ? manual : card);
         aGrid2->setItem(i, ColCard, source);
         aGrid2->setItem(i, ColVehicle, cell(row.vehicle, Qt::AlignCenter));
+        aGrid2->setItem(i, ColOffset, cell(row.offset, Qt::AlignCenter));
     }
+    aGrid2->setColumnHidden(ColOffset, !records.axis.twoOffsets());
 
     UnosiGrid->setRowCount(0);
     UnosiGrid->setRowCount(int(EntryRows.size()));
@@ -409,7 +416,7 @@ void TDayForm::fillTables(const DayRecords &records)
 
 void TDayForm::RecalcDaySums()
 {
-    m_totals = ::RecalcDaySums(m_rows, m_kilometres);
+    m_totals = ::RecalcDaySums(m_rows, m_kilometres, m_axis.length);
     SumGrid2->setRowCount(int(m_totals.rows.size()));
     for (int i = 0; i < int(m_totals.rows.size()); ++i) {
         const QStringList &row = m_totals.rows[size_t(i)];
@@ -442,7 +449,7 @@ void TDayForm::paintChart()
 {
     QPainter p(PB);
     const auto [from, to] = Selection();
-    const DayChartScale scale = DrawOwnDayChart(p, PB->rect(), 10, 10, ChartRows, chartColors(), from, to);
+    const DayChartScale scale = DrawOwnDayChart(p, PB->rect(), 10, 10, ChartRows, chartColors(), from, to, m_axis);
     ChartLeft = scale.chartLeft;
     MinuteScale = scale.minuteScale;
 }
@@ -467,8 +474,9 @@ bool TDayForm::eventFilter(QObject *watched, QEvent *event)
             DayChartScale scale;
             scale.chartLeft = ChartLeft;
             scale.minuteScale = MinuteScale;
+            scale.length = m_axis.length;
             const int minute = scale.minuteAt(static_cast<QMouseEvent *>(event)->position().toPoint().x());
-            Counter->setText(minute >= 0 ? MinutesToHHMM(minute) : QString());
+            Counter->setText(minute >= 0 ? MinutesToHHMM(m_axis.clockMinute(minute)) : QString());
             break;
         }
         case QEvent::Leave:
@@ -561,6 +569,7 @@ void TDayForm::BuildPrintScript()
     print.dateText = VDatumi->text();
     print.kilometres = Predeno->text();
     print.chartRows = ChartRows;
+    print.axis = m_axis;
     print.rows = m_rows;
     for (int c : {ColActivity, ColFrom, ColTo, ColDuration, ColKm, ColDriver, ColVehicle})
         print.columnWidths.push_back(aGrid2->isColumnHidden(c) ? 0 : aGrid2->columnWidth(c));

@@ -85,6 +85,7 @@ private:
     void paintLegend();
 
     std::vector<DayTableRow> m_rows;
+    DayAxis m_axis; // the shown day's length and clock change
     DayTotals m_totals;
     QString m_kilometres;
 };

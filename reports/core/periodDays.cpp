@@ -4,6 +4,7 @@
 #include "dayrecords/core/chartRows.h"
 #include "dayrecords/core/dayChart.h"
 #include "dayrecords/core/dayLoading.h"
+#include "dayrecords/core/dayTimeline.h"
 #include "platform/fb/fbError.h"
 #include "platform/fb/fbStatement.h"
 #include "platform/report/document.h"
@@ -63,15 +64,16 @@ PeriodDaysResult LoadPeriodDays(TDataModule1 &module, int driverId, const QDate 
 {
     PeriodDaysResult result;
     std::map<int, QStringList> intervals;
+    std::map<int, std::vector<LineClock>> clocks;
     std::vector<AttestationSpan> attestations;
     try {
         module.Read.ensureStarted();
         {
             fb::Statement q(module.DB, module.Read);
-            q.setSql(
-                QStringLiteral("SELECT TOD,TDO,TAKT,SCP,DATUM,DUNOS.O FROM UNOS JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS"
-                               " JOIN SATIUNOS ON SATIUNOS.IDDUNOS=DUNOS.IDD WHERE UNOS.IDVOZAC=:DRIVER"
-                               " AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END ORDER BY DATUM,TOD,TDO"));
+            q.setSql(QStringLiteral(
+                "SELECT TOD,TDO,TAKT,SCP,DATUM,DUNOS.O,SATIUNOS.GMT FROM UNOS JOIN DUNOS ON DUNOS.IDUNOS=UNOS.IDUNOS"
+                " JOIN SATIUNOS ON SATIUNOS.IDDUNOS=DUNOS.IDD WHERE UNOS.IDVOZAC=:DRIVER"
+                " AND DUNOS.DATUM>=:D1 AND DUNOS.DATUM<:D2END ORDER BY DATUM,TOD,TDO"));
             q.param(QStringLiteral("D1")).setDateTime(QDateTime(d1, QTime(0, 0)));
             q.param(QStringLiteral("D2END")).setDateTime(QDateTime(d2.addDays(1), QTime(0, 0)));
             q.param(QStringLiteral("DRIVER")).setInteger(driverId);
@@ -79,8 +81,10 @@ PeriodDaysResult LoadPeriodDays(TDataModule1 &module, int driverId, const QDate 
                 const auto number = [&q](int i) {
                     return q.field(i).isNull() ? QString() : QString::number(q.field(i).asInteger());
                 };
-                intervals[int(std::floor(q.field(4).asDayNumber()))]
-                    << QStringList{number(0), number(1), number(2), number(3), number(5)}.join(kSep);
+                const int day = int(std::floor(q.field(4).asDayNumber()));
+                intervals[day] << QStringList{number(0), number(1), number(2), number(3), number(5)}.join(kSep);
+                clocks[day].push_back(
+                    {q.field(0).asInteger(), q.field(6).asInteger(), !q.field(6).isNull(), q.field(1).asInteger()});
             }
         }
         {
@@ -118,6 +122,10 @@ PeriodDaysResult LoadPeriodDays(TDataModule1 &module, int driverId, const QDate 
                                      AttestationKindName(a.kind)}
                              .join(kSep);
         }
+        // The chart runs as long as the day: a day of two offsets has its rows on its real-time axis.
+        const DayTimeline timeline = DayTimelineOf(clocks[n]);
+        day.chart = ChartRowsOnAxis(day.chart, timeline);
+        day.axis = timeline.axis;
         if (day.chart.isEmpty() && onlyWithRecords)
             continue;
         result.days.push_back(day);
@@ -186,6 +194,7 @@ void BuildPeriodPrint(report::Document &document, const PeriodPrint &print, cons
              date.toString(QStringLiteral("dd.MM.yyyy.")));
         text(QRectF(left + mm(1), y + mm(11), mm(22), mm(5)), 9, false, Qt::AlignLeft | Qt::AlignTop,
              WeekdayShortName(date.dayOfWeek()));
+        layout.axis = day.axis;
         DrawDayChart(p, QRect(int(left + mm(24)), int(y), int(right - left - mm(24)), int(rowHeight - mm(2))),
                      day.chart, colors, layout);
         p.setPen(QPen(QColor(192, 192, 192), 0));

@@ -1,6 +1,8 @@
 #pragma once
 // The period view's days: for one driver and a period, each day's chart rows (the activity intervals, then the
 // attestations covering the day with their minutes in it), and the print of the rows as the view draws them.
+#include "dayrecords/core/dayTimeline.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -27,7 +29,8 @@ DriverRecordSpan LoadDriverRecordSpan(TDataModule1 &module, int driverId);
 
 struct PeriodDay {
     int day = 0;       // day number
-    QStringList chart; // chart rows: TOD||TDO||TAKT||SCP||O, then start||end||100+TIP||IDP||name
+    QStringList chart; // chart rows: TOD||TDO||TAKT||SCP||O, then start||end||100+TIP||IDP||name, on the axis
+    DayAxis axis;      // the day's length and clock change, from its lines' offsets
 };
 
 struct PeriodDaysResult {

@@ -15,6 +15,16 @@ constexpr int kDateWidth = 70;
 
 } // namespace
 
+QVariant DayAxisData(const DayAxis &axis) { return QVariantList{axis.length, axis.changeAt, axis.shift}; }
+
+DayAxis DayAxisOf(const QVariant &data)
+{
+    const QVariantList values = data.toList();
+    if (values.size() != 3)
+        return {};
+    return {values[0].toInt(), values[1].toInt(), values[2].toInt()};
+}
+
 DayListRowDelegate::DayListRowDelegate(int dayRole, int chartRole, std::function<void(const DayChartScale &)> painted,
                                        QObject *parent)
     : QStyledItemDelegate(parent), dayRole_(dayRole), chartRole_(chartRole), painted_(std::move(painted))
@@ -52,6 +62,7 @@ void DayListRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     DayChartLayout layout;
     layout.showSums = true;
     layout.sums2x2 = values.flag(settings::Setting::Print_Sumarno2x2);
+    layout.axis = DayAxisOf(index.data(kDayAxisRole));
     const DayChartScale scale =
         DrawDayChart(*painter, QRect(r.left() + kDateWidth, r.top(), r.width() - kDateWidth, r.height()),
                      index.data(chartRole_).toStringList(), colors, layout);

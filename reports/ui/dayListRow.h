@@ -1,11 +1,18 @@
 #pragma once
 // A day of the day lists (the period view, both analysis windows): the date and the weekday at the left, the
 // day's chart with its totals beside it over the rest of the row.
+#include "dayrecords/core/dayTimeline.h"
+
 #include <QStyledItemDelegate>
 
 #include <functional>
 
 struct DayChartScale;
+
+// Where an item keeps its day's axis (a day of two offsets runs other than 24 hours); an item without it has 24.
+constexpr int kDayAxisRole = Qt::UserRole + 40;
+QVariant DayAxisData(const DayAxis &axis);
+DayAxis DayAxisOf(const QVariant &data);
 
 class DayListRowDelegate : public QStyledItemDelegate {
 public:

@@ -190,6 +190,7 @@ void TRazdobljeForm::BitBtn1Click()
         auto *item = new QListWidgetItem(text::dateOfDay(day.day).toString(QStringLiteral("dd.MM.yyyy.")));
         item->setData(kDayRole, day.day);
         item->setData(kChartRole, day.chart);
+        item->setData(kDayAxisRole, DayAxisData(day.axis));
         Dani->addItem(item);
     }
     Dani->setUpdatesEnabled(true);

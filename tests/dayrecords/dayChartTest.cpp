@@ -126,6 +126,41 @@ TEST(DayChart, HoursUnderTheTicksAndScale)
     EXPECT_EQ(scale.minuteAt(14410), -1);
 }
 
+// A day of two offsets is drawn as long as it lasts, its hours named in its clock: the repeated hour twice, the
+// skipped one not at all.
+TEST(DayChart, ADayOfTwoOffsetsRunsItsOwnLength)
+{
+    struct Case {
+        DayAxis axis;
+        QString twice, missing;
+    };
+    for (const Case &c : {Case{{1500, 180, 60}, "2", ""}, Case{{1320, 300, -120}, "", "5"}}) {
+        report::Document doc;
+        DayChartScale scale;
+        {
+            report::DocumentPainter out(doc);
+            DayChartLayout layout;
+            layout.marginX = layout.marginY = 0;
+            layout.axis = c.axis;
+            scale = DrawDayChart(out.painter(), QRect(0, 0, 14400, 6000),
+                                 {"0||180||3", "180||" + QString::number(c.axis.length) + "||0"}, colors(), layout);
+        }
+        const report::Page &page = doc.pages.front();
+        EXPECT_DOUBLE_EQ(scale.minuteScale, 14400.0 / c.axis.length);
+        EXPECT_EQ(scale.minuteAt(14400), c.axis.length);
+        const std::vector<Bar> drawn = bars(page);
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_NEAR(drawn[0].x2, 14400, 2); // the rest runs to the day's end
+        if (!c.twice.isEmpty()) {
+            EXPECT_EQ(page.find(c.twice).size(), 2u);
+        }
+        if (!c.missing.isEmpty()) {
+            EXPECT_TRUE(page.find(c.missing).empty());
+        }
+        EXPECT_EQ(page.find("23").size(), 1u);
+    }
+}
+
 TEST(DayChart, ZeroWidthDrawsNoBarsAndGivesNoMinute)
 {
     DayChartScale scale;

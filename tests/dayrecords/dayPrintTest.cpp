@@ -56,8 +56,8 @@ protected:
 };
 
 // A day where the clock of a +3 zone setting meets that of +2 has 00:00-01:00 twice: listed as it happened, the
-// hour at +3 first.
-TEST_F(StoredDay, ADayOfTwoOffsetsIsListedInRealTime)
+// hour at +3 first, each row with its offset, on a chart of the day's 25 hours; printed so.
+TEST_F(StoredDay, ADayOfTwoOffsetsIsShownInRealTime)
 {
     TDataModule1 &m = *DataModule1;
     m.ExecSql("INSERT INTO DUNOS (IDD, IDUNOS, DATUM, DNOD, DNDO) VALUES (3, 11, '2024-02-10', 0, 300)");
@@ -67,10 +67,35 @@ TEST_F(StoredDay, ADayOfTwoOffsetsIsListedInRealTime)
                       .arg(QString::fromLatin1(values)));
     const DayLoadResult result = LoadDay(m, kDriver, text::dayNumber(QDate(2024, 2, 10)));
     ASSERT_TRUE(result.ok) << result.message.toStdString();
+    const DayRecords &r = result.records;
+    QStringList charted;
+    for (const QString &row : r.ChartRows)
+        charted << row.section("||", 0, 2);
+    EXPECT_EQ(charted, QStringList({"0||60||3", "60||90||0", "90||1500||0"}));
+    EXPECT_EQ(r.axis.length, 1500);
+
+    DayPrintData data;
+    data.chartRows = r.ChartRows;
+    data.axis = r.axis;
+    data.rows = BuildDayTable(r.activities);
     QStringList listed;
-    for (const QString &row : result.records.ChartRows)
-        listed << row.section("||", 0, 2);
-    EXPECT_EQ(listed, QStringList({"0||60||3", "0||30||0", "30||1440||0"}));
+    for (const DayTableRow &row : data.rows)
+        listed << row.from + ' ' + row.offset;
+    EXPECT_EQ(listed, QStringList({"00:00 GMT +3", "00:00 GMT +2", "00:30 GMT +2"}));
+    data.totals = RecalcDaySums(data.rows, r.kilometres, r.axis.length);
+    EXPECT_EQ(data.totals.overall, 1500);
+    EXPECT_FALSE(data.totals.over24); // the day holds its 25 hours
+    data.colors = ChartColorsFromSettings(settings::Defaults(QString()));
+    TMojPrinter printer;
+    BuildDayPrint(printer, data);
+    report::Document doc;
+    printer.PreviewTarget = &doc;
+    printer.Render();
+    const report::Page &page = doc.pages.at(0);
+    const QStringList lines = page.textLines();
+    for (const char *line : {"Vožnja 00:00 +3 01:00 01:00 Vozač Samostalno ZG-123-AB",
+                             "Odmor 00:00 +2 00:30 00:30 Vozač Samostalno ZG-123-AB"})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << lines.join("\n").toStdString();
 }
 
 TEST_F(StoredDay, LoadsIntervalsAttestationsEntriesAndOtherDays)

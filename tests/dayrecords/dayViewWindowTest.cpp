@@ -84,6 +84,15 @@ private:
     report::PrintFunction previous;
 };
 
+// The index of the grid's column of that caption.
+int column(const QTableWidget *grid, const QString &caption)
+{
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->horizontalHeaderItem(c) && grid->horizontalHeaderItem(c)->text() == caption)
+            return c;
+    return -1;
+}
+
 QString cellText(const QTableWidget *grid, int row, int column)
 {
     const QTableWidgetItem *item = grid->item(row, column);
@@ -236,10 +245,47 @@ TEST_F(DayViewWindow, ACardDayShowsItsDistanceAndItsUnknownVehicle)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_EQ(form.aGrid2->rowCount(), 3);
     for (int row = 0; row < 3; ++row)
-        EXPECT_EQ(cellText(form.aGrid2, row, form.aGrid2->columnCount() - 1), "N/A") << row;
+        EXPECT_EQ(cellText(form.aGrid2, row, column(form.aGrid2, "Vozilo")), "N/A") << row;
+    EXPECT_TRUE(form.aGrid2->isColumnHidden(column(form.aGrid2, "GMT"))); // a day of one offset
     EXPECT_EQ(form.Predeno->text(), "57,00");
     EXPECT_EQ(form.ukKm2->text(), "57");
     EXPECT_EQ(form.prosjek2->text(), "28,50");
+}
+
+// A day where the clock of a +3 zone setting meets that of +2 has 00:00-01:00 twice: each row shows its offset,
+// the chart runs the day's 25 hours and the time under the pointer is the day's clock.
+TEST_F(DayViewWindow, ADayOfTwoOffsetsShowsItsOffsetsAndItsLength)
+{
+    TDataModule1 &m = *DataModule1;
+    m.ExecSql("INSERT INTO DJELATNICI (IDDJ, IMEPREZIME) VALUES (7, 'Ivo Ivić')");
+    m.ExecSql("INSERT INTO UNOS (IDUNOS, IDVOZAC, TIP, PODTIP, DV) VALUES (11, 7, 1, 1, '2024-02-13 09:15:00')");
+    m.ExecSql("INSERT INTO DUNOS (IDD, IDUNOS, DATUM) VALUES (1, 11, '2024-02-10')");
+    for (const char *values : {"0, 30, 0, 2", "0, 60, 3, 3", "30, 1440, 0, 2"})
+        m.ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS, IDVOZAC, IDVOZILO, SCP, TOD, TDO, TAKT, GMT) "
+                                 "VALUES (1, 7, -1, 0, %1)")
+                      .arg(QString::fromLatin1(values)));
+    TDayForm form;
+    form.SetDay(7, text::dayNumber(QDate(2024, 2, 10)));
+    form.resize(1000, 600);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const int offset = column(form.aGrid2, "GMT");
+    EXPECT_FALSE(form.aGrid2->isColumnHidden(offset));
+    QStringList listed;
+    for (int row = 0; row < form.aGrid2->rowCount(); ++row)
+        listed << cellText(form.aGrid2, row, 1) + ' ' + cellText(form.aGrid2, row, offset);
+    EXPECT_EQ(listed, QStringList({"00:00 GMT +3", "00:00 GMT +2", "00:30 GMT +2"}));
+    EXPECT_FALSE(form.GMTGreska->isVisible()); // 25:00 of rows on a day of 25 hours
+    form.PB->repaint();
+    ASSERT_GT(form.MinuteScale, 0);
+    EXPECT_NEAR(form.MinuteScale * 1500, form.PB->width() - 20, 1);
+    const auto timeAt = [&form](int axisMinute) {
+        QTest::mouseMove(form.PB, QPoint(form.ChartLeft + int(std::floor(axisMinute * form.MinuteScale)), 20));
+        return form.Counter->text();
+    };
+    EXPECT_TRUE(timeAt(40).startsWith("00:")) << timeAt(40).toStdString();
+    EXPECT_EQ(timeAt(100), timeAt(40)); // the same minute an hour later, on the other offset
+    EXPECT_TRUE(QStringList({"23:58", "23:59", "24:00"}).contains(timeAt(1500))) << timeAt(1500).toStdString();
 }
 
 TEST_F(DayViewWindow, OtherDaysOpenHereOrInANewWindow)

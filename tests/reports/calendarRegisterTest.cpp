@@ -198,6 +198,10 @@ TEST_F(ReportsDatabase, PeriodDaysCarryIntervalsAndAttestationMinutes)
         "INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (412,41,'2024-03-31')",
         "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,SCP) VALUES (411,4,480,600,3,0)",
         "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,SCP) VALUES (411,4,0,480,0,1)",
+        // The clocks of +2 and +1 meet at 03:00 (+2): 02:00-03:00 twice, a day of 25 hours.
+        "INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (413,41,'2024-03-21')",
+        "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,SCP,GMT) VALUES (413,4,0,180,0,0,2)",
+        "INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,SCP,GMT) VALUES (413,4,120,1440,3,0,1)",
         "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD,RAZDO) VALUES (41,4,0,1,'2024-03-10 14:30','2024-03-12 "
         "06:00')",
         "INSERT INTO AKTPOTVRDA (IDP,IDVOZ,MODEL,TIP,RAZOD) VALUES (42,4,0,0,'2024-03-20 14:30')",
@@ -229,7 +233,10 @@ TEST_F(ReportsDatabase, PeriodDaysCarryIntervalsAndAttestationMinutes)
     EXPECT_EQ(chart(11), QStringList({QString::fromUtf8("0||1440||101||41||bio na godišnjem odmoru")}));
     EXPECT_EQ(chart(12), QStringList({QString::fromUtf8("0||360||101||41||bio na godišnjem odmoru")}));
     EXPECT_EQ(chart(20), QStringList({QStringLiteral("870||1440||100||42||bio na bolovanju")}));
-    EXPECT_TRUE(chart(21).isEmpty());
+    // The day of two offsets on its 25 hours, the repeated hour after the first.
+    EXPECT_EQ(chart(21), QStringList({"0||180||0||0||", "180||1500||3||0||"}));
+    EXPECT_EQ(all.days[size_t(dayOf(2024, 3, 21) - dayOf(2024, 3, 3))].axis.length, 1500);
+    EXPECT_EQ(all.days[size_t(dayOf(2024, 3, 20) - dayOf(2024, 3, 3))].axis.length, 1440);
     EXPECT_EQ(chart(22), QStringList({QStringLiteral("600||1440||102||43||ostali izostanci")}));
     EXPECT_TRUE(chart(23).isEmpty()); // ended at midnight
     EXPECT_TRUE(chart(31).isEmpty());
@@ -238,7 +245,7 @@ TEST_F(ReportsDatabase, PeriodDaysCarryIntervalsAndAttestationMinutes)
     QList<int> days;
     for (const PeriodDay &day : active.days)
         days << text::dateOfDay(day.day).day();
-    EXPECT_EQ(days, QList<int>({9, 10, 11, 12, 20, 22}));
+    EXPECT_EQ(days, QList<int>({9, 10, 11, 12, 20, 21, 22}));
 
     report::Document document;
     PeriodPrint print;
