@@ -261,7 +261,8 @@ void TRazdobljeForm::BuildPrint(report::Document &document) const
     print.from = Dani1->date();
     print.to = Dani2->date();
     for (int i = 0; i < Dani->count(); ++i)
-        print.days.push_back({Dani->item(i)->data(kDayRole).toInt(), Dani->item(i)->data(kChartRole).toStringList()});
+        print.days.push_back({Dani->item(i)->data(kDayRole).toInt(), Dani->item(i)->data(kChartRole).toStringList(),
+                              DayAxisOf(Dani->item(i)->data(kDayAxisRole))});
     reports::BuildPeriodPrint(document, print, ChartColorsFromSettings(CurrentSettings()));
 }
 
