@@ -2,12 +2,14 @@
 // calendar and the period view on its driver, an attestation made from a calendar day shows in the calendar at
 // once, the period view keeps its period for a driver without records, and the register lists, counts and
 // prints a driver's weeks.
+#include "dayrecords/core/dayChart.h"
 #include "dayrecords/ui/pAktivnosti.h"
 #include "platform/fb/fbError.h"
 #include "platform/report/document.h"
 #include "platform/report/printing.h"
 #include "platform/ui/reportPreviewPane.h"
 #include "registers/ui/evidencijaVozac.h"
+#include "reports/core/periodDays.h"
 #include "reports/ui/djelatnikRazdobljeForma.h"
 #include "reports/ui/evradnihsati2.h"
 #include "reports/ui/formaKalendar.h"
@@ -191,6 +193,38 @@ TEST_F(ReportWindows, PeriodViewKeepsThePeriodWithoutRecordsAndRefusesReversedDa
     period.BitBtn1Click();
     EXPECT_EQ(prompts.messages, QStringList({QStringLiteral("Pogrešno definirani datumi!")}));
     EXPECT_EQ(period.Dani->count(), 10);
+    period.close();
+}
+
+// A day whose clocks of +2 and +1 meet at 03:00 (+2) runs 25 hours: the print draws it on that axis, as the
+// window does, not on 24 hours.
+TEST_F(ReportWindows, ThePeriodPrintDrawsADayOfTwoOffsetsOnItsOwnLength)
+{
+    db.module().ExecSql(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (102,10,'2024-03-06')"));
+    db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,GMT) VALUES "
+                                       "(102,1,0,180,0,2)"));
+    db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,GMT) VALUES "
+                                       "(102,1,120,1440,3,1)"));
+    const QDate day(2024, 3, 6);
+    period.SetDriver(1);
+    period.show();
+    period.Dani1->setDate(day);
+    period.Dani2->setDate(day);
+    period.BitBtn1Click();
+    ASSERT_EQ(period.Dani->count(), 1);
+    report::Document printed;
+    period.BuildPrint(printed);
+
+    const reports::PeriodDaysResult loaded = reports::LoadPeriodDays(db.module(), 1, day, day, false);
+    ASSERT_EQ(loaded.days.size(), 1u);
+    ASSERT_EQ(loaded.days[0].axis.length, 25 * 60);
+    reports::PeriodPrint expected{period.windowTitle(), period.VIme->text(), day, day, loaded.days};
+    report::Document direct;
+    reports::BuildPeriodPrint(direct, expected, ChartColorsFromSettings(CurrentSettings()));
+    ASSERT_EQ(printed.pageCount(), direct.pageCount());
+    EXPECT_EQ(printed.pages[0].textLines().join(u'\n').toStdString(),
+              direct.pages[0].textLines().join(u'\n').toStdString());
+    EXPECT_EQ(printed.pages[0].rects().size(), direct.pages[0].rects().size());
     period.close();
 }
 
