@@ -19,6 +19,17 @@ namespace {
 const int kDriver = 7;
 const QDate kDate(2024, 2, 1);
 
+// The day print as its preview shows it.
+report::Document RenderedDayPrint(const DayPrintData &data)
+{
+    TMojPrinter printer;
+    BuildDayPrint(printer, data);
+    report::Document doc;
+    printer.PreviewTarget = &doc;
+    printer.Render();
+    return doc;
+}
+
 class StoredDay : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,11 +97,7 @@ TEST_F(StoredDay, ADayOfTwoOffsetsIsShownInRealTime)
     EXPECT_EQ(data.totals.overall, 1500);
     EXPECT_FALSE(data.totals.over24); // the day holds its 25 hours
     data.colors = ChartColorsFromSettings(settings::Defaults(QString()));
-    TMojPrinter printer;
-    BuildDayPrint(printer, data);
-    report::Document doc;
-    printer.PreviewTarget = &doc;
-    printer.Render();
+    const report::Document doc = RenderedDayPrint(data);
     const report::Page &page = doc.pages.at(0);
     const QStringList lines = page.textLines();
     for (const char *line : {"Vožnja 00:00 +3 01:00 01:00 Vozač Samostalno ZG-123-AB",
@@ -186,11 +193,7 @@ TEST_F(StoredDay, DayPrintHasChartTableAndTotals)
     data.totals = RecalcDaySums(data.rows, r.kilometres);
     data.entries = {{"11", "03.02.2024. 09:15:00", "Digitalni tahograf", "00:00 - 05:00"}};
     data.colors = ChartColorsFromSettings(settings::Defaults(QString()));
-    TMojPrinter printer;
-    BuildDayPrint(printer, data);
-    report::Document doc;
-    printer.PreviewTarget = &doc;
-    printer.Render();
+    const report::Document doc = RenderedDayPrint(data);
 
     ASSERT_EQ(doc.pageCount(), 1);
     const report::Page &page = doc.pages[0];
