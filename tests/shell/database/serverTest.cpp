@@ -285,8 +285,9 @@ TEST(DatabaseServer, ProgramsStartingTogetherUpgradeOnceAndSayNothing)
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         // Round 0 both (as the office starts), 1 the names alone, 2 both again.
-        if (round == 2)
+        if (round == 2) {
             ASSERT_TRUE(office.dropPeriodIndexes());
+        }
         ASSERT_TRUE(office.unsplitNames());
         std::vector<std::unique_ptr<QProcess>> programs;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
