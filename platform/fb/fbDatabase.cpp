@@ -266,18 +266,20 @@ QStringList Database::columnNames(const QString &table)
 
 qint64 Database::pageFetches()
 {
-    if (!d->attachment)
-        throw Error(QStringLiteral("Veza s bazom nije otvorena."));
-    const unsigned char items[] = {isc_info_fetches, isc_info_end};
-    unsigned char buffer[64] = {};
-    call([&](Firebird::ThrowStatusWrapper *status) {
-        d->attachment->getInfo(status, sizeof(items), items, sizeof(buffer), buffer);
-    });
-    // Item, two-byte length, little-endian integer of that length.
-    if (buffer[0] != isc_info_fetches)
-        return -1;
-    const short length = short(isc_portable_integer(buffer + 1, 2));
-    return isc_portable_integer(buffer + 3, length);
+    // The engine's own fetch count (isc_info_fetches) is the whole database's, so another connection or the
+    // engine's garbage collection would be counted too; the monitoring tables tell this connection's alone. Each
+    // transaction sees a snapshot of them taken at its first read of them.
+    Transaction transaction(*this, true);
+    transaction.start();
+    Statement statement(*this, transaction);
+    statement.setSql(QStringLiteral("SELECT S.MON$PAGE_FETCHES FROM MON$ATTACHMENTS A "
+                                    "JOIN MON$IO_STATS S ON S.MON$STAT_ID = A.MON$STAT_ID "
+                                    "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    statement.execute();
+    const qint64 fetches = statement.eof() ? -1 : statement.field(0).asInt64();
+    statement.close();
+    transaction.commit();
+    return fetches;
 }
 
 } // namespace fb

@@ -72,8 +72,10 @@ public:
     QStringList tableNames();
     // Column names of one table in their position order, upper case; empty when the table does not exist.
     QStringList columnNames(const QString &table);
-    // Pages this connection has read from the engine's cache or the disk since it was opened (the engine's
-    // fetch count): how much work a statement did, independent of the machine's speed.
+    // Pages this connection has read from the engine's cache or the disk since it was opened, counting neither
+    // other connections nor the engine's background work: how much work a statement did, independent of the
+    // machine's speed. Each call reads the monitoring tables in a transaction of its own, which costs a few fetches
+    // the same every time.
     qint64 pageFetches();
 
     // For this layer's classes.

@@ -431,4 +431,45 @@ TEST(Database, ObjectsOutlivingTheirOwnersFailCleanly)
     EXPECT_THROW(other.start(), fb::Error);
 }
 
+// The work a read does is counted on its own connection: another program reading the same database at the same time
+// (or the engine's own garbage collection) adds nothing to it.
+TEST(Database, PageFetchesCountThisConnectionsWorkAlone)
+{
+    EmptyDatabase temp;
+    temp.exec(QStringLiteral("CREATE TABLE P (ID INTEGER, NAZIV VARCHAR(200))"));
+    {
+        fb::Transaction write(temp.db());
+        write.start();
+        fb::Statement insert(temp.db(), write);
+        insert.setSql(QStringLiteral("INSERT INTO P VALUES (:ID, LPAD('', 200, 'x'))"));
+        for (int id = 0; id < 5000; ++id) {
+            insert.param(QStringLiteral("ID")).setInteger(id);
+            insert.execute();
+        }
+        write.commit();
+    }
+    fb::Database other;
+    other.setDatabaseName(temp.path());
+    other.open();
+    const auto readAll = [](fb::Database &db) {
+        fb::Transaction read(db, true);
+        read.start();
+        fb::Statement s(db, read);
+        s.setSql(QStringLiteral("SELECT COUNT(*) FROM P WHERE NAZIV > ''"));
+        s.execute();
+        return s.field(0).asInteger();
+    };
+    ASSERT_EQ(readAll(temp.db()), 5000);
+
+    qint64 before = temp.db().pageFetches();
+    const qint64 quiet = temp.db().pageFetches() - before;
+    before = temp.db().pageFetches();
+    for (int n = 0; n < 5; ++n)
+        ASSERT_EQ(readAll(other), 5000);
+    EXPECT_EQ(temp.db().pageFetches() - before, quiet);
+    before = temp.db().pageFetches();
+    ASSERT_EQ(readAll(temp.db()), 5000);
+    EXPECT_GT(temp.db().pageFetches() - before, quiet + 100);
+}
+
 } // namespace
