@@ -66,26 +66,21 @@ protected:
         module().ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (72,'Čačić Đuro')"));
         // Monday: 4:31 of driving without a break; Tuesday: a short daily rest; Wednesday: 11 hours of driving.
         Records records(module());
-        const int entry = records.entry(kDriver);
-        const auto dayOf = [&](int dayNumber, std::initializer_list<std::array<int, 3>> parts) {
+        const auto dayOf = [&](int driver, int entry, int dayNumber, std::initializer_list<std::array<int, 3>> parts) {
             const int row = records.dayRow(entry, dayNumber);
             for (const auto &[from, to, activity] : parts)
-                records.interval(row, kDriver, from, to, activity);
+                records.interval(row, driver, from, to, activity);
         };
-        dayOf(day(2024, 3, 18), {{{360, 631, 3}}, {{676, 720, 2}}, {{720, 960, 3}}});
-        dayOf(day(2024, 3, 19), {{{120, 400, 3}}, {{445, 700, 3}}, {{745, 1300, 2}}});
-        dayOf(day(2024, 3, 20), {{{300, 560, 3}}, {{605, 865, 3}}, {{910, 1050, 3}}});
+        const int entry = records.entry(kDriver);
+        dayOf(kDriver, entry, day(2024, 3, 18), {{{360, 631, 3}}, {{676, 720, 2}}, {{720, 960, 3}}});
+        dayOf(kDriver, entry, day(2024, 3, 19), {{{120, 400, 3}}, {{445, 700, 3}}, {{745, 1300, 2}}});
+        dayOf(kDriver, entry, day(2024, 3, 20), {{{300, 560, 3}}, {{605, 865, 3}}, {{910, 1050, 3}}});
+        // Over the end of summer time: the clock reads 10:00 eleven hours after Sunday's midnight.
         module().ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (73,'Horvat Ivan')"));
-        const int autumnEntry = records.entry(kDriverOverTheClockChange);
-        const auto autumnDay = [&](int dayNumber, std::initializer_list<std::array<int, 3>> parts) {
-            const int row = records.dayRow(autumnEntry, dayNumber);
-            for (const auto &[from, to, activity] : parts)
-                records.interval(row, kDriverOverTheClockChange, from, to, activity);
-        };
-        // The clock reads 10:00 eleven hours after Sunday's midnight.
-        autumnDay(day(2024, 10, 26), {{{0, 360, 0}}, {{360, 960, 2}}, {{960, 1440, 0}}});
-        autumnDay(day(2024, 10, 27), {{{0, 600, 0}}, {{600, 1440, 2}}});
-        autumnDay(day(2024, 10, 28), {{{0, 360, 0}}, {{360, 960, 3}}, {{960, 1440, 0}}});
+        const int autumn = records.entry(kDriverOverTheClockChange);
+        dayOf(kDriverOverTheClockChange, autumn, day(2024, 10, 26), {{{0, 360, 0}}, {{360, 960, 2}}, {{960, 1440, 0}}});
+        dayOf(kDriverOverTheClockChange, autumn, day(2024, 10, 27), {{{0, 600, 0}}, {{600, 1440, 2}}});
+        dayOf(kDriverOverTheClockChange, autumn, day(2024, 10, 28), {{{0, 360, 0}}, {{360, 960, 3}}, {{960, 1440, 0}}});
         records.commit();
     }
 

@@ -71,6 +71,16 @@ protected:
         SetSettingsFolder(QString());
     }
 
+    // 06.03.2024 of Kovač Ivo: his clocks of +2 and +1 meet at 03:00 (+2), a day of 25 hours.
+    void storeDayOfTwoOffsets()
+    {
+        db.module().ExecSql(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (102,10,'2024-03-06')"));
+        db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,GMT) VALUES "
+                                           "(102,1,0,180,0,2)"));
+        db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,GMT) VALUES "
+                                           "(102,1,120,1440,3,1)"));
+    }
+
     ScriptedPrompts prompts;
     TempDatabase db;
     TCalendarForm calendar;
@@ -202,11 +212,7 @@ TEST_F(ReportWindows, PeriodViewKeepsThePeriodWithoutRecordsAndRefusesReversedDa
 // window does, not on 24 hours.
 TEST_F(ReportWindows, ThePeriodPrintDrawsADayOfTwoOffsetsOnItsOwnLength)
 {
-    db.module().ExecSql(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (102,10,'2024-03-06')"));
-    db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,GMT) VALUES "
-                                       "(102,1,0,180,0,2)"));
-    db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,GMT) VALUES "
-                                       "(102,1,120,1440,3,1)"));
+    storeDayOfTwoOffsets();
     const QDate day(2024, 3, 6);
     period.SetDriver(1);
     period.show();
@@ -234,11 +240,7 @@ TEST_F(ReportWindows, ThePeriodPrintDrawsADayOfTwoOffsetsOnItsOwnLength)
 // the day's end), and over a day of 24 hours beside it on that day's.
 TEST_F(ReportWindows, ThePeriodViewTellsTheClockUnderThePointerOnEachDaysLength)
 {
-    db.module().ExecSql(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (102,10,'2024-03-06')"));
-    db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,GMT) VALUES "
-                                       "(102,1,0,180,0,2)"));
-    db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,GMT) VALUES "
-                                       "(102,1,120,1440,3,1)"));
+    storeDayOfTwoOffsets();
     period.SetDriver(1);
     period.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&period));
