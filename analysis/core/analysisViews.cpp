@@ -11,15 +11,21 @@
 
 namespace analysis {
 
-namespace {
-
-// The clock's minute at the end of a piece as the piece saw it: at a clock change, the time before the change.
-qint64 clockEnd(const DayClock &days, qint64 dayIndex, qint64 from, qint64 to)
+DayAxis AxisOfDay(const DayClock &days, qint64 d)
 {
-    return to > from ? days.clockMinuteIn(dayIndex, to - 1) + 1 : days.clockMinuteIn(dayIndex, to);
+    DayAxis axis;
+    const qint64 start = days.dayStart(d), length = days.dayLength(d);
+    if (length == kMinutesPerDay)
+        return axis;
+    axis.length = int(length);
+    // A day may begin with its change (the clock put forward at midnight), so the search starts before it.
+    const std::optional<qint64> change = days.nextChange(start - 1);
+    if (change && *change < start + length) {
+        axis.changeAt = int(*change - start);
+        axis.shift = int(length - kMinutesPerDay);
+    }
+    return axis;
 }
-
-} // namespace
 
 std::vector<DayListItem> BuildDayList(const QStringList &intervalLines, Generation generation, const DayClock &days,
                                       double d2, bool onlyWithActivities)
@@ -30,20 +36,14 @@ std::vector<DayListItem> BuildDayList(const QStringList &intervalLines, Generati
     for (const QString &line : intervalLines) {
         const Interval interval = parseIntervalLine(line);
         const qint64 dayIndex = days.dayOf(interval.start);
-        // A row holds one offset of the clock, so that its clock times give its real length: an interval over
-        // a clock change is charted in two pieces.
-        qint64 from = interval.start;
-        do {
-            const std::optional<qint64> change = days.nextChange(from);
-            const qint64 to = change && *change < interval.end ? *change : interval.end;
-            QString row = number(days.clockMinuteIn(dayIndex, from)) + kFieldSeparator
-                          + number(clockEnd(days, dayIndex, from, to)) + kFieldSeparator + number(interval.activity)
-                          + kFieldSeparator + number(interval.status);
-            if (generation == Generation::Y2015)
-                row += kFieldSeparator + number(interval.fifth);
-            byDay[base + int(dayIndex)].append(row);
-            from = to;
-        } while (from < interval.end);
+        // Minutes from the day's start in real time: a day of one offset reads them as its clock, a day of two
+        // has them on its own axis, the repeated hour after its first pass.
+        const qint64 dayStart = days.dayStart(dayIndex);
+        QString row = number(interval.start - dayStart) + kFieldSeparator + number(interval.end - dayStart)
+                      + kFieldSeparator + number(interval.activity) + kFieldSeparator + number(interval.status);
+        if (generation == Generation::Y2015)
+            row += kFieldSeparator + number(interval.fifth);
+        byDay[base + int(dayIndex)].append(row);
     }
     std::vector<DayListItem> items;
     for (int day = base; day <= last; ++day) {
@@ -53,6 +53,7 @@ std::vector<DayListItem> BuildDayList(const QStringList &intervalLines, Generati
         DayListItem item;
         item.day = day;
         item.text = text::dateOfDay(day).toString(QStringLiteral("dd.MM.yyyy.")) + kFieldSeparator + number(day);
+        item.axis = AxisOfDay(days, day - base);
         if (it != byDay.end())
             item.rows = it->second;
         items.push_back(std::move(item));

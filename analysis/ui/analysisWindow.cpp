@@ -3,11 +3,13 @@
 #include "analysis/core/analysisSettings.h"
 #include "analysis/core/analysisViews.h"
 #include "analysis/core/resultLines.h"
+#include "dayrecords/core/dayChart.h"
 #include "dayrecords/ui/dayView.h"
 #include "platform/text/dayNumber.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/windowShow.h"
 #include "platform/ui/windowTeardown.h"
+#include "reports/ui/dayListRow.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/ui/formPosition.h"
@@ -34,8 +36,6 @@
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 using namespace analysis;
 
@@ -674,14 +674,9 @@ void AnalysisWindow::DaniRightDblClick(int row)
     PageControl3->setCurrentWidget(TabTables);
 }
 
-void AnalysisWindow::DaniMouseMove(int x)
+void AnalysisWindow::DaniMouseMove(QPoint at)
 {
-    if (ChartScale == 0) {
-        Counter->clear();
-        return;
-    }
-    const int minute = int(std::trunc((x - ChartLeft) / ChartScale));
-    Counter->setText(minute >= 0 && minute <= 1440 ? MinutesToHHMM(minute) : QString());
+    Counter->setText(DayListTimeAt(*Dani, at, DayChartScale{ChartLeft, ChartScale, ChartLength}));
 }
 
 void AnalysisWindow::obTablica2DblClick(int row)
@@ -760,7 +755,7 @@ bool AnalysisWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == Dani->viewport() && type == QEvent::MouseMove)
-        DaniMouseMove(int(static_cast<QMouseEvent *>(event)->position().x()));
+        DaniMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
     if ((watched == Dani->viewport() || watched == analizaBox->viewport()) && type == QEvent::MouseButtonDblClick) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {

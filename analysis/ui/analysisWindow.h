@@ -33,8 +33,9 @@ public:
     int DriverId = -1;
     double FirstRecordDate = 0; // found at the last show with AnalizaDateCheck; 0 until found
     double LastRecordDate = 0;
-    double ChartScale = 0; // pixels per minute of the last drawn day chart
-    int ChartLeft = 0;     // x of minute 0 of the last drawn day chart
+    double ChartScale = 0;  // pixels per minute of the last drawn day chart
+    int ChartLeft = 0;      // x of minute 0 of the last drawn day chart
+    int ChartLength = 1440; // minutes of the last drawn day chart
 
     analysis::AnalysisWindowState State;
 
@@ -94,7 +95,8 @@ public:
     void BuildDayList();
     void DaniDblClick();
     void DaniRightDblClick(int row);
-    void DaniMouseMove(int x);
+    // The clock time under the pointer on the day under it.
+    void DaniMouseMove(QPoint at);
     // Selects the day in Dani and shows "Grafički pregled"; false when the list has no such day.
     bool ShowDayInList(int day);
 

@@ -192,6 +192,7 @@ void AnalysisWindow::BuildDayList()
             [this](const DayChartScale &scale) {
                 ChartScale = scale.minuteScale;
                 ChartLeft = scale.chartLeft;
+                ChartLength = scale.length;
             },
             Dani));
     const QStringList &source = ComboBox1->currentIndex() == 1 ? State.Intervals : State.OriginalIntervals;
@@ -204,6 +205,7 @@ void AnalysisWindow::BuildDayList()
         auto *item = new QListWidgetItem(day.text);
         item->setData(Qt::UserRole, day.day);
         item->setData(Qt::UserRole + 1, day.rows);
+        item->setData(kDayAxisRole, DayAxisData(day.axis));
         Dani->addItem(item);
     }
     Dani->setUpdatesEnabled(true);

@@ -107,8 +107,25 @@ int DayChartScale::minuteAt(int x) const
 {
     if (!(minuteScale > 0))
         return -1;
-    const double minute = std::trunc((x - chartLeft) / minuteScale);
+    // Floored, so that the units just left of minute 0 lie off the chart; a unit that ends a minute exactly (the
+    // chart's right edge) reads that minute despite the division's rounding.
+    const double minute = std::floor((x - chartLeft) / minuteScale + 1e-9);
     return minute >= 0 && minute <= length ? int(minute) : -1;
+}
+
+DayChartScale DayChartScale::over(int otherLength) const
+{
+    DayChartScale other = *this;
+    other.length = otherLength;
+    const int width = int(std::lround(minuteScale * length));
+    other.minuteScale = otherLength > 0 ? width / double(otherLength) : 0;
+    return other;
+}
+
+QString ClockTimeAt(const DayChartScale &scale, const DayAxis &axis, int x)
+{
+    const int minute = scale.minuteAt(x);
+    return minute >= 0 ? MinutesToHHMM(axis.clockMinute(minute)) : QString();
 }
 
 DayChartScale PaintDayChart(QPainter &p, const QRect &rect, const QStringList &rows, const DayChartColors &colors,

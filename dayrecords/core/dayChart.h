@@ -42,7 +42,13 @@ struct DayChartScale {
     int length = 1440; // the day's minutes
     // The minute under x, or -1 outside 0..length or on a chart without width.
     int minuteAt(int x) const;
+    // The same chart's width over a day of another length (the rows of one list are equally wide).
+    DayChartScale over(int otherLength) const;
 };
+
+// The day's clock time under x on its chart, as "hh:mm" (24:00 at the day's end; a repeated hour shows its clock
+// time on both passes); empty off the chart.
+QString ClockTimeAt(const DayChartScale &scale, const DayAxis &axis, int x);
 
 // The common painter; a selection band is drawn when both ends are not -1.
 DayChartScale PaintDayChart(QPainter &canvas, const QRect &rect, const QStringList &rows, const DayChartColors &colors,

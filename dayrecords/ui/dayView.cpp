@@ -475,8 +475,7 @@ bool TDayForm::eventFilter(QObject *watched, QEvent *event)
             scale.chartLeft = ChartLeft;
             scale.minuteScale = MinuteScale;
             scale.length = m_axis.length;
-            const int minute = scale.minuteAt(static_cast<QMouseEvent *>(event)->position().toPoint().x());
-            Counter->setText(minute >= 0 ? MinutesToHHMM(m_axis.clockMinute(minute)) : QString());
+            Counter->setText(ClockTimeAt(scale, m_axis, static_cast<QMouseEvent *>(event)->position().toPoint().x()));
             break;
         }
         case QEvent::Leave:

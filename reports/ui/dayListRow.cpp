@@ -6,6 +6,7 @@
 #include "shell/core/settingsModel.h"
 #include "shell/ui/opcije.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 
 namespace {
@@ -23,6 +24,15 @@ DayAxis DayAxisOf(const QVariant &data)
     if (values.size() != 3)
         return {};
     return {values[0].toInt(), values[1].toInt(), values[2].toInt()};
+}
+
+QString DayListTimeAt(const QAbstractItemView &list, QPoint at, const DayChartScale &painted)
+{
+    const QModelIndex index = list.indexAt(at);
+    if (!index.isValid())
+        return {};
+    const DayAxis axis = DayAxisOf(index.data(kDayAxisRole));
+    return ClockTimeAt(painted.over(axis.length), axis, at.x());
 }
 
 DayListRowDelegate::DayListRowDelegate(int dayRole, int chartRole, std::function<void(const DayChartScale &)> painted,

@@ -8,11 +8,16 @@
 #include <functional>
 
 struct DayChartScale;
+class QAbstractItemView;
 
 // Where an item keeps its day's axis (a day of two offsets runs other than 24 hours); an item without it has 24.
 constexpr int kDayAxisRole = Qt::UserRole + 40;
 QVariant DayAxisData(const DayAxis &axis);
 DayAxis DayAxisOf(const QVariant &data);
+
+// The clock time under the pointer at `at` on the list's day under it: that day's chart is as wide as the one
+// last painted (painted) and runs over the day's own axis. Empty off a chart or a day.
+QString DayListTimeAt(const QAbstractItemView &list, QPoint at, const DayChartScale &painted);
 
 class DayListRowDelegate : public QStyledItemDelegate {
 public:

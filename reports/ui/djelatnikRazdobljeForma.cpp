@@ -83,6 +83,7 @@ TRazdobljeForm::TRazdobljeForm(QWidget *parent) : QWidget(parent)
         [this](const DayChartScale &scale) {
             ChartScale = scale.minuteScale;
             ChartLeft = scale.chartLeft;
+            ChartLength = scale.length;
         },
         this));
     Dani->setUniformItemSizes(true);
@@ -205,14 +206,9 @@ void TRazdobljeForm::Label2DblClick()
     Dani2->setDate(text::dateOfDay(LastDay));
 }
 
-void TRazdobljeForm::ShowTimeAt(int x)
+void TRazdobljeForm::ShowTimeAt(QPoint at)
 {
-    if (ChartScale == 0) {
-        Counter->clear();
-        return;
-    }
-    const int minute = int((x - ChartLeft) / ChartScale);
-    Counter->setText(x >= ChartLeft && minute >= 0 && minute <= 1440 ? MinutesToHHMM(minute) : QString());
+    Counter->setText(DayListTimeAt(*Dani, at, DayChartScale{ChartLeft, ChartScale, ChartLength}));
 }
 
 bool TRazdobljeForm::eventFilter(QObject *watched, QEvent *event)
@@ -220,7 +216,7 @@ bool TRazdobljeForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == Label2 && event->type() == QEvent::MouseButtonDblClick)
         Label2DblClick();
     else if (watched == Dani->viewport() && event->type() == QEvent::MouseMove)
-        ShowTimeAt(int(static_cast<QMouseEvent *>(event)->position().x()));
+        ShowTimeAt(static_cast<QMouseEvent *>(event)->position().toPoint());
     return QWidget::eventFilter(watched, event);
 }
 

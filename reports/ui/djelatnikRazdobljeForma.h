@@ -25,8 +25,9 @@ public:
     int DriverId = -1;
     int FirstDay = 0; // day numbers of the driver's first and last day rows; 0 without any
     int LastDay = 0;
-    double ChartScale = 0;
-    int ChartLeft = 0;
+    double ChartScale = 0;  // pixels per minute of the last drawn day chart
+    int ChartLeft = 0;      // x of its minute 0
+    int ChartLength = 1440; // and its minutes
 
     QLabel *VIme, *Label2, *tcaption, *Counter;
     QDateEdit *Dani1, *Dani2;
@@ -43,8 +44,8 @@ public:
     void BitBtn1Click();
     // The pickers to the driver's whole record.
     void Label2DblClick();
-    // The time under x in Counter.
-    void ShowTimeAt(int x);
+    // The clock time under the pointer, on the day under it, in Counter.
+    void ShowTimeAt(QPoint at);
     void DaniDblClick();
     void AETRpotvrdazadan1Click();
     // Prints the rows as drawn (preview first when the settings ask).

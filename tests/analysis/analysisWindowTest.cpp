@@ -11,6 +11,7 @@
 #include "analysis/ui/izborDatum.h"
 #include "dayrecords/ui/dayView.h"
 #include "platform/text/dayNumber.h"
+#include "reports/ui/dayListRow.h"
 #include "shell/core/commonFunctions.h"
 #include "shell/core/DBModule.h"
 #include "shell/core/selectorRows.h"
@@ -21,6 +22,7 @@
 #include "tests/support/analysisDatabaseFixture.h"
 #include "tests/support/modalCloser.h"
 #include "tests/support/paintedTexts.h"
+#include "tests/support/pointerMoves.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -38,6 +40,7 @@
 #include <QTimer>
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 #include <memory>
@@ -49,6 +52,7 @@ namespace {
 
 constexpr int kDriver = 71;
 constexpr int kDriverWithoutRecords = 72;
+constexpr int kDriverOverTheClockChange = 73; // a Sunday of 25 hours (27.10.2024) between two of 24
 
 class AnalysisWindows : public AnalysisDatabaseTest, public ::testing::WithParamInterface<Generation> {
 protected:
@@ -62,15 +66,21 @@ protected:
         module().ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (72,'Čačić Đuro')"));
         // Monday: 4:31 of driving without a break; Tuesday: a short daily rest; Wednesday: 11 hours of driving.
         Records records(module());
-        const int entry = records.entry(kDriver);
-        const auto dayOf = [&](int dayNumber, std::initializer_list<std::array<int, 3>> parts) {
+        const auto dayOf = [&](int driver, int entry, int dayNumber, std::initializer_list<std::array<int, 3>> parts) {
             const int row = records.dayRow(entry, dayNumber);
             for (const auto &[from, to, activity] : parts)
-                records.interval(row, kDriver, from, to, activity);
+                records.interval(row, driver, from, to, activity);
         };
-        dayOf(day(2024, 3, 18), {{{360, 631, 3}}, {{676, 720, 2}}, {{720, 960, 3}}});
-        dayOf(day(2024, 3, 19), {{{120, 400, 3}}, {{445, 700, 3}}, {{745, 1300, 2}}});
-        dayOf(day(2024, 3, 20), {{{300, 560, 3}}, {{605, 865, 3}}, {{910, 1050, 3}}});
+        const int entry = records.entry(kDriver);
+        dayOf(kDriver, entry, day(2024, 3, 18), {{{360, 631, 3}}, {{676, 720, 2}}, {{720, 960, 3}}});
+        dayOf(kDriver, entry, day(2024, 3, 19), {{{120, 400, 3}}, {{445, 700, 3}}, {{745, 1300, 2}}});
+        dayOf(kDriver, entry, day(2024, 3, 20), {{{300, 560, 3}}, {{605, 865, 3}}, {{910, 1050, 3}}});
+        // Over the end of summer time: the clock reads 10:00 eleven hours after Sunday's midnight.
+        module().ExecSql(QStringLiteral("INSERT INTO DJELATNICI (IDDJ,IMEPREZIME) VALUES (73,'Horvat Ivan')"));
+        const int autumn = records.entry(kDriverOverTheClockChange);
+        dayOf(kDriverOverTheClockChange, autumn, day(2024, 10, 26), {{{0, 360, 0}}, {{360, 960, 2}}, {{960, 1440, 0}}});
+        dayOf(kDriverOverTheClockChange, autumn, day(2024, 10, 27), {{{0, 600, 0}}, {{600, 1440, 2}}});
+        dayOf(kDriverOverTheClockChange, autumn, day(2024, 10, 28), {{{0, 360, 0}}, {{360, 960, 3}}, {{960, 1440, 0}}});
         records.commit();
     }
 
@@ -187,9 +197,10 @@ TEST_P(AnalysisWindows, RunFromTheWindowListsTheEnginesLinesAndLeadsToTheDayAndT
     window->PageControl3->setCurrentWidget(window->TabGraphic);
     days->viewport()->repaint();
     ASSERT_GT(window->ChartScale, 0);
-    window->DaniMouseMove(window->ChartLeft);
+    const int dayMiddle = days->visualItemRect(days->currentItem()).center().y();
+    window->DaniMouseMove({window->ChartLeft, dayMiddle});
     EXPECT_EQ(window->Counter->text(), QStringLiteral("00:00"));
-    window->DaniMouseMove(window->ChartLeft - 20);
+    window->DaniMouseMove({window->ChartLeft - 20, dayMiddle});
     EXPECT_TRUE(window->Counter->text().isEmpty());
 
     // The recorded day, Monday: its weekday in Croatian whatever the machine's language, its totals beside the
@@ -204,6 +215,56 @@ TEST_P(AnalysisWindows, RunFromTheWindowListsTheEnginesLinesAndLeadsToTheDayAndT
     const QStringList painted = PaintedRowTexts(days, monday);
     for (const char *text : {"18.03.2024.", "pon", "08:31", "00:44"})
         EXPECT_TRUE(painted.contains(QString::fromUtf8(text))) << text << ": " << painted.join(u' ').toStdString();
+}
+
+// The day summer time ends runs 25 hours in the day list: its rows follow each other on its own axis, and the
+// pointer over it tells the clock (the repeated hour twice, 24:00 at its end); a day of 24 hours beside it keeps
+// its own scale.
+TEST_P(AnalysisWindows, TheDayTheClockGoesBackIsListedOnItsTwentyFiveHours)
+{
+    window->SetDriver(kDriverOverTheClockChange);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->resize(1900, 700); // a pixel or more for every minute of the chart
+    choosePeriod(QDate(2024, 10, 26), QDate(2024, 10, 28));
+    window->BitBtn1Click();
+    window->ComboBox1->setCurrentIndex(0);
+    window->ComboBox1Select();
+    QListWidget *days = window->Dani;
+    ASSERT_TRUE(window->ShowDayInList(day(2024, 10, 27)));
+    const QListWidgetItem *sunday = days->currentItem();
+    EXPECT_EQ(DayAxisOf(sunday->data(kDayAxisRole)), (DayAxis{1500, 180, 60}));
+    const QString fifth = GetParam() == Generation::Y2015 ? QStringLiteral("||0") : QString();
+    EXPECT_EQ(sunday->data(Qt::UserRole + 1).toStringList(),
+              QStringList({"0||660||0||0" + fifth, "660||1500||2||0" + fifth}));
+    days->viewport()->repaint();
+    ASSERT_GT(window->ChartScale, 0);
+    const double width = std::round(window->ChartScale * window->ChartLength); // as wide as every row's
+    ASSERT_GE(width, 1500);
+
+    const auto timeAt = [&](int dayNumber, int axisMinute, int length) {
+        ASSERT_TRUE(window->ShowDayInList(dayNumber));
+        days->viewport()->repaint();
+        const QRect row = days->visualItemRect(days->currentItem());
+        MovePointer(days->viewport(),
+                    QPoint(window->ChartLeft + int(std::ceil(axisMinute * width / length)), row.center().y()));
+    };
+    const struct {
+        int day, minute, length;
+        const char *shown;
+    } cases[] = {
+        {day(2024, 10, 27), 150, 1500, "02:30"}, // the first pass of the repeated hour
+        {day(2024, 10, 27), 210, 1500, "02:30"}, // and its second
+        {day(2024, 10, 27), 660, 1500, "10:00"}, {day(2024, 10, 27), 1500, 1500, "24:00"},
+        {day(2024, 10, 28), 720, 1440, "12:00"}, {day(2024, 10, 26), 1440, 1440, "24:00"},
+    };
+    for (const auto &c : cases) {
+        timeAt(c.day, c.minute, c.length);
+        EXPECT_EQ(window->Counter->text(), QString::fromLatin1(c.shown)) << c.minute << " of " << c.length;
+    }
+    // Left of the charts: nothing.
+    MovePointer(days->viewport(), QPoint(window->ChartLeft - 1, days->visualItemRect(sunday).center().y()));
+    EXPECT_TRUE(window->Counter->text().isEmpty());
 }
 
 // The date edit loses focus and the day view goes only after the window's destructor: neither may reach the

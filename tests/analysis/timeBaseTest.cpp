@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 using namespace analysis;
 
@@ -146,33 +147,81 @@ TEST(DayClock, LocalTimesGoOnRealTimeAndBack)
     EXPECT_EQ(DayClock(kSpringWeek, 1).momentText(7 * 1440 - 60), QStringLiteral("01.04.2024 00:00"));
 }
 
-// The day chart of a clock-change Sunday shows its real hours: a rest from midnight over the change and work
-// to the next midnight sum to 23 hours in spring and 25 in autumn, the rest to its real length.
-TEST(DayClock, TheDayChartOfAClockChangeSumsItsRealHours)
+// The day chart of a clock-change Sunday runs as long as the day: its rows lie on the day's real-time axis one
+// after the other (the repeated hour after its first pass, no gap for the skipped one) and sum to the intervals'
+// real length; the axis names the change and the shift. A day of one offset keeps its 24 hours and clock rows.
+TEST(DayClock, TheDayChartOfAClockChangeRunsOnItsOwnAxis)
 {
+    const int summerWeek = day(2024, 7, 1);
+    struct Piece {
+        qint64 to; // real minutes from the Sunday's 00:00; each piece starts where the one before ended
+        int activity;
+    };
     const struct {
         const char *name;
         int week;
-        qint64 rest; // real minutes of the rest from the Sunday's 00:00, over the change
-    } cases[] = {{"spring, 00:00-04:00", kSpringWeek, 180}, {"autumn, 00:00-03:17", kAutumnWeek, 257}};
+        std::vector<Piece> pieces;
+        DayAxis axis;
+        QStringList rows;
+    } cases[] = {
+        {"spring, rest 00:00-04:00 over the change",
+         kSpringWeek,
+         {{180, Rest}, {1380, OtherWork}},
+         {1380, 120, -60},
+         {"0||180||0||0||0", "180||1380||2||0||0"}},
+        {"autumn, rest 00:00-03:17 over the change",
+         kAutumnWeek,
+         {{257, Rest}, {1500, OtherWork}},
+         {1500, 180, 60},
+         {"0||257||0||0||0", "257||1500||2||0||0"}},
+        {"autumn, driving 02:30 (+2) to 02:30 (+1), the repeated hour's two passes",
+         kAutumnWeek,
+         {{150, Rest}, {210, Driving}, {240, Availability}, {1500, OtherWork}},
+         {1500, 180, 60},
+         {"0||150||0||0||0", "150||210||3||0||0", "210||240||1||0||0", "240||1500||2||0||0"}},
+        {"spring, work in the hour after the change",
+         kSpringWeek,
+         {{100, Rest}, {140, OtherWork}, {1380, Rest}},
+         {1380, 120, -60},
+         {"0||100||0||0||0", "100||140||2||0||0", "140||1380||0||0||0"}},
+        {"summer, one offset all day",
+         summerWeek,
+         {{257, Rest}, {1440, OtherWork}},
+         {},
+         {"0||257||0||0||0", "257||1440||2||0||0"}},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const DayClock days(c.week, 1);
         const qint64 sunday = days.dayStart(6), monday = days.dayStart(7);
-        const QStringList lines = intervalLines(
-            {{sunday, sunday + c.rest, Rest, 0, 0}, {sunday + c.rest, monday, OtherWork, 0, 0}}, Generation::Y2015);
-        const std::vector<DayListItem> items = BuildDayList(lines, Generation::Y2015, days, c.week + 6, true);
-        ASSERT_EQ(items.size(), 1u);
-        qint64 rest = 0, all = 0;
-        for (const QString &row : items[0].rows) {
-            const QStringList f = row.split(QStringLiteral("||"));
-            const qint64 from = f[0].toLongLong(), to = f[1].toLongLong();
-            EXPECT_LE(from, to) << row.toStdString();
-            all += to - from;
-            rest += f[2].toInt() == Rest ? to - from : 0;
+        std::vector<Interval> intervals;
+        qint64 from = sunday, real = 0;
+        for (const Piece &p : c.pieces) {
+            intervals.push_back({from, sunday + p.to, p.activity, 0, 0});
+            real += sunday + p.to - from;
+            from = sunday + p.to;
         }
-        EXPECT_EQ(rest, c.rest);
-        EXPECT_EQ(all, monday - sunday);
+        ASSERT_EQ(from, monday) << "the case fills the day";
+        const std::vector<DayListItem> items =
+            BuildDayList(intervalLines(intervals, Generation::Y2015), Generation::Y2015, days, c.week + 6, true);
+        ASSERT_EQ(items.size(), 1u);
+        const DayListItem &sundayItem = items[0];
+        EXPECT_EQ(sundayItem.axis, c.axis);
+        EXPECT_EQ(sundayItem.axis.length, monday - sunday);
+        EXPECT_EQ(sundayItem.rows, c.rows);
+        qint64 all = 0, previousEnd = 0;
+        for (const QString &row : sundayItem.rows) {
+            const QStringList f = row.split(QStringLiteral("||"));
+            const qint64 rowFrom = f[0].toLongLong(), rowTo = f[1].toLongLong();
+            EXPECT_GE(rowFrom, previousEnd) << "no two rows overlap: " << row.toStdString();
+            EXPECT_LE(rowFrom, rowTo) << row.toStdString();
+            EXPECT_LE(rowTo, sundayItem.axis.length) << row.toStdString();
+            all += rowTo - rowFrom;
+            previousEnd = rowTo;
+        }
+        EXPECT_EQ(all, real);
+        // The axis tells the clock: the day's last minute is 24:00, the first after the change the clock's.
+        EXPECT_EQ(sundayItem.axis.clockMinute(sundayItem.axis.length), 1440);
     }
 }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <QTime>
 
 namespace {
 
@@ -158,6 +161,61 @@ TEST(DayChart, ADayOfTwoOffsetsRunsItsOwnLength)
             EXPECT_TRUE(page.find(c.missing).empty());
         }
         EXPECT_EQ(page.find("23").size(), 1u);
+    }
+}
+
+// The time under the pointer is the day's clock at the axis minute under it: the repeated hour shows its clock
+// time on both passes, the skipped hour never, the day's end 24:00; off the chart nothing.
+TEST(DayChart, TheTimeUnderThePointerIsTheDaysClock)
+{
+    const DayChartScale day24{100, 10, 1440};
+    const DayAxis plain, autumn{1500, 180, 60}, spring{1380, 120, -60};
+    const struct {
+        DayAxis axis;
+        int minute;
+        const char *shown;
+    } cases[] = {
+        {plain, 0, "00:00"},     {plain, 1439, "23:59"}, {plain, 1440, "24:00"}, {autumn, 179, "02:59"},
+        {autumn, 180, "02:00"},  {autumn, 239, "02:59"}, {autumn, 240, "03:00"}, {autumn, 1499, "23:59"},
+        {autumn, 1500, "24:00"}, {spring, 119, "01:59"}, {spring, 120, "03:00"}, {spring, 1380, "24:00"},
+    };
+    for (const auto &c : cases) {
+        const DayChartScale scale = day24.over(c.axis.length);
+        EXPECT_EQ(scale.length, c.axis.length);
+        const int x = 100 + int(std::ceil(c.minute * scale.minuteScale));
+        EXPECT_EQ(ClockTimeAt(scale, c.axis, x), QString::fromLatin1(c.shown)) << c.minute << " of " << c.axis.length;
+    }
+    EXPECT_DOUBLE_EQ(day24.over(1500).minuteScale, 9.6); // the 14400 units of the row over 25 hours
+    EXPECT_EQ(ClockTimeAt(day24.over(1500), autumn, 99), QString());
+    EXPECT_EQ(ClockTimeAt(day24.over(1500), autumn, 100 + 14400 + 10), QString());
+    EXPECT_EQ(ClockTimeAt(DayChartScale{}.over(1500), autumn, 100), QString()) << "no chart painted yet";
+
+    // Over every minute of days whose clock goes back or forward at any half hour: the clock runs on by one
+    // minute, but once, at the change, by the change; the day ends at 24:00.
+    for (const int shift : {60, 120, -60, -120}) {
+        for (int changeAt = std::max(30, shift); changeAt < 1440 + std::min(0, shift) - 30; changeAt += 30) {
+            const DayAxis axis{1440 + shift, changeAt, shift};
+            const DayChartScale scale{0, 1, axis.length};
+            QTime previous(0, 0);
+            int jumps = 0;
+            for (int m = 1; m <= axis.length; ++m) {
+                const QString shown = ClockTimeAt(scale, axis, m);
+                if (m == axis.length) {
+                    EXPECT_EQ(shown, QStringLiteral("24:00")) << shift << " at " << changeAt;
+                    break;
+                }
+                const QTime now = QTime::fromString(shown, QStringLiteral("hh:mm"));
+                ASSERT_TRUE(now.isValid()) << shown.toStdString();
+                const int step = previous.secsTo(now) / 60;
+                if (step != 1) {
+                    ++jumps;
+                    EXPECT_EQ(m, changeAt);
+                    EXPECT_EQ(step, 1 - shift) << shift << " at " << changeAt;
+                }
+                previous = now;
+            }
+            EXPECT_EQ(jumps, 1) << shift << " at " << changeAt;
+        }
     }
 }
 

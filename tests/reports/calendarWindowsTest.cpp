@@ -18,6 +18,7 @@
 #include "shell/ui/opcije.h"
 #include "tests/support/lostDatabase.h"
 #include "tests/support/paintedTexts.h"
+#include "tests/support/pointerMoves.h"
 #include "tests/support/scriptedPrompts.h"
 #include "tests/support/tempDatabase.h"
 
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -67,6 +69,16 @@ protected:
         CalendarForm = nullptr;
         RazdobljeForm = nullptr;
         SetSettingsFolder(QString());
+    }
+
+    // 06.03.2024 of Kovač Ivo: his clocks of +2 and +1 meet at 03:00 (+2), a day of 25 hours.
+    void storeDayOfTwoOffsets()
+    {
+        db.module().ExecSql(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (102,10,'2024-03-06')"));
+        db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,GMT) VALUES "
+                                           "(102,1,0,180,0,2)"));
+        db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,GMT) VALUES "
+                                           "(102,1,120,1440,3,1)"));
     }
 
     ScriptedPrompts prompts;
@@ -200,11 +212,7 @@ TEST_F(ReportWindows, PeriodViewKeepsThePeriodWithoutRecordsAndRefusesReversedDa
 // window does, not on 24 hours.
 TEST_F(ReportWindows, ThePeriodPrintDrawsADayOfTwoOffsetsOnItsOwnLength)
 {
-    db.module().ExecSql(QStringLiteral("INSERT INTO DUNOS (IDD,IDUNOS,DATUM) VALUES (102,10,'2024-03-06')"));
-    db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,GMT) VALUES "
-                                       "(102,1,0,180,0,2)"));
-    db.module().ExecSql(QStringLiteral("INSERT INTO SATIUNOS (IDDUNOS,IDVOZAC,TOD,TDO,TAKT,GMT) VALUES "
-                                       "(102,1,120,1440,3,1)"));
+    storeDayOfTwoOffsets();
     const QDate day(2024, 3, 6);
     period.SetDriver(1);
     period.show();
@@ -225,6 +233,38 @@ TEST_F(ReportWindows, ThePeriodPrintDrawsADayOfTwoOffsetsOnItsOwnLength)
     EXPECT_EQ(printed.pages[0].textLines().join(u'\n').toStdString(),
               direct.pages[0].textLines().join(u'\n').toStdString());
     EXPECT_EQ(printed.pages[0].rects().size(), direct.pages[0].rects().size());
+    period.close();
+}
+
+// The pointer over a day of 25 hours tells its clock on that day's own scale (the repeated hour twice, 24:00 at
+// the day's end), and over a day of 24 hours beside it on that day's.
+TEST_F(ReportWindows, ThePeriodViewTellsTheClockUnderThePointerOnEachDaysLength)
+{
+    storeDayOfTwoOffsets();
+    period.SetDriver(1);
+    period.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&period));
+    period.resize(1900, 640); // a pixel or more for every minute of the chart
+    period.Dani1->setDate(QDate(2024, 3, 4));
+    period.Dani2->setDate(QDate(2024, 3, 6));
+    period.BitBtn1Click();
+    ASSERT_EQ(period.Dani->count(), 3);
+    period.Dani->viewport()->repaint();
+    ASSERT_GT(period.ChartScale, 0);
+    const double width = std::round(period.ChartScale * period.ChartLength); // as wide as every row's
+    ASSERT_GE(width, 1500);
+    const auto timeAt = [&](int row, int axisMinute, int length) {
+        const QRect rect = period.Dani->visualItemRect(period.Dani->item(row));
+        MovePointer(period.Dani->viewport(),
+                    QPoint(period.ChartLeft + int(std::ceil(axisMinute * width / length)), rect.center().y()));
+        return period.Counter->text();
+    };
+    EXPECT_EQ(timeAt(2, 150, 1500), QStringLiteral("02:30")); // the repeated hour at +2
+    EXPECT_EQ(timeAt(2, 210, 1500), QStringLiteral("02:30")); // and at +1
+    EXPECT_EQ(timeAt(2, 1500, 1500), QStringLiteral("24:00"));
+    EXPECT_EQ(timeAt(0, 720, 1440), QStringLiteral("12:00"));
+    EXPECT_EQ(timeAt(0, 1440, 1440), QStringLiteral("24:00"));
+    EXPECT_EQ(timeAt(0, -10, 1440), QString()); // left of the chart
     period.close();
 }
 
